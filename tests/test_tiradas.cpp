@@ -372,6 +372,7 @@ private slots:
         QFETCH(int, desde);
         QFETCH(int, hasta);
         RegistroTirada r = Tirada_("a", 11, 30, enviadas);
+        r.confirmadas = enviadas; // a run goes on after what the printer confirmed
         r.inverso = inverso;
         QCOMPARE(r.ultimaEnviada().value_or(0), ultima);
         QCOMPARE(r.siguiente(), siguiente);
@@ -450,8 +451,8 @@ private slots:
         p.olvidar();
         p.p->impresion.ImprimirTrabajo(false);
         QCOMPARE(p.b.mensajes.mostrados.first().texto,
-                 "La última tirada de este trabajo se detuvo en la hoja 200. ¿Continuar desde la "
-                 "hoja 201?\r\rSí: desde la hoja 201.\rNo: la tirada entera.");
+                 "La última tirada de este trabajo no se completó (la impresora confirmó: 1 a "
+                 "200). ¿Continuar desde la hoja 201?\r\rSí: desde la hoja 201.\rNo: la tirada entera.");
         QCOMPARE(p.b.mensajes.mostrados.first().botones, Botones::SiNoCancelar);
         if (!desde) {
             QCOMPARE(p.tiradas().size(), size_t(1));
@@ -658,10 +659,10 @@ private slots:
         QCOMPARE(correr({"historial"}, &out), 0);
         QStringList lineas = out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lineas.size(), 4);
-        QCOMPARE(lineas[0], "Fecha\tTrabajo\tImpresora\tHojas\tEnviadas\tResultado");
-        QVERIFY2(lineas[1].endsWith("\tCola\t30 a 1\t30 a 1\tcompleta"), qPrintable(lineas[1]));
+        QCOMPARE(lineas[0], "Fecha\tTrabajo\tImpresora\tHojas\tEnviadas\tImpresas\tResultado");
+        QVERIFY2(lineas[1].endsWith("\tCola\t30 a 1\t30 a 1\t30 a 1\tcompleta"), qPrintable(lineas[1]));
         QVERIFY(lineas[1].contains(QFileInfo(a).canonicalFilePath()));
-        QVERIFY2(lineas[3].endsWith("\t30 a 1\tninguna\tcancelada en la hoja 17"),
+        QVERIFY2(lineas[3].endsWith("\t30 a 1\tninguna\tninguna\tcancelada en la hoja 17"),
                  qPrintable(lineas[3]));
         QCOMPARE(correr({"historial", "--trabajo", b, "--json"}, &out), 0);
         const QJsonArray lista = QJsonDocument::fromJson(out.toUtf8()).array();

@@ -7,6 +7,7 @@
 #include "platform/AjustesQt.h"
 #include "platform/Fuentes.h"
 #include "platform/ImpresoraQt.h"
+#include "platform/PrensaCups.h"
 
 #include <QGuiApplication>
 #include <csignal>
@@ -51,12 +52,14 @@ int main(int argc, char** argv) {
         MensajesConsola().mostrar(aviso, QStringLiteral("Ajustes"), Icono::Exclamacion,
                                   Botones::Aceptar);
     CatalogoImpresorasQt impresoras;
+    PrensaCups prensa;
     const QStringList argumentos = app.arguments().mid(1);
     cli::Entorno entorno{ajustes,
                          impresoras,
                          {QCoreApplication::applicationDirPath(), ajustes.carpeta()},
                          [] { return g_interrumpido != 0; },
-                         RegistroTiradas::CarpetaPorDefecto()};
+                         RegistroTiradas::CarpetaPorDefecto(),
+                         &prensa};
     if (argumentos.value(0) == u"pdf" || argumentos.value(0) == u"imprimir")
         VigilarInterrupcion();
     return cli::Ejecutar(argumentos, entorno, stdout, stderr);

@@ -6,6 +6,7 @@
 #include "platform/DialogosImpresionQt.h"
 #include "platform/Fuentes.h"
 #include "platform/ImpresoraQt.h"
+#include "platform/PrensaCups.h"
 #include "platform/LectorImagenesQt.h"
 #include "platform/MensajesQt.h"
 #include "platform/PortapapelesQt.h"
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
     servicios.carpetasAjusteAntiguo = {QCoreApplication::applicationDirPath(), ajustes.carpeta()};
     servicios.carpetaAjustes = ajustes.carpeta();
     servicios.carpetaTiradas = RegistroTiradas::CarpetaPorDefecto();
+    PrensaCups prensa;
+    servicios.prensa = &prensa;
     servicios.lectorImagenes = &lectorImagenes;
     Programa programa(servicios);
     PpalMdi ventana(programa);

@@ -1,8 +1,10 @@
 #include "ComandosCli.h"
 
 #include "cli/Continuar.h"
+#include "cli/InteraccionConsola.h"
 
 #include "core/fallas/Fallas.h"
+#include "core/impresion/CorridaTirada.h"
 #include "core/impresion/Impresion.h"
 #include "core/impresion/RegistroTiradas.h"
 #include "core/impresion/Tirada.h"
@@ -50,6 +52,7 @@ struct Opciones {
     bool forzar = false;    // pdf and imprimir: a job that is not whole too
     bool inverso = false;   // pdf and imprimir: the last sheet first
     bool continuar = false; // imprimir: the job's last run, from where it stopped
+    bool sinEsperar = false; // imprimir: done once the spooler has every part
     QString trabajo;        // historial: that job's runs only
     bool json = false;      // historial
     std::optional<qint64> desde;
@@ -100,6 +103,8 @@ std::optional<Opciones> Analizar(const QStringList& args, QString& error) {
             o.inverso = true;
         } else if (o.comando == u"imprimir" && a == u"--continuar") {
             o.continuar = true;
+        } else if (o.comando == u"imprimir" && a == u"--sin-esperar") {
+            o.sinEsperar = true;
         } else if (o.comando == u"historial" && a == u"--json") {
             o.json = true;
         } else if (o.comando == u"historial" && a == u"--trabajo") {
@@ -142,6 +147,10 @@ std::optional<Opciones> Analizar(const QStringList& args, QString& error) {
         error = QStringLiteral("--desde no puede ser mayor que --hasta.");
         return std::nullopt;
     }
+    if (o.sinEsperar && o.prueba) {
+        error = QStringLiteral("--sin-esperar no admite --prueba.");
+        return std::nullopt;
+    }
     if (o.continuar && (o.desde || o.hasta || o.prueba || o.inverso)) {
         error = QStringLiteral("--continuar sigue la última tirada del trabajo, con sus hojas y su "
                                "orden: no admite --desde, --hasta, --prueba ni --orden-inverso.");
@@ -149,23 +158,6 @@ std::optional<Opciones> Analizar(const QStringList& args, QString& error) {
     }
     return o;
 }
-
-// A run's progress in the batch tool: no window; a stop request from the
-// environment cancels without a question.
-class ProgresoConsola : public VentanaProgreso {
-public:
-    explicit ProgresoConsola(std::function<bool()> interrumpido)
-        : m_interrumpido(std::move(interrumpido)) {}
-    void mostrar(qint32) override {}
-    void actualizar(qint32, const QString&) override {}
-    void procesarEventos() override {}
-    bool tomarCancelacion() override { return m_interrumpido && m_interrumpido(); }
-    bool confirmarCancelacion() const override { return false; }
-    void cerrar() override {}
-
-private:
-    std::function<bool()> m_interrumpido;
-};
 
 int Impresoras(Entorno& e, std::FILE* salida) {
     const QString defecto = e.impresoras.predeterminada();
@@ -293,77 +285,32 @@ void Avisar(std::FILE* errores, const QStringList& avisos) {
         Escribir(errores, QStringLiteral("Aviso: %1\n").arg(aviso));
 }
 
-// What a run that stopped had sent, and how to go on with it.
-void DecirEnviadas(std::FILE* errores, FinTirada fin, const RegistroTirada& r) {
-    const auto ultima = r.ultimaEnviada();
-    if (fin == FinTirada::Cancelada) {
-        Escribir(errores, (ultima ? TextoCanceladaConEnviadas(r.hojaFin, r.primera(), *ultima)
-                                  : TextoCancelada(r.pdf)) +
-                              u'\n');
-    } else if (ultima) {
-        Escribir(errores, QStringLiteral("La impresión se detuvo en la hoja %1. Se enviaron a la "
-                                         "impresora las hojas %2; las siguientes no se enviaron.\n")
-                              .arg(r.hojaFin)
-                              .arg(TextoHojas(r.primera(), *ultima)));
-    }
-    if (ultima && r.restantes())
-        Escribir(errores,
-                 QStringLiteral("Con --continuar se sigue desde la hoja %1.\n").arg(r.siguiente()));
-}
-
-// Prepares the run on `imp`, warns of its verdicts, notes it in the run
-// log, says `destino` and prints the sheets.
+// Prepares the run on `imp`, notes it in the run log, says `destino` and
+// prints the sheets; on a printer the run follows the press to its end
+// (unless --sin-esperar). 0 only for a run done whole.
 int Tirar(const Opciones& o, const TrabajoLeido& t, std::unique_ptr<Impresora> imp,
           const PedidoTirada& pedido, const QString& destino, Entorno& e, PoliticaFallas& politica,
           std::FILE* errores, const QString& continuaDe = {}) {
-    Impresora& impresora = *imp;
-    Veredictos veredictos;
-    veredictos.papel = [&](int) {
-        Escribir(errores, QStringLiteral("Aviso: el papel de %1 no coincide con la hoja "
-                                         "del trabajo.\n")
-                              .arg(impresora.nombreDispositivo()));
-        return true;
-    };
-    veredictos.fuera = [&](const QStringList& fuera) {
-        for (const QString& aviso : fuera)
-            Escribir(errores, QStringLiteral("Aviso: %1.\n").arg(aviso));
-        return true;
-    };
-    const PreparacionTirada p =
-        PrepararTirada(t.l.hoja, t.l.cuadros, impresora, pedido,
-                       {e.ajustes, e.carpetasAjusteAntiguo, QLocale(), politica}, veredictos);
-    if (!p.lista)
-        return Fallo;
     const bool pdf = pedido.destino == DestinoTirada::Pdf;
+    const QString nombre = imp->nombreDispositivo();
+    InteraccionConsola consola(errores, destino, e.interrumpido, nombre);
     RegistroTiradas registro(e.carpetaTiradas);
-    RegistroTirada tirada =
-        NuevaTirada(t.l.hoja, t.l.cuadros, o.archivo,
-                    pdf ? QFileInfo(o.salida).absoluteFilePath() : impresora.nombreDispositivo(),
-                    pdf, p.tirada);
-    tirada.continuaDe = continuaDe;
-    AnotacionTirada nota(registro, std::move(tirada), t.l.cuadros);
-    const auto sinRegistro = nota.iniciar();
-    if (sinRegistro)
-        Avisar(errores, {*sinRegistro});
-    Escribir(errores, destino);
-    ProgresoConsola progreso(e.interrumpido);
-    const FinTirada fin =
-        ImprimirHojas(t.l.cuadros, impresora, p.tirada, &progreso, politica, nullptr, &nota);
+    const EntornoTirada entorno{e.ajustes, e.carpetasAjusteAntiguo, QLocale(), politica};
+    CorridaTirada corrida(t.l.hoja, t.l.cuadros, o.archivo, entorno, registro, pdf ? nullptr : e.prensa,
+                          consola);
+    CorridaTirada::Opciones opciones;
+    opciones.destino = pdf ? QFileInfo(o.salida).absoluteFilePath() : nombre;
+    opciones.pdf = pdf;
+    opciones.continuaDe = continuaDe;
+    opciones.esperarPrensa = !o.sinEsperar;
+    const ResultadoCorrida r = corrida.correr(*imp, pedido, opciones);
     imp.reset();
-    if (nota.error() && !sinRegistro)
-        Avisar(errores, {*nota.error()});
-    switch (fin) {
-    case FinTirada::Terminada:
-        return Exito;
-    case FinTirada::SinHojas:
-        Escribir(errores, QStringLiteral("No hay hojas que imprimir.\n"));
+    if (!r.empezada)
         return Fallo;
-    case FinTirada::Cancelada:
-    case FinTirada::Abandonada:
-        DecirEnviadas(errores, fin, nota.tirada());
-        return Fallo;
-    }
-    return Fallo;
+    if (r.errorRegistro)
+        Avisar(errores, {*r.errorRegistro});
+    const EstadoTirada estado = r.registro.estado;
+    return estado == EstadoTirada::Completa || estado == EstadoTirada::Enviada ? Exito : Fallo;
 }
 
 // The run into a PDF whose pages are the sheet, without correction.
@@ -385,15 +332,13 @@ int Pdf(const Opciones& o, const TrabajoLeido& t, Entorno& e, PoliticaFallas& po
 // prints what it printed then (else said on `errores`; nothing then).
 std::optional<RegistroTirada> TiradaAContinuar(const Opciones& o, const TrabajoLeido& t, Entorno& e,
                                                std::FILE* errores) {
-    const RegistroTiradas::Lectura l = RegistroTiradas(e.carpetaTiradas).leer();
+    RegistroTiradas registro(e.carpetaTiradas);
+    const RegistroTiradas::Lectura l = registro.leer();
     Avisar(errores, l.avisos);
-    const auto r = UltimaTiradaDe(l, o.archivo);
+    auto r = UltimaTiradaDe(l, o.archivo);
     QString error;
     if (!r)
         error = QStringLiteral("No hay tiradas de este trabajo en el historial.");
-    else if (r->completa() || !r->restantes())
-        error = QStringLiteral("La última tirada de este trabajo está completa: no hay nada que "
-                               "continuar.");
     else if (r->pdf)
         error = QStringLiteral("La última tirada de este trabajo fue una exportación a PDF, que "
                                "se escribe entera o no se escribe: no se continúa.");
@@ -402,6 +347,27 @@ std::optional<RegistroTirada> TiradaAContinuar(const Opciones& o, const TrabajoL
         error = QStringLiteral("El trabajo cambió desde su última tirada: %1. No se continúa: "
                                "las hojas que siguen no llevarían los números de esa tirada.")
                     .arg(cambios.join(QStringLiteral(", ")));
+    else if (o.impresora.isEmpty() && !e.impresoras.impresoras().contains(r->destino))
+        error = QStringLiteral("La impresora de esa tirada (%1) no existe: con --impresora NOMBRE "
+                               "se continúa en otra.")
+                    .arg(r->destino);
+    else if (e.prensa && r->continuable()) {
+        // What the printer made of the parts decides where to go on; the
+        // run's parts still queued are withdrawn, so nothing prints twice.
+        QString sinSaber;
+        const auto c = ReconciliarTirada(*r, *e.prensa, true, sinSaber);
+        if (!c) {
+            error = sinSaber;
+        } else {
+            if (c->confirmadas != r->confirmadas || c->enviadas != r->enviadas)
+                if (const auto e2 = registro.anotar(*c))
+                    Avisar(errores, {*e2});
+            r = c;
+        }
+    }
+    if (error.isEmpty() && !r->continuable())
+        error = QStringLiteral("La última tirada de este trabajo está completa: no hay nada que "
+                               "continuar.");
     if (!error.isEmpty()) {
         Escribir(errores, error + u'\n');
         return std::nullopt;
@@ -425,22 +391,20 @@ int Imprimir(const Opciones& o, const TrabajoLeido& t, Entorno& e, PoliticaFalla
         pedido->tirada.rango = *anterior->restantes();
         pedido->tirada.inverso = anterior->inverso;
     } else if (!o.prueba) {
-        const auto r = UltimaTiradaDe(RegistroTiradas(e.carpetaTiradas).leer(), o.archivo);
-        if (r && !r->completa() && !r->pdf && r->ultimaEnviada() && r->restantes())
-            Escribir(errores, QStringLiteral("Aviso: la última tirada de este trabajo se detuvo "
-                                             "en la hoja %1; con --continuar se sigue desde la "
-                                             "hoja %2.\n")
-                                  .arg(*r->ultimaEnviada())
+        auto r = UltimaTiradaDe(RegistroTiradas(e.carpetaTiradas).leer(), o.archivo);
+        QString sinSaber;
+        if (r && r->continuable() && e.prensa)
+            r = ReconciliarTirada(*r, *e.prensa, false, sinSaber).value_or(*r);
+        if (r && r->continuable())
+            Escribir(errores, QStringLiteral("Aviso: la última tirada de este trabajo no se "
+                                             "completó (la impresora confirmó: %1); con "
+                                             "--continuar se sigue desde la hoja %2.\n")
+                                  .arg(TextoConfirmadas(*r))
                                   .arg(r->siguiente()));
     }
     QString nombre = o.impresora;
-    if (nombre.isEmpty() && anterior) {
-        if (e.impresoras.impresoras().contains(anterior->destino))
-            nombre = anterior->destino;
-        else
-            Escribir(errores, QStringLiteral("Aviso: la impresora de esa tirada (%1) no existe.\n")
-                                  .arg(anterior->destino));
-    }
+    if (nombre.isEmpty() && anterior)
+        nombre = anterior->destino; // checked: a resume never moves to another printer unasked
     if (nombre.isEmpty())
         nombre = Preferencias(e.ajustes).impresora().value_or(QString());
     if (nombre.isEmpty() || !e.impresoras.impresoras().contains(nombre))
@@ -482,14 +446,15 @@ int Historial(const Opciones& o, Entorno& e, std::FILE* salida, std::FILE* error
                              .arg(QDir::toNativeSeparators(registro.ruta())));
         return std::fflush(salida) == 0 ? Exito : Fallo;
     }
-    Escribir(salida, QStringLiteral("Fecha\tTrabajo\tImpresora\tHojas\tEnviadas\tResultado\n"));
+    Escribir(salida,
+             QStringLiteral("Fecha\tTrabajo\tImpresora\tHojas\tEnviadas\tImpresas\tResultado\n"));
     for (const RegistroTirada& r : tiradas)
-        Escribir(salida, QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
+        Escribir(salida, QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\n")
                              .arg(r.inicio.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                                   QDir::toNativeSeparators(r.trabajo),
                                   r.pdf ? QStringLiteral("PDF %1").arg(r.destino) : r.destino,
                                   TextoHojas(r.primera(), r.inverso ? r.desde : r.hasta),
-                                  TextoEnviadas(r), TextoResultado(r)));
+                                  TextoEnviadas(r), TextoConfirmadas(r), TextoResultado(r)));
     return std::fflush(salida) == 0 ? Exito : Fallo;
 }
 
@@ -503,7 +468,7 @@ QString TextoUso() {
         "  velquira-cli pdf TRABAJO.zul SALIDA.pdf [--prueba] [--desde K] [--hasta M] "
         "[--orden-inverso] [--forzar]\n"
         "  velquira-cli imprimir TRABAJO.zul [--impresora NOMBRE] [--prueba] [--desde K] "
-        "[--hasta M] [--orden-inverso] [--forzar]\n"
+        "[--hasta M] [--orden-inverso] [--forzar] [--sin-esperar]\n"
         "  velquira-cli imprimir TRABAJO.zul --continuar [--impresora NOMBRE] [--forzar]\n"
         "  velquira-cli impresoras\n"
         "  velquira-cli continuar TRABAJO.zul [--salida OTRO.zul]\n"
@@ -516,7 +481,9 @@ QString TextoUso() {
         "        cuyas páginas son la hoja del trabajo, sin corrección de impresora.\n"
         "imprimir imprime como el programa: en la impresora del programa (o la\n"
         "        indicada), con su corrección y su margen no imprimible. Termina con\n"
-        "        un código distinto de 0 si la tirada no se completó.\n"
+        "        un código distinto de 0 si la tirada no se completó. Sigue la tirada\n"
+        "        en la impresora: termina cuando ésta confirma la última hoja, espera\n"
+        "        mientras está detenida y con Ctrl+C retira de la cola lo no impreso.\n"
         "impresoras lista las impresoras instaladas.\n"
         "continuar prepara la tirada siguiente: cada serie sigue donde termina esta\n"
         "        (escribe el trabajo, u OTRO.zul con --salida).\n"
@@ -524,7 +491,9 @@ QString TextoUso() {
         "        sólo las de ese trabajo; con --json, como objetos JSON).\n"
         "--orden-inverso imprime la última hoja primero; cada hoja lleva sus números.\n"
         "--continuar sigue la última tirada del trabajo que no se completó, desde la\n"
-        "        hoja siguiente a la última enviada, en su orden y su impresora.\n"
+        "        primera hoja que la impresora no confirmó, en su orden y su impresora.\n"
+        "--sin-esperar termina en cuanto la cola tiene todas las hojas, sin seguir\n"
+        "        la impresión (la tirada queda como \"enviada\").\n"
         "--forzar imprime también un trabajo incompleto (un archivo cortado o dañado).\n");
 }
 

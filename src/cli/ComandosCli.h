@@ -9,6 +9,7 @@
 
 class Ajustes;
 class CatalogoImpresoras;
+class Prensa;
 
 namespace cli {
 enum Salida { Exito = 0, Fallo = 1, Uso = 2, NoLeido = 3 };
@@ -23,6 +24,9 @@ struct Entorno {
     std::function<bool()> interrumpido = {};
     // The run log's folder; empty keeps no log.
     QString carpetaTiradas = {};
+    // The printers' own account of a run (CUPS); none: parts are handed
+    // over without following them.
+    Prensa* prensa = nullptr;
 };
 
 // Runs the command line (without the program name). Output goes to `salida`

@@ -419,7 +419,16 @@ QString ImpresoraQt::destino() const {
     return QStringLiteral("el trabajo para la impresora %1").arg(nombreDispositivo());
 }
 
+std::optional<TrabajoEnviado> ImpresoraQt::trabajoEnviado() const {
+    if (m_trabajoCups <= 0)
+        return std::nullopt;
+    return TrabajoEnviado{m_trabajoCups, nombreDispositivo().section(u'/', 0, 0),
+                          std::max(1, m_printer->copyCount()), m_printer->collateCopies()};
+}
+
 QString ImpresoraQt::tituloDocumento() const {
+    if (!m_titulo.isEmpty())
+        return m_titulo;
     const QString nombre = m_printer->docName();
     return nombre.isEmpty() ? ImpresoraPintor::tituloDocumento() : nombre;
 }

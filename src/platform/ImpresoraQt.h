@@ -151,6 +151,8 @@ public:
     QPrinter& qprinter() { return *m_printer; }
     // The CUPS job of the last delivered document; 0 when none was sent.
     int trabajoCups() const { return m_trabajoCups; }
+    std::optional<TrabajoEnviado> trabajoEnviado() const override;
+    void fijarTitulo(const QString& titulo) override { m_titulo = titulo; }
 
 protected:
     QPagedPaintDevice& dispositivo() const override;
@@ -165,6 +167,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QTemporaryFile> m_archivo;
     int m_trabajoCups = 0;
+    QString m_titulo;
 };
 
 // The page of a PDF export: `ancho` x `alto` twips exactly, as oriented, no margins.

@@ -1,6 +1,9 @@
 #include "FrmBar.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -24,11 +27,33 @@ FrmBar::FrmBar(QWidget* padre) : QDialog(padre) {
     m_cancelar = new QPushButton(QStringLiteral("&Cancelar"), panel);
     m_cancelar->setObjectName(QStringLiteral("BtnCancelar"));
     connect(m_cancelar, &QPushButton::clicked, this, [this] { m_cancelacion = true; });
+    m_impresas = new QLabel(panel);
+    m_impresas->setObjectName(QStringLiteral("LblImpresas"));
+    m_impresas->hide();
+    m_estado = new QLabel(panel);
+    m_estado->setObjectName(QStringLiteral("LblEstado"));
+    m_estado->setWordWrap(true);
+    m_estado->hide();
+    m_esperar = new QPushButton(QStringLiteral("&Esperar"), panel);
+    m_esperar->setObjectName(QStringLiteral("BtnEsperar"));
+    m_esperar->setToolTip(QStringLiteral("La tirada sigue cuando la impresora vuelva"));
+    m_esperar->hide();
+    // Waiting is what the run does anyway: the button says so and steps aside.
+    connect(m_esperar, &QPushButton::clicked, this, [this] {
+        m_esperar->hide();
+        m_cancelar->setFocus();
+    });
     auto* l = new QVBoxLayout(panel);
     l->addWidget(m_barra);
     l->addWidget(m_texto);
+    l->addWidget(m_impresas);
+    l->addWidget(m_estado);
     l->addWidget(escape);
-    l->addWidget(m_cancelar, 0, Qt::AlignRight);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(m_esperar);
+    botones->addWidget(m_cancelar);
+    l->addLayout(botones);
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(panel);
     setMinimumWidth(360);
@@ -44,7 +69,8 @@ void FrmBar::mostrar(qint32 maximo) {
 }
 
 void FrmBar::actualizar(qint32 valor, const QString& texto) {
-    m_barra->setValue(valor);
+    if (!m_siguePrensa)
+        m_barra->setValue(valor);
     m_texto->setText(texto);
     raise();
 }
@@ -62,6 +88,49 @@ bool FrmBar::tomarCancelacion() {
 void FrmBar::cerrar() {
     hide();
     close();
+}
+
+void FrmBar::avance(const AvanceTirada& a) {
+    if (!a.siguePrensa)
+        return;
+    if (!m_siguePrensa) {
+        m_siguePrensa = true;
+        m_barra->setRange(0, std::max(a.total, 1));
+        m_impresas->show();
+    }
+    m_barra->setValue(a.confirmadas);
+    m_impresas->setText(QStringLiteral("Impresas: %1 de %2 (enviadas a la impresora: %3)")
+                            .arg(a.confirmadas)
+                            .arg(a.total)
+                            .arg(a.enviadas));
+    if (a.enviadas >= a.total)
+        m_texto->setText(QStringLiteral("Esperando a que la impresora termine"));
+}
+
+void FrmBar::impresora(const EstadoImpresora& e) {
+    const bool bien = !e.detenida && !e.sinServidor && e.motivo.isEmpty();
+    m_estado->setVisible(!bien);
+    if (e.detenida || e.sinServidor)
+        m_estado->setText(QStringLiteral("<b>La impresora se detuvo: %1.</b> No se envía nada "
+                                         "más. Lo que la impresora no confirmó se retiró de la "
+                                         "cola y se enviará de nuevo cuando vuelva.")
+                              .arg(e.texto().toHtmlEscaped()));
+    else
+        m_estado->setText(QStringLiteral("Impresora: %1").arg(e.texto().toHtmlEscaped()));
+    m_esperar->setVisible(e.detenida || e.sinServidor);
+    m_cancelar->setText(e.detenida || e.sinServidor ? QStringLiteral("&Cancelar tirada")
+                                                   : QStringLiteral("&Cancelar"));
+    if (e.detenida) {
+        raise();
+        activateWindow();
+    }
+    adjustSize();
+}
+
+void FrmBar::esperar(int ms) {
+    QEventLoop bucle;
+    QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
+    bucle.exec();
 }
 
 void FrmBar::reject() {

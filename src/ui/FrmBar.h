@@ -1,4 +1,7 @@
 // The progress window of a print run, with its cancel button (also Escape).
+// A run that follows its printer shows the sheets sent and printed and the
+// printer's state; while the printer is stopped it says why and offers to
+// wait for it ("Esperar") or to cancel the run ("Cancelar tirada").
 #pragma once
 
 #include "core/puertos/DialogosImpresion.h"
@@ -19,10 +22,16 @@ public:
     void procesarEventos() override;
     bool tomarCancelacion() override;
     void cerrar() override;
+    void avance(const AvanceTirada& a) override;
+    void impresora(const EstadoImpresora& e) override;
+    void esperar(int ms) override;
 
     QPushButton* botonCancelar() const { return m_cancelar; }
     QLabel* etiqueta() const { return m_texto; }
     QProgressBar* barra() const { return m_barra; }
+    QLabel* impresas() const { return m_impresas; }
+    QLabel* estado() const { return m_estado; }
+    QPushButton* botonEsperar() const { return m_esperar; }
 
 protected:
     void reject() override; // Escape and the window's close button cancel
@@ -32,5 +41,9 @@ private:
     QProgressBar* m_barra;
     QLabel* m_texto;
     QPushButton* m_cancelar;
+    QLabel* m_impresas;
+    QLabel* m_estado;
+    QPushButton* m_esperar;
     bool m_cancelacion = false;
+    bool m_siguePrensa = false;
 };

@@ -2,6 +2,7 @@
 
 #include "core/fallas/Fallas.h"
 #include "core/impresion/ComprobacionPapel.h"
+#include "core/impresion/CorridaTirada.h"
 #include "core/impresion/ImpresoraPrograma.h"
 #include "core/puertos/Ajustes.h"
 #include "core/puertos/Impresora.h"
@@ -43,6 +44,74 @@ Veredictos PreguntarVeredictos(Mensajes& m, const QString& suerte) {
         [&m](int papel) { return SeguirConPapel(m, papel); },
         [&m, suerte](const QStringList& fuera) { return SeguirConCuadrosFuera(m, fuera, suerte); }};
 }
+
+// A print run as the desktop program converses: message boxes for the
+// verdicts and the end, the progress window for the sheets, the printer's
+// state and the cancel button.
+class InteraccionEscritorio : public InteraccionTirada {
+public:
+    InteraccionEscritorio(Mensajes& m, Impresion::CrearVentana crear)
+        : m_m(m), m_crear(std::move(crear)) {}
+
+    bool papel(int papel) override { return SeguirConPapel(m_m, papel); }
+    bool fuera(const QStringList& fuera) override {
+        return SeguirConCuadrosFuera(m_m, fuera, QStringLiteral("se imprimirá"));
+    }
+    bool sinRegistro(const QString& error) override {
+        return m_m.mostrar(error + QStringLiteral("\rSi la tirada se interrumpe, el historial "
+                                                  "no dirá hasta qué hoja se imprimió.\r¿Desea "
+                                                  "imprimir de todos modos?"),
+                           QStringLiteral("Historial de tiradas"), Icono::Exclamacion,
+                           Botones::AceptarCancelar) == Respuesta::Aceptar;
+    }
+    void empieza(const RegistroTirada& r) override {
+        m_v = m_crear ? m_crear() : nullptr;
+        if (m_v)
+            m_v->mostrar(r.hojasTirada);
+    }
+    void avance(const AvanceTirada& a) override {
+        if (!m_v)
+            return;
+        if (a.hoja > 0 && a.hoja != m_hoja) {
+            m_hoja = a.hoja;
+            m_v->actualizar(a.indice, QStringLiteral("Imprimiendo hoja Nº %1 de %2")
+                                            .arg(a.hoja)
+                                            .arg(a.hojasTirada));
+        }
+        m_v->avance(a);
+    }
+    void impresora(const EstadoImpresora& e) override {
+        if (m_v)
+            m_v->impresora(e);
+    }
+    void esperar(int ms) override {
+        if (m_v)
+            m_v->esperar(ms);
+    }
+    bool cancelar() override {
+        return m_v && m_v->tomarCancelacion() &&
+               m_m.mostrar(QStringLiteral("¿Seguro desea cancelar la impresión?"),
+                           QStringLiteral("Cancelar impresión"), Icono::Informacion,
+                           Botones::AceptarCancelar) == Respuesta::Aceptar;
+    }
+    void termina(const RegistroTirada& r, const QString& texto) override {
+        if (m_v)
+            m_v->cerrar();
+        m_v.reset();
+        if (texto.isEmpty())
+            return;
+        const bool cancelada = r.estado == EstadoTirada::Cancelada;
+        m_m.mostrar(texto,
+                    cancelada ? QStringLiteral("Cancelar impresión") : QStringLiteral("Imprimir"),
+                    Icono::Informacion, Botones::Aceptar);
+    }
+
+private:
+    Mensajes& m_m;
+    Impresion::CrearVentana m_crear;
+    std::unique_ptr<VentanaProgreso> m_v;
+    qint32 m_hoja = 0;
+};
 } // namespace
 
 std::optional<QString> ErrorDestinoPdf(const QString& ruta, const QString& trabajo) {
@@ -81,10 +150,11 @@ QString TextoSobreElTrabajo(const QString& trabajo) {
 Impresion::Impresion(Documento& documento, Preferencias& preferencias, PoliticaFallas& politica,
                      Mensajes& mensajes, ImpresoraPrograma& impresora, DialogosImpresion& dialogos,
                      CrearVentana crearVentana, QStringList carpetasAjusteAntiguo,
-                     QString carpetaTiradas)
+                     QString carpetaTiradas, Prensa* prensa)
     : m_doc(documento), m_pref(preferencias), m_politica(politica), m_mensajes(mensajes),
       m_imp(impresora), m_dialogos(dialogos), m_crearVentana(std::move(crearVentana)),
-      m_carpetasAntiguas(std::move(carpetasAjusteAntiguo)), m_registro(std::move(carpetaTiradas)) {}
+      m_carpetasAntiguas(std::move(carpetasAjusteAntiguo)), m_registro(std::move(carpetaTiradas)),
+      m_prensa(prensa) {}
 
 PreparacionTirada Impresion::preparar(Impresora& imp, const PedidoTirada& pedido,
                                       const QString& suerte) {
@@ -103,15 +173,18 @@ void Impresion::ImprimirTrabajo(bool unaHoja) {
 bool Impresion::OfrecerContinuar(Propuesta& propuesta) {
     if (!m_registro.activo() || m_doc.RutaTrabajo().isEmpty())
         return true;
-    const auto r = UltimaTiradaDe(m_registro.leer(), m_doc.RutaTrabajo());
-    if (!r || r->completa() || r->pdf || !r->ultimaEnviada() || !r->restantes() ||
-        !CambiosDesde(*r, m_doc.Trabajo(), m_doc.Cuadros()).isEmpty())
+    auto r = UltimaTiradaDe(m_registro.leer(), m_doc.RutaTrabajo());
+    if (!r || !r->continuable() || !CambiosDesde(*r, m_doc.Trabajo(), m_doc.Cuadros()).isEmpty())
+        return true;
+    // The log may lag behind the printer (a run killed, a disk that was full).
+    r = Reconciliar(*r, false);
+    if (!r || !r->continuable())
         return true;
     const Respuesta respuesta = m_mensajes.mostrar(
-        QStringLiteral("La última tirada de este trabajo se detuvo en la hoja "
-                       "%1. ¿Continuar desde la hoja %2?\r\rSí: desde la hoja "
-                       "%2.\rNo: la tirada entera.")
-            .arg(*r->ultimaEnviada())
+        QStringLiteral("La última tirada de este trabajo no se completó (la impresora confirmó: "
+                       "%1). ¿Continuar desde la hoja %2?\r\rSí: desde la hoja %2.\rNo: la "
+                       "tirada entera.")
+            .arg(TextoConfirmadas(*r))
             .arg(r->siguiente()),
         QStringLiteral("Tirada sin completar"), Icono::Pregunta, Botones::SiNoCancelar);
     if (respuesta == Respuesta::Cancelar)
@@ -119,6 +192,21 @@ bool Impresion::OfrecerContinuar(Propuesta& propuesta) {
     if (respuesta == Respuesta::Si)
         propuesta = {r->restantes(), r->inverso, r->destino, r->id};
     return true;
+}
+
+std::optional<RegistroTirada> Impresion::Reconciliar(const RegistroTirada& r, bool retirar) {
+    if (!m_prensa)
+        return r;
+    QString error;
+    auto c = ReconciliarTirada(r, *m_prensa, retirar, error);
+    if (!c) {
+        m_mensajes.mostrar(error, QStringLiteral("Continuar la tirada"), Icono::Exclamacion,
+                           Botones::Aceptar);
+        return std::nullopt;
+    }
+    if (c->confirmadas != r.confirmadas || c->enviadas != r.enviadas)
+        m_registro.anotar(*c);
+    return c;
 }
 
 void Impresion::Reimprimir(const RegistroTirada& r) {
@@ -138,8 +226,8 @@ void Impresion::Continuar(const RegistroTirada& r) {
             titulo, Icono::Exclamacion, Botones::Aceptar);
         return;
     }
-    const auto restantes = r.restantes();
-    if (r.completa() || !restantes) {
+    const auto restantes = r.continuable() ? r.restantes() : std::nullopt;
+    if (!restantes) {
         m_mensajes.mostrar(
             QStringLiteral("Esa tirada está completa: no quedan hojas por imprimir."), titulo,
             Icono::Informacion, Botones::Aceptar);
@@ -181,54 +269,44 @@ void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
     if (!imp)
         return;
     const QString usada = imp->nombreDispositivo();
-    const PreparacionTirada p = preparar(*imp, pedido, QStringLiteral("se imprimirá"));
-    if (!p.lista)
-        return;
-    RegistroTirada tirada =
-        NuevaTirada(hoja, m_doc.Cuadros(), m_doc.RutaTrabajo(), usada, false, p.tirada);
-    tirada.continuaDe = propuesta.continuaDe;
-    AnotacionTirada nota(m_registro, std::move(tirada), m_doc.Cuadros());
-    const auto error = nota.iniciar();
-    if (error) {
-        if (m_mensajes.mostrar(*error + QStringLiteral("\rSi la tirada se interrumpe, el historial "
-                                                       "no dirá hasta qué hoja se envió.\r¿Desea "
-                                                       "imprimir de todos modos?"),
-                               QStringLiteral("Historial de tiradas"), Icono::Exclamacion,
-                               Botones::AceptarCancelar) != Respuesta::Aceptar)
-            return;
+    if (!propuesta.continuaDe.isEmpty()) {
+        // Going on with a run: what the printer made of it decides where,
+        // and its parts still queued are withdrawn first.
+        const auto r = UltimaTiradaDe(m_registro.leer(), m_doc.RutaTrabajo());
+        if (r && r->id == propuesta.continuaDe) {
+            const auto c = Reconciliar(*r, true);
+            if (!c)
+                return;
+            if (!c->continuable()) {
+                m_mensajes.mostrar(
+                    QStringLiteral("Esa tirada está completa: no quedan hojas por imprimir."),
+                    QStringLiteral("Continuar la tirada"), Icono::Informacion, Botones::Aceptar);
+                return;
+            }
+            pedido.tirada.rango = *c->restantes();
+        }
     }
-    std::unique_ptr<VentanaProgreso> ventana = m_crearVentana ? m_crearVentana() : nullptr;
-    const FinTirada fin =
-        ImprimirHojas(m_doc.Cuadros(), *imp, p.tirada, ventana.get(), politica, nullptr, &nota);
-    ventana.reset();
-    AvisarFin(fin, nota, error.has_value());
-
-    if (!m_pref.impresoraFija())
-        m_pref.fijarImpresora(usada);
-}
-
-void Impresion::AvisarFin(FinTirada fin, const AnotacionTirada& nota, bool sinRegistro) {
-    const RegistroTirada& r = nota.tirada();
-    const auto ultima = r.ultimaEnviada();
-    if (fin == FinTirada::Cancelada)
-        m_mensajes.mostrar(ultima ? TextoCanceladaConEnviadas(r.hojaFin, r.primera(), *ultima)
-                                  : TextoCancelada(false),
-                           QStringLiteral("Cancelar impresión"), Icono::Informacion,
-                           Botones::Aceptar);
-    else if (fin == FinTirada::Abandonada && ultima)
-        m_mensajes.mostrar(QStringLiteral("La impresión se detuvo en la hoja %1. Se enviaron a la "
-                                          "impresora las hojas %2; las siguientes no se enviaron.")
-                               .arg(r.hojaFin)
-                               .arg(TextoHojas(r.primera(), *ultima)),
-                           QStringLiteral("Imprimir"), Icono::Informacion, Botones::Aceptar);
+    InteraccionEscritorio interaccion(m_mensajes, m_crearVentana);
+    const EntornoTirada entorno{m_pref.ajustes(), m_carpetasAntiguas, m_pref.idioma(), politica};
+    CorridaTirada corrida(hoja, m_doc.Cuadros(), m_doc.RutaTrabajo(), entorno, m_registro, m_prensa,
+                          interaccion);
+    CorridaTirada::Opciones opciones;
+    opciones.destino = usada;
+    opciones.continuaDe = propuesta.continuaDe;
+    const ResultadoCorrida r = corrida.correr(*imp, pedido, opciones);
+    if (!r.empezada)
+        return;
     // The record was begun but could not be brought up to date: the
     // operator hears what it would have said.
-    if (nota.error() && !sinRegistro)
-        m_mensajes.mostrar(*nota.error() + QStringLiteral("\rLa tirada quedó anotada sin terminar; "
-                                                          "terminó así: %1 (hojas enviadas: %2).")
-                                               .arg(TextoResultado(r), TextoEnviadas(r)),
+    if (r.errorRegistro)
+        m_mensajes.mostrar(*r.errorRegistro +
+                               QStringLiteral("\rLa tirada quedó anotada sin terminar; terminó "
+                                              "así: %1 (hojas impresas: %2).")
+                                   .arg(TextoResultado(r.registro), TextoConfirmadas(r.registro)),
                            QStringLiteral("Historial de tiradas"), Icono::Exclamacion,
                            Botones::Aceptar);
+    if (!m_pref.impresoraFija())
+        m_pref.fijarImpresora(usada);
 }
 
 void Impresion::VistaPreliminar(qint32 desde) {

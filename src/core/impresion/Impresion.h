@@ -18,6 +18,7 @@ class ImpresoraPrograma;
 class Mensajes;
 class PoliticaFallas;
 class Preferencias;
+class Prensa;
 
 // Why a PDF cannot be written at `ruta` (no folder, a folder, write-protected),
 // or at the job's own file `trabajo`; nothing when it can.
@@ -35,7 +36,7 @@ public:
     Impresion(Documento& documento, Preferencias& preferencias, PoliticaFallas& politica,
               Mensajes& mensajes, ImpresoraPrograma& impresora, DialogosImpresion& dialogos,
               CrearVentana crearVentana, QStringList carpetasAjusteAntiguo,
-              QString carpetaTiradas = {});
+              QString carpetaTiradas = {}, Prensa* prensa = nullptr);
 
     // BtnImprimir (false) and BtnPrueba (true). A job whose last run did not
     // complete is offered to go on from the sheet after the last one sent.
@@ -88,10 +89,9 @@ private:
     // The question of a job whose last run did not complete; false when the
     // operator cancelled.
     bool OfrecerContinuar(Propuesta& propuesta);
-    // Says where a run that did not complete stopped and what it sent, and
-    // a log that could not be kept up to date (`sinRegistro`: the operator
-    // knew before the run that it could not be begun).
-    void AvisarFin(FinTirada fin, const AnotacionTirada& nota, bool sinRegistro);
+    // Run `r` as the printer left it (its parts still queued withdrawn when
+    // `retirar`); nothing, with the operator told why, when that cannot be known.
+    std::optional<RegistroTirada> Reconciliar(const RegistroTirada& r, bool retirar);
 
     // The job's run prepared on `imp`, asking the operator what to do with
     // boxes off the paper ("se imprimirá", "se verá").
@@ -106,4 +106,5 @@ private:
     CrearVentana m_crearVentana;
     QStringList m_carpetasAntiguas;
     RegistroTiradas m_registro;
+    Prensa* m_prensa;
 };

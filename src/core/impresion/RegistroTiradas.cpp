@@ -16,16 +16,23 @@
 #include <QStandardPaths>
 #include <QUuid>
 #include <algorithm>
+#include <climits>
+#include <unistd.h>
 
 namespace {
 const QString kArchivo = QStringLiteral("tiradas.jsonl");
 const QString kAnterior = QStringLiteral("tiradas.1.jsonl");
 
-// Another program holding the lock longer than this is stuck or gone.
-constexpr int kEsperaCandado = 10000; // ms
+// The most damaged lines a reading names one by one; the rest are counted.
+constexpr int kAvisosLineas = 5;
 
 const QString kEstados[] = {QStringLiteral("sin terminar"), QStringLiteral("completa"),
-                            QStringLiteral("cancelada"), QStringLiteral("fallida")};
+                            QStringLiteral("cancelada"),    QStringLiteral("fallida"),
+                            QStringLiteral("detenida"),     QStringLiteral("enviada")};
+constexpr int kNumEstados = int(std::size(kEstados));
+
+// Sheets past this are not a run's: the largest number a box prints.
+constexpr qint64 kMaxHoja = 999999999;
 
 QString Resumen(const QByteArray& datos) {
     return QString::fromLatin1(
@@ -40,6 +47,17 @@ QString Nativa(const QString& ruta) {
     return QDir::toNativeSeparators(ruta);
 }
 
+// The log must be a plain file: a pipe or a device in its place would hang
+// every reader and writer.
+std::optional<QString> ErrorNoArchivo(const QString& ruta) {
+    const QFileInfo info(ruta);
+    if (!info.exists() || info.isFile())
+        return std::nullopt;
+    return QStringLiteral("El historial de tiradas %1 no es un archivo normal: quítelo o "
+                          "renómbrelo para que el programa empiece uno nuevo.")
+        .arg(Nativa(ruta));
+}
+
 QString TextoNoEscrito(const QString& ruta) {
     return QStringLiteral("No se pudo escribir en el historial de tiradas %1: el disco está lleno "
                           "o la carpeta no admite escritura.")
@@ -50,19 +68,27 @@ QString TextoNoEscrito(const QString& ruta) {
 std::optional<qint32> RegistroTirada::ultimaEnviada() const {
     if (enviadas <= 0)
         return std::nullopt;
-    return inverso ? hasta - enviadas + 1 : desde + enviadas - 1;
+    return hojaEn(enviadas - 1);
+}
+
+std::optional<qint32> RegistroTirada::ultimaConfirmada() const {
+    if (confirmadas <= 0)
+        return std::nullopt;
+    return hojaEn(confirmadas - 1);
 }
 
 std::optional<RangoHojas> RegistroTirada::restantes() const {
-    const RangoHojas r =
-        inverso ? RangoHojas{desde, hasta - enviadas} : RangoHojas{desde + enviadas, hasta};
-    if (r.desde > r.hasta)
+    if (confirmadas >= total())
         return std::nullopt;
-    return r;
+    return inverso ? RangoHojas{desde, hasta - confirmadas} : RangoHojas{desde + confirmadas, hasta};
 }
 
 qint32 RegistroTirada::siguiente() const {
-    return inverso ? hasta - enviadas : desde + enviadas;
+    return hojaEn(confirmadas);
+}
+
+bool RegistroTirada::continuable() const {
+    return !pdf && estado != EstadoTirada::Completa && restantes().has_value();
 }
 
 QJsonObject AJson(const RegistroTirada& r) {
@@ -85,6 +111,7 @@ QJsonObject AJson(const RegistroTirada& r) {
     o[u"enviadas"] = r.enviadas;
     if (const auto u = r.ultimaEnviada())
         o[u"ultimaEnviada"] = *u;
+    o[u"confirmadas"] = r.confirmadas;
     if (r.enEnvio > r.enviadas)
         o[u"enEnvio"] = r.enEnvio;
     o[u"estado"] = kEstados[static_cast<int>(r.estado)];
@@ -104,6 +131,22 @@ QJsonObject AJson(const RegistroTirada& r) {
                                    {QStringLiteral("primero"), c.primero},
                                    {QStringLiteral("ultimo"), c.ultimo}});
     o[u"cuadros"] = cuadros;
+    if (!r.partes.empty()) {
+        QJsonArray partes;
+        for (const ParteTirada& p : r.partes) {
+            QJsonObject j{{QStringLiteral("id"), p.id},
+                          {QStringLiteral("primera"), p.primera},
+                          {QStringLiteral("hojas"), p.hojas}};
+            if (p.copias > 1) {
+                j[u"copias"] = p.copias;
+                j[u"intercaladas"] = p.intercaladas;
+            }
+            if (p.retirada)
+                j[u"retirada"] = true;
+            partes.append(j);
+        }
+        o[u"partes"] = partes;
+    }
     return o;
 }
 
@@ -114,10 +157,20 @@ std::optional<RegistroTirada> DeJson(const QJsonObject& o) {
     const int estado = static_cast<int>(
         std::find(std::begin(kEstados), std::end(kEstados), o.value(u"estado").toString()) -
         std::begin(kEstados));
-    const auto entero = [&](QStringView clave) { return o.value(clave).toInteger(-1); };
-    if (r.id.isEmpty() || !r.inicio.isValid() || estado >= 4 || entero(u"desde") < 1 ||
-        entero(u"hasta") < entero(u"desde") || entero(u"enviadas") < 0 ||
-        entero(u"enviadas") > entero(u"hasta") - entero(u"desde") + 1 ||
+    // Every number is checked against what a run can hold before it is used.
+    const auto entero = [&](QStringView clave, qint64 defecto = -1) {
+        const QJsonValue v = o.value(clave);
+        return v.isUndefined() ? defecto : v.toInteger(-1);
+    };
+    const qint64 desde = entero(u"desde"), hasta = entero(u"hasta");
+    const qint64 total = hasta - desde + 1;
+    const qint64 enviadas = entero(u"enviadas");
+    // A record of an older version has no count of its own: what it sent.
+    const qint64 confirmadas = entero(u"confirmadas", enviadas);
+    const qint64 hojasTirada = entero(u"hojasTirada", 0);
+    if (r.id.isEmpty() || !r.inicio.isValid() || estado >= kNumEstados || desde < 1 ||
+        hasta < desde || hasta > kMaxHoja || enviadas < 0 || enviadas > total ||
+        confirmadas < 0 || confirmadas > total || hojasTirada < 0 || hojasTirada > kMaxHoja ||
         !o.value(u"destino").isString())
         return std::nullopt;
     r.estado = static_cast<EstadoTirada>(estado);
@@ -131,23 +184,34 @@ std::optional<RegistroTirada> DeJson(const QJsonObject& o) {
     const QJsonObject c = o.value(u"correccion").toObject();
     r.correccionX = c.value(u"x").toDouble();
     r.correccionY = c.value(u"y").toDouble();
-    r.hojasTirada = static_cast<qint32>(o.value(u"hojasTirada").toInteger());
-    r.desde = static_cast<qint32>(entero(u"desde"));
-    r.hasta = static_cast<qint32>(entero(u"hasta"));
+    r.hojasTirada = static_cast<qint32>(hojasTirada);
+    r.desde = static_cast<qint32>(desde);
+    r.hasta = static_cast<qint32>(hasta);
     r.inverso = o.value(u"inverso").toBool();
-    r.enviadas = static_cast<qint32>(entero(u"enviadas"));
-    r.enEnvio = std::clamp(static_cast<qint32>(o.value(u"enEnvio").toInteger()), r.enviadas,
-                           r.hasta - r.desde + 1);
-    r.hojaFin = static_cast<qint32>(o.value(u"hojaFin").toInteger());
+    r.enviadas = static_cast<qint32>(enviadas);
+    r.confirmadas = static_cast<qint32>(confirmadas);
+    r.enEnvio = static_cast<qint32>(std::clamp<qint64>(entero(u"enEnvio", 0), enviadas, total));
+    r.hojaFin = static_cast<qint32>(std::clamp<qint64>(entero(u"hojaFin", 0), 0, kMaxHoja));
     r.falla = o.value(u"falla").toString();
     r.continuaDe = o.value(u"continuaDe").toString();
     r.programa = o.value(u"programa").toString();
     r.pid = o.value(u"pid").toInteger();
     for (const QJsonValue& v : o.value(u"cuadros").toArray()) {
         const QJsonObject b = v.toObject();
-        r.cuadros.push_back({static_cast<qint32>(b.value(u"cuadro").toInteger()),
-                             b.value(u"huella").toString(), b.value(u"primero").toString(),
-                             b.value(u"ultimo").toString()});
+        r.cuadros.push_back(
+            {static_cast<qint32>(std::clamp<qint64>(b.value(u"cuadro").toInteger(), 0, 1 << 20)),
+             b.value(u"huella").toString(), b.value(u"primero").toString(),
+             b.value(u"ultimo").toString()});
+    }
+    for (const QJsonValue& v : o.value(u"partes").toArray()) {
+        const QJsonObject b = v.toObject();
+        const qint64 id = b.value(u"id").toInteger(), primera = b.value(u"primera").toInteger(-1),
+                     hojas = b.value(u"hojas").toInteger(), copias = b.value(u"copias").toInteger(1);
+        if (id <= 0 || id > INT_MAX || primera < 0 || hojas < 1 || primera + hojas > total ||
+            copias < 1 || copias > 9999)
+            return std::nullopt;
+        r.partes.push_back({int(id), qint32(primera), qint32(hojas), int(copias),
+                            b.value(u"intercaladas").toBool(), b.value(u"retirada").toBool()});
     }
     return r;
 }
@@ -162,6 +226,11 @@ QString TextoEnviadas(const RegistroTirada& r) {
     return u ? TextoHojas(r.primera(), *u) : QStringLiteral("ninguna");
 }
 
+QString TextoConfirmadas(const RegistroTirada& r) {
+    const auto u = r.ultimaConfirmada();
+    return u ? TextoHojas(r.primera(), *u) : QStringLiteral("ninguna");
+}
+
 QString TextoResultado(const RegistroTirada& r) {
     switch (r.estado) {
     case EstadoTirada::Completa:
@@ -171,17 +240,19 @@ QString TextoResultado(const RegistroTirada& r) {
     case EstadoTirada::Fallida:
         return r.hojaFin > 0 ? QStringLiteral("falló en la hoja %1: %2").arg(r.hojaFin).arg(r.falla)
                              : QStringLiteral("falló: %1").arg(r.falla);
+    case EstadoTirada::Detenida:
+        return QStringLiteral("detenida en la hoja %1: %2").arg(r.hojaFin).arg(r.falla);
+    case EstadoTirada::Enviada:
+        return QStringLiteral("enviada");
     case EstadoTirada::SinTerminar:
         break;
     }
     const auto u = r.ultimaEnviada();
     QString texto = u ? QStringLiteral("sin terminar (última hoja enviada: %1").arg(*u)
                       : QStringLiteral("sin terminar (no se envió ninguna hoja");
-    if (r.enEnvio > r.enviadas) {
-        const qint32 a = r.inverso ? r.hasta - r.enviadas : r.desde + r.enviadas;
-        const qint32 b = r.inverso ? r.hasta - r.enEnvio + 1 : r.desde + r.enEnvio - 1;
-        texto += QStringLiteral("; las hojas %1 pudieron enviarse").arg(TextoHojas(a, b));
-    }
+    if (r.enEnvio > r.enviadas)
+        texto += QStringLiteral("; las hojas %1 pudieron enviarse")
+                     .arg(TextoHojas(r.hojaEn(r.enviadas), r.hojaEn(r.enEnvio - 1)));
     return texto + u')';
 }
 
@@ -299,36 +370,42 @@ QString RegistroTiradas::rutaAnterior() const {
     return m_carpeta + u'/' + kAnterior;
 }
 
-std::optional<QString> RegistroTiradas::anotar(const RegistroTirada& r) {
+std::optional<QString> RegistroTiradas::anotar(const RegistroTirada& r, int esperaCandado) {
     if (!activo())
         return std::nullopt;
     if (!QDir().mkpath(m_carpeta))
         return TextoNoEscrito(ruta());
+    if (const auto error = ErrorNoArchivo(ruta()))
+        return error;
+    // The lock keeps two programs from renaming the log under each other.
+    // One that holds it and hangs must not stop this run's record: past the
+    // wait the line is appended without it (one write to a file opened for
+    // appending lands whole at its end), and the log is not renamed then.
     QLockFile candado(ruta() + QStringLiteral(".lock"));
-    if (!candado.tryLock(kEsperaCandado)) {
-        if (candado.error() != QLockFile::LockFailedError) // the lock file cannot be written
-            return TextoNoEscrito(ruta());
-        return QStringLiteral("El historial de tiradas %1 está bloqueado por otro programa.")
-            .arg(Nativa(ruta()));
-    }
-    if (QFileInfo(ruta()).size() > m_tamanoMaximo) {
+    const bool conCandado = candado.tryLock(esperaCandado);
+    if (!conCandado && candado.error() == QLockFile::PermissionError)
+        return TextoNoEscrito(ruta());
+    if (conCandado && QFileInfo(ruta()).size() > m_tamanoMaximo) {
         QFile::remove(rutaAnterior());
         if (!QFile::rename(ruta(), rutaAnterior()))
             return TextoNoEscrito(ruta());
     }
+    // Unbuffered: what failed to be written is not written later either.
     QFile f(ruta());
-    if (!f.open(QIODevice::ReadWrite))
+    if (!f.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
         return TextoNoEscrito(ruta());
     const qint64 tamano = f.size();
     QByteArray linea = QJsonDocument(AJson(r)).toJson(QJsonDocument::Compact) + '\n';
     // A line a killed program left without its end stays a line of its own.
     char ultimo = '\n';
-    if (tamano > 0 && (!f.seek(tamano - 1) || !f.getChar(&ultimo)))
+    if (tamano > 0 && ::pread(f.handle(), &ultimo, 1, tamano - 1) != 1)
         return TextoNoEscrito(ruta());
     if (ultimo != '\n')
         linea.prepend('\n');
-    if (!f.seek(tamano) || f.write(linea) != linea.size() || !f.flush()) {
-        f.resize(tamano); // no half line behind
+    if (::write(f.handle(), linea.constData(), linea.size()) != linea.size() ||
+        ::fsync(f.handle()) != 0) {
+        // No half line behind: cut the file back to where this line began.
+        [[maybe_unused]] const int cortado = ::ftruncate(f.handle(), tamano);
         return TextoNoEscrito(ruta());
     }
     return std::nullopt;
@@ -343,12 +420,17 @@ RegistroTiradas::Lectura RegistroTiradas::leer() const {
         QFile f(ruta);
         if (!f.exists())
             continue;
+        if (const auto error = ErrorNoArchivo(ruta)) {
+            l.avisos.append(*error);
+            continue;
+        }
         if (!f.open(QIODevice::ReadOnly)) {
             l.avisos.append(
                 QStringLiteral("No se pudo leer el historial de tiradas %1.").arg(Nativa(ruta)));
             continue;
         }
         qint64 numero = 0;
+        qint64 danadas = 0;
         while (!f.atEnd()) {
             const QByteArray linea = f.readLine().trimmed();
             ++numero;
@@ -357,10 +439,11 @@ RegistroTiradas::Lectura RegistroTiradas::leer() const {
             const QJsonDocument doc = QJsonDocument::fromJson(linea);
             const auto r = doc.isObject() ? DeJson(doc.object()) : std::nullopt;
             if (!r) {
-                l.avisos.append(QStringLiteral("La línea %1 del historial de tiradas %2 está "
-                                               "dañada: se omite.")
-                                    .arg(numero)
-                                    .arg(Nativa(ruta)));
+                if (++danadas <= kAvisosLineas)
+                    l.avisos.append(QStringLiteral("La línea %1 del historial de tiradas %2 está "
+                                                   "dañada: se omite.")
+                                        .arg(numero)
+                                        .arg(Nativa(ruta)));
                 continue;
             }
             const auto it = indice.constFind(r->id);
@@ -371,6 +454,11 @@ RegistroTiradas::Lectura RegistroTiradas::leer() const {
                 l.tiradas.push_back(*r);
             }
         }
+        if (danadas > kAvisosLineas)
+            l.avisos.append(QStringLiteral("Otras %1 líneas del historial de tiradas %2 están "
+                                           "dañadas: se omiten.")
+                                .arg(danadas - kAvisosLineas)
+                                .arg(Nativa(ruta)));
     }
     // Newest first; of two begun in the same instant, the later in the log.
     std::reverse(l.tiradas.begin(), l.tiradas.end());
@@ -407,16 +495,10 @@ std::optional<QString> AnotacionTirada::iniciar() {
     return m_error;
 }
 
-void AnotacionTirada::enviando(qint32 hojas) {
-    m_r.enEnvio = hojas;
-    escribir();
-}
-
-void AnotacionTirada::entregadas(qint32 hojas) {
-    m_r.enviadas = hojas;
-    m_r.enEnvio = hojas;
-    const qint32 primera = m_r.primera() - 1;
-    const qint32 ultima = *m_r.ultimaEnviada() - 1;
+void AnotacionTirada::textosCuadros() {
+    const auto ultima = m_r.ultimaEnviada();
+    if (!ultima)
+        return;
     size_t j = 0;
     for (const Cuadro& c : m_cuadros) {
         if (!c.EnUso)
@@ -425,40 +507,80 @@ void AnotacionTirada::entregadas(qint32 hojas) {
             break;
         CuadroTirada& t = m_r.cuadros[j++];
         try {
-            t.primero = TextoCuadroHoja(c, primera);
-            t.ultimo = TextoCuadroHoja(c, ultima);
+            t.primero = TextoCuadroHoja(c, m_r.primera() - 1);
+            t.ultimo = TextoCuadroHoja(c, *ultima - 1);
         } catch (const Falla&) {
             // The sheet loop met the same failure and tells it.
         }
     }
+}
+
+void AnotacionTirada::entregadas(qint32 hojas) {
+    m_r.enviadas = m_r.enEnvio = m_r.confirmadas = hojas;
+    textosCuadros();
+    escribir();
+}
+
+void AnotacionTirada::parteEnviada(qint32 hojas, const ParteTirada& parte) {
+    m_r.enviadas = m_r.enEnvio = hojas;
+    m_r.partes.push_back(parte);
+    textosCuadros();
+    escribir();
+}
+
+void AnotacionTirada::confirmar(qint32 hojas) {
+    if (hojas == m_r.confirmadas)
+        return;
+    m_r.confirmadas = hojas;
+    escribir();
+}
+
+void AnotacionTirada::retirar() {
+    for (ParteTirada& p : m_r.partes)
+        if (p.primera + p.hojas > m_r.confirmadas)
+            p.retirada = true;
+    m_r.enviadas = m_r.enEnvio = m_r.confirmadas;
+    textosCuadros();
+    escribir();
+}
+
+void AnotacionTirada::terminar(EstadoTirada estado, qint32 hoja, const QString& motivo) {
+    m_r.fin = QDateTime::currentDateTime();
+    m_r.enEnvio = m_r.enviadas; // a part that failed on its way was not delivered
+    m_r.estado = estado;
+    if (estado != EstadoTirada::Completa && estado != EstadoTirada::Enviada)
+        m_r.hojaFin = hoja;
+    m_r.falla = motivo;
+    escribir();
+}
+
+void AnotacionTirada::reanudar() {
+    m_r.fin = {};
+    m_r.estado = EstadoTirada::SinTerminar;
+    m_r.hojaFin = 0;
+    m_r.falla.clear();
     escribir();
 }
 
 void AnotacionTirada::terminada(FinTirada fin, qint32 hoja, const QString& falla) {
-    m_r.fin = QDateTime::currentDateTime();
-    m_r.enEnvio = m_r.enviadas; // a part that failed on its way was not delivered
     switch (fin) {
     case FinTirada::Terminada:
-        m_r.estado = EstadoTirada::Completa;
-        break;
+        return terminar(EstadoTirada::Completa);
     case FinTirada::Cancelada:
-        m_r.estado = EstadoTirada::Cancelada;
-        break;
+    case FinTirada::Interrumpida:
+        return terminar(EstadoTirada::Cancelada, hoja);
     case FinTirada::SinHojas:
-        m_r.estado = EstadoTirada::Fallida;
-        m_r.falla = QStringLiteral("No hay hojas que imprimir.");
-        break;
+        return terminar(EstadoTirada::Fallida, hoja, QStringLiteral("No hay hojas que imprimir."));
     case FinTirada::Abandonada:
-        m_r.estado = EstadoTirada::Fallida;
-        m_r.falla = falla.isEmpty() ? QStringLiteral("la impresión se abandonó") : falla;
-        break;
+        return terminar(EstadoTirada::Fallida, hoja,
+                        falla.isEmpty() ? QStringLiteral("la impresión se abandonó") : falla);
     }
-    if (fin != FinTirada::Terminada)
-        m_r.hojaFin = hoja;
-    escribir();
 }
 
 void AnotacionTirada::escribir() {
-    if (auto e = m_registro.anotar(m_r))
+    // The record of a run that began or ended may wait for the lock a while;
+    // one written mid-run hardly: the run must not slow down for it.
+    const bool enCurso = m_r.estado == EstadoTirada::SinTerminar && m_r.enviadas > 0;
+    if (auto e = m_registro.anotar(m_r, enCurso ? kEsperaEnCurso : kEsperaLarga))
         m_error = e;
 }

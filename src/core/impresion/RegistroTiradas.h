@@ -5,7 +5,10 @@
 // written again, whole, each time it changes, and the last line of a run
 // counts. A damaged line (a write cut short) is skipped with a warning. Past
 // kTamanoMaximo bytes the log is renamed to an older generation and begun
-// anew; the two are read together. Sheets are numbered from 1.
+// anew; the two are read together. Sheets are numbered from 1. A run counts
+// two things: the sheets handed to the spooler ("enviadas") and the sheets
+// the printer confirmed it printed ("confirmadas"); only the latter say
+// what reached paper, and a run goes on from the first sheet not confirmed.
 #pragma once
 
 #include "core/impresion/Tirada.h"
@@ -21,7 +24,22 @@
 
 struct Trabajo;
 
-enum class EstadoTirada { SinTerminar, Completa, Cancelada, Fallida };
+// Completa: the printer (or the file) has every sheet. Detenida: the printer
+// stopped and the run was not resumed. Enviada: handed to the spooler whole,
+// without waiting for the printer.
+enum class EstadoTirada { SinTerminar, Completa, Cancelada, Fallida, Detenida, Enviada };
+
+// One part of a printer run as the spooler took it: its job id, the sheets it
+// holds (the first `primera` sheets of the run, in its order, come before
+// it), its copies, and whether the run withdrew it from the queue.
+struct ParteTirada {
+    int id = 0;
+    qint32 primera = 0;
+    qint32 hojas = 0;
+    int copias = 1;
+    bool intercaladas = false;
+    bool retirada = false;
+};
 
 // A box of the run: its number (slot + 1), a hash of what it prints, and
 // its texts on the first and last sheet sent (empty while none was).
@@ -47,7 +65,8 @@ struct RegistroTirada {
     qint32 desde = 1;       // the sheets asked for, both ends
     qint32 hasta = 1;
     bool inverso = false;
-    qint32 enviadas = 0; // sheets sent, from the first in the run's order
+    qint32 enviadas = 0;    // sheets sent, from the first in the run's order
+    qint32 confirmadas = 0; // sheets the printer confirmed, likewise
     // Sheets being handed over when the record was written: past `enviadas`
     // while a part was on its way (a run killed then may have sent it).
     qint32 enEnvio = 0;
@@ -58,16 +77,25 @@ struct RegistroTirada {
     QString programa;
     qint64 pid = 0;
     std::vector<CuadroTirada> cuadros;
+    std::vector<ParteTirada> partes; // printer runs: every part the spooler took
 
+    qint32 total() const { return hasta - desde + 1; }
+    // The sheet at position `i` (from 0) of the run's order.
+    qint32 hojaEn(qint32 i) const { return inverso ? hasta - i : desde + i; }
     // The last sheet sent; nothing when none was.
     std::optional<qint32> ultimaEnviada() const;
+    // The last sheet the printer confirmed; nothing when none was.
+    std::optional<qint32> ultimaConfirmada() const;
     // The first sheet sent (the run's first in its order).
     qint32 primera() const { return inverso ? hasta : desde; }
-    // The sheets not sent, as a range; nothing when every sheet was.
+    // The sheets not confirmed, as a range; nothing when every sheet was.
     std::optional<RangoHojas> restantes() const;
-    // The sheet a continuation starts with.
+    // The sheet a continuation starts with: the first not confirmed.
     qint32 siguiente() const;
     bool completa() const { return estado == EstadoTirada::Completa; }
+    // Whether the run can be continued: a printer run with sheets the
+    // printer did not confirm. The one answer to that question.
+    bool continuable() const;
 };
 
 QJsonObject AJson(const RegistroTirada& r);
@@ -75,8 +103,11 @@ QJsonObject AJson(const RegistroTirada& r);
 std::optional<RegistroTirada> DeJson(const QJsonObject& o);
 
 // "completa", "cancelada en la hoja n", "falló en la hoja n: ...",
+// "detenida en la hoja n: <motivo>", "enviada",
 // "sin terminar (última hoja enviada: n)".
 QString TextoResultado(const RegistroTirada& r);
+// The sheets the printer confirmed, "1 a 150", or "ninguna".
+QString TextoConfirmadas(const RegistroTirada& r);
 // "1 a 250", "250 a 1" (reverse order), "7".
 QString TextoHojas(qint32 primera, qint32 ultima);
 // The sheets sent, "1 a 200", or "ninguna".
@@ -114,9 +145,10 @@ public:
     QString ruta() const;
     QString rutaAnterior() const; // the older generation
 
-    // Appends the record; the reason in Spanish when it could not be written
-    // (nothing half-written stays behind).
-    std::optional<QString> anotar(const RegistroTirada& r);
+    // Appends the record, waiting up to `esperaCandado` ms for the log's lock
+    // (past it, appended without the lock); the reason in Spanish when it
+    // could not be written (nothing half-written stays behind).
+    std::optional<QString> anotar(const RegistroTirada& r, int esperaCandado = 2000);
 
     struct Lectura {
         std::vector<RegistroTirada> tiradas; // newest first, one per run
@@ -136,23 +168,43 @@ std::optional<RegistroTirada> UltimaTiradaDe(const RegistroTiradas::Lectura& l,
                                              const QString& trabajo);
 
 // A run being noted as it goes: written before the first sheet, again after
-// every part sent and at its end. A write that fails is kept as `error()`;
-// the run goes on.
+// every part the destination took, when the printer confirms more sheets,
+// and at its end. A write that fails is kept as `error()`; the run goes on.
+// As the sheet loop's listener it notes a destination without a spooler
+// (a file), where a part delivered is a part done.
 class AnotacionTirada : public SeguimientoTirada {
 public:
+    // How long a record waits for the log's lock (ms): at a run's start and
+    // end, and in its course.
+    static constexpr int kEsperaLarga = 2000;
+    static constexpr int kEsperaEnCurso = 50;
+
     AnotacionTirada(RegistroTiradas& registro, RegistroTirada tirada,
                     const std::vector<Cuadro>& cuadros);
 
     // Writes the record of the run about to start; the reason when it could not.
     std::optional<QString> iniciar();
-    void enviando(qint32 hojas) override;
     void entregadas(qint32 hojas) override;
     void terminada(FinTirada fin, qint32 hoja, const QString& falla) override;
+
+    // The spooler took part `parte`: the first `hojas` sheets are sent.
+    void parteEnviada(qint32 hojas, const ParteTirada& parte);
+    // The printer confirmed the first `hojas` sheets (written when it changed).
+    void confirmar(qint32 hojas);
+    // The parts not done were withdrawn from the queue: what is sent is what
+    // was confirmed.
+    void retirar();
+    // The run ended as `estado`; `hoja` the sheet it stopped at, `motivo` why.
+    void terminar(EstadoTirada estado, qint32 hoja = 0, const QString& motivo = {});
+    // The run goes on after a stop.
+    void reanudar();
 
     const RegistroTirada& tirada() const { return m_r; }
     const std::optional<QString>& error() const { return m_error; }
 
 private:
+    // The boxes' first and last texts of the sheets sent.
+    void textosCuadros();
     void escribir();
 
     RegistroTiradas& m_registro;

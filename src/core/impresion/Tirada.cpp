@@ -142,6 +142,8 @@ FinTirada ImprimirHojas(const std::vector<Cuadro>& cuadros, Impresora& imp, cons
         const qint32 k = t.inverso ? hasta - 1 - i : desde - 1 + i; // the sheet, from 0
         hoja = k + 1;
         const bool ultima = i == total - 1;
+        if (enParte == 0 && seguimiento && !seguimiento->antesDeParte(i))
+            return acabar(FinTirada::Interrumpida);
         if (ventana) {
             ventana->procesarEventos();
             ventana->actualizar(desde - 1 + i,

@@ -38,10 +38,14 @@ struct Tirada {
 };
 
 // The parts a printer run is sent in: a few dozen print jobs for the longest
-// runs, well under the spooler's limit of jobs.
+// runs, well under the spooler's limit of jobs. A part is drawn in about
+// 40 ms and a printer takes a minute or more over it; a jam spoils at most
+// the part being printed and the one queued behind it, both sent again.
 constexpr qint32 kHojasPorEntrega = 100;
 
-enum class FinTirada { SinHojas, Terminada, Cancelada, Abandonada };
+// Interrumpida: the listener stopped the run before a part (the printer
+// stopped, or a cancel while the run waited for it).
+enum class FinTirada { SinHojas, Terminada, Cancelada, Abandonada, Interrumpida };
 
 // What the sheet loop tells as it goes (the run log listens).
 class SeguimientoTirada {
@@ -50,6 +54,12 @@ public:
     // The first `hojas` sheets are being handed over (the part that ends
     // them is on its way): a program killed now may have sent them or not.
     virtual void enviando(qint32 hojas) { Q_UNUSED(hojas); }
+    // A part is about to be drawn after the first `hojas` sheets; false
+    // stops the run there (nothing of that part is drawn).
+    virtual bool antesDeParte(qint32 hojas) {
+        Q_UNUSED(hojas);
+        return true;
+    }
     // The first `hojas` sheets of the run, in its order, reached the
     // printer or the file.
     virtual void entregadas(qint32 hojas) = 0;

@@ -27,6 +27,7 @@ class CatalogoImpresoras;
 class DialogosImpresion;
 class VentanaProgreso;
 class LectorImagenes;
+class Prensa;
 
 struct Servicios {
     Ajustes& ajustes;
@@ -43,6 +44,9 @@ struct Servicios {
     QString carpetaAjustes = {};
     // The run log's folder; empty keeps no log.
     QString carpetaTiradas = {};
+    // The printers' own account of a run (CUPS); none: a run's parts are
+    // handed over without following them.
+    Prensa* prensa = nullptr;
     // Reads the background picture under the sheet; none reads nothing.
     const LectorImagenes* lectorImagenes = nullptr;
 };

@@ -112,6 +112,34 @@ public:
     }
 };
 
+// Where a print run stands. Counts are sheets from the first of the run's order.
+struct AvanceTirada {
+    qint32 total = 0;
+    qint32 enviadas = 0;      // handed to the spooler (or written)
+    qint32 confirmadas = 0;   // reported printed by the printer
+    qint32 hoja = 0;          // the sheet being drawn; 0 when none is
+    qint32 indice = 0;        // its place on the progress bar: from the range's start, in order
+    qint32 hojasTirada = 0;   // the whole run's length, for "hoja k de N"
+    bool siguePrensa = false; // the printer's account is followed
+};
+
+// The printer's state as the operator hears it.
+struct EstadoImpresora {
+    bool detenida = false;    // nothing prints until it is back
+    bool sinServidor = false; // the print server does not answer
+    QString motivo;           // Spanish words: "atasco de papel", "sin papel", ...
+    QString mensaje;          // the printer's own message, when it gave one
+
+    bool operator==(const EstadoImpresora&) const = default;
+    // "atasco de papel (Atasco en la bandeja 2)"; "lista" when all is well.
+    QString texto() const {
+        const QString m = motivo.isEmpty() ? QStringLiteral("lista") : motivo;
+        return mensaje.isEmpty() || mensaje.compare(motivo, Qt::CaseInsensitive) == 0
+                   ? m
+                   : QStringLiteral("%1 (%2)").arg(m, mensaje);
+    }
+};
+
 class VentanaProgreso {
 public:
     virtual ~VentanaProgreso() = default;
@@ -125,4 +153,14 @@ public:
     // the batch tool was interrupted: nobody is there to answer).
     virtual bool confirmarCancelacion() const { return true; }
     virtual void cerrar() = 0;
+    // A run that follows its printer: sheets sent and printed.
+    virtual void avance(const AvanceTirada& a) { Q_UNUSED(a); }
+    // The printer's state; when stopped, the window offers to wait for it
+    // or to cancel the run (a cancel then reads as tomarCancelacion).
+    virtual void impresora(const EstadoImpresora& e) { Q_UNUSED(e); }
+    // Lets the window live for up to `ms` milliseconds while the run waits.
+    virtual void esperar(int ms) {
+        Q_UNUSED(ms);
+        procesarEventos();
+    }
 };

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <memory>
+#include <optional>
 
 struct FuenteImpresion {
     QString nombre = QStringLiteral("Arial");
@@ -30,6 +31,15 @@ struct GeometriaDispositivo {
     double altoFisico = 0;
     double anchoImprimible = 0;
     double altoImprimible = 0;
+};
+
+// A document a spooler took: its job there, and how its pages reach paper
+// (`copias` copies of each page, collated or page by page).
+struct TrabajoEnviado {
+    int id = 0;
+    QString cola;
+    int copias = 1;
+    bool intercaladas = false;
 };
 
 class Impresora {
@@ -69,6 +79,12 @@ public:
     virtual void terminarDocumento() = 0;
     // Nothing of the open document is printed.
     virtual void abortarDocumento() = 0;
+
+    // The spooler's job of the last document delivered; nothing when the
+    // destination has no spooler (a file, a preview): there, delivered is done.
+    virtual std::optional<TrabajoEnviado> trabajoEnviado() const { return std::nullopt; }
+    // The name the next documents carry in the spooler's queue.
+    virtual void fijarTitulo(const QString& titulo) { Q_UNUSED(titulo); }
 };
 
 // The printers installed on the system, and printer objects for them.

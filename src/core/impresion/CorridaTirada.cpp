@@ -1,0 +1,530 @@
+#include "CorridaTirada.h"
+
+#include "core/fallas/Fallas.h"
+#include "core/puertos/Impresora.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+// The printer-state-reasons an operator is told of, in their words.
+struct Motivo {
+    const char* clave;
+    const char* texto;
+};
+const Motivo kMotivos[] = {
+    {"media-jam", "atasco de papel"},
+    {"media-empty", "sin papel"},
+    {"media-needed", "sin papel"},
+    {"input-tray-missing", "falta la bandeja de papel"},
+    {"door-open", "puerta abierta"},
+    {"cover-open", "puerta abierta"},
+    {"interlock-open", "puerta abierta"},
+    {"toner-empty", "sin tóner"},
+    {"marker-supply-empty", "sin tóner"},
+    {"toner-low", "poco tóner"},
+    {"marker-supply-low", "poco tóner"},
+    {"output-area-full", "bandeja de salida llena"},
+    {"offline", "sin conexión"},
+    {"connecting-to-device", "sin conexión"},
+    {"timed-out", "sin conexión"},
+    {"shutdown", "sin conexión"},
+};
+
+// The log is written at most this often while sheets are only being
+// confirmed (a part sent, a stop or an end write at once), ms.
+constexpr qint64 kEscrituraConfirmadas = 1000;
+
+QString NombreTrabajo(const QString& ruta) {
+    const QString n = ruta.isEmpty() ? QStringLiteral("Trabajo sin nombre") : QFileInfo(ruta).fileName();
+    return n.left(120);
+}
+
+// A part's place in the run as its tag in the queue says it.
+struct ParteEtiquetada {
+    int numero = 0;
+    qint32 primera = 0;
+    qint32 hojas = 0;
+};
+std::optional<ParteEtiquetada> LeerEtiqueta(const QString& nombre, const QString& id) {
+    static const QRegularExpression re(
+        QStringLiteral(R"(\[velquira (\S+) parte (\d+): (\d+)\+(\d+)\])"));
+    const auto m = re.match(nombre);
+    if (!m.hasMatch() || m.captured(1) != id)
+        return std::nullopt;
+    return ParteEtiquetada{m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()};
+}
+} // namespace
+
+qint32 HojasConfirmadas(qint32 hojas, int copias, bool intercaladas, int impresiones) {
+    if (impresiones <= 0 || hojas <= 0)
+        return 0;
+    if (copias <= 1)
+        return std::min<qint64>(hojas, impresiones);
+    if (!intercaladas)
+        return static_cast<qint32>(std::min<qint64>(hojas, impresiones / copias));
+    const qint64 antes = qint64(copias - 1) * hojas; // the earlier copies come first
+    return impresiones <= antes ? 0 : static_cast<qint32>(std::min<qint64>(hojas, impresiones - antes));
+}
+
+EstadoImpresora EstadoDeCola(const ColaPrensa& c) {
+    EstadoImpresora e;
+    if (!c.responde) {
+        e.sinServidor = true;
+        e.motivo = QStringLiteral("el servidor de impresión no responde");
+        return e;
+    }
+    e.detenida = c.detenida;
+    e.mensaje = c.mensaje;
+    QStringList palabras;
+    for (const QString& m : c.motivos)
+        for (const Motivo& k : kMotivos)
+            if (m == QLatin1String(k.clave) && !palabras.contains(QString::fromUtf8(k.texto)))
+                palabras.append(QString::fromUtf8(k.texto));
+    if (palabras.isEmpty() && c.detenida)
+        palabras.append(QStringLiteral("impresora detenida"));
+    e.motivo = palabras.join(QStringLiteral(", "));
+    return e;
+}
+
+QString EtiquetaTirada(const QString& id) {
+    return QStringLiteral("[velquira %1 parte ").arg(id);
+}
+
+QString TituloParte(const QString& trabajo, const RegistroTirada& r, int numero, qint32 primera,
+                    qint32 hojas) {
+    const qint32 a = r.hojaEn(primera), b = r.hojaEn(primera + hojas - 1);
+    return QStringLiteral("%1 hojas %2 %3%4: %5+%6]")
+        .arg(NombreTrabajo(trabajo), a == b ? QString::number(a) : QStringLiteral("%1-%2").arg(a).arg(b),
+             EtiquetaTirada(r.id))
+        .arg(numero)
+        .arg(primera)
+        .arg(hojas);
+}
+
+CorridaTirada::CorridaTirada(const ::Trabajo& hoja, const std::vector<Cuadro>& cuadros,
+                             const QString& ruta, const EntornoTirada& entorno,
+                             RegistroTiradas& registro, Prensa* prensa,
+                             InteraccionTirada& interaccion)
+    : m_hoja(hoja), m_cuadros(cuadros), m_ruta(ruta), m_entorno(entorno), m_registro(registro),
+      m_prensa(prensa), m_i(interaccion) {}
+
+CorridaTirada::~CorridaTirada() = default;
+
+ResultadoCorrida CorridaTirada::correr(Impresora& imp, const PedidoTirada& pedido,
+                                       const Opciones& o) {
+    ResultadoCorrida res;
+    Veredictos veredictos{[this](int papel) { return m_i.papel(papel); },
+                          [this](const QStringList& fuera) { return m_i.fuera(fuera); }};
+    const PreparacionTirada p = PrepararTirada(m_hoja, m_cuadros, imp, pedido, m_entorno, veredictos);
+    if (!p.lista)
+        return res;
+    RegistroTirada nuevo = NuevaTirada(m_hoja, m_cuadros, m_ruta, o.destino, o.pdf, p.tirada);
+    nuevo.continuaDe = o.continuaDe;
+    m_nota = std::make_unique<AnotacionTirada>(m_registro, std::move(nuevo), m_cuadros);
+    const auto sinRegistro = m_nota->iniciar();
+    if (sinRegistro && !m_i.sinRegistro(*sinRegistro))
+        return res;
+    res.empezada = true;
+    m_imp = &imp;
+    m_esperar = o.esperarPrensa;
+    m_cola = o.pdf ? QString() : o.destino.section(u'/', 0, 0);
+    m_porEntrega = p.tirada.hojasPorEntrega;
+    m_hojasTirada = p.tirada.hojas.value_or(0);
+    m_i.empieza(m_nota->tirada());
+    if (!HojasDeTirada(p.tirada, m_hojasTirada)) {
+        acabar(EstadoTirada::Fallida, QStringLiteral("No hay hojas que imprimir."));
+    } else {
+        for (;;) {
+            const RegistroTirada& r = m_nota->tirada();
+            Tirada tramo = p.tirada;
+            tramo.rango = *r.restantes();
+            m_base = r.confirmadas;
+            m_tramoDesde = tramo.rango.desde;
+            m_vivas.clear();
+            m_cancelada = m_detenida = m_cortadaAlDibujar = false;
+            const FinTirada fin = ImprimirHojas(m_cuadros, imp, tramo, this, m_entorno.politica,
+                                                nullptr, this);
+            if (fin == FinTirada::Terminada && !m_falla.isEmpty())
+                break; // told below
+            if (fin == FinTirada::Terminada) {
+                if (!siguiendo()) {
+                    acabar(r.partes.empty() ? EstadoTirada::Completa : EstadoTirada::Enviada);
+                    break;
+                }
+                if (esperarA([&] { return confirmadas() >= m_nota->tirada().total(); })) {
+                    m_nota->confirmar(confirmadas());
+                    acabar(EstadoTirada::Completa);
+                    break;
+                }
+            } else if (fin == FinTirada::Cancelada) {
+                m_cancelada = m_cortadaAlDibujar = true;
+            } else if (fin == FinTirada::Abandonada || fin == FinTirada::SinHojas) {
+                if (m_falla.isEmpty())
+                    m_falla = fin == FinTirada::SinHojas ? QStringLiteral("No hay hojas que imprimir.")
+                                                         : QStringLiteral("la impresión se abandonó");
+            }
+            if (m_detenida && !m_cancelada && m_falla.isEmpty() && esperarVuelta())
+                continue;
+            break;
+        }
+        if (m_nota->tirada().estado == EstadoTirada::SinTerminar ||
+            m_nota->tirada().estado == EstadoTirada::Detenida) {
+            retirarPartes();
+            if (m_cancelada)
+                acabar(EstadoTirada::Cancelada);
+            else
+                acabar(EstadoTirada::Fallida, m_falla);
+        }
+    }
+    res.registro = m_nota->tirada();
+    res.errorRegistro = sinRegistro ? std::nullopt : m_nota->error();
+    return res;
+}
+
+qint32 CorridaTirada::confirmadas() const {
+    qint32 c = m_base;
+    for (const ParteViva& v : m_vivas) {
+        if (!v.completa)
+            return v.parte.primera + HojasConfirmadas(v.parte.hojas, v.parte.copias,
+                                                      v.parte.intercaladas, v.impresiones);
+        c = v.parte.primera + v.parte.hojas;
+    }
+    return c;
+}
+
+bool CorridaTirada::antesDeParte(qint32 hojas) {
+    const qint32 enviadas = m_base + hojas;
+    const qint32 total = m_nota->tirada().total();
+    m_parteHojas = m_porEntrega > 0 ? std::min(m_porEntrega, total - enviadas) : total - enviadas;
+    if (siguiendo() &&
+        !esperarA([&] { return enviadas + m_parteHojas - confirmadas() <= kHojasAdelante; }))
+        return false;
+    m_inicioParte = enviadas;
+    m_imp->fijarTitulo(
+        TituloParte(m_ruta, m_nota->tirada(), ++m_numeroParte, enviadas, m_parteHojas));
+    return true;
+}
+
+void CorridaTirada::entregadas(qint32 hojas) {
+    const qint32 enviadas = m_base + hojas;
+    const auto t = m_imp->trabajoEnviado();
+    if (!t) {
+        m_nota->entregadas(enviadas); // a file: delivered is done
+    } else if (t->id != m_ultimoTrabajo) {
+        m_ultimoTrabajo = t->id;
+        const ParteTirada p{t->id, m_inicioParte, enviadas - m_inicioParte, t->copias,
+                            t->intercaladas, false};
+        m_vivas.push_back({p});
+        m_nota->parteEnviada(enviadas, p);
+        m_escrito.start();
+    } else {
+        // A part with nothing to print reached no queue: it is done.
+        m_vivas.push_back({ParteTirada{0, m_inicioParte, enviadas - m_inicioParte}, true});
+    }
+    informar();
+}
+
+void CorridaTirada::actualizar(qint32 valor, const QString&) {
+    const qint32 posicion = std::max(0, m_base + (valor - (m_tramoDesde - 1)));
+    m_hojaActual = m_nota->tirada().hojaEn(posicion);
+    m_indice = m_nota->tirada().desde - 1 + posicion;
+    informar();
+}
+
+bool CorridaTirada::tomarCancelacion() {
+    if (!m_i.cancelar())
+        return false;
+    m_cancelada = true;
+    return true;
+}
+
+void CorridaTirada::informar() {
+    const RegistroTirada& r = m_nota->tirada();
+    m_i.avance({r.total(), r.enviadas, siguiendo() ? confirmadas() : r.confirmadas, m_hojaActual,
+                m_indice, m_hojasTirada, siguiendo()});
+}
+
+void CorridaTirada::avisar(const EstadoImpresora& e) {
+    if (e == m_estado)
+        return;
+    m_estado = e;
+    m_i.impresora(e);
+}
+
+CorridaTirada::Vigilancia CorridaTirada::vigilar() {
+    QList<int> ids;
+    for (const ParteViva& v : m_vivas)
+        if (!v.completa)
+            ids.append(v.parte.id);
+    QString fuera; // a part ended by somebody else
+    if (!ids.isEmpty()) {
+        const auto trabajos = m_prensa->trabajos(m_cola, ids);
+        if (!trabajos) {
+            avisar(EstadoDeCola(ColaPrensa{false}));
+            return Vigilancia::SinServidor;
+        }
+        for (ParteViva& v : m_vivas) {
+            if (v.completa)
+                continue;
+            const auto it = std::find_if(trabajos->begin(), trabajos->end(),
+                                         [&](const TrabajoPrensa& t) { return t.id == v.parte.id; });
+            const QString hojas =
+                TextoHojas(m_nota->tirada().hojaEn(v.parte.primera),
+                           m_nota->tirada().hojaEn(v.parte.primera + v.parte.hojas - 1));
+            if (it == trabajos->end()) {
+                fuera = QStringLiteral("el servidor de impresión ya no tiene el trabajo Nº %1 "
+                                       "(hojas %2)")
+                            .arg(v.parte.id)
+                            .arg(hojas);
+                break;
+            }
+            v.impresiones = std::max(0, it->impresiones);
+            if (it->estado == EstadoTrabajoPrensa::Completado) {
+                v.completa = true;
+                continue;
+            }
+            if (it->estado == EstadoTrabajoPrensa::Cancelado ||
+                it->estado == EstadoTrabajoPrensa::Abortado) {
+                fuera = it->estado == EstadoTrabajoPrensa::Cancelado
+                            ? QStringLiteral("el trabajo Nº %1 (hojas %2) se canceló fuera "
+                                             "del programa")
+                                  .arg(v.parte.id)
+                                  .arg(hojas)
+                            : QStringLiteral("la impresora anuló el trabajo Nº %1 (hojas %2)")
+                                  .arg(v.parte.id)
+                                  .arg(hojas);
+                v.completa = false;
+                v.parte.retirada = true;
+            }
+            break; // the parts behind it have not started
+        }
+    }
+    const ColaPrensa cola = m_prensa->cola(m_cola);
+    const EstadoImpresora estado = EstadoDeCola(cola);
+    avisar(estado);
+    const qint32 c = confirmadas();
+    if (c != m_nota->tirada().confirmadas &&
+        (!m_escrito.isValid() || m_escrito.elapsed() >= kEscrituraConfirmadas ||
+         c >= m_nota->tirada().enviadas)) {
+        m_nota->confirmar(c);
+        m_escrito.start();
+    }
+    informar();
+    if (!fuera.isEmpty()) {
+        m_falla = fuera;
+        return Vigilancia::Falla;
+    }
+    if (!cola.responde)
+        return Vigilancia::SinServidor;
+    if (!cola.existe) {
+        m_falla = QStringLiteral("La impresora %1 no existe").arg(m_cola);
+        return Vigilancia::Falla;
+    }
+    return cola.detenida ? Vigilancia::Detenida : Vigilancia::Bien;
+}
+
+bool CorridaTirada::esperarA(const std::function<bool()>& listo) {
+    for (;;) {
+        if (m_i.cancelar()) {
+            m_cancelada = true;
+            return false;
+        }
+        switch (vigilar()) {
+        case Vigilancia::Detenida:
+            m_detenida = true;
+            return false;
+        case Vigilancia::Falla:
+            return false;
+        case Vigilancia::Bien:
+            if (listo())
+                return true;
+            break;
+        case Vigilancia::SinServidor:
+            break; // nothing is sent, nothing withdrawn: the server may come back
+        }
+        m_i.esperar(kIntervaloPrensa);
+    }
+}
+
+bool CorridaTirada::esperarVuelta() {
+    retirarPartes();
+    const RegistroTirada& r = m_nota->tirada();
+    m_nota->terminar(EstadoTirada::Detenida, r.hojaEn(std::min(r.confirmadas, r.total() - 1)),
+                     m_estado.motivo.isEmpty() ? QStringLiteral("impresora detenida") : m_estado.motivo);
+    for (;;) {
+        if (m_i.cancelar()) {
+            m_cancelada = true;
+            return false;
+        }
+        const ColaPrensa cola = m_prensa->cola(m_cola);
+        avisar(EstadoDeCola(cola));
+        if (cola.responde && !cola.existe) {
+            m_falla = QStringLiteral("La impresora %1 no existe").arg(m_cola);
+            return false;
+        }
+        if (cola.responde && !cola.detenida) {
+            m_nota->reanudar();
+            return true;
+        }
+        m_i.esperar(kIntervaloPrensa);
+    }
+}
+
+void CorridaTirada::retirarPartes() {
+    if (!m_prensa || m_vivas.empty())
+        return;
+    QList<int> ids;
+    for (ParteViva& v : m_vivas) {
+        if (v.completa || v.parte.id <= 0)
+            continue;
+        if (!v.parte.retirada && !m_prensa->cancelar(m_cola, v.parte.id))
+            m_noRetirados.append(QString::number(v.parte.id));
+        ids.append(v.parte.id);
+    }
+    // What the printer had printed of them when they were withdrawn.
+    if (const auto trabajos = ids.isEmpty() ? std::nullopt : m_prensa->trabajos(m_cola, ids)) {
+        for (ParteViva& v : m_vivas)
+            for (const TrabajoPrensa& t : *trabajos)
+                if (t.id == v.parte.id && !v.completa) {
+                    v.impresiones = std::max(v.impresiones, t.impresiones);
+                    v.completa = t.estado == EstadoTrabajoPrensa::Completado;
+                }
+    }
+    m_nota->confirmar(confirmadas());
+    m_nota->retirar();
+    m_vivas.erase(std::remove_if(m_vivas.begin(), m_vivas.end(),
+                                 [](const ParteViva& v) { return !v.completa; }),
+                  m_vivas.end());
+}
+
+void CorridaTirada::acabar(EstadoTirada estado, const QString& motivo) {
+    const RegistroTirada& r = m_nota->tirada();
+    qint32 hoja = 0;
+    if (m_cortadaAlDibujar)
+        hoja = m_hojaActual;
+    else if (r.confirmadas < r.total())
+        hoja = r.hojaEn(r.confirmadas);
+    m_nota->terminar(estado, hoja, motivo);
+    m_i.termina(m_nota->tirada(), textoFin());
+}
+
+QString CorridaTirada::textoFin() const {
+    const RegistroTirada& r = m_nota->tirada();
+    if (r.estado == EstadoTirada::Completa || r.estado == EstadoTirada::Enviada)
+        return {};
+    QString texto;
+    if (r.partes.empty()) {
+        // Nothing went to a spooler: what was sent is what was delivered.
+        const auto ultima = r.ultimaEnviada();
+        if (r.estado == EstadoTirada::Cancelada)
+            return ultima ? TextoCanceladaConEnviadas(r.hojaFin, r.primera(), *ultima)
+                          : TextoCancelada(r.pdf);
+        if (!ultima)
+            return r.falla == QStringLiteral("No hay hojas que imprimir.") ? r.falla : QString();
+        return QStringLiteral("La impresión se detuvo en la hoja %1. Se enviaron a la impresora "
+                              "las hojas %2; las siguientes no se enviaron.")
+            .arg(r.hojaFin)
+            .arg(TextoHojas(r.primera(), *ultima));
+    }
+    texto = r.estado == EstadoTirada::Cancelada
+                ? QStringLiteral("Tirada cancelada. ")
+                : QStringLiteral("La impresión se detuvo en la hoja %1: %2. ").arg(r.hojaFin).arg(r.falla);
+    const auto ultima = r.ultimaConfirmada();
+    texto += ultima ? QStringLiteral("La impresora confirmó las hojas %1")
+                          .arg(TextoHojas(r.primera(), *ultima))
+                    : QStringLiteral("La impresora no confirmó ninguna hoja");
+    if (r.confirmadas < r.total())
+        texto += QStringLiteral("; se retiraron de la cola las hojas %1")
+                     .arg(TextoHojas(r.hojaEn(r.confirmadas), r.hojaEn(r.total() - 1)));
+    texto += u'.';
+    if (!m_noRetirados.isEmpty())
+        texto += QStringLiteral(" No se pudieron retirar de la cola los trabajos Nº %1: "
+                                "retírelos desde la cola de la impresora.")
+                     .arg(m_noRetirados.join(QStringLiteral(", ")));
+    return texto;
+}
+
+std::optional<RegistroTirada> ReconciliarTirada(const RegistroTirada& r, Prensa& prensa,
+                                                bool retirar, QString& error) {
+    if (r.pdf || r.partes.empty() || r.confirmadas >= r.total())
+        return r;
+    const QString cola = r.destino.section(u'/', 0, 0);
+    const auto noSeSabe = [&](const QString& por) {
+        error = QStringLiteral("No se sabe si se imprimieron las hojas %1 de la tirada: %2. "
+                               "Revise las hojas impresas y elija las que faltan con "
+                               "«Reimprimir hojas» (o --desde y --hasta).")
+                    .arg(TextoHojas(r.hojaEn(r.confirmadas), r.hojaEn(r.enEnvio > r.enviadas ? r.enEnvio - 1 : std::max(r.enviadas, r.confirmadas + 1) - 1)))
+                    .arg(por);
+        return std::nullopt;
+    };
+    auto etiquetados = prensa.trabajosConNombre(cola, EtiquetaTirada(r.id));
+    if (!etiquetados)
+        return noSeSabe(QStringLiteral("el servidor de impresión no responde"));
+    // Every part that may hold sheets not yet confirmed: the logged ones and
+    // any the log never heard of (a program killed as CUPS took it).
+    std::vector<ParteTirada> partes;
+    for (const ParteTirada& p : r.partes)
+        if (!p.retirada && p.primera + p.hojas > r.confirmadas)
+            partes.push_back(p);
+    for (const TrabajoPrensa& t : *etiquetados) {
+        const auto e = LeerEtiqueta(t.nombre, r.id);
+        if (!e || e->primera + e->hojas <= r.confirmadas || e->primera + e->hojas > r.total())
+            continue;
+        if (std::none_of(partes.begin(), partes.end(), [&](const ParteTirada& p) { return p.id == t.id; }) &&
+            std::none_of(r.partes.begin(), r.partes.end(), [&](const ParteTirada& p) { return p.id == t.id; }))
+            partes.push_back({t.id, e->primera, e->hojas, t.copias, false, false});
+    }
+    std::sort(partes.begin(), partes.end(),
+              [](const ParteTirada& a, const ParteTirada& b) { return a.primera < b.primera; });
+    QList<int> ids;
+    for (const ParteTirada& p : partes)
+        ids.append(p.id);
+    auto estados = prensa.trabajos(cola, ids);
+    if (!estados)
+        return noSeSabe(QStringLiteral("el servidor de impresión no responde"));
+    if (retirar) {
+        bool retirados = false;
+        for (const TrabajoPrensa& t : *estados)
+            if (!t.terminado()) {
+                if (!prensa.cancelar(cola, t.id))
+                    return noSeSabe(QStringLiteral("el servidor de impresión no retiró el trabajo Nº %1").arg(t.id));
+                retirados = true;
+            }
+        if (retirados)
+            estados = prensa.trabajos(cola, ids);
+        if (!estados)
+            return noSeSabe(QStringLiteral("el servidor de impresión no responde"));
+    }
+    RegistroTirada c = r;
+    for (const ParteTirada& p : partes) {
+        if (p.primera > c.confirmadas)
+            break; // a part behind one not finished
+        const auto it = std::find_if(estados->begin(), estados->end(),
+                                     [&](const TrabajoPrensa& t) { return t.id == p.id; });
+        if (it == estados->end())
+            return noSeSabe(
+                QStringLiteral("el servidor de impresión ya no tiene el trabajo Nº %1").arg(p.id));
+        if (it->estado == EstadoTrabajoPrensa::Completado) {
+            c.confirmadas = std::max(c.confirmadas, p.primera + p.hojas);
+            continue;
+        }
+        c.confirmadas = std::max(
+            c.confirmadas, p.primera + HojasConfirmadas(p.hojas, p.copias, p.intercaladas,
+                                                        it->impresiones));
+        if (!it->terminado())
+            break; // still printing (not withdrawn): the rest waits behind it
+        break;
+    }
+    if (retirar) {
+        for (ParteTirada& p : c.partes)
+            if (p.primera + p.hojas > c.confirmadas)
+                p.retirada = true;
+        c.enviadas = c.enEnvio = c.confirmadas;
+    }
+    if (c.confirmadas >= c.total())
+        c.estado = EstadoTirada::Completa;
+    return c;
+}

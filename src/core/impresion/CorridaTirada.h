@@ -1,0 +1,158 @@
+// One print run, for the desktop program and the batch tool alike: prepared,
+// noted in the run log, drawn part by part and, on a printer, followed to
+// the press. Parts go to the spooler only a little ahead of what the printer
+// confirmed; the printer's own account (jobs' states and page counts, the
+// queue's state) moves the run on, stops it when the printer stops, and ends
+// it when the printer confirmed the last sheet. A cancel, a stop or a failure
+// withdraws every part of the run the printer has not finished, so what the
+// log says was printed is what the printer reported, and a run goes on from
+// the first sheet not confirmed without printing any twice. The run never
+// converses: InteraccionTirada asks and tells.
+//
+// Confirmed sheets: a part whose job completed is confirmed whole; of the job
+// being printed, the pages it reported so far (job-impressions-completed: one
+// a side of paper, so two-sided printing counts its pages; copies counted as
+// HojasConfirmadas says). A queue that reports no pages confirms a part when
+// its job completes.
+#pragma once
+
+#include "core/impresion/InteraccionTirada.h"
+#include "core/impresion/RegistroTiradas.h"
+#include "core/impresion/Tirada.h"
+#include "core/puertos/Prensa.h"
+
+#include <QElapsedTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The most sheets sent and not yet confirmed: two parts, so that while the
+// printer prints one the next waits in the queue, and a fast printer never
+// waits for the program (measured in the README), while a cancel or a jam
+// withdraws at most these.
+constexpr qint32 kHojasAdelante = 2 * kHojasPorEntrega;
+// How often the printer is asked while a run waits for it, ms.
+constexpr int kIntervaloPrensa = 200;
+
+// Of a part of `hojas` sheets printed `copias` times, the sheets whose every
+// copy the printer reported after `impresiones` pages: collated copies come
+// one after another (the last copy confirms), uncollated ones page by page.
+qint32 HojasConfirmadas(qint32 hojas, int copias, bool intercaladas, int impresiones);
+
+// The printer's state in the operator's words.
+EstadoImpresora EstadoDeCola(const ColaPrensa& c);
+
+// The name a part carries in the queue: "rifa.zul hojas 101-200 [velquira
+// <run> parte 2: 100+100]", the job, its sheets, and a tag by which the run
+// finds its parts again ("<run> parte <n>: <sheets before it>+<sheets>").
+QString TituloParte(const QString& trabajo, const RegistroTirada& r, int numero, qint32 primera,
+                    qint32 hojas);
+// The tag every part of run `id` carries.
+QString EtiquetaTirada(const QString& id);
+
+// How a run ended: `empezada` false when it stopped before its first sheet
+// (a verdict refused, a failure told through the policy); the record as
+// last written otherwise.
+struct ResultadoCorrida {
+    bool empezada = false;
+    RegistroTirada registro;
+    std::optional<QString> errorRegistro; // the log could not be kept up to date
+};
+
+class CorridaTirada : private SeguimientoTirada, private VentanaProgreso {
+public:
+    struct Opciones {
+        QString destino; // the printer's name, or the PDF file
+        bool pdf = false;
+        QString continuaDe;         // the run this one goes on with
+        bool esperarPrensa = true;  // false: ends once the spooler has every part
+    };
+
+    // `prensa` may be null: a printer's parts are then handed over without
+    // following them (the run ends "enviada").
+    CorridaTirada(const ::Trabajo& hoja, const std::vector<Cuadro>& cuadros, const QString& ruta,
+                  const EntornoTirada& entorno, RegistroTiradas& registro, Prensa* prensa,
+                  InteraccionTirada& interaccion);
+    ~CorridaTirada() override;
+
+    ResultadoCorrida correr(Impresora& imp, const PedidoTirada& pedido, const Opciones& o);
+
+private:
+    enum class Vigilancia { Bien, Detenida, SinServidor, Falla };
+    struct ParteViva {
+        ParteTirada parte;
+        bool completa = false;
+        int impresiones = 0;
+    };
+
+    // SeguimientoTirada: the sheet loop's parts.
+    bool antesDeParte(qint32 hojas) override;
+    void entregadas(qint32 hojas) override;
+    void terminada(FinTirada, qint32, const QString&) override {}
+    // VentanaProgreso: the sheet loop's window, on the interaction.
+    void mostrar(qint32) override {}
+    void actualizar(qint32 valor, const QString& texto) override;
+    void procesarEventos() override { m_i.esperar(0); }
+    bool tomarCancelacion() override;
+    bool confirmarCancelacion() const override { return false; }
+    void cerrar() override {}
+
+    bool siguiendo() const { return m_prensa && m_esperar && m_cola.size() > 0; }
+    qint32 confirmadas() const;
+    // Asks the printer about the run's unfinished parts and the queue.
+    Vigilancia vigilar();
+    // Waits, asking the printer, until `listo` holds (true); false when the
+    // run was cancelled, the printer stopped or a part failed meanwhile. A
+    // server that does not answer is waited for.
+    bool esperarA(const std::function<bool()>& listo);
+    // The printer stopped: its parts withdrawn, the run waits until it is back
+    // (true) or is cancelled or fails (false).
+    bool esperarVuelta();
+    // Withdraws every unfinished part, counting what the printer had printed.
+    void retirarPartes();
+    void informar();
+    void avisar(const EstadoImpresora& e);
+    void acabar(EstadoTirada estado, const QString& motivo = {});
+    QString textoFin() const;
+
+    const ::Trabajo& m_hoja;
+    const std::vector<Cuadro>& m_cuadros;
+    QString m_ruta;
+    const EntornoTirada& m_entorno;
+    RegistroTiradas& m_registro;
+    Prensa* m_prensa;
+    InteraccionTirada& m_i;
+
+    // One run's state.
+    Impresora* m_imp = nullptr;
+    std::unique_ptr<AnotacionTirada> m_nota;
+    QString m_cola;          // the queue the parts went to
+    bool m_esperar = true;
+    qint32 m_porEntrega = 0;
+    qint32 m_hojasTirada = 0;
+    qint32 m_tramoDesde = 1; // the current stretch's first sheet number
+    bool m_cortadaAlDibujar = false; // cancelled while drawing a sheet
+    QElapsedTimer m_escrito;         // since the log was last written
+    qint32 m_base = 0;       // sheets confirmed when the current stretch began
+    qint32 m_inicioParte = 0;
+    qint32 m_parteHojas = 0;
+    qint32 m_hojaActual = 0;
+    qint32 m_indice = 0;
+    int m_numeroParte = 0;
+    int m_ultimoTrabajo = 0;
+    std::vector<ParteViva> m_vivas; // the parts since the stretch began
+    EstadoImpresora m_estado;
+    bool m_cancelada = false;
+    bool m_detenida = false;
+    QString m_falla;
+    QStringList m_noRetirados; // jobs the server would not withdraw
+};
+
+// What the printer made of run `r`'s parts, found by id and by their tag in
+// the queue: the record with its confirmed count brought up to date, every
+// unfinished part withdrawn first when `retirar` (so nothing of the run
+// prints behind a continuation). Nothing, with `error` saying which sheets
+// may have printed, when that cannot be known (the server does not answer,
+// or forgot a part).
+std::optional<RegistroTirada> ReconciliarTirada(const RegistroTirada& r, Prensa& prensa,
+                                                bool retirar, QString& error);

@@ -1,0 +1,34 @@
+// What differs between the desktop program and the batch tool in a print
+// run: how the verdicts are answered, how progress and the printer's state
+// are shown, how a cancel is asked for, how the run waits, and how its end
+// is told. The run itself (CorridaTirada) never converses.
+#pragma once
+
+#include "core/puertos/DialogosImpresion.h"
+
+#include <QStringList>
+
+struct RegistroTirada;
+
+class InteraccionTirada {
+public:
+    virtual ~InteraccionTirada() = default;
+    // The paper differs from the sheet (VerificarPapel's 1 to 3): go on?
+    virtual bool papel(int papel) = 0;
+    // Boxes off the paper or the printable area: go on?
+    virtual bool fuera(const QStringList& fuera) = 0;
+    // The run log cannot be written (`error`): go on without it?
+    virtual bool sinRegistro(const QString& error) = 0;
+    // The run begins (the record as written, its length).
+    virtual void empieza(const RegistroTirada& r) = 0;
+    virtual void avance(const AvanceTirada& a) = 0;
+    // Each change of the printer's state.
+    virtual void impresora(const EstadoImpresora& e) = 0;
+    // Lets the operator be heard for up to `ms` milliseconds (the desktop
+    // program runs its events, the batch tool sleeps); 0 only looks.
+    virtual void esperar(int ms) = 0;
+    // True once the operator asked to cancel the run and confirmed it.
+    virtual bool cancelar() = 0;
+    // The run ended; `texto` says how (empty when it completed as asked).
+    virtual void termina(const RegistroTirada& r, const QString& texto) = 0;
+};
