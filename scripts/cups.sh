@@ -39,3 +39,14 @@ if ! lpstat -p "$COLA" >/dev/null 2>&1; then
   rm -f "$ppd"
 fi
 echo "Impresora de prueba: $COLA -> $SALIDA"
+
+# The tests' slow printer (tests/fixtures/velquira-lenta): a backend that
+# prints page by page, reports each page and can jam. The tests make and
+# remove its queues themselves.
+LENTA=/var/spool/velquira-lenta
+$SUDO mkdir -p "$LENTA"
+$SUDO chmod 1777 "$LENTA"
+backend="$(cups-config --serverbin 2>/dev/null || echo /usr/lib/cups)/backend/velquiralenta"
+if ! cmp -s tests/fixtures/velquira-lenta "$backend"; then
+  $SUDO install -m 0755 tests/fixtures/velquira-lenta "$backend"
+fi

@@ -74,10 +74,10 @@ class PruebaSalida : public QObject {
     }
 
     // Starts `imprimir` on the long run and returns once it is drawing.
-    void Arrancar(QProcess& p, const QString& cola) {
+    void Arrancar(QProcess& p, const QString& cola, const QStringList& mas = {}) {
         p.setProcessEnvironment(m_env);
         p.setReadChannel(QProcess::StandardError);
-        p.start(VELQUIRA_CLI, {"imprimir", m_larga, "--impresora", cola});
+        p.start(VELQUIRA_CLI, QStringList{"imprimir", m_larga, "--impresora", cola} + mas);
         QString errores;
         while (!errores.contains("Imprimiendo en") && p.waitForReadyRead(30000))
             errores += QString::fromUtf8(p.readAllStandardError());
@@ -178,35 +178,33 @@ private slots:
         QVERIFY(mensajes.mostrados.isEmpty());
     }
 
-    // An interrupted run sends nothing more: the parts it had sent stay in
-    // the queue, and what it says it sent is exactly what is there.
-    void cliInterrumpidaDiceLoEnviado_data() {
+    // An interrupted run withdraws what it had handed to the queue: nothing
+    // of it is left there, and it says so. The held queue takes the parts
+    // without printing them (--sin-esperar hands them over at once).
+    void cliInterrumpidaRetiraLoEnviado_data() {
         QTest::addColumn<int>("senal");
         QTest::newRow("SIGTERM") << int(SIGTERM);
         QTest::newRow("SIGINT") << int(SIGINT);
     }
-    void cliInterrumpidaDiceLoEnviado() {
+    void cliInterrumpidaRetiraLoEnviado() {
         QFETCH(int, senal);
         if (!m_cola)
             QSKIP("no se pudo crear una cola de CUPS de prueba (hace falta root)");
         QProcess p;
-        Arrancar(p, kCola);
+        Arrancar(p, kCola, {"--sin-esperar"});
         if (QTest::currentTestFailed() || p.processId() <= 0)
             return;
+        for (int i = 0; i < 600 && TrabajosEnCola(kCola).isEmpty(); ++i)
+            QTest::qWait(50);
         ::kill(static_cast<pid_t>(p.processId()), senal);
         QVERIFY(p.waitForFinished(60000));
         const QString errores = QString::fromUtf8(p.readAllStandardError());
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QVERIFY(p.exitCode() != 0);
-        static const QRegularExpression enviadas(
-            QStringLiteral("Se enviaron a la impresora las hojas 1 a (\\d+);"));
-        const auto m = enviadas.match(errores);
-        if (!m.hasMatch()) {
-            QVERIFY2(errores.contains("No se envió ninguna hoja"), qPrintable(errores));
-            QVERIFY(TrabajosEnCola(kCola).isEmpty());
-        } else {
-            QCOMPARE(TrabajosEnCola(kCola).size() * kHojasPorEntrega, m.captured(1).toInt());
-        }
+        QVERIFY2(errores.contains("Tirada cancelada. La impresora no confirmó ninguna hoja; se "
+                                  "retiraron de la cola las hojas 1 a 30000."),
+                 qPrintable(errores));
+        QVERIFY2(TrabajosEnCola(kCola).isEmpty(), qPrintable(TrabajosEnCola(kCola).join('\n')));
     }
 
     void colaQueRechazaTrabajos() {
@@ -251,7 +249,9 @@ private slots:
         QProcessEnvironment env;
         env.insert("TMPDIR", punto.path());
         QString errores;
-        const int codigo = Cli({"imprimir", m_corta, "--impresora", kCola}, &errores, env);
+        // Handed over without waiting: the held queue would keep the run waiting.
+        const int codigo =
+            Cli({"imprimir", m_corta, "--impresora", kCola, "--sin-esperar"}, &errores, env);
         Correr("umount", {punto.path()});
         QCOMPARE(codigo, 1);
         QVERIFY2(errores.contains(QStringLiteral("No se entregó nada")), qPrintable(errores));

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <csignal>
 
 namespace {
 // The printer-state-reasons an operator is told of, in their words.
@@ -109,7 +110,8 @@ CorridaTirada::CorridaTirada(const ::Trabajo& hoja, const std::vector<Cuadro>& c
                              RegistroTiradas& registro, Prensa* prensa,
                              InteraccionTirada& interaccion)
     : m_hoja(hoja), m_cuadros(cuadros), m_ruta(ruta), m_entorno(entorno), m_registro(registro),
-      m_prensa(prensa), m_i(interaccion) {}
+      m_prensa(prensa), m_i(interaccion),
+      m_matarTrasParte(qEnvironmentVariableIntValue("VELQUIRA_PRUEBA_MATAR_TRAS_PARTE")) {}
 
 CorridaTirada::~CorridaTirada() = default;
 
@@ -215,6 +217,10 @@ void CorridaTirada::entregadas(qint32 hojas) {
         m_nota->entregadas(enviadas); // a file: delivered is done
     } else if (t->id != m_ultimoTrabajo) {
         m_ultimoTrabajo = t->id;
+        // A test hook: dies as the spooler has taken the part and the log
+        // does not know it yet, the worst moment to be killed.
+        if (m_matarTrasParte == m_numeroParte)
+            ::raise(SIGKILL);
         const ParteTirada p{t->id, m_inicioParte, enviadas - m_inicioParte, t->copias,
                             t->intercaladas, false};
         m_vivas.push_back({p});
@@ -225,6 +231,12 @@ void CorridaTirada::entregadas(qint32 hojas) {
         m_vivas.push_back({ParteTirada{0, m_inicioParte, enviadas - m_inicioParte}, true});
     }
     informar();
+}
+
+void CorridaTirada::terminada(FinTirada fin, qint32, const QString& falla) {
+    // The failure policy told the operator already; the log keeps its words.
+    if (fin == FinTirada::Abandonada && m_falla.isEmpty())
+        m_falla = falla;
 }
 
 void CorridaTirada::actualizar(qint32 valor, const QString&) {
@@ -315,12 +327,19 @@ CorridaTirada::Vigilancia CorridaTirada::vigilar() {
     informar();
     if (!fuera.isEmpty()) {
         m_falla = fuera;
+        m_fallaDePrensa = true;
         return Vigilancia::Falla;
     }
     if (!cola.responde)
         return Vigilancia::SinServidor;
     if (!cola.existe) {
-        m_falla = QStringLiteral("La impresora %1 no existe").arg(m_cola);
+        m_falla = QStringLiteral("la impresora %1 no existe").arg(m_cola);
+        m_fallaDePrensa = true;
+        return Vigilancia::Falla;
+    }
+    if (!cola.aceptando && m_nota->tirada().enviadas < m_nota->tirada().total()) {
+        m_falla = QStringLiteral("la impresora %1 no acepta trabajos").arg(m_cola);
+        m_fallaDePrensa = true;
         return Vigilancia::Falla;
     }
     return cola.detenida ? Vigilancia::Detenida : Vigilancia::Bien;
@@ -362,7 +381,8 @@ bool CorridaTirada::esperarVuelta() {
         const ColaPrensa cola = m_prensa->cola(m_cola);
         avisar(EstadoDeCola(cola));
         if (cola.responde && !cola.existe) {
-            m_falla = QStringLiteral("La impresora %1 no existe").arg(m_cola);
+            m_falla = QStringLiteral("la impresora %1 no existe").arg(m_cola);
+            m_fallaDePrensa = true;
             return false;
         }
         if (cola.responde && !cola.detenida) {
@@ -423,7 +443,9 @@ QString CorridaTirada::textoFin() const {
             return ultima ? TextoCanceladaConEnviadas(r.hojaFin, r.primera(), *ultima)
                           : TextoCancelada(r.pdf);
         if (!ultima)
-            return r.falla == QStringLiteral("No hay hojas que imprimir.") ? r.falla : QString();
+            return m_fallaDePrensa ? QStringLiteral("La impresión se detuvo: %1.").arg(r.falla)
+                   : r.falla == QStringLiteral("No hay hojas que imprimir.") ? r.falla
+                                                                              : QString();
         return QStringLiteral("La impresión se detuvo en la hoja %1. Se enviaron a la impresora "
                               "las hojas %2; las siguientes no se enviaron.")
             .arg(r.hojaFin)

@@ -88,7 +88,7 @@ private:
     // SeguimientoTirada: the sheet loop's parts.
     bool antesDeParte(qint32 hojas) override;
     void entregadas(qint32 hojas) override;
-    void terminada(FinTirada, qint32, const QString&) override {}
+    void terminada(FinTirada fin, qint32 hoja, const QString& falla) override;
     // VentanaProgreso: the sheet loop's window, on the interaction.
     void mostrar(qint32) override {}
     void actualizar(qint32 valor, const QString& texto) override;
@@ -122,6 +122,7 @@ private:
     RegistroTiradas& m_registro;
     Prensa* m_prensa;
     InteraccionTirada& m_i;
+    int m_matarTrasParte = 0;
 
     // One run's state.
     Impresora* m_imp = nullptr;
@@ -145,6 +146,7 @@ private:
     bool m_cancelada = false;
     bool m_detenida = false;
     QString m_falla;
+    bool m_fallaDePrensa = false; // told by the printer, not yet to the operator
     QStringList m_noRetirados; // jobs the server would not withdraw
 };
 

@@ -1,0 +1,265 @@
+// A run follows the press, end to end: a real velquira-cli printing on a
+// CUPS queue of the test's own whose backend (tests/fixtures/velquira-lenta)
+// prints page by page, reports each page to CUPS, writes the text of every
+// page it printed to a file (what reached paper), and can jam. A jam stops
+// the run with exactly the confirmed count logged and nothing of it queued;
+// the run resumes from the first sheet not confirmed when the printer is
+// back; a cancel withdraws everything; a program killed at any point is
+// continued without a sheet twice. Without root the cases are skipped.
+#include "core/impresion/CorridaTirada.h"
+#include "core/impresion/RegistroTiradas.h"
+#include "fakes/Externos.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <signal.h>
+
+using namespace externos;
+
+namespace {
+const QString kCola = QStringLiteral("VelquiraLenta");
+const QString kDir = QStringLiteral("/var/spool/velquira-lenta");
+
+QStringList Serie(int desde, int hasta) {
+    QStringList t;
+    for (int k = desde; k <= hasta; ++k)
+        t.append(QString::number(k).rightJustified(6, QLatin1Char('0')));
+    return t;
+}
+
+// What the printer printed, a page a line, in order.
+QStringList Impresas() {
+    QFile f(kDir + u'/' + kCola + QStringLiteral(".impresas"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+void Configurar(const QString& texto) {
+    QFile f(kDir + u'/' + kCola + QStringLiteral(".conf"));
+    if (!f.open(QIODevice::WriteOnly) || f.write(texto.toUtf8()) < 0)
+        qFatal("no se pudo configurar la impresora lenta");
+}
+} // namespace
+
+class PruebaPrensa : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QProcessEnvironment m_env;
+    QString m_log;
+    bool m_cola = false;
+
+    std::optional<RegistroTirada> Ultima() const {
+        const auto l = RegistroTiradas(m_log).leer();
+        if (l.tiradas.empty())
+            return std::nullopt;
+        return l.tiradas.front();
+    }
+
+    QString Trabajo(int hojas) {
+        QFile f(m_dir.filePath("prensa.zul"));
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("no se pudo escribir %s", qPrintable(f.fileName()));
+        f.write(TrabajoDeHojas(hojas));
+        return f.fileName();
+    }
+
+    void Arrancar(QProcess& p, const QStringList& args,
+                  const QProcessEnvironment& extra = QProcessEnvironment()) {
+        QProcessEnvironment env = m_env;
+        for (const QString& k : extra.keys())
+            env.insert(k, extra.value(k));
+        p.setProcessEnvironment(env);
+        p.setReadChannel(QProcess::StandardError);
+        p.start(VELQUIRA_CLI, args);
+        QVERIFY(p.waitForStarted());
+    }
+
+    // Reads the process's messages until `texto` shows (or it ends, or a
+    // minute passes); all it said so far.
+    QString EsperarTexto(QProcess& p, const QString& texto, QString& dicho) {
+        QElapsedTimer t;
+        t.start();
+        while (!dicho.contains(texto) && t.elapsed() < 60000 && p.state() == QProcess::Running) {
+            p.waitForReadyRead(200);
+            dicho += QString::fromUtf8(p.readAllStandardError());
+        }
+        dicho += QString::fromUtf8(p.readAllStandardError());
+        return dicho;
+    }
+
+    int Terminar(QProcess& p, QString& dicho) {
+        const bool fin = p.waitForFinished(120000);
+        dicho += QString::fromUtf8(p.readAllStandardError());
+        return fin && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+
+    int Cli(const QStringList& args, QString& dicho) {
+        QProcess p;
+        Arrancar(p, args);
+        return Terminar(p, dicho);
+    }
+
+private slots:
+    void initTestCase() {
+        m_log = m_dir.filePath("log");
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert("VELQUIRA_AJUSTES", m_dir.filePath("ajustes"));
+        m_env.insert("VELQUIRA_TIRADAS", m_log);
+        m_env.insert("LANG", "es_ES.UTF-8");
+        QuitarCola(kCola);
+        m_cola = QFileInfo(kDir).isDir() &&
+                 Correr("lpadmin", {"-p", kCola, "-E", "-v", "velquiralenta:/" + kCola}) == 0;
+    }
+    void cleanupTestCase() {
+        QuitarCola(kCola);
+        for (const QString& f : {".conf", ".impresas", ".contador", ".atasco"})
+            QFile::remove(kDir + u'/' + kCola + f);
+    }
+    void init() {
+        if (!m_cola)
+            QSKIP("no se pudo crear la cola lenta de CUPS (hace falta root y scripts/cups.sh)");
+        Correr("cancel", {"-a", kCola});
+        Correr("cupsenable", {kCola});
+        for (const QString& f : {".impresas", ".contador", ".atasco"})
+            QFile::remove(kDir + u'/' + kCola + f);
+        Configurar("MS=5\n");
+        QDir(m_log).removeRecursively();
+    }
+
+    // The printer jams before its 151st page: the run stops sending, its
+    // record says "detenida" with exactly 150 sheets confirmed, nothing of it
+    // waits in the queue. Back, the printer gets exactly sheets 151 to 400,
+    // and the tool returns 0 only once the last one is printed.
+    void atascoSinHuecoNiRepeticion() {
+        Configurar("MS=5\nATASCO=151\n");
+        const QString trabajo = Trabajo(400);
+        QProcess p;
+        Arrancar(p, {"imprimir", trabajo, "--impresora", kCola});
+        QString dicho;
+        EsperarTexto(p, "atasco de papel", dicho);
+        QVERIFY2(dicho.contains("Impresora VelquiraLenta: atasco de papel (Atasco de papel en la "
+                                "bandeja 2). Se espera a que vuelva"),
+                 qPrintable(dicho));
+        // The record follows once the parts are withdrawn.
+        std::optional<RegistroTirada> r;
+        for (int i = 0; i < 100 && !(r && r->estado == EstadoTirada::Detenida); ++i) {
+            QTest::qWait(50);
+            r = Ultima();
+        }
+        QVERIFY(r);
+        QCOMPARE(TextoResultado(*r), "detenida en la hoja 151: atasco de papel");
+        QCOMPARE(r->confirmadas, 150);
+        QVERIFY2(TrabajosEnCola(kCola).isEmpty(), qPrintable(TrabajosEnCola(kCola).join('\n')));
+        QCOMPARE(Impresas(), Serie(1, 150));
+        QCOMPARE(p.state(), QProcess::Running); // it waits for the printer
+
+        QCOMPARE(Correr("cupsenable", {kCola}), 0);
+        QCOMPARE(Terminar(p, dicho), 0);
+        QCOMPARE(Impresas(), Serie(1, 400));
+        r = Ultima();
+        QCOMPARE(TextoResultado(*r), "completa");
+        QCOMPARE(r->confirmadas, 400);
+        QString historial;
+        QCOMPARE(Cli({"historial"}, historial), 0);
+        QVERIFY2(historial.contains("\t1 a 400\t1 a 400\t1 a 400\tcompleta"), qPrintable(historial));
+    }
+
+    // Ctrl+C mid-run: everything of the run the printer had not printed is
+    // withdrawn, the message says what the printer confirmed, and nothing
+    // more reaches paper. --continuar prints exactly the rest.
+    void cancelarRetiraYContinuar() {
+        Configurar("MS=15\n");
+        const QString trabajo = Trabajo(400);
+        QProcess p;
+        Arrancar(p, {"imprimir", trabajo, "--impresora", kCola});
+        for (int i = 0; i < 600 && Impresas().size() < 120; ++i)
+            QTest::qWait(20);
+        ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+        QString dicho;
+        QCOMPARE(Terminar(p, dicho), 1);
+        const auto r = Ultima();
+        QVERIFY(r);
+        const int c = r->confirmadas;
+        QVERIFY2(dicho.contains(QStringLiteral("Tirada cancelada. La impresora confirmó las hojas "
+                                               "1 a %1; se retiraron de la cola las hojas %2 a "
+                                               "400.\nCon --continuar se sigue desde la hoja %2.")
+                                    .arg(c)
+                                    .arg(c + 1)),
+                 qPrintable(dicho));
+        QVERIFY(TrabajosEnCola(kCola).isEmpty());
+        QTest::qWait(300);
+        const int impresas = int(Impresas().size());
+        // A page may leave the printer as it is told to stop, before it reports it.
+        QVERIFY2(impresas >= c && impresas <= c + 1, qPrintable(QString::number(impresas)));
+        if (impresas > c)
+            QSKIP("una hoja salió sin confirmarse al cancelar: no se comprueba la continuación");
+        QCOMPARE(Cli({"imprimir", trabajo, "--continuar"}, dicho), 0);
+        QCOMPARE(Impresas(), Serie(1, 400));
+    }
+
+    // Killed at the worst moment (CUPS has taken part 2, the log does not
+    // know it yet), and again mid-run: --continuar asks CUPS what became of
+    // every part before going on, so each sheet is printed exactly once.
+    void matarYContinuar() {
+        Configurar("MS=10\n");
+        const QString trabajo = Trabajo(400);
+        QProcess p;
+        QProcessEnvironment gancho;
+        gancho.insert("VELQUIRA_PRUEBA_MATAR_TRAS_PARTE", "2");
+        Arrancar(p, {"imprimir", trabajo, "--impresora", kCola}, gancho);
+        QString dicho;
+        QCOMPARE(Terminar(p, dicho), -1);
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        auto r = Ultima();
+        QVERIFY(r);
+        QCOMPARE(r->estado, EstadoTirada::SinTerminar);
+        QCOMPARE(r->partes.size(), size_t(1)); // part 2 reached CUPS, not the log
+        QCOMPARE(Cli({"imprimir", trabajo, "--continuar"}, dicho), 0);
+        QCOMPARE(Impresas(), Serie(1, 400));
+    }
+
+    // A printer that reports no page counts: a part is confirmed when its job
+    // completes, and the run still ends complete.
+    void sinCuentaDePaginas() {
+        Configurar("MS=1\nSINPAGINAS=1\n");
+        const QString trabajo = Trabajo(250);
+        QString dicho;
+        QCOMPARE(Cli({"imprimir", trabajo, "--impresora", kCola}, dicho), 0);
+        QCOMPARE(Impresas(), Serie(1, 250));
+        QCOMPARE(Ultima()->confirmadas, 250);
+    }
+
+    // A queue stopped before the run: nothing is sent; the operator's cancel
+    // leaves nothing queued and no exit 0.
+    void colaDetenidaAntesYCancelada() {
+        QCOMPARE(Correr("cupsdisable", {kCola}), 0);
+        const QString trabajo = Trabajo(150);
+        QProcess p;
+        Arrancar(p, {"imprimir", trabajo, "--impresora", kCola});
+        QString dicho;
+        EsperarTexto(p, "impresora detenida", dicho);
+        QVERIFY(TrabajosEnCola(kCola).isEmpty());
+        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+        QCOMPARE(Terminar(p, dicho), 1);
+        QVERIFY(TrabajosEnCola(kCola).isEmpty());
+        QVERIFY(Impresas().isEmpty());
+        QCOMPARE(Ultima()->estado, EstadoTirada::Cancelada);
+    }
+
+    // --sin-esperar hands the parts over and returns: logged "enviada".
+    void sinEsperar() {
+        Configurar("MS=50\n");
+        const QString trabajo = Trabajo(200);
+        QString dicho;
+        QCOMPARE(Cli({"imprimir", trabajo, "--impresora", kCola, "--sin-esperar"}, dicho), 0);
+        QCOMPARE(TextoResultado(*Ultima()), "enviada");
+        QVERIFY(Impresas().size() < 200);
+    }
+};
+
+QTEST_MAIN(PruebaPrensa)
+#include "test_prensa.moc"
