@@ -163,8 +163,10 @@ private slots:
         r = Ultima();
         QCOMPARE(TextoResultado(*r), "completa");
         QCOMPARE(r->confirmadas, 400);
-        QString historial;
-        QCOMPARE(Cli({"historial"}, historial), 0);
+        QProcess h;
+        Arrancar(h, {"historial"});
+        QVERIFY(h.waitForFinished(60000));
+        const QString historial = QString::fromUtf8(h.readAllStandardOutput());
         QVERIFY2(historial.contains("\t1 a 400\t1 a 400\t1 a 400\tcompleta"), qPrintable(historial));
     }
 

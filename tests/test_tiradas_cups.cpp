@@ -162,15 +162,20 @@ private slots:
         QCOMPARE(TextoEnviadas(primera[0]), "1 a 200");
         QCOMPARE(primera[0].destino, kColaRetenida);
 
+        // The batch tool asks CUPS: the two parts still wait in the held
+        // queue, so it withdraws them and goes on from the first sheet the
+        // printer did not confirm (the held queue makes it hand the parts
+        // over without waiting for them).
         QString salida, errores;
-        QCOMPARE(Cli({"imprimir", trabajo, "--continuar"}, nullptr, &errores), 0);
+        QCOMPARE(Cli({"imprimir", trabajo, "--continuar", "--sin-esperar"}, nullptr, &errores), 0);
         QVERIFY2(errores.contains("Imprimiendo en " + kColaRetenida), qPrintable(errores));
-        QCOMPARE(Cli({"imprimir", trabajo, "--orden-inverso", "--impresora", kColaRetenida},
+        QCOMPARE(Cli({"imprimir", trabajo, "--orden-inverso", "--impresora", kColaRetenida,
+                      "--sin-esperar"},
                      nullptr, &errores),
                  0);
 
         const QList<int> nuevos = IdsEnCola(kColaRetenida);
-        QCOMPARE(nuevos.size(), 6); // 2 of the cancelled run, 1 going on, 3 reversed
+        QCOMPARE(nuevos.size(), 6); // 3 going on from sheet 1, 3 reversed
         QStringList enOrden, inverso;
         for (int i = 0; i < nuevos.size(); ++i)
             (i < 3 ? enOrden : inverso) += PaginasDelTrabajo(nuevos[i]);
@@ -180,9 +185,10 @@ private slots:
         QCOMPARE(Cli({"historial", "--trabajo", trabajo}, &salida), 0);
         const QStringList lineas = salida.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lineas.size(), 4);
-        QVERIFY2(lineas[1].endsWith("\t250 a 1\t250 a 1\tcompleta"), qPrintable(lineas[1]));
-        QVERIFY2(lineas[2].endsWith("\t201 a 250\t201 a 250\tcompleta"), qPrintable(lineas[2]));
-        QVERIFY2(lineas[3].endsWith("\t1 a 250\t1 a 200\tcancelada en la hoja 231"),
+        QVERIFY2(lineas[1].endsWith("\t250 a 1\t250 a 1\tninguna\tenviada"),
+                 qPrintable(lineas[1]));
+        QVERIFY2(lineas[2].endsWith("\t1 a 250\t1 a 250\tninguna\tenviada"), qPrintable(lineas[2]));
+        QVERIFY2(lineas[3].endsWith("\t1 a 250\tninguna\tninguna\tcancelada en la hoja 231"),
                  qPrintable(lineas[3]));
         QCOMPARE(Cli({"historial", "--trabajo", trabajo, "--json"}, &salida), 0);
         const QJsonArray lista = QJsonDocument::fromJson(salida.toUtf8()).array();
@@ -195,7 +201,7 @@ private slots:
     void matarConSigkill() {
         const QString trabajo = Trabajo("larga.zul", 30000);
         QProcess p;
-        Arrancar(p, {"imprimir", trabajo, "--impresora", kColaRetenida});
+        Arrancar(p, {"imprimir", trabajo, "--impresora", kColaRetenida, "--sin-esperar"});
         const qint64 pid = p.processId();
         const auto enviado = EsperarEnvio(p);
         QVERIFY2(enviado, qPrintable(QString::fromUtf8(p.readAllStandardError())));
@@ -209,8 +215,9 @@ private slots:
         QVERIFY(r->enviadas >= enviado->enviadas);
         QCOMPARE(r->enviadas % kHojasPorEntrega, 0);
         const qint32 enCola = static_cast<qint32>(IdsEnCola(kColaRetenida).size());
+        // At most the one part CUPS took as the program died is not in the log.
         QVERIFY2(enCola * kHojasPorEntrega >= r->enviadas &&
-                     enCola * kHojasPorEntrega <= std::max(r->enviadas, r->enEnvio),
+                     enCola * kHojasPorEntrega <= r->enviadas + kHojasPorEntrega,
                  qPrintable(QStringLiteral("%1 trabajos, %2 enviadas, %3 en envío")
                                 .arg(enCola)
                                 .arg(r->enviadas)
@@ -222,24 +229,24 @@ private slots:
                  qPrintable(salida));
         // The job's next run says where the last one stopped.
         QString errores;
-        QCOMPARE(Cli({"imprimir", trabajo, "--impresora", kColaRetenida, "--hasta", "1"}, nullptr,
-                     &errores),
+        QCOMPARE(Cli({"imprimir", trabajo, "--impresora", kColaRetenida, "--hasta", "1",
+                      "--sin-esperar"},
+                     nullptr, &errores),
                  0);
-        QVERIFY2(errores.startsWith(QStringLiteral("Aviso: la última tirada de este trabajo se "
-                                                   "detuvo en la hoja %1; con --continuar se "
-                                                   "sigue desde la hoja %2.\n")
-                                        .arg(r->enviadas)
-                                        .arg(r->enviadas + 1)),
+        // Its parts wait in the held queue: the printer confirmed none.
+        QVERIFY2(errores.startsWith("Aviso: la última tirada de este trabajo no se completó (la "
+                                    "impresora confirmó: ninguna); con --continuar se sigue "
+                                    "desde la hoja 1.\n"),
                  qPrintable(errores));
     }
 
     // The queue starts refusing jobs mid-run: the run fails at the part it
-    // could not hand over, the tool says which sheets went and exits 1, and
-    // the log says the same; the queue holds exactly those sheets.
+    // could not hand over, withdraws what it had queued, says so and exits 1;
+    // the log says the same and the queue holds nothing of it.
     void colaQueDejaDeAceptar() {
         const QString trabajo = Trabajo("rechazo.zul", 30000);
         QProcess p;
-        Arrancar(p, {"imprimir", trabajo, "--impresora", kColaRetenida});
+        Arrancar(p, {"imprimir", trabajo, "--impresora", kColaRetenida, "--sin-esperar"});
         const qint64 pid = p.processId();
         QVERIFY(EsperarEnvio(p));
         QCOMPARE(Correr("cupsreject", {kColaRetenida}), 0);
@@ -252,13 +259,10 @@ private slots:
         QVERIFY(r);
         QCOMPARE(r->estado, EstadoTirada::Fallida);
         QVERIFY2(r->falla.contains("no acepta trabajos"), qPrintable(r->falla));
-        QVERIFY(r->enviadas > 0);
-        QCOMPARE(IdsEnCola(kColaRetenida).size() * kHojasPorEntrega, r->enviadas);
-        QVERIFY2(errores.contains(QStringLiteral("Se enviaron a la impresora las hojas 1 a %1; las "
-                                                 "siguientes no se enviaron.\nCon --continuar se "
-                                                 "sigue desde la hoja %2.")
-                                      .arg(r->enviadas)
-                                      .arg(r->enviadas + 1)),
+        QCOMPARE(r->confirmadas, 0);
+        QVERIFY(IdsEnCola(kColaRetenida).isEmpty());
+        QVERIFY2(errores.contains("La impresora no confirmó ninguna hoja; se retiraron de la cola "
+                                  "las hojas 1 a 30000.\nCon --continuar se sigue desde la hoja 1."),
                  qPrintable(errores));
     }
 
@@ -266,8 +270,8 @@ private slots:
     void dosProgramasALaVez() {
         const QString a = Trabajo("a.zul", 1000), b = Trabajo("b.zul", 1000);
         QProcess pa, pb;
-        Arrancar(pa, {"imprimir", a, "--impresora", kColaRetenida});
-        Arrancar(pb, {"imprimir", b, "--impresora", kColaRetenida});
+        Arrancar(pa, {"imprimir", a, "--impresora", kColaRetenida, "--sin-esperar"});
+        Arrancar(pb, {"imprimir", b, "--impresora", kColaRetenida, "--sin-esperar"});
         QVERIFY(pa.waitForFinished(300000) && pb.waitForFinished(300000));
         QCOMPARE(pa.exitCode(), 0);
         QCOMPARE(pb.exitCode(), 0);
@@ -275,7 +279,7 @@ private slots:
         QVERIFY2(l.avisos.isEmpty(), qPrintable(l.avisos.join('\n')));
         QCOMPARE(l.tiradas.size(), size_t(2));
         for (const RegistroTirada& r : l.tiradas) {
-            QVERIFY(r.completa());
+            QCOMPARE(r.estado, EstadoTirada::Enviada);
             QCOMPARE(r.enviadas, 1000);
         }
         QFile f(registro().ruta());
@@ -285,7 +289,7 @@ private slots:
             QVERIFY(QJsonDocument::fromJson(f.readLine()).isObject());
             ++lineas;
         }
-        QCOMPARE(lineas, 2 * (1 + 2 * 10 + 1)); // begun, 10 parts on their way and sent, ended
+        QCOMPARE(lineas, 2 * (1 + 10 + 1)); // begun, each of 10 parts sent, ended
         QCOMPARE(IdsEnCola(kColaRetenida).size(), 20);
     }
 

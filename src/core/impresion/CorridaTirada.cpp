@@ -436,8 +436,9 @@ QString CorridaTirada::textoFin() const {
     if (r.estado == EstadoTirada::Completa || r.estado == EstadoTirada::Enviada)
         return {};
     QString texto;
-    if (r.partes.empty()) {
-        // Nothing went to a spooler: what was sent is what was delivered.
+    if (r.partes.empty() || !m_prensa) {
+        // Nothing went to a spooler, or nothing can be asked of it: what
+        // was sent is all that can be said.
         const auto ultima = r.ultimaEnviada();
         if (r.estado == EstadoTirada::Cancelada)
             return ultima ? TextoCanceladaConEnviadas(r.hojaFin, r.primera(), *ultima)
