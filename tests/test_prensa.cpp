@@ -167,7 +167,8 @@ private slots:
         Arrancar(h, {"historial"});
         QVERIFY(h.waitForFinished(60000));
         const QString historial = QString::fromUtf8(h.readAllStandardOutput());
-        QVERIFY2(historial.contains("\t1 a 400\t1 a 400\t1 a 400\tcompleta"), qPrintable(historial));
+        QVERIFY2(historial.contains("\t1 a 400\t1 a 400\t1 a 400\tcompleta"),
+                 qPrintable(historial));
     }
 
     // Ctrl+C mid-run: everything of the run the printer had not printed is
@@ -193,12 +194,16 @@ private slots:
                                     .arg(c + 1)),
                  qPrintable(dicho));
         QVERIFY(TrabajosEnCola(kCola).isEmpty());
-        QTest::qWait(300);
+        // Nothing is reported printed that was not; nothing more reaches
+        // paper once the tool returned. Pages the printer printed and had
+        // not yet reported when it was stopped are what a cancel cannot know.
         const int impresas = int(Impresas().size());
-        // A page may leave the printer as it is told to stop, before it reports it.
-        QVERIFY2(impresas >= c && impresas <= c + 1, qPrintable(QString::number(impresas)));
+        QVERIFY2(impresas >= c,
+                 qPrintable(QStringLiteral("%1 impresas, %2 confirmadas").arg(impresas).arg(c)));
+        QTest::qWait(500);
+        QCOMPARE(int(Impresas().size()), impresas);
         if (impresas > c)
-            QSKIP("una hoja salió sin confirmarse al cancelar: no se comprueba la continuación");
+            QSKIP("hojas impresas sin confirmar al cancelar: no se comprueba la continuación");
         QCOMPARE(Cli({"imprimir", trabajo, "--continuar"}, dicho), 0);
         QCOMPARE(Impresas(), Serie(1, 400));
     }

@@ -450,9 +450,10 @@ private slots:
         p.b.dialogosImpresion.tomarPropuesta = true;
         p.olvidar();
         p.p->impresion.ImprimirTrabajo(false);
-        QCOMPARE(p.b.mensajes.mostrados.first().texto,
-                 "La última tirada de este trabajo no se completó (la impresora confirmó: 1 a "
-                 "200). ¿Continuar desde la hoja 201?\r\rSí: desde la hoja 201.\rNo: la tirada entera.");
+        QCOMPARE(
+            p.b.mensajes.mostrados.first().texto,
+            "La última tirada de este trabajo no se completó (la impresora confirmó: 1 a "
+            "200). ¿Continuar desde la hoja 201?\r\rSí: desde la hoja 201.\rNo: la tirada entera.");
         QCOMPARE(p.b.mensajes.mostrados.first().botones, Botones::SiNoCancelar);
         if (!desde) {
             QCOMPARE(p.tiradas().size(), size_t(1));
@@ -660,7 +661,8 @@ private slots:
         QStringList lineas = out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lineas.size(), 4);
         QCOMPARE(lineas[0], "Fecha\tTrabajo\tImpresora\tHojas\tEnviadas\tImpresas\tResultado");
-        QVERIFY2(lineas[1].endsWith("\tCola\t30 a 1\t30 a 1\t30 a 1\tcompleta"), qPrintable(lineas[1]));
+        QVERIFY2(lineas[1].endsWith("\tCola\t30 a 1\t30 a 1\t30 a 1\tcompleta"),
+                 qPrintable(lineas[1]));
         QVERIFY(lineas[1].contains(QFileInfo(a).canonicalFilePath()));
         QVERIFY2(lineas[3].endsWith("\t30 a 1\tninguna\tninguna\tcancelada en la hoja 17"),
                  qPrintable(lineas[3]));

@@ -185,8 +185,7 @@ private slots:
         QCOMPARE(Cli({"historial", "--trabajo", trabajo}, &salida), 0);
         const QStringList lineas = salida.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lineas.size(), 4);
-        QVERIFY2(lineas[1].endsWith("\t250 a 1\t250 a 1\tninguna\tenviada"),
-                 qPrintable(lineas[1]));
+        QVERIFY2(lineas[1].endsWith("\t250 a 1\t250 a 1\tninguna\tenviada"), qPrintable(lineas[1]));
         QVERIFY2(lineas[2].endsWith("\t1 a 250\t1 a 250\tninguna\tenviada"), qPrintable(lineas[2]));
         QVERIFY2(lineas[3].endsWith("\t1 a 250\tninguna\tninguna\tcancelada en la hoja 231"),
                  qPrintable(lineas[3]));
@@ -261,9 +260,10 @@ private slots:
         QVERIFY2(r->falla.contains("no acepta trabajos"), qPrintable(r->falla));
         QCOMPARE(r->confirmadas, 0);
         QVERIFY(IdsEnCola(kColaRetenida).isEmpty());
-        QVERIFY2(errores.contains("La impresora no confirmó ninguna hoja; se retiraron de la cola "
-                                  "las hojas 1 a 30000.\nCon --continuar se sigue desde la hoja 1."),
-                 qPrintable(errores));
+        QVERIFY2(
+            errores.contains("La impresora no confirmó ninguna hoja; se retiraron de la cola "
+                             "las hojas 1 a 30000.\nCon --continuar se sigue desde la hoja 1."),
+            qPrintable(errores));
     }
 
     // Two programs printing at once: both records complete, every line whole.

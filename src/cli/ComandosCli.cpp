@@ -49,12 +49,12 @@ struct Opciones {
     QString salida;    // pdf; continuar's --salida
     QString impresora; // imprimir
     bool prueba = false;
-    bool forzar = false;    // pdf and imprimir: a job that is not whole too
-    bool inverso = false;   // pdf and imprimir: the last sheet first
-    bool continuar = false; // imprimir: the job's last run, from where it stopped
+    bool forzar = false;     // pdf and imprimir: a job that is not whole too
+    bool inverso = false;    // pdf and imprimir: the last sheet first
+    bool continuar = false;  // imprimir: the job's last run, from where it stopped
     bool sinEsperar = false; // imprimir: done once the spooler has every part
-    QString trabajo;        // historial: that job's runs only
-    bool json = false;      // historial
+    QString trabajo;         // historial: that job's runs only
+    bool json = false;       // historial
     std::optional<qint64> desde;
     std::optional<qint64> hasta;
 };
@@ -296,8 +296,8 @@ int Tirar(const Opciones& o, const TrabajoLeido& t, std::unique_ptr<Impresora> i
     InteraccionConsola consola(errores, destino, e.interrumpido, nombre);
     RegistroTiradas registro(e.carpetaTiradas);
     const EntornoTirada entorno{e.ajustes, e.carpetasAjusteAntiguo, QLocale(), politica};
-    CorridaTirada corrida(t.l.hoja, t.l.cuadros, o.archivo, entorno, registro, pdf ? nullptr : e.prensa,
-                          consola);
+    CorridaTirada corrida(t.l.hoja, t.l.cuadros, o.archivo, entorno, registro,
+                          pdf ? nullptr : e.prensa, consola);
     CorridaTirada::Opciones opciones;
     opciones.destino = pdf ? QFileInfo(o.salida).absoluteFilePath() : nombre;
     opciones.pdf = pdf;

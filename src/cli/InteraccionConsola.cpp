@@ -54,8 +54,10 @@ void InteraccionConsola::avance(const AvanceTirada& a) {
     const bool cambioConfirmadas = a.confirmadas != m_confirmadas;
     m_confirmadas = a.confirmadas;
     m_enviadas = a.enviadas;
-    const QString texto =
-        QStringLiteral("Impresas: %1 de %2 (enviadas: %3)").arg(a.confirmadas).arg(a.total).arg(a.enviadas);
+    const QString texto = QStringLiteral("Impresas: %1 de %2 (enviadas: %3)")
+                              .arg(a.confirmadas)
+                              .arg(a.total)
+                              .arg(a.enviadas);
     if (m_terminal) {
         escribir(QStringLiteral("\r%1\x1b[K").arg(texto));
         m_lineaViva = true;

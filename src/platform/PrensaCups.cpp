@@ -5,9 +5,9 @@
 #include <cups/cups.h>
 
 namespace {
-const char* const kAtributosTrabajo[] = {"job-id",      "job-state",
-                                         "job-name",    "job-impressions-completed",
-                                         "copies",      "job-media-sheets-completed"};
+const char* const kAtributosTrabajo[] = {"job-id",   "job-state",
+                                         "job-name", "job-impressions-completed",
+                                         "copies",   "job-media-sheets-completed"};
 
 // The server did not answer (down, restarting, unreachable), as opposed to
 // an answer that the job or queue is not there.
@@ -169,8 +169,8 @@ std::optional<std::vector<TrabajoPrensa>> PrensaCups::trabajosConNombre(const QS
 }
 
 bool PrensaCups::cancelar(const QString& cola, int id) {
-    const ipp_status_t e = cupsCancelJob2(CUPS_HTTP_DEFAULT,
-                                          cola.section(u'/', 0, 0).toUtf8().constData(), id, 0);
+    const ipp_status_t e =
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, cola.section(u'/', 0, 0).toUtf8().constData(), id, 0);
     // "Not possible": the job had already ended.
     return e <= IPP_STATUS_OK_EVENTS_COMPLETE || e == IPP_STATUS_ERROR_NOT_POSSIBLE;
 }

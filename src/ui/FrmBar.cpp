@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QHBoxLayout>
-#include <QTimer>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 FrmBar::FrmBar(QWidget* padre) : QDialog(padre) {
@@ -119,7 +119,7 @@ void FrmBar::impresora(const EstadoImpresora& e) {
         m_estado->setText(QStringLiteral("Impresora: %1").arg(e.texto().toHtmlEscaped()));
     m_esperar->setVisible(e.detenida || e.sinServidor);
     m_cancelar->setText(e.detenida || e.sinServidor ? QStringLiteral("&Cancelar tirada")
-                                                   : QStringLiteral("&Cancelar"));
+                                                    : QStringLiteral("&Cancelar"));
     if (e.detenida) {
         raise();
         activateWindow();

@@ -16,22 +16,14 @@ struct Motivo {
     const char* texto;
 };
 const Motivo kMotivos[] = {
-    {"media-jam", "atasco de papel"},
-    {"media-empty", "sin papel"},
-    {"media-needed", "sin papel"},
-    {"input-tray-missing", "falta la bandeja de papel"},
-    {"door-open", "puerta abierta"},
-    {"cover-open", "puerta abierta"},
-    {"interlock-open", "puerta abierta"},
-    {"toner-empty", "sin tóner"},
-    {"marker-supply-empty", "sin tóner"},
-    {"toner-low", "poco tóner"},
-    {"marker-supply-low", "poco tóner"},
-    {"output-area-full", "bandeja de salida llena"},
-    {"offline", "sin conexión"},
-    {"connecting-to-device", "sin conexión"},
-    {"timed-out", "sin conexión"},
-    {"shutdown", "sin conexión"},
+    {"media-jam", "atasco de papel"},     {"media-empty", "sin papel"},
+    {"media-needed", "sin papel"},        {"input-tray-missing", "falta la bandeja de papel"},
+    {"door-open", "puerta abierta"},      {"cover-open", "puerta abierta"},
+    {"interlock-open", "puerta abierta"}, {"toner-empty", "sin tóner"},
+    {"marker-supply-empty", "sin tóner"}, {"toner-low", "poco tóner"},
+    {"marker-supply-low", "poco tóner"},  {"output-area-full", "bandeja de salida llena"},
+    {"offline", "sin conexión"},          {"connecting-to-device", "sin conexión"},
+    {"timed-out", "sin conexión"},        {"shutdown", "sin conexión"},
 };
 
 // The log is written at most this often while sheets are only being
@@ -39,7 +31,8 @@ const Motivo kMotivos[] = {
 constexpr qint64 kEscrituraConfirmadas = 1000;
 
 QString NombreTrabajo(const QString& ruta) {
-    const QString n = ruta.isEmpty() ? QStringLiteral("Trabajo sin nombre") : QFileInfo(ruta).fileName();
+    const QString n =
+        ruta.isEmpty() ? QStringLiteral("Trabajo sin nombre") : QFileInfo(ruta).fileName();
     return n.left(120);
 }
 
@@ -67,7 +60,8 @@ qint32 HojasConfirmadas(qint32 hojas, int copias, bool intercaladas, int impresi
     if (!intercaladas)
         return static_cast<qint32>(std::min<qint64>(hojas, impresiones / copias));
     const qint64 antes = qint64(copias - 1) * hojas; // the earlier copies come first
-    return impresiones <= antes ? 0 : static_cast<qint32>(std::min<qint64>(hojas, impresiones - antes));
+    return impresiones <= antes ? 0
+                                : static_cast<qint32>(std::min<qint64>(hojas, impresiones - antes));
 }
 
 EstadoImpresora EstadoDeCola(const ColaPrensa& c) {
@@ -98,7 +92,8 @@ QString TituloParte(const QString& trabajo, const RegistroTirada& r, int numero,
                     qint32 hojas) {
     const qint32 a = r.hojaEn(primera), b = r.hojaEn(primera + hojas - 1);
     return QStringLiteral("%1 hojas %2 %3%4: %5+%6]")
-        .arg(NombreTrabajo(trabajo), a == b ? QString::number(a) : QStringLiteral("%1-%2").arg(a).arg(b),
+        .arg(NombreTrabajo(trabajo),
+             a == b ? QString::number(a) : QStringLiteral("%1-%2").arg(a).arg(b),
              EtiquetaTirada(r.id))
         .arg(numero)
         .arg(primera)
@@ -120,7 +115,8 @@ ResultadoCorrida CorridaTirada::correr(Impresora& imp, const PedidoTirada& pedid
     ResultadoCorrida res;
     Veredictos veredictos{[this](int papel) { return m_i.papel(papel); },
                           [this](const QStringList& fuera) { return m_i.fuera(fuera); }};
-    const PreparacionTirada p = PrepararTirada(m_hoja, m_cuadros, imp, pedido, m_entorno, veredictos);
+    const PreparacionTirada p =
+        PrepararTirada(m_hoja, m_cuadros, imp, pedido, m_entorno, veredictos);
     if (!p.lista)
         return res;
     RegistroTirada nuevo = NuevaTirada(m_hoja, m_cuadros, m_ruta, o.destino, o.pdf, p.tirada);
@@ -147,8 +143,8 @@ ResultadoCorrida CorridaTirada::correr(Impresora& imp, const PedidoTirada& pedid
             m_tramoDesde = tramo.rango.desde;
             m_vivas.clear();
             m_cancelada = m_detenida = m_cortadaAlDibujar = false;
-            const FinTirada fin = ImprimirHojas(m_cuadros, imp, tramo, this, m_entorno.politica,
-                                                nullptr, this);
+            const FinTirada fin =
+                ImprimirHojas(m_cuadros, imp, tramo, this, m_entorno.politica, nullptr, this);
             if (fin == FinTirada::Terminada && !m_falla.isEmpty())
                 break; // told below
             if (fin == FinTirada::Terminada) {
@@ -165,8 +161,9 @@ ResultadoCorrida CorridaTirada::correr(Impresora& imp, const PedidoTirada& pedid
                 m_cancelada = m_cortadaAlDibujar = true;
             } else if (fin == FinTirada::Abandonada || fin == FinTirada::SinHojas) {
                 if (m_falla.isEmpty())
-                    m_falla = fin == FinTirada::SinHojas ? QStringLiteral("No hay hojas que imprimir.")
-                                                         : QStringLiteral("la impresión se abandonó");
+                    m_falla = fin == FinTirada::SinHojas
+                                  ? QStringLiteral("No hay hojas que imprimir.")
+                                  : QStringLiteral("la impresión se abandonó");
             }
             if (m_detenida && !m_cancelada && m_falla.isEmpty() && esperarVuelta())
                 continue;
@@ -221,8 +218,8 @@ void CorridaTirada::entregadas(qint32 hojas) {
         // does not know it yet, the worst moment to be killed.
         if (m_matarTrasParte == m_numeroParte)
             ::raise(SIGKILL);
-        const ParteTirada p{t->id, m_inicioParte, enviadas - m_inicioParte, t->copias,
-                            t->intercaladas, false};
+        const ParteTirada p{t->id,     m_inicioParte,   enviadas - m_inicioParte,
+                            t->copias, t->intercaladas, false};
         m_vivas.push_back({p});
         m_nota->parteEnviada(enviadas, p);
         m_escrito.start();
@@ -281,8 +278,9 @@ CorridaTirada::Vigilancia CorridaTirada::vigilar() {
         for (ParteViva& v : m_vivas) {
             if (v.completa)
                 continue;
-            const auto it = std::find_if(trabajos->begin(), trabajos->end(),
-                                         [&](const TrabajoPrensa& t) { return t.id == v.parte.id; });
+            const auto it =
+                std::find_if(trabajos->begin(), trabajos->end(),
+                             [&](const TrabajoPrensa& t) { return t.id == v.parte.id; });
             const QString hojas =
                 TextoHojas(m_nota->tirada().hojaEn(v.parte.primera),
                            m_nota->tirada().hojaEn(v.parte.primera + v.parte.hojas - 1));
@@ -372,7 +370,8 @@ bool CorridaTirada::esperarVuelta() {
     retirarPartes();
     const RegistroTirada& r = m_nota->tirada();
     m_nota->terminar(EstadoTirada::Detenida, r.hojaEn(std::min(r.confirmadas, r.total() - 1)),
-                     m_estado.motivo.isEmpty() ? QStringLiteral("impresora detenida") : m_estado.motivo);
+                     m_estado.motivo.isEmpty() ? QStringLiteral("impresora detenida")
+                                               : m_estado.motivo);
     for (;;) {
         if (m_i.cancelar()) {
             m_cancelada = true;
@@ -446,7 +445,7 @@ QString CorridaTirada::textoFin() const {
         if (!ultima)
             return m_fallaDePrensa ? QStringLiteral("La impresión se detuvo: %1.").arg(r.falla)
                    : r.falla == QStringLiteral("No hay hojas que imprimir.") ? r.falla
-                                                                              : QString();
+                                                                             : QString();
         return QStringLiteral("La impresión se detuvo en la hoja %1. Se enviaron a la impresora "
                               "las hojas %2; las siguientes no se enviaron.")
             .arg(r.hojaFin)
@@ -454,7 +453,9 @@ QString CorridaTirada::textoFin() const {
     }
     texto = r.estado == EstadoTirada::Cancelada
                 ? QStringLiteral("Tirada cancelada. ")
-                : QStringLiteral("La impresión se detuvo en la hoja %1: %2. ").arg(r.hojaFin).arg(r.falla);
+                : QStringLiteral("La impresión se detuvo en la hoja %1: %2. ")
+                      .arg(r.hojaFin)
+                      .arg(r.falla);
     const auto ultima = r.ultimaConfirmada();
     texto += ultima ? QStringLiteral("La impresora confirmó las hojas %1")
                           .arg(TextoHojas(r.primera(), *ultima))
@@ -479,7 +480,10 @@ std::optional<RegistroTirada> ReconciliarTirada(const RegistroTirada& r, Prensa&
         error = QStringLiteral("No se sabe si se imprimieron las hojas %1 de la tirada: %2. "
                                "Revise las hojas impresas y elija las que faltan con "
                                "«Reimprimir hojas» (o --desde y --hasta).")
-                    .arg(TextoHojas(r.hojaEn(r.confirmadas), r.hojaEn(r.enEnvio > r.enviadas ? r.enEnvio - 1 : std::max(r.enviadas, r.confirmadas + 1) - 1)))
+                    .arg(TextoHojas(r.hojaEn(r.confirmadas),
+                                    r.hojaEn(r.enEnvio > r.enviadas
+                                                 ? r.enEnvio - 1
+                                                 : std::max(r.enviadas, r.confirmadas + 1) - 1)))
                     .arg(por);
         return std::nullopt;
     };
@@ -496,8 +500,10 @@ std::optional<RegistroTirada> ReconciliarTirada(const RegistroTirada& r, Prensa&
         const auto e = LeerEtiqueta(t.nombre, r.id);
         if (!e || e->primera + e->hojas <= r.confirmadas || e->primera + e->hojas > r.total())
             continue;
-        if (std::none_of(partes.begin(), partes.end(), [&](const ParteTirada& p) { return p.id == t.id; }) &&
-            std::none_of(r.partes.begin(), r.partes.end(), [&](const ParteTirada& p) { return p.id == t.id; }))
+        if (std::none_of(partes.begin(), partes.end(),
+                         [&](const ParteTirada& p) { return p.id == t.id; }) &&
+            std::none_of(r.partes.begin(), r.partes.end(),
+                         [&](const ParteTirada& p) { return p.id == t.id; }))
             partes.push_back({t.id, e->primera, e->hojas, t.copias, false, false});
     }
     std::sort(partes.begin(), partes.end(),
@@ -513,7 +519,9 @@ std::optional<RegistroTirada> ReconciliarTirada(const RegistroTirada& r, Prensa&
         for (const TrabajoPrensa& t : *estados)
             if (!t.terminado()) {
                 if (!prensa.cancelar(cola, t.id))
-                    return noSeSabe(QStringLiteral("el servidor de impresión no retiró el trabajo Nº %1").arg(t.id));
+                    return noSeSabe(
+                        QStringLiteral("el servidor de impresión no retiró el trabajo Nº %1")
+                            .arg(t.id));
                 retirados = true;
             }
         if (retirados)
@@ -534,9 +542,9 @@ std::optional<RegistroTirada> ReconciliarTirada(const RegistroTirada& r, Prensa&
             c.confirmadas = std::max(c.confirmadas, p.primera + p.hojas);
             continue;
         }
-        c.confirmadas = std::max(
-            c.confirmadas, p.primera + HojasConfirmadas(p.hojas, p.copias, p.intercaladas,
-                                                        it->impresiones));
+        c.confirmadas =
+            std::max(c.confirmadas, p.primera + HojasConfirmadas(p.hojas, p.copias, p.intercaladas,
+                                                                 it->impresiones));
         if (!it->terminado())
             break; // still printing (not withdrawn): the rest waits behind it
         break;

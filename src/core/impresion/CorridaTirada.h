@@ -64,8 +64,8 @@ public:
     struct Opciones {
         QString destino; // the printer's name, or the PDF file
         bool pdf = false;
-        QString continuaDe;         // the run this one goes on with
-        bool esperarPrensa = true;  // false: ends once the spooler has every part
+        QString continuaDe;        // the run this one goes on with
+        bool esperarPrensa = true; // false: ends once the spooler has every part
     };
 
     // `prensa` may be null: a printer's parts are then handed over without
@@ -127,14 +127,14 @@ private:
     // One run's state.
     Impresora* m_imp = nullptr;
     std::unique_ptr<AnotacionTirada> m_nota;
-    QString m_cola;          // the queue the parts went to
+    QString m_cola; // the queue the parts went to
     bool m_esperar = true;
     qint32 m_porEntrega = 0;
     qint32 m_hojasTirada = 0;
-    qint32 m_tramoDesde = 1; // the current stretch's first sheet number
+    qint32 m_tramoDesde = 1;         // the current stretch's first sheet number
     bool m_cortadaAlDibujar = false; // cancelled while drawing a sheet
     QElapsedTimer m_escrito;         // since the log was last written
-    qint32 m_base = 0;       // sheets confirmed when the current stretch began
+    qint32 m_base = 0;               // sheets confirmed when the current stretch began
     qint32 m_inicioParte = 0;
     qint32 m_parteHojas = 0;
     qint32 m_hojaActual = 0;
@@ -147,7 +147,7 @@ private:
     bool m_detenida = false;
     QString m_falla;
     bool m_fallaDePrensa = false; // told by the printer, not yet to the operator
-    QStringList m_noRetirados; // jobs the server would not withdraw
+    QStringList m_noRetirados;    // jobs the server would not withdraw
 };
 
 // What the printer made of run `r`'s parts, found by id and by their tag in

@@ -74,9 +74,9 @@ public:
             return;
         if (a.hoja > 0 && a.hoja != m_hoja) {
             m_hoja = a.hoja;
-            m_v->actualizar(a.indice, QStringLiteral("Imprimiendo hoja Nº %1 de %2")
-                                            .arg(a.hoja)
-                                            .arg(a.hojasTirada));
+            m_v->actualizar(
+                a.indice,
+                QStringLiteral("Imprimiendo hoja Nº %1 de %2").arg(a.hoja).arg(a.hojasTirada));
         }
         m_v->avance(a);
     }
@@ -299,12 +299,11 @@ void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
     // The record was begun but could not be brought up to date: the
     // operator hears what it would have said.
     if (r.errorRegistro)
-        m_mensajes.mostrar(*r.errorRegistro +
-                               QStringLiteral("\rLa tirada quedó anotada sin terminar; terminó "
+        m_mensajes.mostrar(
+            *r.errorRegistro + QStringLiteral("\rLa tirada quedó anotada sin terminar; terminó "
                                               "así: %1 (hojas impresas: %2).")
                                    .arg(TextoResultado(r.registro), TextoConfirmadas(r.registro)),
-                           QStringLiteral("Historial de tiradas"), Icono::Exclamacion,
-                           Botones::Aceptar);
+            QStringLiteral("Historial de tiradas"), Icono::Exclamacion, Botones::Aceptar);
     if (!m_pref.impresoraFija())
         m_pref.fijarImpresora(usada);
 }

@@ -80,7 +80,8 @@ std::optional<qint32> RegistroTirada::ultimaConfirmada() const {
 std::optional<RangoHojas> RegistroTirada::restantes() const {
     if (confirmadas >= total())
         return std::nullopt;
-    return inverso ? RangoHojas{desde, hasta - confirmadas} : RangoHojas{desde + confirmadas, hasta};
+    return inverso ? RangoHojas{desde, hasta - confirmadas}
+                   : RangoHojas{desde + confirmadas, hasta};
 }
 
 qint32 RegistroTirada::siguiente() const {
@@ -169,8 +170,8 @@ std::optional<RegistroTirada> DeJson(const QJsonObject& o) {
     const qint64 confirmadas = entero(u"confirmadas", enviadas);
     const qint64 hojasTirada = entero(u"hojasTirada", 0);
     if (r.id.isEmpty() || !r.inicio.isValid() || estado >= kNumEstados || desde < 1 ||
-        hasta < desde || hasta > kMaxHoja || enviadas < 0 || enviadas > total ||
-        confirmadas < 0 || confirmadas > total || hojasTirada < 0 || hojasTirada > kMaxHoja ||
+        hasta < desde || hasta > kMaxHoja || enviadas < 0 || enviadas > total || confirmadas < 0 ||
+        confirmadas > total || hojasTirada < 0 || hojasTirada > kMaxHoja ||
         !o.value(u"destino").isString())
         return std::nullopt;
     r.estado = static_cast<EstadoTirada>(estado);
@@ -206,7 +207,8 @@ std::optional<RegistroTirada> DeJson(const QJsonObject& o) {
     for (const QJsonValue& v : o.value(u"partes").toArray()) {
         const QJsonObject b = v.toObject();
         const qint64 id = b.value(u"id").toInteger(), primera = b.value(u"primera").toInteger(-1),
-                     hojas = b.value(u"hojas").toInteger(), copias = b.value(u"copias").toInteger(1);
+                     hojas = b.value(u"hojas").toInteger(),
+                     copias = b.value(u"copias").toInteger(1);
         if (id <= 0 || id > INT_MAX || primera < 0 || hojas < 1 || primera + hojas > total ||
             copias < 1 || copias > 9999)
             return std::nullopt;

@@ -10,7 +10,15 @@
 #include <optional>
 #include <vector>
 
-enum class EstadoTrabajoPrensa { Pendiente, Retenido, Imprimiendo, Detenido, Cancelado, Abortado, Completado };
+enum class EstadoTrabajoPrensa {
+    Pendiente,
+    Retenido,
+    Imprimiendo,
+    Detenido,
+    Cancelado,
+    Abortado,
+    Completado
+};
 
 struct TrabajoPrensa {
     int id = 0;
@@ -24,8 +32,8 @@ struct TrabajoPrensa {
     QString nombre;
 
     bool terminado() const {
-        return estado == EstadoTrabajoPrensa::Cancelado || estado == EstadoTrabajoPrensa::Abortado ||
-               estado == EstadoTrabajoPrensa::Completado;
+        return estado == EstadoTrabajoPrensa::Cancelado ||
+               estado == EstadoTrabajoPrensa::Abortado || estado == EstadoTrabajoPrensa::Completado;
     }
 };
 
@@ -34,8 +42,8 @@ struct ColaPrensa {
     bool existe = true;
     bool detenida = false; // the queue is stopped (paused, or stopped by the printer)
     bool aceptando = true;
-    QStringList motivos;   // printer-state-reasons, without their severity suffix
-    QString mensaje;       // the printer's own message
+    QStringList motivos; // printer-state-reasons, without their severity suffix
+    QString mensaje;     // the printer's own message
 };
 
 class Prensa {
