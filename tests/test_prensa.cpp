@@ -122,8 +122,10 @@ private slots:
     void init() {
         if (!m_cola)
             QSKIP("no se pudo crear la cola lenta de CUPS (hace falta root y scripts/cups.sh)");
-        Correr("cancel", {"-a", kCola});
-        Correr("cupsenable", {kCola});
+        // A queue made anew: a jam of the last case leaves its reason on the
+        // queue until the backend runs again, as no real printer would.
+        QuitarCola(kCola);
+        QVERIFY(Correr("lpadmin", {"-p", kCola, "-E", "-v", "velquiralenta:/" + kCola}) == 0);
         for (const QString& f : {".impresas", ".contador", ".atasco"})
             QFile::remove(kDir + u'/' + kCola + f);
         Configurar("MS=5\n");
@@ -169,6 +171,26 @@ private slots:
         const QString historial = QString::fromUtf8(h.readAllStandardOutput());
         QVERIFY2(historial.contains("\t1 a 400\t1 a 400\t1 a 400\tcompleta"),
                  qPrintable(historial));
+    }
+
+    // Cancelled while the printer stands jammed: the sheets it printed before
+    // the jam stay confirmed, the rest is withdrawn.
+    void cancelarDuranteElAtasco() {
+        Configurar("MS=5\nATASCO=151\n");
+        const QString trabajo = Trabajo(400);
+        QProcess p;
+        Arrancar(p, {"imprimir", trabajo, "--impresora", kCola});
+        QString dicho;
+        EsperarTexto(p, "atasco de papel", dicho);
+        QTest::qWait(500);
+        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+        QCOMPARE(Terminar(p, dicho), 1);
+        QVERIFY2(dicho.contains("Tirada cancelada. La impresora confirmó las hojas 1 a 150; se "
+                                "retiraron de la cola las hojas 151 a 400."),
+                 qPrintable(dicho));
+        QCOMPARE(Ultima()->confirmadas, 150);
+        QVERIFY(TrabajosEnCola(kCola).isEmpty());
+        QCOMPARE(Impresas(), Serie(1, 150));
     }
 
     // Ctrl+C mid-run: everything of the run the printer had not printed is

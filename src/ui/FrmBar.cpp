@@ -120,6 +120,8 @@ void FrmBar::impresora(const EstadoImpresora& e) {
     m_esperar->setVisible(e.detenida || e.sinServidor);
     m_cancelar->setText(e.detenida || e.sinServidor ? QStringLiteral("&Cancelar tirada")
                                                     : QStringLiteral("&Cancelar"));
+    if (e.detenida || e.sinServidor)
+        m_texto->setText(QStringLiteral("Esperando a la impresora"));
     if (e.detenida) {
         raise();
         activateWindow();

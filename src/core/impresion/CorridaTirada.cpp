@@ -412,11 +412,13 @@ void CorridaTirada::retirarPartes() {
                     v.completa = t.estado == EstadoTrabajoPrensa::Completado;
                 }
     }
-    m_nota->confirmar(confirmadas());
+    // What is confirmed now is final for the parts withdrawn: it becomes the
+    // base, so that nothing the printer reported is forgotten with them.
+    m_base = confirmadas();
+    m_vivas.clear();
+    m_nota->confirmar(m_base);
     m_nota->retirar();
-    m_vivas.erase(std::remove_if(m_vivas.begin(), m_vivas.end(),
-                                 [](const ParteViva& v) { return !v.completa; }),
-                  m_vivas.end());
+    informar();
 }
 
 void CorridaTirada::acabar(EstadoTirada estado, const QString& motivo) {
