@@ -6,6 +6,7 @@
 // the real queue, the real processes and a full disk are test_tiradas_cups'.
 #include "cli/ComandosCli.h"
 #include "core/fallas/Fallas.h"
+#include "core/impresion/CorridaTirada.h"
 #include "core/impresion/RegistroTiradas.h"
 #include "core/programa/HistorialTiradas.h"
 #include "fakes/Externos.h"
@@ -93,6 +94,43 @@ RegistroTirada Tirada_(const QString& id, int desde, int hasta, int enviadas,
 }
 } // namespace
 
+// A print server that knows the jobs it is given and withdraws on request.
+class PrensaFalsa : public Prensa {
+public:
+    std::vector<TrabajoPrensa> trabajosServidor;
+    bool responde = true;
+    QList<int> cancelados;
+
+    ColaPrensa cola(const QString&) override { return ColaPrensa{responde}; }
+    std::optional<std::vector<TrabajoPrensa>> trabajos(const QString&,
+                                                       const QList<int>& ids) override {
+        if (!responde)
+            return std::nullopt;
+        std::vector<TrabajoPrensa> r;
+        for (const TrabajoPrensa& t : trabajosServidor)
+            if (ids.contains(t.id))
+                r.push_back(t);
+        return r;
+    }
+    std::optional<std::vector<TrabajoPrensa>> trabajosConNombre(const QString&,
+                                                                const QString& parte) override {
+        if (!responde)
+            return std::nullopt;
+        std::vector<TrabajoPrensa> r;
+        for (const TrabajoPrensa& t : trabajosServidor)
+            if (t.nombre.contains(parte))
+                r.push_back(t);
+        return r;
+    }
+    bool cancelar(const QString&, int id) override {
+        cancelados.append(id);
+        for (TrabajoPrensa& t : trabajosServidor)
+            if (t.id == id && !t.terminado())
+                t.estado = EstadoTrabajoPrensa::Cancelado;
+        return true;
+    }
+};
+
 class PruebaTiradas : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
@@ -142,6 +180,108 @@ class PruebaTiradas : public QObject {
     };
 
 private slots:
+    // Sheets confirmed of a part of 10 sheets from the pages the printer reported.
+    void hojasConfirmadas_data() {
+        QTest::addColumn<int>("copias");
+        QTest::addColumn<bool>("intercaladas");
+        QTest::addColumn<int>("impresiones");
+        QTest::addColumn<int>("hojas");
+        QTest::newRow("sin cuenta") << 1 << false << -1 << 0;
+        QTest::newRow("una copia, a medias") << 1 << false << 4 << 4;
+        QTest::newRow("una copia, de más") << 1 << false << 12 << 10;
+        QTest::newRow("3 sin intercalar") << 3 << false << 14 << 4;
+        QTest::newRow("3 intercaladas, en la 2ª copia") << 3 << true << 19 << 0;
+        QTest::newRow("3 intercaladas, en la última") << 3 << true << 27 << 7;
+        QTest::newRow("3 intercaladas, todas") << 3 << true << 30 << 10;
+    }
+    void hojasConfirmadas() {
+        QFETCH(int, copias);
+        QFETCH(bool, intercaladas);
+        QFETCH(int, impresiones);
+        QFETCH(int, hojas);
+        QCOMPARE(HojasConfirmadas(10, copias, intercaladas, impresiones), hojas);
+    }
+
+    // The queue's reasons in the operator's words.
+    void estadoDeCola_data() {
+        QTest::addColumn<bool>("detenida");
+        QTest::addColumn<QStringList>("motivos");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("bien") << false << QStringList{} << "lista";
+        QTest::newRow("pausada") << true << QStringList{"paused"} << "impresora detenida";
+        QTest::newRow("atasco") << true << QStringList{"media-jam", "paused"} << "atasco de papel";
+        QTest::newRow("sin papel y puerta")
+            << false << QStringList{"media-empty", "door-open"} << "sin papel, puerta abierta";
+        QTest::newRow("tóner") << false << QStringList{"toner-empty"} << "sin tóner";
+        QTest::newRow("desconectada") << false << QStringList{"offline"} << "sin conexión";
+    }
+    void estadoDeCola() {
+        QFETCH(bool, detenida);
+        QFETCH(QStringList, motivos);
+        QFETCH(QString, texto);
+        ColaPrensa c;
+        c.detenida = detenida;
+        c.motivos = motivos;
+        QCOMPARE(EstadoDeCola(c).texto(), texto);
+        QCOMPARE(EstadoDeCola(ColaPrensa{false}).texto(), "el servidor de impresión no responde");
+    }
+
+    // Numbers of a crafted record past what a run holds are a damaged line,
+    // never arithmetic on them.
+    void registroFueraDeRango_data() {
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<qint64>("valor");
+        QTest::newRow("hasta enorme") << "hasta" << qint64(2147483647);
+        QTest::newRow("desde negativo") << "desde" << qint64(-5);
+        QTest::newRow("confirmadas de más") << "confirmadas" << qint64(101);
+        QTest::newRow("enviadas negativas") << "enviadas" << qint64(-1);
+        QTest::newRow("hojas de la tirada") << "hojasTirada" << qint64(1000000000000);
+    }
+    void registroFueraDeRango() {
+        QFETCH(QString, clave);
+        QFETCH(qint64, valor);
+        QJsonObject o = AJson(Tirada_("a", 1, 100, 50));
+        QVERIFY(DeJson(o));
+        o[clave] = valor;
+        QVERIFY(!DeJson(o));
+    }
+
+    // A resume asks the print server: a part the log never heard of is
+    // found by its tag, unfinished parts are withdrawn, and the count goes
+    // on from what was printed; what cannot be known stops it.
+    void reconciliar() {
+        RegistroTirada r = Tirada_("3f2a", 1, 300, 100);
+        r.confirmadas = 40;
+        r.partes = {{11, 0, 100}};
+        PrensaFalsa prensa;
+        prensa.trabajosServidor = {
+            {11, EstadoTrabajoPrensa::Completado, 100, 100, 1, TituloParte("a.zul", r, 1, 0, 100)},
+            {12, EstadoTrabajoPrensa::Imprimiendo, 30, 30, 1, TituloParte("a.zul", r, 2, 100, 100)},
+            {13, EstadoTrabajoPrensa::Pendiente, 0, 0, 1, TituloParte("a.zul", r, 3, 200, 100)},
+            {14, EstadoTrabajoPrensa::Pendiente, 0, 0, 1, QStringLiteral("otra cosa")}};
+        QString error;
+        const auto c = ReconciliarTirada(r, prensa, true, error);
+        QVERIFY2(c, qPrintable(error));
+        QCOMPARE(c->confirmadas, 130);
+        QCOMPARE(c->enviadas, 130);
+        QCOMPARE(c->siguiente(), 131);
+        QCOMPARE(prensa.cancelados, (QList<int>{12, 13}));
+        // Without withdrawing (the question before a print), nothing is touched.
+        prensa.cancelados.clear();
+        prensa.trabajosServidor[1].estado = EstadoTrabajoPrensa::Imprimiendo;
+        QCOMPARE(ReconciliarTirada(r, prensa, false, error)->confirmadas, 130);
+        QVERIFY(prensa.cancelados.isEmpty());
+        // The server forgot part 11: which sheets printed cannot be known.
+        prensa.trabajosServidor.erase(prensa.trabajosServidor.begin());
+        QVERIFY(!ReconciliarTirada(r, prensa, true, error));
+        QVERIFY2(error.startsWith("No se sabe si se imprimieron las hojas 41 a 100 de la tirada: "
+                                  "el servidor de impresión ya no tiene el trabajo Nº 11."),
+                 qPrintable(error));
+        prensa.responde = false;
+        QVERIFY(!ReconciliarTirada(r, prensa, true, error));
+        QVERIFY(error.contains("el servidor de impresión no responde"));
+    }
+
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
 
     // --- the sheet loop in parts, and its order ---
@@ -514,7 +654,7 @@ private slots:
         p.olvidar();
         HistorialTiradas h(p.p->ciclo, p.p->documento(), p.p->impresion, p.b.mensajes);
         QCOMPARE(h.lectura().tiradas.size(), size_t(1));
-        QVERIFY(HistorialTiradas::Continuable(h.lectura().tiradas[0]));
+        QVERIFY(h.lectura().tiradas[0].continuable());
         h.Continuar(h.lectura().tiradas[0]);
         QVERIFY(p.p->documento().abierto());
         if (cambiar) {
@@ -534,11 +674,11 @@ private slots:
         QCOMPARE(tiradas.size(), size_t(2));
         QCOMPARE(tiradas[0].continuaDe, primera.id);
         QVERIFY(tiradas[0].completa());
-        QVERIFY(!HistorialTiradas::Continuable(tiradas[0]));
+        QVERIFY(!tiradas[0].continuable());
         // The table lists both, newest first.
         const QStringList columnas =
-            inverso ? QStringList{"150 a 1 (orden inverso)", "150 a 1", "completa"}
-                    : QStringList{"101 a 250", "101 a 250", "completa"};
+            inverso ? QStringList{"150 a 1 (orden inverso)", "150 a 1", "150 a 1", "completa"}
+                    : QStringList{"101 a 250", "101 a 250", "101 a 250", "completa"};
         QCOMPARE(HistorialTiradas::Columnas(tiradas[0]).mid(3), columnas);
         QCOMPARE(HistorialTiradas::Columnas(tiradas[1]).last(),
                  inverso ? "cancelada en la hoja 121" : "cancelada en la hoja 130");

@@ -1,6 +1,7 @@
 #include "ImpresoraQt.h"
 
 #include "ImpresoraPdfPropia.h"
+#include "PrensaCups.h"
 
 #include "core/fallas/Falla.h"
 #include "core/impresion/GeometriaImpresora.h"
@@ -52,18 +53,16 @@ QString MotivoCups(ipp_status_t estado, const QString& cola) {
 }
 
 // The job CUPS made must be there and not thrown out at once (a filter that
-// failed on arrival, a queue that cancels what it gets).
+// failed on arrival, a queue that cancels what it gets). Asked of that job
+// alone: the queue's history may hold thousands.
 void ComprobarTrabajoCups(const QString& cola, int id) {
-    cups_job_t* trabajos = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &trabajos, cola.toLocal8Bit().constData(), 0,
-                               CUPS_WHICHJOBS_ALL);
-    const auto liberar = qScopeGuard([&] { cupsFreeJobs(n, trabajos); });
-    if (n < 0)
-        return; // the list cannot be read: the submission itself was accepted
-    for (int i = 0; i < n; ++i) {
-        if (trabajos[i].id != id)
+    const auto trabajos = PrensaCups().trabajos(cola, {id});
+    if (!trabajos)
+        return; // the server does not answer now: the submission itself was accepted
+    for (const TrabajoPrensa& t : *trabajos) {
+        if (t.id != id)
             continue;
-        if (trabajos[i].state == IPP_JSTATE_CANCELED || trabajos[i].state == IPP_JSTATE_ABORTED)
+        if (t.estado == EstadoTrabajoPrensa::Cancelado || t.estado == EstadoTrabajoPrensa::Abortado)
             throw Falla{CodigoFalla::SalidaFallida,
                         QStringLiteral("La impresora %1 anuló el trabajo Nº %2 al "
                                        "recibirlo. Revise la impresora y la cola.")

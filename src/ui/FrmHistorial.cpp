@@ -92,7 +92,7 @@ void FrmHistorial::seleccionCambiada() {
     m_fila = rangos.isEmpty() ? -1 : rangos.first().topRow();
     const RegistroTirada* r = elegida();
     m_reimprimir->setEnabled(r != nullptr);
-    m_continuar->setEnabled(r && HistorialTiradas::Continuable(*r));
+    m_continuar->setEnabled(r && r->continuable());
 }
 
 void FrmHistorial::elegir(Accion accion) {

@@ -23,8 +23,9 @@ QString HistorialTiradas::rutaRegistro() const {
 }
 
 QStringList HistorialTiradas::Encabezados() {
-    return {QStringLiteral("Fecha"), QStringLiteral("Trabajo"),  QStringLiteral("Impresora"),
-            QStringLiteral("Hojas"), QStringLiteral("Enviadas"), QStringLiteral("Resultado")};
+    return {QStringLiteral("Fecha"),    QStringLiteral("Trabajo"),  QStringLiteral("Impresora"),
+            QStringLiteral("Hojas"),    QStringLiteral("Enviadas"), QStringLiteral("Impresas"),
+            QStringLiteral("Resultado")};
 }
 
 QStringList HistorialTiradas::Columnas(const RegistroTirada& r) {
@@ -35,11 +36,8 @@ QStringList HistorialTiradas::Columnas(const RegistroTirada& r) {
             TextoHojas(r.primera(), r.inverso ? r.desde : r.hasta) +
                 (r.inverso ? QStringLiteral(" (orden inverso)") : QString()),
             TextoEnviadas(r),
+            TextoConfirmadas(r),
             TextoResultado(r)};
-}
-
-bool HistorialTiradas::Continuable(const RegistroTirada& r) {
-    return !r.completa() && !r.pdf && r.restantes().has_value();
 }
 
 bool HistorialTiradas::AbrirTrabajoDe(const RegistroTirada& r, const QString& titulo) {
@@ -67,7 +65,7 @@ void HistorialTiradas::Reimprimir(const RegistroTirada& r) {
 }
 
 void HistorialTiradas::Continuar(const RegistroTirada& r) {
-    if (!Continuable(r)) {
+    if (!r.continuable()) {
         m_mensajes.mostrar(r.pdf ? QStringLiteral("Una exportación a PDF se escribe entera o no "
                                                   "se escribe: no se continúa.")
                                  : QStringLiteral("Esa tirada está completa: no quedan hojas por "

@@ -27,8 +27,6 @@ public:
     // A run's row: date, job, printer, sheets asked for, sheets sent, outcome.
     static QStringList Columnas(const RegistroTirada& r);
     static QStringList Encabezados();
-    // "Continuar" is for a printer run that did not complete.
-    static bool Continuable(const RegistroTirada& r);
 
     void Reimprimir(const RegistroTirada& r);
     void Continuar(const RegistroTirada& r);
