@@ -251,6 +251,61 @@ private slots:
         QCOMPARE(Impresas(), Serie(1, 400));
     }
 
+    // A part cancelled in CUPS by somebody else: the run stops as failed, says
+    // which sheets the printer confirmed, leaves nothing queued, exit 1.
+    void parteCanceladaFuera() {
+        Configurar("MS=15\n");
+        const QString trabajo = Trabajo(400);
+        QProcess p;
+        Arrancar(p, {"imprimir", trabajo, "--impresora", kCola});
+        QList<int> ids;
+        for (int i = 0; i < 600 && ids.size() < 2; ++i) {
+            QTest::qWait(20);
+            ids = IdsEnCola(kCola);
+        }
+        QVERIFY(ids.size() >= 2);
+        QCOMPARE(Correr("cancel", {kCola + u'-' + QString::number(ids.last())}), 0);
+        QString dicho;
+        QCOMPARE(Terminar(p, dicho), 1);
+        QVERIFY2(dicho.contains(QStringLiteral("se canceló fuera del programa")),
+                 qPrintable(dicho));
+        QVERIFY(TrabajosEnCola(kCola).isEmpty());
+        const auto r = Ultima();
+        QCOMPARE(r->estado, EstadoTirada::Fallida);
+        QVERIFY(int(Impresas().size()) >= r->confirmadas);
+    }
+
+    // The print server restarted mid-run: CUPS would print the part it was
+    // printing again from its first page; the run withdraws it and goes on
+    // from the first sheet not confirmed, so each sheet is printed once.
+    void servidorReiniciado() {
+        Configurar("MS=15\n");
+        const QString trabajo = Trabajo(300);
+        QProcess p;
+        Arrancar(p, {"imprimir", trabajo, "--impresora", kCola});
+        for (int i = 0; i < 600 && Impresas().size() < 130; ++i)
+            QTest::qWait(20);
+        Correr("pkill", {"-x", "cupsd"});
+        for (int i = 0; i < 100 && Correr("pgrep", {"-x", "cupsd"}) == 0; ++i)
+            QTest::qWait(50);
+        QTest::qWait(500);
+        QCOMPARE(Correr("cupsd", {}), 0);
+        QString dicho;
+        QCOMPARE(Terminar(p, dicho), 0);
+        QVERIFY2(dicho.contains("el servidor de impresión no responde"), qPrintable(dicho));
+        const QStringList impresas = Impresas();
+        // No sheet is missing. CUPS itself prints the first pages of the part
+        // it was printing again as soon as it is back, before the run can
+        // withdraw it: the operator is told to look for them.
+        QCOMPARE(QSet<QString>(impresas.begin(), impresas.end()).size(), 300);
+        QVERIFY2(impresas.size() < 300 + kHojasPorEntrega,
+                 qPrintable(QString::number(impresas.size())));
+        if (impresas.size() > 300)
+            QVERIFY2(dicho.contains("pudo imprimir de nuevo las primeras de ellas"),
+                     qPrintable(dicho));
+        QCOMPARE(Ultima()->confirmadas, 300);
+    }
+
     // A printer that reports no page counts: a part is confirmed when its job
     // completes, and the run still ends complete.
     void sinCuentaDePaginas() {

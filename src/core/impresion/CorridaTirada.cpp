@@ -291,7 +291,11 @@ CorridaTirada::Vigilancia CorridaTirada::vigilar() {
                             .arg(hojas);
                 break;
             }
-            v.impresiones = std::max(0, it->impresiones);
+            // After the server was away, a job it was printing may have
+            // started again from its first page while its count went on: the
+            // count known before stands until the part is withdrawn.
+            if (!m_trasCorte)
+                v.impresiones = std::max(0, it->impresiones);
             if (it->estado == EstadoTrabajoPrensa::Completado) {
                 v.completa = true;
                 continue;
@@ -349,7 +353,27 @@ bool CorridaTirada::esperarA(const std::function<bool()>& listo) {
             m_cancelada = true;
             return false;
         }
-        switch (vigilar()) {
+        const Vigilancia v = vigilar();
+        // A server that went away and came back (cupsd restarted) starts a
+        // part it was printing again from its first page: the run takes it
+        // as a stop, withdraws what was not finished and goes on from the
+        // first sheet not confirmed.
+        if (m_trasCorte && v != Vigilancia::SinServidor && v != Vigilancia::Falla) {
+            const auto enCurso = std::find_if(m_vivas.begin(), m_vivas.end(),
+                                              [](const ParteViva& p) { return !p.completa; });
+            if (enCurso != m_vivas.end() && enCurso->impresiones > 0) {
+                const RegistroTirada& r = m_nota->tirada();
+                const ParteTirada& p = enCurso->parte;
+                m_aviso =
+                    QStringLiteral("El servidor de impresión se reinició mientras la "
+                                   "impresora imprimía las hojas %1: pudo imprimir de nuevo "
+                                   "las primeras de ellas. Revise si hay hojas repetidas.")
+                        .arg(TextoHojas(r.hojaEn(p.primera), r.hojaEn(p.primera + p.hojas - 1)));
+            }
+            m_detenida = true;
+            return false;
+        }
+        switch (v) {
         case Vigilancia::Detenida:
             m_detenida = true;
             return false;
@@ -360,7 +384,9 @@ bool CorridaTirada::esperarA(const std::function<bool()>& listo) {
                 return true;
             break;
         case Vigilancia::SinServidor:
-            break; // nothing is sent, nothing withdrawn: the server may come back
+            // Nothing is sent, nothing withdrawn: the server may come back.
+            m_trasCorte = true;
+            break;
         }
         m_i.esperar(kIntervaloPrensa);
     }
@@ -403,8 +429,10 @@ void CorridaTirada::retirarPartes() {
             m_noRetirados.append(QString::number(v.parte.id));
         ids.append(v.parte.id);
     }
-    // What the printer had printed of them when they were withdrawn.
-    if (const auto trabajos = ids.isEmpty() ? std::nullopt : m_prensa->trabajos(m_cola, ids)) {
+    // What the printer had printed of them when they were withdrawn (after
+    // the server was away, what it said before: see vigilar).
+    if (const auto trabajos =
+            ids.isEmpty() || m_trasCorte ? std::nullopt : m_prensa->trabajos(m_cola, ids)) {
         for (ParteViva& v : m_vivas)
             for (const TrabajoPrensa& t : *trabajos)
                 if (t.id == v.parte.id && !v.completa) {
@@ -416,6 +444,7 @@ void CorridaTirada::retirarPartes() {
     // base, so that nothing the printer reported is forgotten with them.
     m_base = confirmadas();
     m_vivas.clear();
+    m_trasCorte = false;
     m_nota->confirmar(m_base);
     m_nota->retirar();
     informar();
@@ -429,7 +458,10 @@ void CorridaTirada::acabar(EstadoTirada estado, const QString& motivo) {
     else if (r.confirmadas < r.total())
         hoja = r.hojaEn(r.confirmadas);
     m_nota->terminar(estado, hoja, motivo);
-    m_i.termina(m_nota->tirada(), textoFin());
+    const QString texto = textoFin();
+    m_i.termina(m_nota->tirada(), m_aviso.isEmpty() ? texto
+                                  : texto.isEmpty() ? m_aviso
+                                                    : texto + u'\n' + m_aviso);
 }
 
 QString CorridaTirada::textoFin() const {

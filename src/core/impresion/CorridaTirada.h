@@ -145,7 +145,9 @@ private:
     EstadoImpresora m_estado;
     bool m_cancelada = false;
     bool m_detenida = false;
+    bool m_trasCorte = false; // the server was away since the parts were last withdrawn
     QString m_falla;
+    QString m_aviso;              // told at the end whatever the outcome
     bool m_fallaDePrensa = false; // told by the printer, not yet to the operator
     QStringList m_noRetirados;    // jobs the server would not withdraw
 };
