@@ -306,6 +306,44 @@ private slots:
         QVERIFY(!QFileInfo::exists(candado));
     }
 
+    // A lock whose holder cannot be read says where it is and how to go on;
+    // a link to a job open elsewhere finds the same lock.
+    void candadoIlegibleYEnlace() {
+        const QString ruta = m_dir.filePath("ilegible.zul");
+        Escribir(ruta, TrabajoDe(1));
+        const QString candado = CandadoTrabajo::RutaCandado(ruta);
+        Escribir(candado, QByteArray("\x01basura sin proceso\n"));
+        Banco b;
+        Programa& p = b.crear();
+        b.dialogos.rutas = {ruta};
+        b.mensajes.respuestas = {Respuesta::No};
+        p.despachador.ejecutar("BtnAbrir");
+        QCOMPARE(b.mensajes.mostrados.size(), 1);
+        QVERIFY2(b.mensajes.mostrados[0].texto.startsWith(
+                     QStringLiteral("El trabajo %1 tiene un candado que no se puede leer: %2. Si "
+                                    "ninguna otra copia de Velquira tiene el trabajo abierto, "
+                                    "borre ese archivo.")
+                         .arg(QDir::toNativeSeparators(ruta), QDir::toNativeSeparators(candado))),
+                 qPrintable(b.mensajes.mostrados[0].texto));
+        QVERIFY(!p.documento().abierto());
+        QFile::remove(candado);
+
+        QProcess copia;
+        QVERIFY(Copia(copia, "abrir", ruta));
+        const QString enlace = m_dir.filePath("enlace.zul");
+        QVERIFY(QFile::link(ruta, enlace));
+        QCOMPARE(CandadoTrabajo::RutaCandado(enlace), candado);
+        b.mensajes.mostrados.clear();
+        b.dialogos.rutas = {enlace};
+        b.mensajes.respuestas = {Respuesta::No};
+        p.despachador.ejecutar("BtnAbrir");
+        QCOMPARE(b.mensajes.mostrados.size(), 1);
+        QVERIFY(b.mensajes.mostrados[0].texto.contains(
+            QStringLiteral("(proceso %1 en ").arg(copia.processId())));
+        copia.closeWriteChannel();
+        QVERIFY(copia.waitForFinished(60000));
+    }
+
     // A copy that died left its lock behind: that lock is stale.
     void candadoDeUnaCopiaTerminada() {
         const QString ruta = m_dir.filePath("huerfano.zul");

@@ -293,6 +293,58 @@ private slots:
         QCOMPARE(IdsEnCola(kColaRetenida).size(), 20);
     }
 
+    // A pipe in place of the run log or of a job hangs nothing: the log is
+    // refused with a message and the run goes on; the job is not a job.
+    void tuberiasEnLugarDeArchivos() {
+        QTemporaryDir dir;
+        QVERIFY(Correr("mkfifo", {dir.filePath("tiradas.jsonl"), dir.filePath("tubo.zul")}) == 0);
+        QProcessEnvironment env;
+        env.insert("VELQUIRA_TIRADAS", dir.path());
+        QString salida, errores;
+        QCOMPARE(Cli({"historial"}, &salida, &errores, env), 0);
+        QVERIFY2(errores.contains("no es un archivo normal"), qPrintable(errores));
+        const QString trabajo = Trabajo("tubo_pdf.zul", 3);
+        QCOMPARE(Cli({"pdf", trabajo, m_dir.filePath("tubo.pdf")}, nullptr, &errores, env), 0);
+        QVERIFY2(errores.startsWith("Aviso: El historial de tiradas") &&
+                     errores.contains("no es un archivo normal"),
+                 qPrintable(errores));
+        QCOMPARE(Cli({"info", dir.filePath("tubo.zul")}, nullptr, &errores), 3);
+    }
+
+    // A program stuck holding the log's lock does not slow a run down, and
+    // the run's records are all kept.
+    void candadoRetenidoPorOtro() {
+        QVERIFY(QDir().mkpath(m_log));
+        QProcess duenno; // holds the lock and hangs
+        // The lock as QLockFile writes it: pid, program, host.
+        duenno.start("python3", {"-c",
+                                 "import os,sys,time,socket\n"
+                                 "f=open(sys.argv[1],'w')\n"
+                                 "f.write('%d\\n%s\\n%s\\n'%(os.getpid(),"
+                                 "os.path.basename(os.readlink('/proc/self/exe')),"
+                                 "socket.gethostname()))\n"
+                                 "f.close()\ntime.sleep(120)",
+                                 registro().ruta() + ".lock"});
+        QVERIFY(duenno.waitForStarted());
+        for (int i = 0; i < 100 && !QFileInfo::exists(registro().ruta() + ".lock"); ++i)
+            QTest::qWait(50);
+        const QString trabajo = Trabajo("candado.zul", 500);
+        QElapsedTimer t;
+        t.start();
+        QString errores;
+        QCOMPARE(Cli({"imprimir", trabajo, "--impresora", kColaRetenida, "--sin-esperar"}, nullptr,
+                     &errores),
+                 0);
+        // Before, every record waited 10 s for the lock: 70 s for these seven.
+        QVERIFY2(t.elapsed() < 40000, qPrintable(QString::number(t.elapsed())));
+        duenno.kill();
+        duenno.waitForFinished();
+        const auto l = registro().leer();
+        QCOMPARE(l.tiradas.size(), size_t(1));
+        QCOMPARE(l.tiradas[0].estado, EstadoTirada::Enviada);
+        QCOMPARE(l.tiradas[0].enviadas, 500);
+    }
+
     // A full disk under the log: the run goes on and completes, the operator
     // is warned that it could not be noted, and no half line is left.
     void discoLlenoParaElRegistro() {

@@ -43,6 +43,11 @@ int ContinuarTrabajo(const LecturaTrabajo& lectura, const QString& destino, cons
     // A copy of the program that has the file open would save over it.
     CandadoTrabajo candado;
     if (const auto dueno = candado.Tomar(destino)) {
+        if (!dueno->legible) {
+            Escribir(errores, CandadoTrabajo::TextoIlegible(destino, *dueno) +
+                                  QStringLiteral(" No se ha escrito nada.\n"));
+            return Fallo;
+        }
         Escribir(errores, QStringLiteral("El trabajo %1 está abierto en otra copia de Velquira "
                                          "(proceso %2 en %3): ciérrelo antes. No se ha escrito "
                                          "nada.\n")

@@ -108,12 +108,16 @@ bool CicloTrabajo::TomarCandado(const QString& ruta) {
     if (!dueno)
         return true;
     const QString texto =
-        QStringLiteral("El trabajo %1 está abierto en otra copia de Velquira (proceso %2 en %3).\r"
-                       "Si lo guarda desde las dos, se perderán los cambios de una de ellas.\r"
-                       "¿Desea abrirlo de todos modos?")
-            .arg(QDir::toNativeSeparators(ruta))
-            .arg(dueno->pid)
-            .arg(dueno->maquina);
+        !dueno->legible
+            ? CandadoTrabajo::TextoIlegible(ruta, *dueno) +
+                  QStringLiteral("\r¿Desea abrirlo de todos modos?")
+            : QStringLiteral(
+                  "El trabajo %1 está abierto en otra copia de Velquira (proceso %2 en %3).\r"
+                  "Si lo guarda desde las dos, se perderán los cambios de una de ellas.\r"
+                  "¿Desea abrirlo de todos modos?")
+                  .arg(QDir::toNativeSeparators(ruta))
+                  .arg(dueno->pid)
+                  .arg(dueno->maquina);
     return m_p.mensajes().mostrar(texto, QStringLiteral("Trabajo abierto"), Icono::Exclamacion,
                                   Botones::SiNo) == Respuesta::Si;
 }

@@ -182,7 +182,10 @@ bool ArchivoEnLectura::abrir() {
     // A missing file is not retried: it will not appear by itself.
     return m_politica.ejecutar(
                [&] {
-                   if (QFileInfo(m_ruta).isDir() || !m_f.open(QIODevice::ReadOnly))
+                   // A folder, a pipe or a device is no job: a pipe would
+                   // hang the read for good.
+                   const QFileInfo info(m_ruta);
+                   if ((info.exists() && !info.isFile()) || !m_f.open(QIODevice::ReadOnly))
                        throw FallaDeApertura(m_f, m_ruta, false);
                },
                0) == R::Hecho;

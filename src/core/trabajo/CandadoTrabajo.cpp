@@ -1,5 +1,6 @@
 #include "CandadoTrabajo.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 
@@ -7,7 +8,8 @@ CandadoTrabajo::CandadoTrabajo() = default;
 CandadoTrabajo::~CandadoTrabajo() = default;
 
 QString CandadoTrabajo::RutaCandado(const QString& rutaTrabajo) {
-    const QFileInfo info(rutaTrabajo);
+    const QString canonica = QFileInfo(rutaTrabajo).canonicalFilePath();
+    const QFileInfo info(canonica.isEmpty() ? rutaTrabajo : canonica);
     return info.absolutePath() + QStringLiteral("/.~") + info.fileName() +
            QStringLiteral(".bloqueo");
 }
@@ -24,9 +26,16 @@ std::optional<CandadoTrabajo::Dueno> CandadoTrabajo::Tomar(const QString& ruta) 
     if (candado->error() != QLockFile::LockFailedError)
         return std::nullopt;
     Dueno d;
+    d.candado = RutaCandado(ruta);
     QString programa;
-    candado->getLockInfo(&d.pid, &d.maquina, &programa);
+    d.legible = candado->getLockInfo(&d.pid, &d.maquina, &programa) && d.pid > 0;
     return d;
+}
+
+QString CandadoTrabajo::TextoIlegible(const QString& rutaTrabajo, const Dueno& d) {
+    return QStringLiteral("El trabajo %1 tiene un candado que no se puede leer: %2. Si ninguna "
+                          "otra copia de Velquira tiene el trabajo abierto, borre ese archivo.")
+        .arg(QDir::toNativeSeparators(rutaTrabajo), QDir::toNativeSeparators(d.candado));
 }
 
 void CandadoTrabajo::Soltar() {

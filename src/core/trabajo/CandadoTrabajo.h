@@ -18,6 +18,8 @@ public:
     struct Dueno {
         qint64 pid = 0;
         QString maquina;
+        QString candado;     // the lock file
+        bool legible = true; // false: its holder cannot be read from it
     };
 
     // Takes the lock of the job at `ruta`, leaving any other. Returns who
@@ -27,7 +29,11 @@ public:
     void Soltar();
     bool tomado() const;
 
+    // The lock of the job file itself: a link to a job shares its lock.
     static QString RutaCandado(const QString& rutaTrabajo);
+    // "El candado ... no se puede leer ...": where an unreadable lock is and
+    // how to remove it.
+    static QString TextoIlegible(const QString& rutaTrabajo, const Dueno& d);
 
 private:
     std::unique_ptr<QLockFile> m_candado;
