@@ -306,6 +306,24 @@ private slots:
         QCOMPARE(Ultima()->confirmadas, 300);
     }
 
+    // The print server is down: the batch tool says so, never that the
+    // printer does not exist, and does not exit 0.
+    void servidorCaido() {
+        Correr("pkill", {"-x", "cupsd"});
+        for (int i = 0; i < 100 && Correr("pgrep", {"-x", "cupsd"}) == 0; ++i)
+            QTest::qWait(50);
+        QString dicho, dicho2;
+        const int impresoras = Cli({"impresoras"}, dicho);
+        const int imprimir = Cli({"imprimir", Trabajo(5), "--impresora", kCola}, dicho2);
+        QCOMPARE(Correr("cupsd", {}), 0);
+        for (int i = 0; i < 100 && Correr("lpstat", {"-r"}) != 0; ++i)
+            QTest::qWait(50);
+        QCOMPARE(impresoras, 1);
+        QCOMPARE(dicho, "El servidor de impresión no responde.\n");
+        QCOMPARE(imprimir, 1);
+        QVERIFY2(dicho2.contains("El servidor de impresión no responde."), qPrintable(dicho2));
+    }
+
     // A printer that reports no page counts: a part is confirmed when its job
     // completes, and the run still ends complete.
     void sinCuentaDePaginas() {

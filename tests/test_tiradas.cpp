@@ -98,13 +98,14 @@ RegistroTirada Tirada_(const QString& id, int desde, int hasta, int enviadas,
 class PrensaFalsa : public Prensa {
 public:
     std::vector<TrabajoPrensa> trabajosServidor;
-    bool responde = true;
+    bool respondeServidor = true;
     QList<int> cancelados;
 
-    ColaPrensa cola(const QString&) override { return ColaPrensa{responde}; }
+    bool responde() override { return respondeServidor; }
+    ColaPrensa cola(const QString&) override { return ColaPrensa{respondeServidor}; }
     std::optional<std::vector<TrabajoPrensa>> trabajos(const QString&,
                                                        const QList<int>& ids) override {
-        if (!responde)
+        if (!respondeServidor)
             return std::nullopt;
         std::vector<TrabajoPrensa> r;
         for (const TrabajoPrensa& t : trabajosServidor)
@@ -114,7 +115,7 @@ public:
     }
     std::optional<std::vector<TrabajoPrensa>> trabajosConNombre(const QString&,
                                                                 const QString& parte) override {
-        if (!responde)
+        if (!respondeServidor)
             return std::nullopt;
         std::vector<TrabajoPrensa> r;
         for (const TrabajoPrensa& t : trabajosServidor)
@@ -277,7 +278,7 @@ private slots:
         QVERIFY2(error.startsWith("No se sabe si se imprimieron las hojas 41 a 100 de la tirada: "
                                   "el servidor de impresión ya no tiene el trabajo Nº 11."),
                  qPrintable(error));
-        prensa.responde = false;
+        prensa.respondeServidor = false;
         QVERIFY(!ReconciliarTirada(r, prensa, true, error));
         QVERIFY(error.contains("el servidor de impresión no responde"));
     }

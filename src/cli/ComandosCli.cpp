@@ -11,6 +11,7 @@
 #include "core/puertos/Ajustes.h"
 #include "core/puertos/Impresora.h"
 #include "core/puertos/MensajesConsola.h"
+#include "core/puertos/Prensa.h"
 #include "core/trabajo/ArchivoTrabajo.h"
 #include "core/trabajo/Hoja.h"
 #include "core/trabajo/Numeracion.h"
@@ -159,7 +160,20 @@ std::optional<Opciones> Analizar(const QStringList& args, QString& error) {
     return o;
 }
 
-int Impresoras(Entorno& e, std::FILE* salida) {
+// What a missing printer means: none installed, or a print server that does
+// not answer (then nothing about the printers can be told).
+QString TextoSinImpresora(Entorno& e, const QString& nombre) {
+    if (e.prensa && !e.prensa->responde())
+        return QStringLiteral("El servidor de impresión no responde.");
+    return nombre.isEmpty() ? QStringLiteral("No hay impresora")
+                            : QStringLiteral("La impresora %1 no existe").arg(nombre);
+}
+
+int Impresoras(Entorno& e, std::FILE* salida, std::FILE* errores) {
+    if (e.prensa && !e.prensa->responde()) {
+        Escribir(errores, TextoSinImpresora(e, {}) + u'\n');
+        return Fallo;
+    }
     const QString defecto = e.impresoras.predeterminada();
     for (const QString& n : e.impresoras.impresoras())
         Escribir(salida,
@@ -411,9 +425,7 @@ int Imprimir(const Opciones& o, const TrabajoLeido& t, Entorno& e, PoliticaFalla
         nombre = o.impresora.isEmpty() ? e.impresoras.predeterminada() : nombre;
     std::unique_ptr<Impresora> imp = e.impresoras.crear(nombre);
     if (!imp) {
-        Escribir(errores, nombre.isEmpty()
-                              ? QStringLiteral("No hay impresora\n")
-                              : QStringLiteral("La impresora %1 no existe\n").arg(nombre));
+        Escribir(errores, TextoSinImpresora(e, nombre) + u'\n');
         return Fallo;
     }
     pedido->destino = DestinoTirada::Impresora;
@@ -511,7 +523,7 @@ int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
         return Uso;
     }
     if (o->comando == u"impresoras")
-        return Impresoras(entorno, salida);
+        return Impresoras(entorno, salida, errores);
     if (o->comando == u"historial")
         return Historial(*o, entorno, salida, errores);
     // Never write the PDF over the job itself (also through a link), nor read it first.

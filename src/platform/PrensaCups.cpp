@@ -92,6 +92,13 @@ void PedirAtributosTrabajo(ipp_t* p) {
 }
 } // namespace
 
+bool PrensaCups::responde() {
+    ipp_t* r = cupsDoRequest(CUPS_HTTP_DEFAULT, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    const bool hay = r || !SinRespuesta();
+    ippDelete(r);
+    return hay;
+}
+
 ColaPrensa PrensaCups::cola(const QString& cola) {
     ColaPrensa c;
     ipp_t* p = Pedido(IPP_OP_GET_PRINTER_ATTRIBUTES, cola);

@@ -8,6 +8,7 @@
 
 class PrensaCups : public Prensa {
 public:
+    bool responde() override;
     ColaPrensa cola(const QString& cola) override;
     std::optional<std::vector<TrabajoPrensa>> trabajos(const QString& cola,
                                                        const QList<int>& ids) override;

@@ -49,6 +49,8 @@ struct ColaPrensa {
 class Prensa {
 public:
     virtual ~Prensa() = default;
+    // Whether the print server answers at all.
+    virtual bool responde() = 0;
     virtual ColaPrensa cola(const QString& cola) = 0;
     // The jobs of `ids` the server still knows (a job it forgot is absent);
     // nothing when the server does not answer.
