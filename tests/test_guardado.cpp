@@ -344,6 +344,37 @@ private slots:
         QVERIFY(copia.waitForFinished(60000));
     }
 
+    // A save killed before its rename left its temporary file: the next save
+    // removes it, and nothing that is not an old temporary job of ours.
+    void temporalesViejosSeQuitan() {
+        const QString ruta = m_dir.filePath("temporales.zul");
+        Escribir(ruta, TrabajoDe(1));
+        const auto temporal = [&](const QString& sufijo, const QByteArray& datos, int segundos) {
+            const QString t = ruta + sufijo;
+            Escribir(t, datos);
+            QFile f(t);
+            f.open(QIODevice::ReadWrite);
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-segundos),
+                          QFileDevice::FileModificationTime);
+            return t;
+        };
+        const QString viejo = temporal(".aB3dE9", TrabajoDe(2), 3600);
+        const QString reciente = temporal(".Zz0Yy1", TrabajoDe(2), 0);
+        const QString ajeno = temporal(".qwErTy", "no es un trabajo", 3600);
+        const QString otroNombre = temporal(".copia", TrabajoDe(2), 3600);
+        Banco b;
+        Programa& p = b.crear();
+        b.dialogos.rutas = {ruta};
+        p.despachador.ejecutar("BtnAbrir");
+        p.documento().cambiarCuadro(0, [](Cuadro& c) { c.PosX += 567; });
+        p.despachador.ejecutar("BtnGuardar");
+        QVERIFY(!p.documento().Modificado());
+        QVERIFY(!QFileInfo::exists(viejo));
+        QVERIFY(QFileInfo::exists(reciente));
+        QVERIFY(QFileInfo::exists(ajeno));
+        QVERIFY(QFileInfo::exists(otroNombre));
+    }
+
     // A copy that died left its lock behind: that lock is stale.
     void candadoDeUnaCopiaTerminada() {
         const QString ruta = m_dir.filePath("huerfano.zul");

@@ -6,10 +6,12 @@
 #include "core/trabajo/TablaPapeles.h"
 #include "core/trabajo/Valores.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <algorithm>
@@ -653,9 +655,35 @@ QByteArray SerializarTrabajo(const Estado& estado, const QLocale& idioma, QList<
     return out;
 }
 
+// A save killed between writing and renaming leaves its temporary file
+// ("<job>.XXXXXX", a whole job) beside the job. Ours are removed at the next
+// save: only files of that name that hold a job and are older than any save
+// in progress (another copy of the program may be saving right now).
+namespace {
+void QuitarTemporalesViejos(const QString& ruta) {
+    const QFileInfo info(ruta);
+    static const QRegularExpression nombre(QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QDir carpeta = info.absoluteDir();
+    const QStringList candidatos = carpeta.entryList({info.fileName() + QStringLiteral(".??????")},
+                                                     QDir::Files | QDir::Hidden);
+    for (const QString& n : candidatos) {
+        const QFileInfo t(carpeta.filePath(n));
+        if (!nombre.match(n).hasMatch() || t.isSymLink() ||
+            t.lastModified().secsTo(QDateTime::currentDateTime()) < 120)
+            continue;
+        QFile f(t.filePath());
+        if (f.open(QIODevice::ReadOnly) && EsMarca(f.readLine(256).trimmed())) {
+            f.close();
+            f.remove();
+        }
+    }
+}
+} // namespace
+
 bool EscribirArchivoAtomico(const QString& ruta, const QByteArray& datos,
                             PoliticaFallas& politica) {
     SinTerminar sinTerminar(politica);
+    QuitarTemporalesViejos(ruta);
     const auto res = politica.ejecutar([&] {
         QSaveFile f(ruta);
         if (SoloLectura(QFileInfo(ruta)))
