@@ -4,7 +4,7 @@
 // start-up, a new box and a print run would. Then the input's first line is
 // stored as a value, and a store made afresh from the file must read it back
 // as it was.
-#include "core/trabajo/Estado.h"
+#include "core/trabajo/Preferencias.h"
 #include "platform/AjustesQt.h"
 
 #include <QFile>
@@ -22,7 +22,8 @@ void Escribir(const QString& ruta, const uint8_t* datos, size_t tam) {
         std::abort(); // the harness itself is broken, not the reader
 }
 
-void LeerTodo(const Ajustes& a) {
+void LeerTodo(Ajustes& ajustes) {
+    const Preferencias a(ajustes);
     static const char* producto[] = {
         "Printer",       "PrinterDefault", "VerRegla", "VerMargen", "VerEjes",
         "UltRegla",      "UltMargen",      "UltEjes",  "Cifras",    "Rotacion",
@@ -40,8 +41,13 @@ void LeerTodo(const Ajustes& a) {
     for (const char* k : titulo)
         a.entero(Aplicacion::Titulo, QString::fromLatin1(k), 0);
     for (const char* k : {"Xx", "Yx", "Xy", "Yy"})
-        a.leer(Aplicacion::Titulo, QStringLiteral("PDF"), QString::fromLatin1(k));
-    Estado::DefectosCuadro(a);
+        ajustes.leer(Aplicacion::Titulo, QStringLiteral("PDF"), QString::fromLatin1(k));
+    a.defectosCuadro();
+    a.defectosGrupo();
+    a.hojaGuardada();
+    a.vistaInicial();
+    a.opciones();
+    a.trabajosRecientes();
 }
 
 } // namespace

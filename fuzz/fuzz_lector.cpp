@@ -10,6 +10,7 @@
 #include "core/trabajo/ArchivoTrabajo.h"
 #include "core/trabajo/CopiaCuadros.h"
 #include "core/trabajo/Numeracion.h"
+#include "core/trabajo/Preferencias.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -66,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tam) {
     // One folder per fuzzing process, so parallel jobs do not share the file.
     static QTemporaryDir carpeta;
     static const QString ruta = carpeta.filePath(QStringLiteral("entrada.zul"));
-    static const Cuadro defectos = Estado::DefectosCuadro(AjustesMemoria{});
+    static AjustesMemoria ajustes;
+    static const Cuadro defectos = Preferencias(ajustes).defectosCuadro();
     {
         QFile f(ruta);
         if (!carpeta.isValid() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Fuzzes the job-file reader and the clipboard parser with libFuzzer (clang,
-# ASan, UBSan). Not part of CI.
+# ASan, UBSan). Not part of CI: there, ./test.sh builds the same targets with
+# the ordinary compiler and replays their corpora (fuzz/repaso).
 # Usage: scripts/fuzz.sh [SECONDS] [extra libFuzzer flags...]
-# VELQUIRA_FUZZ_OBJETIVO=fuzz_ajustes fuzzes the settings reader instead.
+# VELQUIRA_FUZZ_OBJETIVO=fuzz_ajustes fuzzes the settings reader instead,
+# VELQUIRA_FUZZ_OBJETIVO=fuzz_registro the run log's reader.
 # A crash, leak or timeout leaves its input as crash-*, leak-* or timeout-* in
 # build-fuzz/hallazgos/; reproduce with build-fuzz/bin/<target> FILE.
 set -euo pipefail
@@ -12,13 +14,25 @@ segundos="${1:-60}"
 objetivo="${VELQUIRA_FUZZ_OBJETIVO:-fuzz_lector}"
 
 bash scripts/deps.sh clang-14 libclang-rt-14-dev cmake ninja-build qt6-base-dev qt6-base-dev-tools \
-  qt6-svg-dev libgl-dev
+  qt6-svg-dev qt6-pdf-dev libgl-dev libcups2-dev libharfbuzz-dev zlib1g-dev pkg-config
 
 if [ ! -f build-fuzz/CMakeCache.txt ]; then
   CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELQUIRA_FUZZ=ON
 fi
 cmake --build build-fuzz -j2 --target "$objetivo"
+
+if [ "$objetivo" = fuzz_registro ]; then
+  trabajo=build-fuzz/corpus-registro
+  mkdir -p "$trabajo" build-fuzz/hallazgos
+  cp -n fuzz/corpus_registro/* "$trabajo"/ 2>/dev/null || true
+  TMPDIR="${TMPDIR:-/dev/shm}" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
+  UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
+    build-fuzz/bin/fuzz_registro "$trabajo" -artifact_prefix=build-fuzz/hallazgos/ \
+    -max_total_time="$segundos" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
+    -print_final_stats=1 "$@"
+  exit
+fi
 
 if [ "$objetivo" = fuzz_ajustes ]; then
   # Settings files are written to a scratch folder at every input: keep it in memory.
