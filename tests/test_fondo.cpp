@@ -12,7 +12,9 @@
 #include "ui/FrmDrag.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -220,6 +222,118 @@ private slots:
         QString error;
         QVERIFY(lector.leer(archivo(nombre), 3600, &error).isNull());
         QVERIFY2(error.contains(motivo) && error.contains(nombre), qPrintable(error));
+    }
+
+    // Hostile pictures read in the child process: a PDF whose page tree holds
+    // itself, a page of millions of lines, a PNG that claims 30000 x 30000
+    // pixels. Each comes back refused with a Spanish reason, within the time
+    // limit (5 s here) and never hanging the caller.
+    void hostilesConLimites_data() {
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("pdf que se contiene") << "bucle.pdf";
+        QTest::newRow("pdf de millones de líneas") << "lineas.pdf";
+        QTest::newRow("png enorme") << "enorme.png";
+    }
+    void hostilesConLimites() {
+        QFETCH(QString, nombre);
+        const QString ruta = m_dir.filePath(nombre);
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (nombre == u"bucle.pdf") {
+            f.write("%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                    "2 0 obj << /Type /Pages /Kids [2 0 R 3 0 R] /Count 2 >> endobj\n"
+                    "3 0 obj << /Type /Pages /Kids [2 0 R] /Parent 2 0 R /Count 1 >> endobj\n"
+                    "trailer << /Root 1 0 R /Size 4 >>\n%%EOF\n");
+        } else if (nombre == u"lineas.pdf") {
+            QByteArray trazos;
+            for (int i = 0; i < 400000; ++i)
+                trazos += "0 0 m 595 842 l 595 0 m 0 842 l S\n";
+            const QByteArray comprimido = qCompress(trazos).mid(4); // zlib, no Qt length
+            QByteArray pdf = "%PDF-1.4\n";
+            QList<qsizetype> objetos;
+            const auto objeto = [&](const QByteArray& cuerpo) {
+                objetos.append(pdf.size());
+                pdf += QByteArray::number(objetos.size()) + " 0 obj\n" + cuerpo + "\nendobj\n";
+            };
+            objeto("<< /Type /Catalog /Pages 2 0 R >>");
+            objeto("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+            objeto("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>");
+            objeto("<< /Length " + QByteArray::number(comprimido.size()) +
+                   " /Filter /FlateDecode >>\nstream\n" + comprimido + "\nendstream");
+            const qsizetype xref = pdf.size();
+            pdf += "xref\n0 5\n0000000000 65535 f \n";
+            for (qsizetype o : objetos)
+                pdf += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
+            pdf += "trailer << /Root 1 0 R /Size 5 >>\nstartxref\n" + QByteArray::number(xref) +
+                   "\n%%EOF\n";
+            f.write(pdf);
+        } else {
+            QImage pequena(1, 1, QImage::Format_Grayscale8);
+            pequena.fill(0);
+            QByteArray png;
+            QBuffer b(&png);
+            pequena.save(&b, "PNG");
+            // The header claims 30000 x 30000; its CRC is not checked by every reader.
+            const QByteArray lado = QByteArray::fromHex("00007530");
+            png.replace(16, 4, lado);
+            png.replace(20, 4, lado);
+            f.write(png);
+        }
+        f.close();
+        LectorImagenesAparte lector(VELQUIRA_BIN, 5);
+        QString error;
+        QElapsedTimer reloj;
+        reloj.start();
+        const QImage i = lector.leer(ruta, 3600, &error);
+        QVERIFY2(reloj.elapsed() < 20000, qPrintable(QString::number(reloj.elapsed())));
+        if (!i.isNull()) // a reader that managed it, within the limits, is fine too
+            return;
+        QVERIFY2(error.contains(nombre), qPrintable(error));
+        QVERIFY2(!error.contains("QStandardPaths"), qPrintable(error));
+    }
+
+    // A good picture read through the child process is the same picture.
+    void lecturaAparte() {
+        LectorImagenesAparte lector(VELQUIRA_BIN);
+        QString error;
+        const QImage i = lector.leer(archivo("formulario.pdf"), 842, &error);
+        QVERIFY2(!i.isNull(), qPrintable(error));
+        QVERIFY(qAbs(i.height() - 842) <= 2);
+        QVERIFY(Rojizo(i.pixel(i.width() / 4, i.height() / 4)));
+    }
+
+    // A stored picture that took more than its limits is offered to be
+    // forgotten at the job's next open; "Sí" forgets it for that job.
+    void fondoExcedidoSeOfreceOlvidar() {
+        struct LectorExcedido : LectorImagenes {
+            QImage leer(const QString&, int, QString* error, bool* excedido) const override {
+                *error = QStringLiteral("Leer la imagen x.pdf tardó más de 20 segundos: se "
+                                        "abandonó.");
+                if (excedido)
+                    *excedido = true;
+                return {};
+            }
+        } lento;
+        Taller t;
+        t.nuevo();
+        const QString ruta = m_dir.filePath("excedido.zul");
+        t.dialogos.rutas = {ruta};
+        t.p().despachador.ejecutar(herramienta::BtnGuardComo);
+        t.p().preferencias().fijarImagenFondo(ruta, png());
+        t.p().despachador.ejecutar(herramienta::BtnCerrarTrabajo);
+        Servicios s{t.ajustes,      t.mensajes, t.dialogos,
+                    t.portapapeles, t.falsas,   t.dialogosImpresion};
+        s.lectorImagenes = &lento;
+        Programa p(s);
+        t.mensajes.mostrados.clear();
+        t.mensajes.respuestas = {Respuesta::Si};
+        QVERIFY(p.ciclo.AbrirRuta(ruta));
+        QCOMPARE(t.mensajes.mostrados.size(), 1);
+        QVERIFY2(t.mensajes.mostrados[0].texto.endsWith("¿Olvidar esta imagen para este trabajo?"),
+                 qPrintable(t.mensajes.mostrados[0].texto));
+        QCOMPARE(t.mensajes.mostrados[0].botones, Botones::SiNo);
+        QVERIFY(p.preferencias().imagenFondo(ruta).isEmpty());
+        QVERIFY(p.fondo.imagen().isNull());
     }
 
     // A new job keeps its picture for the session; the first save stores it

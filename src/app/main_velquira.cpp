@@ -23,6 +23,15 @@
 
 int main(int argc, char** argv) {
     AjustarAsignador();
+    // The background picture's reader, run by the program itself in a child
+    // process (see LectorImagenesAparte): no window, no settings.
+    if (argc > 1 && qstrcmp(argv[1], "--leer-imagen") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Its standard error is the reason it gives; Qt's notices are not.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        QGuiApplication hijo(argc, argv);
+        return LectorImagenesAparte::Hijo(hijo.arguments().mid(1));
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(kNombreProducto);
     QApplication::setApplicationDisplayName(QString());
@@ -47,7 +56,7 @@ int main(int argc, char** argv) {
     PortapapelesQt portapapeles;
     CatalogoImpresorasQt impresoras;
     DialogosImpresionQt dialogosImpresion;
-    LectorImagenesQt lectorImagenes;
+    LectorImagenesAparte lectorImagenes(QCoreApplication::applicationFilePath());
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int espera = lineaComandos.trimmed().isEmpty() ? 2000 : 1000;

@@ -1,10 +1,17 @@
 #include "LectorImagenesQt.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QPdfDocument>
+#include <sys/resource.h>
 
 namespace {
 QString Nombre(const QString& ruta) {
@@ -47,7 +54,7 @@ QImage LeerPdf(const QString& ruta, int maxLado, QString* error) {
 }
 } // namespace
 
-QImage LectorImagenesQt::leer(const QString& ruta, int maxLado, QString* error) const {
+QImage LectorImagenesQt::leer(const QString& ruta, int maxLado, QString* error, bool*) const {
     QString nada;
     if (!error)
         error = &nada;
@@ -81,4 +88,90 @@ QImage LectorImagenesQt::leer(const QString& ruta, int maxLado, QString* error) 
         imagen = imagen.scaled(Reducido(imagen.size(), maxLado), Qt::IgnoreAspectRatio,
                                Qt::SmoothTransformation);
     return imagen;
+}
+
+LectorImagenesAparte::LectorImagenesAparte(QString programa, int segundos)
+    : m_programa(std::move(programa)), m_segundos(segundos) {}
+
+QImage LectorImagenesAparte::leer(const QString& ruta, int maxLado, QString* error,
+                                  bool* excedido) const {
+    QString nada;
+    if (!error)
+        error = &nada;
+    if (excedido)
+        *excedido = false;
+    const QFileInfo info(ruta);
+    if (!info.exists()) {
+        *error = QStringLiteral("No se encuentra la imagen %1.").arg(ruta);
+        return {};
+    }
+    QTemporaryDir carpeta;
+    const QString salida = carpeta.filePath(QStringLiteral("fondo.png"));
+    QProcess hijo;
+    hijo.setProgram(m_programa);
+    hijo.setArguments({QStringLiteral("--leer-imagen"), ruta, QString::number(maxLado), salida});
+    hijo.setProcessChannelMode(QProcess::SeparateChannels);
+    hijo.setChildProcessModifier([] {
+        const rlimit memoria{rlim_t(kMemoria), rlim_t(kMemoria)};
+        setrlimit(RLIMIT_AS, &memoria);
+    });
+    QEventLoop bucle;
+    QTimer reloj;
+    reloj.setSingleShot(true);
+    QObject::connect(&hijo, &QProcess::finished, &bucle, &QEventLoop::quit);
+    QObject::connect(&hijo, &QProcess::errorOccurred, &bucle, &QEventLoop::quit);
+    QObject::connect(&reloj, &QTimer::timeout, &bucle, &QEventLoop::quit);
+    hijo.start();
+    if (!hijo.waitForStarted(10000) || !carpeta.isValid()) {
+        *error = QStringLiteral("No se pudo leer la imagen %1.").arg(info.fileName());
+        return {};
+    }
+    reloj.start(m_segundos * 1000);
+    // The editor stays drawn; the operator's input waits for the picture.
+    bucle.exec(QEventLoop::ExcludeUserInputEvents);
+    if (hijo.state() != QProcess::NotRunning) {
+        hijo.kill();
+        hijo.waitForFinished(5000);
+        if (excedido)
+            *excedido = true;
+        *error = QStringLiteral("Leer la imagen %1 tardó más de %2 segundos: se abandonó.")
+                     .arg(info.fileName())
+                     .arg(m_segundos);
+        return {};
+    }
+    if (hijo.exitStatus() != QProcess::NormalExit || hijo.exitCode() != 0) {
+        const QString dicho = QString::fromUtf8(hijo.readAllStandardError()).trimmed();
+        // Killed by the memory limit, or refused with its reason.
+        if (dicho.isEmpty() || hijo.exitStatus() != QProcess::NormalExit) {
+            if (excedido)
+                *excedido = true;
+            *error = QStringLiteral("Leer la imagen %1 necesitaba más memoria de la que se le "
+                                    "permite: se abandonó.")
+                         .arg(info.fileName());
+        } else {
+            *error = dicho;
+        }
+        return {};
+    }
+    QImageReader lector(salida);
+    QImage imagen = lector.read();
+    if (imagen.isNull())
+        *error = QStringLiteral("No se pudo leer la imagen %1.").arg(info.fileName());
+    return imagen;
+}
+
+int LectorImagenesAparte::Hijo(const QStringList& a) {
+    if (a.size() != 4 || a[0] != u"--leer-imagen")
+        return 2;
+    QString error;
+    const QImage imagen = LectorImagenesQt().leer(a[1], a[2].toInt(), &error);
+    if (imagen.isNull() || !imagen.save(a[3], "PNG")) {
+        std::fprintf(
+            stderr, "%s\n",
+            (error.isEmpty() ? QStringLiteral("No se pudo leer la imagen %1.").arg(a[1]) : error)
+                .toUtf8()
+                .constData());
+        return 1;
+    }
+    return 0;
 }

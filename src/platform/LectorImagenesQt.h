@@ -8,5 +8,28 @@
 
 class LectorImagenesQt : public LectorImagenes {
 public:
-    QImage leer(const QString& ruta, int maxLado, QString* error) const override;
+    QImage leer(const QString& ruta, int maxLado, QString* error,
+                bool* excedido = nullptr) const override;
+};
+
+// The same reader in a child process (`programa --leer-imagen`), so that a
+// hostile file (a PDF whose page tree holds itself, a drawing of millions of
+// lines, a picture bomb) costs at most `segundos` and kMemoria bytes and
+// never hangs the editor: past them the child is stopped and the picture
+// refused. The editor's events other than the operator's run meanwhile.
+class LectorImagenesAparte : public LectorImagenes {
+public:
+    static constexpr qint64 kMemoria = qint64(1536) * 1024 * 1024;
+    explicit LectorImagenesAparte(QString programa, int segundos = 20);
+    QImage leer(const QString& ruta, int maxLado, QString* error,
+                bool* excedido = nullptr) const override;
+
+    // The child's side: reads `ruta` and writes it as a PNG to `salida`;
+    // the exit code of the child (0 read, 1 refused with the reason on
+    // standard error).
+    static int Hijo(const QStringList& argumentos);
+
+private:
+    QString m_programa;
+    int m_segundos;
 };

@@ -40,23 +40,34 @@ void FondoHoja::TrabajoAbierto(bool abierto) {
     QImage imagen;
     if (abierto) {
         ruta = m_pref.imagenFondo(m_doc.RutaTrabajo());
-        if (!ruta.isEmpty())
-            Leer(ruta, imagen);
+        if (!ruta.isEmpty() && !Leer(ruta, imagen, true) &&
+            m_pref.imagenFondo(m_doc.RutaTrabajo()).isEmpty())
+            ruta.clear(); // forgotten
     }
     Poner(ruta, imagen);
 }
 
-bool FondoHoja::Leer(const QString& ruta, QImage& imagen) {
+bool FondoHoja::Leer(const QString& ruta, QImage& imagen, bool guardada) {
     QString error;
+    bool excedido = false;
     if (m_lector)
-        imagen = m_lector->leer(ruta, kMaxLado, &error);
+        imagen = m_lector->leer(ruta, kMaxLado, &error, &excedido);
     else
         error = QStringLiteral("Este programa no puede leer imágenes.");
     if (imagen.isNull()) {
-        m_mensajes.mostrar(QStringLiteral("No se puede mostrar la imagen de fondo:\r%1\rLa hoja "
-                                          "se muestra en blanco.")
-                               .arg(error),
-                           kTitulo, Icono::Exclamacion, Botones::Aceptar);
+        const QString texto = QStringLiteral("No se puede mostrar la imagen de fondo:\r%1\rLa hoja "
+                                             "se muestra en blanco.")
+                                  .arg(error);
+        // A picture too heavy to read will be as heavy at every open of the
+        // job: the operator may forget it (a missing one may come back).
+        if (guardada && excedido) {
+            if (m_mensajes.mostrar(texto + QStringLiteral("\r¿Olvidar esta imagen para este "
+                                                          "trabajo?"),
+                                   kTitulo, Icono::Exclamacion, Botones::SiNo) == Respuesta::Si)
+                m_pref.fijarImagenFondo(m_doc.RutaTrabajo(), {});
+            return false;
+        }
+        m_mensajes.mostrar(texto, kTitulo, Icono::Exclamacion, Botones::Aceptar);
         return false;
     }
     imagen = Atenuar(imagen);
@@ -87,7 +98,7 @@ bool FondoHoja::Fijar(const QString& ruta) {
         return false;
     const QString completa = QFileInfo(ruta).absoluteFilePath();
     QImage imagen;
-    if (!Leer(completa, imagen))
+    if (!Leer(completa, imagen, false))
         return false;
     Poner(completa, imagen);
     m_pref.fijarImagenFondo(m_doc.RutaTrabajo(), completa);

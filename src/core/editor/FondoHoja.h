@@ -58,7 +58,9 @@ signals:
 private:
     void TrabajoAbierto(bool abierto);
     // Reads and fades `ruta`; a message says why when it cannot.
-    bool Leer(const QString& ruta, QImage& imagen);
+    // `guardada`: the job's stored picture (one that cannot be read within
+    // its limits may be forgotten).
+    bool Leer(const QString& ruta, QImage& imagen, bool guardada);
     void Poner(const QString& ruta, const QImage& imagen);
 
     Documento& m_doc;

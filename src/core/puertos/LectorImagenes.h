@@ -10,6 +10,9 @@ class LectorImagenes {
 public:
     virtual ~LectorImagenes() = default;
     // A null image when the file is missing, damaged, of another kind or too
-    // large to decode, with the reason in Spanish in `error`.
-    virtual QImage leer(const QString& ruta, int maxLado, QString* error) const = 0;
+    // large to decode, with the reason in Spanish in `error`; `excedido` is
+    // set when it took more time or memory than a picture may (it will not
+    // read better next time).
+    virtual QImage leer(const QString& ruta, int maxLado, QString* error,
+                        bool* excedido = nullptr) const = 0;
 };
