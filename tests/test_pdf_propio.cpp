@@ -301,6 +301,59 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList({"respaldo.pdf.*"}, QDir::Files), QStringList());
     }
 
+    // With the temporary folder full, the writer's own pages need nothing of
+    // it; a text only Qt's engine can draw (which keeps its work there) fails
+    // naming that folder, never a blank page passed for a good one.
+    void carpetaTemporalLlena() {
+        QTemporaryDir punto;
+        if (externos::Correr("mount", {"-t", "tmpfs", "-o", "size=16k", "tmpfs", punto.path()}) !=
+            0)
+            QSKIP("no se pudo montar un tmpfs (hace falta root)");
+        {
+            QFile relleno(punto.filePath("relleno"));
+            relleno.open(QIODevice::WriteOnly);
+            const QByteArray bloque(4096, 'x');
+            while (relleno.write(bloque) == bloque.size() && relleno.flush()) {
+            }
+        }
+        const QByteArray antes = qgetenv("TMPDIR");
+        qputenv("TMPDIR", punto.path().toLocal8Bit());
+        const QString propio = m_dir.filePath(QStringLiteral("lleno.pdf"));
+        const QString respaldo = m_dir.filePath(QStringLiteral("lleno-respaldo.pdf"));
+        QString falla;
+        {
+            ImpresoraPdfPropia a(propio, 11907, 16840);
+            Dibujar(a, {{QStringLiteral("Nº 000001 "), Fuente("Arial", 12), 0, 2000, 3000, 0}}, 2);
+            a.terminarDocumento();
+            ImpresoraPdfPropia b(respaldo, 11907, 16840);
+            try {
+                for (const QString& texto :
+                     {QStringLiteral("Nº 000001"), QStringLiteral("Revisado ✓ 12")}) {
+                    if (b.documentoAbierto())
+                        b.nuevaPagina();
+                    b.imprimirLineaVacia();
+                    b.fijarPosicion(2000, 3000);
+                    b.fijarFuente(Fuente("Arial", 14));
+                    b.imprimirTexto(texto);
+                }
+                b.terminarDocumento();
+            } catch (const Falla& e) {
+                falla = e.descripcion;
+            }
+        }
+        qputenv("TMPDIR", antes);
+        externos::Correr("umount", {punto.path()});
+        const auto paginas = externos::Palabras(propio);
+        QCOMPARE(paginas.size(), 2);
+        QVERIFY(!paginas[0].isEmpty() && !paginas[1].isEmpty());
+        QCOMPARE(paginas[0].first().texto, QStringLiteral("Nº"));
+        QVERIFY2(falla.contains("la carpeta temporal " + QDir::toNativeSeparators(punto.path()) +
+                                " está llena"),
+                 qPrintable(falla));
+        QVERIFY2(!QFileInfo::exists(respaldo),
+                 qPrintable(externos::Ejecutar("pdftotext", {respaldo, "-"})));
+    }
+
     // An abandoned or never ended export leaves the path as it was; the next
     // document from the same object is complete.
     void abandonoDejaLoQueHabia() {

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QIODevice>
 #include <QRawFont>
-#include <QTemporaryFile>
 
 #include <hb-ot.h>
 #include <hb-subset.h>
@@ -252,13 +251,6 @@ EscritorPdf::~EscritorPdf() {
 void EscritorPdf::abrir(QIODevice& salida, double ancho, double alto, double resolucion,
                         const QString& titulo) {
     descartar();
-    m_xref = std::make_unique<QTemporaryFile>(QDir::tempPath() +
-                                              QStringLiteral("/velquira-xref-XXXXXX"));
-    if (!m_xref->open()) {
-        m_xref.reset();
-        throw NoExacto{QStringLiteral("no se puede escribir en la carpeta temporal %1")
-                           .arg(QDir::toNativeSeparators(QDir::tempPath()))};
-    }
     m_salida = &salida;
     m_ancho = ancho;
     m_alto = alto;
@@ -270,7 +262,6 @@ void EscritorPdf::abrir(QIODevice& salida, double ancho, double alto, double res
 
 void EscritorPdf::descartar() {
     m_salida = nullptr;
-    m_xref.reset();
     m_buffer.clear();
     m_xrefBuffer.clear();
     m_posicion = 0;
@@ -314,12 +305,6 @@ void EscritorPdf::objeto(quint32 n) {
         std::snprintf(fila, sizeof fila, "%010llu 00000 n\r\n",
                       static_cast<unsigned long long>(m_posicion));
         m_xrefBuffer.append(fila, 20);
-        if (m_xrefBuffer.size() >= (1 << 16)) {
-            if (m_xref->write(m_xrefBuffer.data(), qint64(m_xrefBuffer.size())) !=
-                qint64(m_xrefBuffer.size()))
-                m_fallo = true;
-            m_xrefBuffer.clear();
-        }
     }
     std::string s;
     Entero(s, n);
@@ -899,21 +884,8 @@ bool EscritorPdf::terminar() {
         s.append(fila, 20);
     }
     escribir(s);
-    if (!m_xrefBuffer.empty() && m_xref->write(m_xrefBuffer.data(), qint64(m_xrefBuffer.size())) !=
-                                     qint64(m_xrefBuffer.size()))
-        m_fallo = true;
+    escribir(m_xrefBuffer.data(), m_xrefBuffer.size());
     m_xrefBuffer.clear();
-    if (!m_xref->flush() || !m_xref->seek(0))
-        m_fallo = true;
-    std::vector<char> trozo(1 << 16);
-    for (;;) {
-        const qint64 leidos = m_xref->read(trozo.data(), qint64(trozo.size()));
-        if (leidos < 0)
-            m_fallo = true;
-        if (leidos <= 0)
-            break;
-        escribir(trozo.data(), size_t(leidos));
-    }
     s = "trailer\n<< /Size ";
     Entero(s, siguiente);
     s += " /Root 1 0 R /Info 4 0 R >>\nstartxref\n";

@@ -29,7 +29,6 @@
 
 class QIODevice;
 class QRawFont;
-class QTemporaryFile;
 struct CaraPdf;
 struct TamanoCara;
 struct z_stream_s;
@@ -116,7 +115,9 @@ private:
     std::string m_buffer; // bytes on their way to m_salida
     quint64 m_posicion = 0;
     bool m_fallo = false;
-    std::unique_ptr<QTemporaryFile> m_xref;
+    // The cross-reference rows of the objects past the first five, 20 bytes
+    // each, kept in memory (4 MB for the longest runs): a full temporary
+    // folder must not stop an export.
     std::string m_xrefBuffer;
     quint64 m_inicioObjetos[5] = {}; // offsets of the fixed objects 1..4 (index 0 unused)
 

@@ -8,6 +8,7 @@
 #include "core/trabajo/Colores.h"
 #include "core/trabajo/Unidades.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
@@ -101,15 +102,8 @@ double ImpresoraPdfPropia::twips(double p) const {
 
 QDataStream& ImpresoraPdfPropia::diario() {
     if (!m_diario) {
-        m_diarioArchivo = std::make_unique<QTemporaryFile>(
-            QDir::tempPath() + QStringLiteral("/velquira-diario-XXXXXX"));
-        if (!m_diarioArchivo->open()) {
-            m_diarioArchivo.reset();
-            throw Falla{CodigoFalla::SalidaFallida,
-                        QStringLiteral("No se pudo preparar %1: no se puede escribir en la "
-                                       "carpeta temporal %2.")
-                            .arg(destino(), QDir::toNativeSeparators(QDir::tempPath()))};
-        }
+        m_diarioArchivo = std::make_unique<QBuffer>();
+        m_diarioArchivo->open(QIODevice::ReadWrite);
         m_diario = std::make_unique<QDataStream>(m_diarioArchivo.get());
         // The state the document starts from.
         *m_diario << quint8(Op::Orientacion)
@@ -138,12 +132,31 @@ void ImpresoraPdfPropia::recurrir(const QString& motivo) {
         stderr, "%s\n",
         qPrintable(
             QStringLiteral("El PDF se escribe con el motor de Qt, más lento: %1.").arg(motivo)));
+    // Qt's engine keeps what it draws in the temporary folder, and a full one
+    // gives blank pages without a word: look before handing it the document.
+    {
+        QTemporaryFile prueba(QDir::tempPath() + QStringLiteral("/velquira-prueba-XXXXXX"));
+        const QByteArray bloque(1 << 20, '\0');
+        if (!prueba.open() || prueba.write(bloque) != bloque.size() || !prueba.flush()) {
+            descartar();
+            fallar(QStringLiteral("No se pudo escribir %1: la carpeta temporal %2 está llena o no "
+                                  "admite escritura (el motor de Qt la necesita). No se escribió "
+                                  "el archivo.")
+                       .arg(destino(), QDir::toNativeSeparators(QDir::tempPath())));
+        }
+    }
     auto qt = std::make_unique<ImpresoraPdf>(m_ruta, m_ancho, m_alto);
     // Nothing of this writer's document stays: Qt's starts from the first call.
     descartar();
     diario();
+    const bool anotado = m_diario->status() == QDataStream::Ok;
     m_diario.reset();
-    m_diarioArchivo->flush();
+    if (!anotado) {
+        m_diarioArchivo.reset();
+        fallar(QStringLiteral("No se pudo rehacer %1 con el motor de Qt: no hay memoria para "
+                              "lo anotado.")
+                   .arg(destino()));
+    }
     m_diarioArchivo->seek(0);
     QDataStream d(m_diarioArchivo.get());
     m_qt = std::move(qt);
@@ -209,8 +222,8 @@ void ImpresoraPdfPropia::recurrir(const QString& motivo) {
     const bool leido = d.status() == QDataStream::Ok;
     m_diarioArchivo.reset();
     if (!leido)
-        fallar(QStringLiteral("No se pudo rehacer %1 con el motor de Qt: la carpeta temporal "
-                              "no devolvió lo anotado.")
+        fallar(QStringLiteral("No se pudo rehacer %1 con el motor de Qt: lo anotado no se "
+                              "pudo leer.")
                    .arg(destino()));
 }
 

@@ -3,7 +3,7 @@
 // metrics of ImpresoraPdf (Qt's painter on a PDF device) so that both files
 // put every glyph in the same place.
 //
-// Everything the run asks is also noted in a journal on disk. When a text
+// Everything the run asks is also noted in a journal in memory. When a text
 // turns out to be something the writer cannot draw exactly as Qt (a
 // character the face lacks, a script that needs more than simple shaping, a
 // font it cannot read or embed), the document written so far is thrown away
@@ -23,7 +23,7 @@ class EscritorPdf;
 class QDataStream;
 class QPdfWriter;
 class QSaveFile;
-class QTemporaryFile;
+class QBuffer;
 struct TamanoCara;
 
 class ImpresoraPdfPropia : public Impresora {
@@ -102,7 +102,9 @@ private:
     std::unique_ptr<QSaveFile> m_archivo;
     std::unique_ptr<Impresora> m_qt; // after a fallback: Qt's painter
     QString m_motivo;
-    std::unique_ptr<QTemporaryFile> m_diarioArchivo;
+    // The journal is kept in memory: a full temporary folder must never
+    // cost a page (a few MB for the longest parts).
+    std::unique_ptr<QBuffer> m_diarioArchivo;
     std::unique_ptr<QDataStream> m_diario;
     std::optional<QString> m_falla;
     bool m_abierto = false;
