@@ -184,10 +184,7 @@ bool ArchivoEnLectura::abrir() {
     // A missing file is not retried: it will not appear by itself.
     return m_politica.ejecutar(
                [&] {
-                   // A folder, a pipe or a device is no job: a pipe would
-                   // hang the read for good.
-                   const QFileInfo info(m_ruta);
-                   if ((info.exists() && !info.isFile()) || !m_f.open(QIODevice::ReadOnly))
+                   if (QFileInfo(m_ruta).isDir() || !m_f.open(QIODevice::ReadOnly))
                        throw FallaDeApertura(m_f, m_ruta, false);
                },
                0) == R::Hecho;
@@ -536,6 +533,11 @@ LecturaTrabajo LeerArchivoTrabajo(const QString& ruta, const ::Trabajo& previo,
                                   const Cuadro& defectos, PoliticaFallas& politica) {
     SinTerminar sinTerminar(politica);
     LecturaTrabajo r;
+    // A pipe or a device is no job: opening a pipe would hang for good.
+    if (const QFileInfo info(ruta); info.exists() && !info.isFile() && !info.isDir()) {
+        r.resultado = LecturaTrabajo::Resultado::NoEsTrabajo;
+        return r;
+    }
     ArchivoEnLectura archivo(ruta, politica);
     if (!archivo.abrir())
         return r;
