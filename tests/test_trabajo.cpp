@@ -593,6 +593,30 @@ private slots:
         QCOMPARE(SerializarTrabajo(e, QLocale(QLocale::Spanish, QLocale::Spain)), original);
     }
 
+    // A legacy file whose only non-ASCII bytes happen to be valid UTF-8 ("Ã©"
+    // in Windows-1252 is C3 A9) reads as UTF-8, so it is written back as
+    // UTF-8: a save or "continuar" changes no byte of a box it did not touch.
+    void ambiguoIdaYVueltaExacta() {
+        QByteArray datos = Lineas(Cabecera());
+        for (const QString& l : Bloque(0, " 1 ", " 9 ", "@@") + Bloque(1, " 1 ", " 9 "))
+            datos += l.toUtf8() + "\r\n";
+        datos.replace("@@", "Caf\xC3\xA9 ");
+        MensajesGuion m;
+        const LecturaTrabajo l = LeerBytes(datos, m);
+        QCOMPARE(l.resultado, LecturaTrabajo::Resultado::Leido);
+        QVERIFY(l.utf8);
+        Estado e;
+        e.Trabajo = l.hoja;
+        e.Cuadros = l.cuadros;
+        e.TextosUtf8 = l.utf8;
+        const QLocale es(QLocale::Spanish, QLocale::Spain);
+        QCOMPARE(SerializarTrabajo(e, es), datos);
+        // The other box moved: the first keeps its bytes.
+        e.Cuadros[1].PosX += 567;
+        const QByteArray despues = SerializarTrabajo(e, es);
+        QVERIFY(despues.contains("\r\nCaf\xC3\xA9 \r\n"));
+    }
+
     // A file written elsewhere in UTF-8 is still read as such, every line.
     void archivoUtf8() {
         QByteArray datos = Lineas(Cabecera());

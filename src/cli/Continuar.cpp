@@ -24,6 +24,7 @@ int ContinuarTrabajo(const LecturaTrabajo& lectura, const QString& destino, cons
     Estado e;
     e.Trabajo = lectura.hoja;
     e.Cuadros = lectura.cuadros;
+    e.TextosUtf8 = lectura.utf8;
     for (const FilaContinuacion& f : k.filas)
         Continuar(e.Cuadros[f.cuadro], f, k);
     if (const QString motivo = TrabajoNoGuardable(e); !motivo.isEmpty()) {

@@ -557,6 +557,7 @@ LecturaTrabajo LeerArchivoTrabajo(const QString& ruta, const ::Trabajo& previo,
     r.hoja = hoja;
     r.cuadros = cuadros.tomarCuadros();
     r.incompletos = cuadros.incompletos();
+    r.utf8 = archivo.utf8().esUtf8();
     r.resultado = LecturaTrabajo::Resultado::Leido;
     return r;
 }
@@ -627,8 +628,13 @@ QByteArray SerializarTrabajo(const Estado& estado, const QLocale& idioma, QList<
             limpio.replace(u'\r', u' ').replace(u'\n', u' ');
             if (limpio == QLatin1StringView(kSeparadorCuadro))
                 limpio.append(u' ');
-            CodificarCp1252(limpio, out);
+            if (estado.TextosUtf8)
+                out.append(limpio.toUtf8());
+            else
+                CodificarCp1252(limpio, out);
             completo = false;
+        } else if (estado.TextosUtf8) {
+            out.append(s.toUtf8());
         } else if (!CodificarCp1252(s, out)) {
             completo = false;
         }

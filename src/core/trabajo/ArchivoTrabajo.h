@@ -29,6 +29,9 @@ struct LecturaTrabajo {
     // Slots of the boxes whose block ended before its last field (the file was
     // cut or damaged): they hold defaults the file never had.
     QList<int> incompletos;
+    // The texts were read as UTF-8 (see below): the job is written back so,
+    // and the bytes of a box nobody changed stay as they were.
+    bool utf8 = false;
 };
 
 // "El archivo está incompleto: al cuadro Nº n le faltan datos", one line per

@@ -114,6 +114,8 @@ public:
     void limpiar();
     // The table read from a file takes the place of the open one.
     void cargar(std::vector<Cuadro> cuadros);
+    // The job file's texts were UTF-8 (Estado::TextosUtf8).
+    void fijarTextosUtf8(bool si) { m_e.TextosUtf8 = si; }
 
 signals:
     void abiertoCambiado(bool abierto);

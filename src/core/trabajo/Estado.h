@@ -28,6 +28,9 @@ public:
     QString RutaTrabajo;
     bool Modificado = false;
     bool ModoGrupo = false;
+    // The job file's texts are UTF-8, not Windows-1252: it is written back
+    // as it was read (a new job is Windows-1252).
+    bool TextosUtf8 = false;
 
     // At most this many box slots (indexes are 16-bit).
     static constexpr int kMaxCuadros = 32767;
