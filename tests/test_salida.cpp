@@ -207,6 +207,24 @@ private slots:
         QVERIFY2(TrabajosEnCola(kCola).isEmpty(), qPrintable(TrabajosEnCola(kCola).join('\n')));
     }
 
+    // A text no font of the box covers (Devanagari in Arial) is warned of,
+    // naming the box; the export still goes on, as other warnings do.
+    void letraSinLosCaracteres() {
+        QByteArray datos = TextoTrabajo({11907, 16840}, {{1134, 1134, 1, 3}, {1134, 3000, 1, 3}});
+        const qsizetype donde = datos.lastIndexOf("\r\n\r\n\r\n");
+        QVERIFY(donde > 0);
+        datos.insert(donde + 4, QStringLiteral("अंक ").toUtf8());
+        const QString trabajo = m_dir.filePath("devanagari.zul");
+        QFile f(trabajo);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(datos) == datos.size());
+        f.close();
+        QString errores;
+        QCOMPARE(Cli({"pdf", trabajo, m_dir.filePath("devanagari.pdf")}, &errores), 0);
+        QVERIFY2(errores.contains("Aviso: El cuadro Nº 2: la letra Arial no tiene «अ»"),
+                 qPrintable(errores));
+        QVERIFY2(!errores.contains("El cuadro Nº 1:"), qPrintable(errores));
+    }
+
     void colaQueRechazaTrabajos() {
         if (!m_cola)
             QSKIP("no se pudo crear una cola de CUPS de prueba (hace falta root)");

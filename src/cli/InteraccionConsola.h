@@ -18,6 +18,7 @@ public:
 
     bool papel(int papel) override;
     bool fuera(const QStringList& fuera) override;
+    bool glifos(const QStringList& glifos) override { return fuera(glifos); }
     bool sinRegistro(const QString& error) override;
     void empieza(const RegistroTirada& r) override;
     void avance(const AvanceTirada& a) override;

@@ -114,7 +114,8 @@ ResultadoCorrida CorridaTirada::correr(Impresora& imp, const PedidoTirada& pedid
                                        const Opciones& o) {
     ResultadoCorrida res;
     Veredictos veredictos{[this](int papel) { return m_i.papel(papel); },
-                          [this](const QStringList& fuera) { return m_i.fuera(fuera); }};
+                          [this](const QStringList& fuera) { return m_i.fuera(fuera); },
+                          [this](const QStringList& glifos) { return m_i.glifos(glifos); }};
     const PreparacionTirada p =
         PrepararTirada(m_hoja, m_cuadros, imp, pedido, m_entorno, veredictos);
     if (!p.lista)

@@ -39,10 +39,18 @@ bool SeguirConCuadrosFuera(Mensajes& m, const QStringList& fuera, const QString&
 }
 
 // The desktop program asks the operator about every verdict of a run.
+// Lists the boxes whose font lacks characters of their text and asks whether to go on.
+bool SeguirSinGlifos(Mensajes& m, const QStringList& glifos) {
+    return m.mostrar(glifos.join(u'\r') + QStringLiteral(".\r\r¿Desea continuar?"),
+                     QStringLiteral("Caracteres que la letra no tiene"), Icono::Exclamacion,
+                     Botones::ContinuarCancelar) == Respuesta::Aceptar;
+}
+
 Veredictos PreguntarVeredictos(Mensajes& m, const QString& suerte) {
     return {
         [&m](int papel) { return SeguirConPapel(m, papel); },
-        [&m, suerte](const QStringList& fuera) { return SeguirConCuadrosFuera(m, fuera, suerte); }};
+        [&m, suerte](const QStringList& fuera) { return SeguirConCuadrosFuera(m, fuera, suerte); },
+        [&m](const QStringList& glifos) { return SeguirSinGlifos(m, glifos); }};
 }
 
 // A print run as the desktop program converses: message boxes for the
@@ -57,6 +65,7 @@ public:
     bool fuera(const QStringList& fuera) override {
         return SeguirConCuadrosFuera(m_m, fuera, QStringLiteral("se imprimirá"));
     }
+    bool glifos(const QStringList& glifos) override { return SeguirSinGlifos(m_m, glifos); }
     bool sinRegistro(const QString& error) override {
         return m_m.mostrar(error + QStringLiteral("\rSi la tirada se interrumpe, el historial "
                                                   "no dirá hasta qué hoja se imprimió.\r¿Desea "

@@ -17,6 +17,8 @@ public:
     virtual bool papel(int papel) = 0;
     // Boxes off the paper or the printable area: go on?
     virtual bool fuera(const QStringList& fuera) = 0;
+    // Boxes whose font lacks characters of their text: go on?
+    virtual bool glifos(const QStringList& glifos) = 0;
     // The run log cannot be written (`error`): go on without it?
     virtual bool sinRegistro(const QString& error) = 0;
     // The run begins (the record as written, its length).

@@ -11,6 +11,8 @@
 #include "core/trabajo/Unidades.h"
 #include "core/trabajo/Valores.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QRectF>
 #include <QScopeGuard>
 
@@ -76,6 +78,9 @@ PreparacionTirada PrepararTirada(const ::Trabajo& hoja, const std::vector<Cuadro
     }
     p.fuera = CuadrosFuera(cuadros, hoja, imp, t, impresora);
     if (!p.fuera.isEmpty() && veredictos.fuera && !veredictos.fuera(p.fuera))
+        return p;
+    p.glifos = CuadrosSinGlifos(cuadros, t);
+    if (!p.glifos.isEmpty() && veredictos.glifos && !veredictos.glifos(p.glifos))
         return p;
     p.lista = true;
     return p;
@@ -238,6 +243,42 @@ QStringList CuadrosFuera(const std::vector<Cuadro>& cuadros, const ::Trabajo& ho
             avisos.append(QStringLiteral("El cuadro Nº %1 queda fuera del área imprimible de %2")
                               .arg(i + 1)
                               .arg(imp.nombreDispositivo()));
+    }
+    return avisos;
+}
+
+QStringList CuadrosSinGlifos(const std::vector<Cuadro>& cuadros, const Tirada& t) {
+    QStringList avisos;
+    const auto hojas = HojasDeTirada(t, t.hojas ? *t.hojas : LongitudTirada(cuadros));
+    if (!hojas)
+        return avisos;
+    for (size_t i = 0; i < cuadros.size(); ++i) {
+        const Cuadro& c = cuadros[i];
+        if (!c.EnUso)
+            continue;
+        QString texto;
+        try {
+            texto = TextoCuadroHoja(c, hojas->first - 1);
+        } catch (const Falla&) {
+            continue; // the run meets the same failure and reports it
+        }
+        QFont letra(c.FontName);
+        letra.setBold(c.FontBold);
+        letra.setItalic(c.FontItalic);
+        const QFontMetricsF m(letra);
+        QStringList faltan;
+        for (const char32_t u : texto.toUcs4()) {
+            if (u < 0x20 || QChar::isSpace(u) || m.inFontUcs4(u))
+                continue;
+            const QString car = QString::fromUcs4(&u, 1);
+            if (!faltan.contains(car))
+                faltan.append(car);
+        }
+        if (!faltan.isEmpty())
+            avisos.append(QStringLiteral("El cuadro Nº %1: la letra %2 no tiene «%3»; se "
+                                         "imprimirá con otra letra o como cuadros vacíos")
+                              .arg(i + 1)
+                              .arg(c.FontName, faltan.mid(0, 8).join(QStringLiteral("», «"))));
     }
     return avisos;
 }

@@ -103,16 +103,18 @@ struct EntornoTirada {
 // The caller's answer to a verdict, asked the moment it is reached: true goes
 // on. No function: go on.
 struct Veredictos {
-    std::function<bool(int papel)> papel;                // VerificarPapel's verdict, 1 to 3
-    std::function<bool(const QStringList& fuera)> fuera; // CuadrosFuera's lines, not empty
+    std::function<bool(int papel)> papel;                  // VerificarPapel's verdict, 1 to 3
+    std::function<bool(const QStringList& fuera)> fuera;   // CuadrosFuera's lines, not empty
+    std::function<bool(const QStringList& glifos)> glifos; // CuadrosSinGlifos' lines, not empty
 };
 
 struct PreparacionTirada {
     // False when a step failed (the policy told) or the caller stopped at a verdict.
     bool lista = false;
-    int papel = 0;     // the paper against the sheet, as VerificarPapel says
-    QStringList fuera; // the boxes off the paper
-    Tirada tirada;     // with its length and the printer's correction
+    int papel = 0;      // the paper against the sheet, as VerificarPapel says
+    QStringList fuera;  // the boxes off the paper
+    QStringList glifos; // the boxes whose font lacks characters of their text
+    Tirada tirada;      // with its length and the printer's correction
 };
 
 // Prepares the run `pedido` of the job (`hoja`, `cuadros`) on `imp`, in the
@@ -138,6 +140,11 @@ FinTirada ImprimirHojas(const std::vector<Cuadro>& cuadros, Impresora& imp, cons
 // run's length is not given and cannot be measured.
 QStringList CuadrosFuera(const std::vector<Cuadro>& cuadros, const ::Trabajo& hoja, Impresora& imp,
                          const Tirada& tirada, bool areaImprimible);
+
+// The boxes whose text, on the run's first sheet, holds characters their font
+// does not have (a script no installed font covers prints as empty boxes):
+// one Spanish line per box, naming it, its font and the characters.
+QStringList CuadrosSinGlifos(const std::vector<Cuadro>& cuadros, const Tirada& tirada);
 
 // The correction of printer `imp` as the run subtracts it: the stored one for
 // its orientation plus the printable area's offset.
