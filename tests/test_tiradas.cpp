@@ -750,6 +750,66 @@ private slots:
     // historial lists the runs newest first (also as JSON, also of one job);
     // --continuar goes on with the last one; the options that do not go
     // with it are refused.
+    // A resume never moves to another printer by itself: with the run's queue
+    // gone it is refused until --impresora names one.
+    void continuarNuncaEnOtraImpresora() {
+        QTemporaryDir dir;
+        const QString a = Escribir(dir.filePath("a.zul"), TrabajoDeHojas(30));
+        AjustesMemoria ajustes;
+        CatalogoFalso impresoras;
+        impresoras.lista = {"Cola", "Otra"};
+        impresoras.defecto = "Otra";
+        bool cortar = true;
+        cli::Entorno e{ajustes, impresoras, {}, [&] {
+                           return cortar && !impresoras.creadas.isEmpty() &&
+                                  impresoras.creadas.last()->de("texto").size() > 12;
+                       }};
+        e.carpetaTiradas = dir.filePath("log");
+        QString err;
+        const auto correr = [&](const QStringList& args) {
+            QTemporaryFile errores;
+            errores.open();
+            std::FILE* nada = std::fopen("/dev/null", "w");
+            std::FILE* fe = std::fopen(QFile::encodeName(errores.fileName()).constData(), "w");
+            const int codigo = cli::Ejecutar(args, e, nada, fe);
+            std::fclose(nada);
+            std::fclose(fe);
+            err = QString::fromUtf8(Leer(errores.fileName()));
+            return codigo;
+        };
+        QCOMPARE(correr({"imprimir", a, "--impresora", "Cola"}), 1);
+        cortar = false;
+        impresoras.lista = {"Otra"};
+        QCOMPARE(correr({"imprimir", a, "--continuar"}), 1);
+        QCOMPARE(err, "La impresora de esa tirada (Cola) no existe: con --impresora NOMBRE se "
+                      "continúa en otra.\n");
+        QCOMPARE(impresoras.creadas.size(), 1);
+        QCOMPARE(correr({"imprimir", a, "--continuar", "--impresora", "Otra"}), 0);
+        QCOMPARE(impresoras.creadas.last()->nombreDispositivo(), "Otra");
+        QCOMPARE(Numeros(*impresoras.creadas.last()), Serie(1, 30));
+    }
+
+    // A log of many damaged lines is read in bounded memory and said in a
+    // few warnings, not one a line.
+    void muchasLineasDanadas() {
+        QTemporaryDir dir;
+        RegistroTiradas registro(dir.path());
+        QVERIFY(!registro.anotar(Tirada_("buena", 1, 10, 10, EstadoTirada::Completa)));
+        {
+            QFile f(registro.ruta());
+            QVERIFY(f.open(QIODevice::Append));
+            QByteArray basura;
+            for (int i = 0; i < 200000; ++i)
+                basura += "{x\n";
+            f.write(basura);
+        }
+        const auto l = registro.leer();
+        QCOMPARE(l.tiradas.size(), size_t(1));
+        QCOMPARE(l.avisos.size(), 6);
+        QVERIFY2(l.avisos.last().startsWith("Otras 199995 líneas del historial"),
+                 qPrintable(l.avisos.last()));
+    }
+
     void cli() {
         QTemporaryDir dir;
         const QString a = Escribir(dir.filePath("a.zul"), TrabajoDeHojas(30));

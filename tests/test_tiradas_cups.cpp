@@ -345,6 +345,45 @@ private slots:
         QCOMPARE(l.tiradas[0].enviadas, 500);
     }
 
+    // The disk fills in the middle of a run's records: a record cut short is
+    // cut back off the file (no half line is left), the run completes and
+    // the operator is told; every line left reads whole.
+    void discoQueSeLlenaDuranteLaTirada() {
+        QTemporaryDir punto;
+        if (!MontarLleno(punto.path(), "64k"))
+            QSKIP("no se pudo montar un tmpfs (hace falta root)");
+        {
+            QFile relleno(punto.filePath("relleno"));
+            QVERIFY(relleno.open(QIODevice::WriteOnly));
+            const QByteArray bloque(4096, 'x');
+            while (relleno.write(bloque) == bloque.size() && relleno.flush()) {
+            }
+            relleno.close();
+            // Three pages left: the lock takes one, the first records fit in
+            // the other two, the later ones do not.
+            QVERIFY(relleno.resize(std::max<qint64>(0, relleno.size() - 3 * 4096)));
+        }
+        QProcessEnvironment env;
+        env.insert("VELQUIRA_TIRADAS", punto.path());
+        const QString trabajo = Trabajo("llenandose.zul", 1000);
+        QString errores;
+        const int codigo = Cli({"imprimir", trabajo, "--impresora", kColaRetenida, "--sin-esperar"},
+                               nullptr, &errores, env);
+        QFile f(punto.filePath("tiradas.jsonl"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray todo = f.readAll();
+        f.close();
+        Correr("umount", {punto.path()});
+        QCOMPARE(codigo, 0);
+        QVERIFY2(errores.contains("No se pudo escribir en el historial de tiradas"),
+                 qPrintable(errores));
+        QVERIFY(!todo.isEmpty());
+        QVERIFY(todo.endsWith('\n'));
+        for (const QByteArray& linea : todo.split('\n'))
+            if (!linea.isEmpty())
+                QVERIFY2(QJsonDocument::fromJson(linea).isObject(), linea.constData());
+    }
+
     // A full disk under the log: the run goes on and completes, the operator
     // is warned that it could not be noted, and no half line is left.
     void discoLlenoParaElRegistro() {

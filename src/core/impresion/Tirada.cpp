@@ -13,6 +13,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QRectF>
 #include <QScopeGuard>
 
@@ -249,6 +250,10 @@ QStringList CuadrosFuera(const std::vector<Cuadro>& cuadros, const ::Trabajo& ho
 
 QStringList CuadrosSinGlifos(const std::vector<Cuadro>& cuadros, const Tirada& t) {
     QStringList avisos;
+    // Fonts are known only to a program with a font database (both
+    // programs; a bare core in a test has none).
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return avisos;
     const auto hojas = HojasDeTirada(t, t.hojas ? *t.hojas : LongitudTirada(cuadros));
     if (!hojas)
         return avisos;
