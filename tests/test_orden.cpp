@@ -429,6 +429,9 @@ private slots:
         QTest::newRow("cortar y apilar de 2 en 2") << A << "1"
                                                    << "19"
                                                    << "2" << 4;
+        QTest::newRow("el mismo número de 2 en 2") << M << "1"
+                                                   << "19"
+                                                   << "2" << 2;
         QTest::newRow("consecutivos descendente") << C << "10"
                                                   << "1"
                                                   << "1" << 4;
@@ -462,8 +465,9 @@ private slots:
         // the whole run printed: no gap and no repeat over both runs.
         const bool baja = inicio.toInt() > fin.toInt();
         const std::multiset<qint64> a = Todos(antes), b = Todos(despues);
+        // The next run's first number follows this run's last by the series' step.
         const qint64 d = baja ? *a.begin() - *b.rbegin() : *b.begin() - *a.rbegin();
-        QCOMPARE(d, qint64(1));
+        QCOMPARE(d, qint64(salto.toInt()));
         const qint64 desvio = *b.begin() - *a.begin();
         QCOMPARE(despues.size(), antes.size());
         for (size_t k = 0; k < antes.size(); ++k)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 namespace {
 // What box c prints on sheet k, as the run computes it.
@@ -65,10 +66,22 @@ Continuacion CalcularContinuacion(const std::vector<Cuadro>& cuadros, const QLoc
         k.error = QStringLiteral("El trabajo no tiene cuadros que numerar.");
         return k;
     }
+    // The numbers the run printed step by g, the greatest common divisor of
+    // the boxes' steps and of their distances from the lowest first number:
+    // 1 for a group that shares one series (1, 2, 3, ...), 2 for a single
+    // series of step 2 (1, 3, ... 19, continued at 21).
+    qint64 pasoSube = 0, pasoBaja = 0;
+    for (const FilaContinuacion& f : k.filas) {
+        qint64& g = f.descendente ? pasoBaja : pasoSube;
+        const qint64 extremo = f.descendente ? altoBaja : bajoSube;
+        if (f.primero != f.ultimo)
+            g = std::gcd(g, qint64(cuadros[f.cuadro].Salto));
+        g = std::gcd(g, f.primero - extremo);
+    }
     if (altoSube != kMin)
-        k.subida = altoSube - bajoSube + 1;
+        k.subida = altoSube - bajoSube + std::max<qint64>(pasoSube, 1);
     if (altoBaja != kMin)
-        k.bajada = altoBaja - bajoBaja + 1;
+        k.bajada = altoBaja - bajoBaja + std::max<qint64>(pasoBaja, 1);
     for (FilaContinuacion& f : k.filas) {
         const qint64 d = f.descendente ? -k.bajada : k.subida;
         f.siguientePrimero = f.primero + d;

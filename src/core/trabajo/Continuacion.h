@@ -3,8 +3,10 @@
 // one whatever order the boxes share their numbers in.
 //
 // Ascending boxes move up by D = (highest number any ascending box prints)
-// - (lowest first number of an ascending box) + 1; descending boxes move
-// down by the mirrored amount. A box of one number (Inicio = Fin) goes the
+// - (lowest first number of an ascending box) + g, where g is the step the
+// printed numbers go by (1 for a group sharing one series, the step of a
+// single series of step 2 or more); descending boxes move down by the
+// mirrored amount. A box of one number (Inicio = Fin) goes the
 // way of the others when every other box counts down; otherwise it counts
 // as ascending, as the run takes it.
 #pragma once
