@@ -4,6 +4,7 @@
 #include "core/programa/AbrirDirecto.h"
 #include "core/programa/LugarVentana.h"
 #include "core/trabajo/CandadoTrabajo.h"
+#include "fakes/Externos.h"
 #include "fakes/Fakes.h"
 
 #include <QSignalSpy>
@@ -340,19 +341,53 @@ private slots:
             QVERIFY2(p.barra().habilitada(id), qPrintable(id));
     }
 
+    // Pegar follows the clipboard while a job is open, and needs one: with
+    // no job (at start, after Cerrar, after a cancelled open) it is disabled
+    // and does nothing.
     void actualizarPegar() {
         Banco banco;
         Programa& p = banco.crear();
         banco.portapapeles.contenido = QStringLiteral("ZUL\tcualquier cosa");
         ActualizarPegar(p.principal);
+        QVERIFY(!p.barra().habilitada("BtnPegar"));
+        p.despachador.ejecutar("BtnNuevo");
+        ActualizarPegar(p.principal);
         QVERIFY(p.barra().habilitada("BtnPegar"));
         banco.portapapeles.contenido.reset(); // no text: the tool keeps its state
         ActualizarPegar(p.principal);
         QVERIFY(p.barra().habilitada("BtnPegar"));
+        banco.portapapeles.contenido = QStringLiteral("ZUL\tcualquier cosa");
+        banco.mensajes.respuestas = {Respuesta::No};
+        p.despachador.ejecutar("BtnCerrarTrabajo");
+        QVERIFY(!p.documento().abierto());
+        QVERIFY(!p.barra().habilitada("BtnPegar"));
+        p.despachador.ejecutar("BtnPegar");
+        QVERIFY(!p.documento().abierto());
+        QCOMPARE(p.documento().historia().count(), 0);
+        p.despachador.ejecutar("BtnNuevo");
         banco.portapapeles.contenido = QStringLiteral("texto de otro programa");
         banco.dialogos.rutas = {std::nullopt};
         p.despachador.ejecutar("BtnAbrir");
         QVERIFY(!p.barra().habilitada("BtnPegar"));
+    }
+
+    // An open cancelled after the open job was closed leaves no name of it
+    // in the caption.
+    void abrirCanceladoQuitaElNombre() {
+        Banco banco;
+        Programa& p = banco.crear();
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("rifa.zul");
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(externos::TrabajoDeHojas(3));
+        f.close();
+        QVERIFY(p.ciclo.AbrirRuta(ruta));
+        QVERIFY(p.principal.titulo().contains("rifa.zul"));
+        banco.dialogos.rutas = {std::nullopt};
+        p.despachador.ejecutar("BtnAbrir");
+        QVERIFY(!p.documento().abierto());
+        QCOMPARE(p.principal.titulo(), QStringLiteral("ZUL Velquira"));
     }
 
     // --- start-up ---

@@ -63,17 +63,20 @@ void CicloTrabajo::SinTrabajo(bool tituloProducto) {
     if (tituloProducto)
         m_p.fijarTitulo(kNombreProducto);
     ActualizarHerramientas(m_p);
+    ActualizarPegar(m_p);
     m_p.LeerHoja();
     m_p.MostrarHoja();
 }
 
 void CicloTrabajo::AbrirTrabajo() {
+    const bool habia = m_p.documento.abierto();
     if (!CerrarTrabajo())
         return;
     const QString carpeta = m_p.preferencias.carpetaInicial();
     const auto ruta = m_p.dialogos().abrir(QStringLiteral("Abrir archivo Velquira"), carpeta);
     if (!ruta) {
-        SinTrabajo(false);
+        // The job closed for this open is no longer in the caption.
+        SinTrabajo(habia);
         ActualizarPegar(m_p);
         return;
     }
@@ -300,6 +303,7 @@ bool CicloTrabajo::CerrarTrabajo() {
 void CicloTrabajo::CerrarComando() {
     if (CerrarTrabajo()) {
         ActualizarHerramientas(m_p);
+        ActualizarPegar(m_p);
         m_p.MostrarHoja();
         m_p.fijarTitulo(kNombreProducto);
     }

@@ -131,9 +131,14 @@ void ActualizarHistoria(Principal& p) {
 }
 
 void ActualizarPegar(Principal& p) {
+    BarraHerramientas::Actualizar actualizando(p.barra);
+    // A paste needs a job to go into.
+    if (!p.documento.abierto()) {
+        p.barra.habilitar(herramienta::BtnPegar, false);
+        return;
+    }
     const auto texto = p.portapapeles().texto();
     if (!texto)
         return;
-    BarraHerramientas::Actualizar actualizando(p.barra);
     p.barra.habilitar(herramienta::BtnPegar, texto->startsWith(QStringLiteral("ZUL")));
 }

@@ -136,7 +136,8 @@ void Programa::OrdenesCuadro() {
     const auto cuadro = [this] { return static_cast<int>(documento().CuadroActual()); };
     despachador.registrar(herramienta::BtnNuevocuadro, [this] { comandos.NuevoCuadro(); });
     despachador.registrar(herramienta::BtnPegar, [this] {
-        comandos.PegarCuadros(editor.seleccion().puntoInsercion().marcado);
+        if (documento().abierto())
+            comandos.PegarCuadros(editor.seleccion().puntoInsercion().marcado);
     });
     despachador.registrar(herramienta::BtnCopiar, [this, cuadro] {
         comandos.CopiarCuadros(cuadro(), false);
