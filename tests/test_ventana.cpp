@@ -1185,8 +1185,8 @@ private slots:
         QCOMPARE(entradas(), (QStringList{"&1 Pan && Cía.zul", "&2 a.zul"}));
     }
 
-    // A job file dropped on the window opens after the save prompt; a drag
-    // without one is refused from the start.
+    // A job file dropped on the window opens after the save prompt; files
+    // without one are taken and the operator told why nothing opens.
     void soltarUnTrabajo_data() {
         QTest::addColumn<QStringList>("archivos");
         QTest::addColumn<bool>("abre"); // the first ".zul"
@@ -1219,13 +1219,17 @@ private slots:
         const QPoint punto = v.rect().center();
         QDragEnterEvent entrar(punto, Qt::CopyAction, &datos, Qt::LeftButton, {});
         QApplication::sendEvent(&v, &entrar);
-        QCOMPARE(entrar.isAccepted(), abre);
+        QVERIFY(entrar.isAccepted()); // a file that is no job is told why, not refused
         QDropEvent soltar(punto, Qt::CopyAction, &datos, Qt::LeftButton, {});
         QApplication::sendEvent(&v, &soltar);
         QCoreApplication::processEvents();
         const QString abierto = abre ? dir.filePath(archivos.at(archivos.size() > 1 ? 1 : 0)) : a;
         QCOMPARE(p.documento().RutaTrabajo(), abierto);
-        QCOMPARE(banco.mensajes.titulos(), abre ? QStringList{"Guardar Trabajo"} : QStringList());
+        QCOMPARE(banco.mensajes.titulos(),
+                 abre ? QStringList{"Guardar Trabajo"} : QStringList{"Abrir"});
+        if (!abre)
+            QCOMPARE(banco.mensajes.mostrados.last().texto,
+                     "nota.txt no es un trabajo de Velquira: sólo se abren archivos .zul.");
     }
 
     // The window opens where it was left, on a screen there is now, never

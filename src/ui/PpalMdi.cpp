@@ -42,14 +42,14 @@
 #include <QToolButton>
 
 namespace {
-// The job file among the files of a drag; empty when it brings none.
-QString TrabajoArrastrado(const QMimeData* datos) {
+// The local files of a drag.
+QStringList Arrastrados(const QMimeData* datos) {
     QStringList rutas;
     if (datos)
         for (const QUrl& url : datos->urls())
             if (url.isLocalFile())
                 rutas.append(url.toLocalFile());
-    return TrabajoSoltado(rutas);
+    return rutas;
 }
 } // namespace
 
@@ -494,19 +494,25 @@ void PpalMdi::dragEnterEvent(QDragEnterEvent* e) {
 }
 
 void PpalMdi::dragMoveEvent(QDragMoveEvent* e) {
-    if (TrabajoArrastrado(e->mimeData()).isEmpty())
+    // Any file is taken: one that is no job is told why it does not open.
+    if (Arrastrados(e->mimeData()).isEmpty())
         e->ignore();
     else
         e->acceptProposedAction();
 }
 
 void PpalMdi::dropEvent(QDropEvent* e) {
-    const QString ruta = TrabajoArrastrado(e->mimeData());
-    if (ruta.isEmpty()) {
+    const QStringList rutas = Arrastrados(e->mimeData());
+    const QString ruta = TrabajoSoltado(rutas);
+    if (rutas.isEmpty()) {
         e->ignore();
         return;
     }
     e->acceptProposedAction();
+    if (ruta.isEmpty()) {
+        QTimer::singleShot(0, this, [this, rutas] { AvisarNoSoltado(m_prog.principal, rutas); });
+        return;
+    }
     // After the drop has ended: the program the file came from is not kept
     // waiting while the save prompt or a message is up.
     QTimer::singleShot(0, this,

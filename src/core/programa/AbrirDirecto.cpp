@@ -36,3 +36,18 @@ QString TrabajoSoltado(const QStringList& rutas) {
             return ruta;
     return {};
 }
+
+void AvisarNoSoltado(Principal& p, const QStringList& rutas) {
+    if (rutas.isEmpty())
+        return;
+    const QString nombre = QFileInfo(rutas.first()).fileName();
+    const QString texto =
+        rutas.size() == 1
+            ? QStringLiteral("%1 no es un trabajo de Velquira: sólo se abren archivos .zul.")
+                  .arg(nombre)
+            : QStringLiteral("Ninguno de los %1 archivos soltados (%2, ...) es un trabajo de "
+                             "Velquira: sólo se abren archivos .zul.")
+                  .arg(rutas.size())
+                  .arg(nombre);
+    p.mensajes().mostrar(texto, QStringLiteral("Abrir"), Icono::Informacion, Botones::Aceptar);
+}
