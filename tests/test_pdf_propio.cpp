@@ -306,16 +306,9 @@ private slots:
     // naming that folder, never a blank page passed for a good one.
     void carpetaTemporalLlena() {
         QTemporaryDir punto;
-        if (externos::Correr("mount", {"-t", "tmpfs", "-o", "size=16k", "tmpfs", punto.path()}) !=
-            0)
+        if (!externos::MontarLleno(punto.path(), "16k"))
             QSKIP("no se pudo montar un tmpfs (hace falta root)");
-        {
-            QFile relleno(punto.filePath("relleno"));
-            relleno.open(QIODevice::WriteOnly);
-            const QByteArray bloque(4096, 'x');
-            while (relleno.write(bloque) == bloque.size() && relleno.flush()) {
-            }
-        }
+        QVERIFY(externos::LlenarDisco(punto.path()));
         const QByteArray antes = qgetenv("TMPDIR");
         qputenv("TMPDIR", punto.path().toLocal8Bit());
         const QString propio = m_dir.filePath(QStringLiteral("lleno.pdf"));

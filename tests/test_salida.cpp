@@ -46,10 +46,6 @@ private:
     int m_actual = -1;
 };
 
-// Mounts a tmpfs of `tamano` at `carpeta`; false when this machine lets us not.
-bool MontarLleno(const QString& carpeta, const QString& tamano) {
-    return Correr("mount", {"-t", "tmpfs", "-o", "size=" + tamano, "tmpfs", carpeta}) == 0;
-}
 } // namespace
 
 class PruebaSalida : public QObject {
@@ -319,13 +315,7 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             antes = f.readAll();
             f.close();
-            // Fill what is left of the disk.
-            QFile relleno(punto.filePath("relleno"));
-            QVERIFY(relleno.open(QIODevice::WriteOnly));
-            const QByteArray bloque(4096, 'x');
-            while (relleno.write(bloque) == bloque.size() && relleno.flush()) {
-            }
-            relleno.close();
+            QVERIFY(LlenarDisco(punto.path()));
             error = GenerarIniPrinter(a, "Laser", 1, 300, 200);
             enMemoria = LeerCorreccion(a, "Laser", 1);
         }

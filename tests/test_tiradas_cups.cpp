@@ -26,10 +26,6 @@ using namespace externos;
 namespace {
 const QString kColaRetenida = QStringLiteral("VelquiraTiradas");
 
-bool MontarLleno(const QString& carpeta, const QString& tamano) {
-    return Correr("mount", {"-t", "tmpfs", "-o", "size=" + tamano, "tmpfs", carpeta}) == 0;
-}
-
 // The number on every page of the document of job `id`, as the program
 // handed it to CUPS (a held queue keeps it in its spool folder).
 QStringList PaginasDelTrabajo(int id) {
@@ -352,17 +348,9 @@ private slots:
         QTemporaryDir punto;
         if (!MontarLleno(punto.path(), "64k"))
             QSKIP("no se pudo montar un tmpfs (hace falta root)");
-        {
-            QFile relleno(punto.filePath("relleno"));
-            QVERIFY(relleno.open(QIODevice::WriteOnly));
-            const QByteArray bloque(4096, 'x');
-            while (relleno.write(bloque) == bloque.size() && relleno.flush()) {
-            }
-            relleno.close();
-            // Three pages left: the lock takes one, the first records fit in
-            // the other two, the later ones do not.
-            QVERIFY(relleno.resize(std::max<qint64>(0, relleno.size() - 3 * 4096)));
-        }
+        // Three pages left: the lock takes one, the first records fit in the
+        // other two, the later ones do not.
+        QVERIFY(LlenarDisco(punto.path(), 3));
         QProcessEnvironment env;
         env.insert("VELQUIRA_TIRADAS", punto.path());
         const QString trabajo = Trabajo("llenandose.zul", 1000);
@@ -390,13 +378,7 @@ private slots:
         QTemporaryDir punto;
         if (!MontarLleno(punto.path(), "64k"))
             QSKIP("no se pudo montar un tmpfs (hace falta root)");
-        {
-            QFile relleno(punto.filePath("relleno"));
-            QVERIFY(relleno.open(QIODevice::WriteOnly));
-            const QByteArray bloque(4096, 'x');
-            while (relleno.write(bloque) == bloque.size() && relleno.flush()) {
-            }
-        }
+        QVERIFY(LlenarDisco(punto.path()));
         QProcessEnvironment env;
         env.insert("VELQUIRA_TIRADAS", punto.path());
         const QString trabajo = Trabajo("lleno.zul", 5);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QProcess>
 #include <QRectF>
@@ -35,6 +36,25 @@ inline int Correr(const QString& programa, const QStringList& args, QString* sal
     if (salida)
         *salida = texto;
     return codigo;
+}
+
+// Mounts a tmpfs of `tamano` at `carpeta`; false when this machine lets us
+// not (it takes root).
+inline bool MontarLleno(const QString& carpeta, const QString& tamano) {
+    return Correr("mount", {"-t", "tmpfs", "-o", "size=" + tamano, "tmpfs", carpeta}) == 0;
+}
+
+// Fills the disk under `carpeta` with a file of its own, leaving `libres`
+// pages of 4 KiB; false when the filler could not be made.
+inline bool LlenarDisco(const QString& carpeta, int libres = 0) {
+    QFile relleno(carpeta + QStringLiteral("/relleno"));
+    if (!relleno.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QByteArray bloque(4096, 'x');
+    while (relleno.write(bloque) == bloque.size() && relleno.flush()) {
+    }
+    relleno.close();
+    return libres == 0 || relleno.resize(std::max<qint64>(0, relleno.size() - libres * 4096));
 }
 
 // A queue on the tests' PDF printer that holds its jobs: they stay in it,
