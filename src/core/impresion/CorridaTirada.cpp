@@ -138,6 +138,10 @@ ResultadoCorrida CorridaTirada::correr(Impresora& imp, const PedidoTirada& pedid
     } else {
         for (;;) {
             const RegistroTirada& r = m_nota->tirada();
+            if (!r.restantes()) { // the printer confirmed the last sheet as it stopped
+                acabar(EstadoTirada::Completa);
+                break;
+            }
             Tirada tramo = p.tirada;
             tramo.rango = *r.restantes();
             m_base = r.confirmadas;

@@ -292,7 +292,11 @@ void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
                     QStringLiteral("Continuar la tirada"), Icono::Informacion, Botones::Aceptar);
                 return;
             }
-            pedido.tirada.rango = *c->restantes();
+            // The sheets offered are brought up to what the printer
+            // confirmed meanwhile; sheets the operator chose stay as chosen.
+            if (propuesta.rango && pedido.tirada.rango.desde == propuesta.rango->desde &&
+                pedido.tirada.rango.hasta == propuesta.rango->hasta)
+                pedido.tirada.rango = *c->restantes();
         }
     }
     InteraccionEscritorio interaccion(m_mensajes, m_crearVentana);
