@@ -491,6 +491,41 @@ private slots:
         QCOMPARE(p.impresora.actual(), QStringLiteral("Chorro"));
     }
 
+    // Printers and no default, none stored: the window says so, and the
+    // first print asks for one instead of taking the first in the list.
+    void sinImpresoraElegidaSePregunta_data() {
+        QTest::addColumn<bool>("acepta");
+        QTest::newRow("elige") << true;
+        QTest::newRow("no elige") << false;
+    }
+    void sinImpresoraElegidaSePregunta() {
+        QFETCH(bool, acepta);
+        Banco b;
+        b.impresoras.lista = {"Laser", "Chorro"};
+        Programa& p = b.crear();
+        QCOMPARE(p.principal.panel(3), QStringLiteral("No hay impresora elegida"));
+        p.despachador.ejecutar("BtnNuevo");
+        AjustesMemoria vacios;
+        const int i = p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), {});
+        p.documento().cambiarCuadro(i, [&](Cuadro& c) { c.Fin = 3; });
+        b.dialogosImpresion.aceptar = acepta;
+        b.dialogosImpresion.elegir = "Chorro";
+        p.despachador.ejecutar("BtnImprimir");
+        QCOMPARE(b.mensajes.mostrados.first().texto,
+                 "No hay impresora elegida: elija en qué impresora se imprime.");
+        QCOMPARE(b.dialogosImpresion.vistas.first(), "Laser"); // the setup dialog opens on one
+        if (!acepta) {
+            QCOMPARE(b.dialogosImpresion.vistas.size(), 1);
+            QVERIFY(!b.ajustes.leer(Aplicacion::Producto, kSeccionAjustes, "Printer"));
+            for (ImpresoraGrabadora* g : b.impresoras.creadas)
+                QCOMPARE(g->de("texto").size(), 0);
+            return;
+        }
+        QCOMPARE(b.ajustes.texto(Aplicacion::Producto, "Printer", {}), "Chorro");
+        QCOMPARE(b.impresoras.creadas.last()->nombreDispositivo(), "Chorro");
+        QCOMPARE(b.impresoras.creadas.last()->de("texto").size(), 3);
+    }
+
     void laImpresoraElegidaPasaASerLaDelPrograma_data() {
         QTest::addColumn<bool>("siempre");
         QTest::addColumn<QString>("guardada");

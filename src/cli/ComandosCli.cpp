@@ -165,8 +165,11 @@ std::optional<Opciones> Analizar(const QStringList& args, QString& error) {
 QString TextoSinImpresora(Entorno& e, const QString& nombre) {
     if (e.prensa && !e.prensa->responde())
         return QStringLiteral("El servidor de impresión no responde.");
-    return nombre.isEmpty() ? QStringLiteral("No hay impresora")
-                            : QStringLiteral("La impresora %1 no existe").arg(nombre);
+    if (nombre.isEmpty())
+        return e.impresoras.impresoras().isEmpty()
+                   ? QStringLiteral("No hay impresora")
+                   : QStringLiteral("No hay impresora elegida: indíquela con --impresora NOMBRE");
+    return QStringLiteral("La impresora %1 no existe").arg(nombre);
 }
 
 int Impresoras(Entorno& e, std::FILE* salida, std::FILE* errores) {

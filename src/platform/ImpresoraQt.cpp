@@ -551,13 +551,10 @@ QStringList CatalogoImpresorasQt::impresoras() const {
 }
 
 QString CatalogoImpresorasQt::predeterminada() const {
-    // CUPS may have printers and no default; the first one stands in, as a
-    // desktop with printers always has a default.
-    const QString defecto = QPrinterInfo::defaultPrinterName();
-    if (!defecto.isEmpty())
-        return defecto;
-    const QStringList todas = QPrinterInfo::availablePrinterNames();
-    return todas.isEmpty() ? QString() : todas.first();
+    // CUPS may have printers and no default: then there is none. The first
+    // in the list would change as queues come and go, and a run would go
+    // to a printer nobody chose.
+    return QPrinterInfo::defaultPrinterName();
 }
 
 std::unique_ptr<Impresora> CatalogoImpresorasQt::crear(const QString& nombre) {

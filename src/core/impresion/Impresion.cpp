@@ -248,6 +248,16 @@ void Impresion::Continuar(const RegistroTirada& r) {
 void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
     PoliticaFallas& politica = m_politica;
     QString ofrecida = ImpresoraDelPrograma(m_pref, m_imp);
+    if (ofrecida.isEmpty() && !m_imp.catalogo().impresoras().isEmpty()) {
+        // Printers, and none chosen: the operator chooses; none is taken by itself.
+        m_mensajes.mostrar(QStringLiteral("No hay impresora elegida: elija en qué impresora "
+                                          "se imprime."),
+                           QStringLiteral("Imprimir"), Icono::Informacion, Botones::Aceptar);
+        SeleccionarImpresora();
+        ofrecida = ImpresoraDelPrograma(m_pref, m_imp);
+        if (ofrecida.isEmpty())
+            return;
+    }
     if (!propuesta.impresora.isEmpty() &&
         m_imp.catalogo().impresoras().contains(propuesta.impresora))
         ofrecida = propuesta.impresora;
@@ -379,7 +389,11 @@ void Impresion::VistaPreliminar(qint32 desde) {
 void Impresion::SeleccionarImpresora() {
     PoliticaFallas& politica = m_politica;
     const QString programa = ImpresoraDelPrograma(m_pref, m_imp);
-    ConImpresora con(m_imp, politica, programa);
+    // With none chosen yet the dialog opens on the first printer: it is
+    // chosen only when the operator accepts it there.
+    const QStringList instaladas = m_imp.catalogo().impresoras();
+    ConImpresora con(m_imp, politica,
+                     programa.isEmpty() && !instaladas.isEmpty() ? instaladas.first() : programa);
     Impresora* imp = con.objeto();
     if (!imp)
         return;

@@ -33,7 +33,10 @@ void Principal::Construir() {
 
 void Principal::MostrarImpresora() {
     const QString impresora = preferencias.impresora().value_or(impresoras().predeterminada());
-    fijarPanel(3, impresora.isEmpty() ? QStringLiteral("No hay impresora") : impresora);
+    fijarPanel(3, !impresora.isEmpty() ? impresora
+                  : impresoras().impresoras().isEmpty()
+                      ? QStringLiteral("No hay impresora")
+                      : QStringLiteral("No hay impresora elegida"));
 }
 
 void Principal::fijarTitulo(const QString& t) {
