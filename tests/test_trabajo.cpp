@@ -933,6 +933,25 @@ private slots:
         QCOMPARE(b.mensajes.mostrados[0].icono, Icono::Exclamacion);
     }
 
+    // A cut job is "modified" (its file is not what it holds); answered No,
+    // the whole job opened after it asks nothing when it closes unchanged.
+    void trasUnIncompletoNadaQuedaModificado() {
+        Banco b;
+        Programa& p = b.crear();
+        b.dialogos.rutas = {CopiaFixture("danados/cortado.zul")};
+        p.despachador.ejecutar("BtnAbrir");
+        QVERIFY(p.documento().Modificado());
+        b.mensajes.respuestas = {Respuesta::No};
+        b.dialogos.rutas = {EscribirTrabajo("entero.zul", 2)};
+        p.despachador.ejecutar("BtnAbrir");
+        QVERIFY(p.documento().abierto());
+        QVERIFY(!p.documento().Modificado());
+        b.mensajes.mostrados.clear();
+        p.despachador.ejecutar("BtnCerrarTrabajo");
+        QVERIFY(!p.documento().abierto());
+        QVERIFY(b.mensajes.mostrados.isEmpty());
+    }
+
     // A job the reader would refuse is never written: the old file stays.
     void noSeGuardaLoQueNoSePuedeLeer_data() {
         QTest::addColumn<QString>("cambio");

@@ -188,6 +188,10 @@ void Documento::marcarDistinto() {
 void Documento::olvidarHistoria() {
     m_registro.reset();
     m_historia.clear();
+    // clear() leaves an empty stack as it was: one marked as differing from
+    // its file (a job read incomplete) would stay "modified" for every job
+    // after it.
+    m_historia.setClean();
 }
 
 void Documento::avisarCuadros(const QList<int>& cuadros) {
