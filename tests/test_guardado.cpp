@@ -312,7 +312,8 @@ private slots:
         const QString ruta = m_dir.filePath("ilegible.zul");
         Escribir(ruta, TrabajoDe(1));
         const QString candado = CandadoTrabajo::RutaCandado(ruta);
-        Escribir(candado, QByteArray("\x01basura sin proceso\n"));
+        Escribir(candado, QByteArray("\x01"
+                                     "basura sin proceso\n"));
         Banco b;
         Programa& p = b.crear();
         b.dialogos.rutas = {ruta};

@@ -933,6 +933,38 @@ private slots:
         QCOMPARE(b.mensajes.mostrados[0].icono, Icono::Exclamacion);
     }
 
+    // Printing a job read incomplete asks again, naming the box, No first;
+    // once saved whole it prints without the question.
+    void incompletoPreguntaAlImprimir() {
+        Banco b;
+        b.impresoras.lista = {"Laser"};
+        b.impresoras.defecto = "Laser";
+        Programa& p = b.crear();
+        b.dialogos.rutas = {CopiaFixture("danados/cortado.zul")};
+        p.despachador.ejecutar("BtnAbrir");
+        b.mensajes.mostrados.clear();
+        b.mensajes.respuestas = {Respuesta::No};
+        p.despachador.ejecutar("BtnImprimir");
+        QCOMPARE(b.mensajes.mostrados.size(), 1);
+        QCOMPARE(b.mensajes.mostrados[0].texto,
+                 "El trabajo está incompleto: al cuadro Nº 2 le faltan datos. ¿Imprimir "
+                 "igualmente?");
+        QCOMPARE(b.mensajes.mostrados[0].botones, Botones::SiNoPorDefectoNo);
+        QVERIFY(b.impresoras.creadas.isEmpty());
+        b.mensajes.respuestas = {Respuesta::Si};
+        p.despachador.ejecutar("BtnImprimir");
+        QVERIFY(!b.impresoras.creadas.isEmpty());
+        QVERIFY(!b.impresoras.creadas.last()->de("texto").isEmpty());
+        b.mensajes.mostrados.clear();
+        p.despachador.ejecutar("BtnGuardar");
+        const qsizetype antes = b.impresoras.creadas.last()->de("texto").size();
+        p.despachador.ejecutar("BtnImprimir");
+        for (const auto& m : b.mensajes.mostrados)
+            QVERIFY2(!m.texto.startsWith("El trabajo está incompleto"), qPrintable(m.texto));
+        QVERIFY(b.impresoras.creadas.last()->de("texto").size() > antes ||
+                b.impresoras.creadas.size() > 1);
+    }
+
     // A cut job is "modified" (its file is not what it holds); answered No,
     // the whole job opened after it asks nothing when it closes unchanged.
     void trasUnIncompletoNadaQuedaModificado() {

@@ -53,6 +53,7 @@ Respuesta MensajesQt::mostrar(const QString& texto, const QString& titulo, Icono
         lista = {si, no, cancelar};
         break;
     case Botones::SiNo:
+    case Botones::SiNoPorDefectoNo:
         lista = {si, no};
         break;
     case Botones::ReintentarCancelar:
@@ -67,11 +68,13 @@ Respuesta MensajesQt::mostrar(const QString& texto, const QString& titulo, Icono
     std::vector<std::pair<QAbstractButton*, Respuesta>> creados;
     for (const Boton& b : lista)
         creados.emplace_back(caja.addButton(b.texto, b.rol), b.respuesta);
-    caja.setDefaultButton(static_cast<QPushButton*>(creados.front().first));
+    caja.setDefaultButton(static_cast<QPushButton*>(
+        botones == Botones::SiNoPorDefectoNo ? creados.back().first : creados.front().first));
     if (botones == Botones::Aceptar)
         caja.setEscapeButton(creados.front().first);
     else if (botones == Botones::SiNoCancelar || botones == Botones::AceptarCancelar ||
-             botones == Botones::ReintentarCancelar || botones == Botones::ContinuarCancelar)
+             botones == Botones::SiNoPorDefectoNo || botones == Botones::ReintentarCancelar ||
+             botones == Botones::ContinuarCancelar)
         caja.setEscapeButton(creados.back().first);
     caja.exec();
     for (const auto& [boton, respuesta] : creados)

@@ -172,7 +172,27 @@ PreparacionTirada Impresion::preparar(Impresora& imp, const PedidoTirada& pedido
                           PreguntarVeredictos(m_mensajes, suerte));
 }
 
+bool Impresion::SeguirIncompleto(const QString& accion) {
+    const QList<int>& faltan = m_doc.incompletos();
+    if (faltan.isEmpty())
+        return true;
+    QStringList numeros;
+    for (int i : faltan.first(std::min<qsizetype>(faltan.size(), 10)))
+        numeros.append(QString::number(i + 1));
+    const QString quien =
+        faltan.size() == 1 ? QStringLiteral("al cuadro Nº %1 le faltan datos").arg(numeros.first())
+                           : QStringLiteral("a los cuadros Nº %1%2 les faltan datos")
+                                 .arg(numeros.join(QStringLiteral(", ")),
+                                      faltan.size() > 10 ? QStringLiteral(" y otros") : QString());
+    return m_mensajes.mostrar(
+               QStringLiteral("El trabajo está incompleto: %1. ¿%2 igualmente?").arg(quien, accion),
+               QStringLiteral("Trabajo incompleto"), Icono::Exclamacion,
+               Botones::SiNoPorDefectoNo) == Respuesta::Si;
+}
+
 void Impresion::ImprimirTrabajo(bool unaHoja) {
+    if (!SeguirIncompleto(QStringLiteral("Imprimir")))
+        return;
     Propuesta propuesta;
     if (!unaHoja && !OfrecerContinuar(propuesta))
         return;
@@ -219,6 +239,8 @@ std::optional<RegistroTirada> Impresion::Reconciliar(const RegistroTirada& r, bo
 }
 
 void Impresion::Reimprimir(const RegistroTirada& r) {
+    if (!SeguirIncompleto(QStringLiteral("Imprimir")))
+        return;
     Imprimir(false, {RangoHojas{r.desde, r.hasta}, r.inverso, r.pdf ? QString() : r.destino, {}});
 }
 
@@ -242,6 +264,8 @@ void Impresion::Continuar(const RegistroTirada& r) {
             Icono::Informacion, Botones::Aceptar);
         return;
     }
+    if (!SeguirIncompleto(QStringLiteral("Imprimir")))
+        return;
     Imprimir(false, {restantes, r.inverso, r.pdf ? QString() : r.destino, r.id});
 }
 
@@ -421,6 +445,8 @@ void Impresion::SeleccionarImpresora() {
 std::optional<qint32> Impresion::ExportarPdf(const QString& ruta, const RangoHojas& rango,
                                              qint32 hojasTirada) {
     const ::Trabajo& h = m_doc.Trabajo();
+    if (!SeguirIncompleto(QStringLiteral("Exportar")))
+        return std::nullopt;
     if (const auto error = ErrorDestinoPdf(ruta, m_doc.RutaTrabajo())) {
         m_mensajes.mostrar(*error, QStringLiteral("Exportar a PDF"), Icono::Exclamacion,
                            Botones::Aceptar);

@@ -86,6 +86,9 @@ private:
         QString continuaDe;              // the run it goes on with
     };
     void Imprimir(bool unaHoja, Propuesta propuesta);
+    // A job read incomplete: "El trabajo está incompleto: al cuadro Nº 2 le
+    // faltan datos. ¿<accion> igualmente?", No the default; true to go on.
+    bool SeguirIncompleto(const QString& accion);
     // The question of a job whose last run did not complete; false when the
     // operator cancelled.
     bool OfrecerContinuar(Propuesta& propuesta);

@@ -158,6 +158,7 @@ bool CicloTrabajo::LeerTrabajo() {
         std::any_of(l.cuadros.begin(), l.cuadros.end(), [](const Cuadro& c) { return c.EnUso; });
     d.cargar(std::move(l.cuadros));
     d.fijarTextosUtf8(l.utf8);
+    d.fijarIncompletos(l.incompletos);
     if (hayCuadros)
         d.fijarCuadroActual(d.limiteSuperior());
     // What was read is the file: unmodified, unless part of it was lost.

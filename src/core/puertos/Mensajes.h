@@ -13,7 +13,8 @@ enum class Botones {
     SiNoCancelar,
     SiNo,
     ReintentarCancelar,
-    ContinuarCancelar // "&Continuar" answers Aceptar
+    ContinuarCancelar, // "&Continuar" answers Aceptar
+    SiNoPorDefectoNo   // Sí / No with No the default (and Escape)
 };
 enum class Respuesta { Aceptar, Cancelar, Anular, Reintentar, Omitir, Si, No, Ninguna };
 

@@ -179,6 +179,7 @@ void Documento::rehacer() {
 
 void Documento::marcarGuardado() {
     m_historia.setClean();
+    m_incompletos.clear(); // the file now holds every box whole
 }
 
 void Documento::marcarDistinto() {
@@ -330,6 +331,7 @@ void Documento::cambiarCuadros(const QList<int>& cuadros,
 
 void Documento::limpiar() {
     olvidarHistoria();
+    m_incompletos.clear();
     m_e.LimpiarTrabajo();
     emit tablaCambiada();
     emit seleccionCambiada();
@@ -337,6 +339,7 @@ void Documento::limpiar() {
 
 void Documento::cargar(std::vector<Cuadro> cuadros) {
     olvidarHistoria();
+    m_incompletos.clear();
     m_e.LimpiarTrabajo();
     if (!cuadros.empty())
         m_e.Cuadros = std::move(cuadros);

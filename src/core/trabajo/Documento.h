@@ -90,6 +90,10 @@ public:
     void marcarDistinto();
     // A job opened, made or closed: no history, unmodified.
     void olvidarHistoria();
+    // The slots of boxes the job file left incomplete when it was read (none
+    // once the job was saved whole, or for another job).
+    const QList<int>& incompletos() const { return m_incompletos; }
+    void fijarIncompletos(const QList<int>& cuadros) { m_incompletos = cuadros; }
 
     // The selection: the current box, the listed boxes and group mode, and
     // each box's selected mark. None of these is part of the job's content.
@@ -157,6 +161,7 @@ private:
     static bool mismoContenido(const Foto& a, const Foto& b);
 
     Estado m_e;
+    QList<int> m_incompletos;
     bool m_abierto = false;
     int m_lotes = 0;
     QList<int> m_pendientes; // changed in the open batch
