@@ -1232,6 +1232,31 @@ private slots:
                      "nota.txt no es un trabajo de Velquira: sólo se abren archivos .zul.");
     }
 
+    // Two jobs of one name from two customers' folders: the menu and the
+    // caption say whose is which.
+    void recientesDelMismoNombre() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("ana") && QDir(dir.path()).mkpath("luis"));
+        const QString ana = dir.filePath("ana/rifa.zul"), luis = dir.filePath("luis/rifa.zul");
+        QVERIFY(QFile::copy(Fixture("serie_coma.zul"), ana));
+        QVERIFY(QFile::copy(Fixture("huecos.zul"), luis));
+        Banco banco;
+        Programa& p = banco.crear();
+        PpalMdi v(p);
+        banco.dialogos.rutas = {ana};
+        v.accion("BtnAbrir")->trigger();
+        QCOMPARE(v.windowTitle(), QStringLiteral("ZUL Velquira [rifa.zul]"));
+        banco.dialogos.rutas = {luis};
+        banco.mensajes.respuestas = {Respuesta::No};
+        v.accion("BtnAbrir")->trigger();
+        QCOMPARE(v.windowTitle(), QStringLiteral("ZUL Velquira [rifa.zul — luis]"));
+        QStringList e;
+        for (QAction* x : v.menuRecientes()->actions())
+            e.append(x->text());
+        QCOMPARE(e, (QStringList{"&1 rifa.zul — luis", "&2 rifa.zul — ana"}));
+        QCOMPARE(v.menuRecientes()->actions().at(1)->toolTip(), QDir::toNativeSeparators(ana));
+    }
+
     // The window opens where it was left, on a screen there is now, never
     // larger than the screen's free area; maximized when it was.
     void ventanaDondeSeDejo_data() {

@@ -238,7 +238,7 @@ void PpalMdi::llenarRecientes() {
         m_recientes->addAction(QStringLiteral("(vacío)"))->setEnabled(false);
     for (int i = 0; i < lista.size(); ++i) {
         const QString ruta = lista.at(i);
-        QAction* a = m_recientes->addAction(TrabajosRecientes::Titulo(i, ruta));
+        QAction* a = m_recientes->addAction(TrabajosRecientes::Titulo(i, ruta, lista));
         a->setToolTip(QDir::toNativeSeparators(ruta));
         a->setStatusTip(a->toolTip());
         // Queued: opening changes the list, and with it this very entry.

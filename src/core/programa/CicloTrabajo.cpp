@@ -22,6 +22,10 @@ const QString kTituloGuardar = QStringLiteral("Guardar Trabajo");
 CicloTrabajo::CicloTrabajo(Principal& principal) : m_p(principal) {}
 
 QString CicloTrabajo::NombreArchivo(const QString& ruta) const {
+    // Two jobs of one name from two customers' folders: the folder tells them apart.
+    const QString distinguido = TrabajosRecientes::NombreDistinguido(ruta, m_p.recientes.lista());
+    if (distinguido != QFileInfo(ruta).fileName())
+        return distinguido;
     const qsizetype i = std::max(ruta.lastIndexOf(u'\\'), ruta.lastIndexOf(u'/'));
     return ruta.mid(i + 1);
 }

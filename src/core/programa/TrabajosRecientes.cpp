@@ -62,8 +62,26 @@ void TrabajosRecientes::Fijar(QStringList lista) {
     emit cambiada();
 }
 
-QString TrabajosRecientes::Titulo(int i, const QString& ruta) {
-    QString nombre = QFileInfo(ruta).fileName();
+QString TrabajosRecientes::NombreDistinguido(const QString& ruta, const QStringList& todas) {
+    const QFileInfo info(ruta);
+    const QString nombre = info.fileName();
+    const QString carpeta = info.absoluteDir().dirName();
+    bool repite = false, repiteCarpeta = false;
+    for (const QString& otra : todas) {
+        const QFileInfo o(otra);
+        if (o.fileName() != nombre || MismoArchivo(otra, ruta))
+            continue;
+        repite = true;
+        repiteCarpeta = repiteCarpeta || o.absoluteDir().dirName() == carpeta;
+    }
+    if (!repite)
+        return nombre;
+    return nombre + QStringLiteral(" — ") +
+           (repiteCarpeta ? QDir::toNativeSeparators(info.absolutePath()) : carpeta);
+}
+
+QString TrabajosRecientes::Titulo(int i, const QString& ruta, const QStringList& todas) {
+    QString nombre = NombreDistinguido(ruta, todas);
     nombre.replace(u'&', QStringLiteral("&&"));
     return QStringLiteral("&%1 %2").arg(QString::number(i + 1), nombre);
 }

@@ -22,9 +22,13 @@ public:
     // `ruta` leaves the list (any path to the same file).
     void Quitar(const QString& ruta);
 
-    // The menu caption of entry i (from 0): "&1 nombre.zul"; an "&" of the
-    // name is doubled so it shows as itself.
-    static QString Titulo(int i, const QString& ruta);
+    // The menu caption of entry i (from 0): "&1 nombre.zul", with its folder
+    // when another of `todas` has the same name ("&1 rifa.zul — ana"); an "&"
+    // is doubled so it shows as itself.
+    static QString Titulo(int i, const QString& ruta, const QStringList& todas = {});
+    // The file name of `ruta`, with its folder's name (or, when that repeats
+    // too, its folder's path) when another of `todas` has the same name.
+    static QString NombreDistinguido(const QString& ruta, const QStringList& todas);
     // Whether two paths lead to the same file.
     static bool MismoArchivo(const QString& a, const QString& b);
 
