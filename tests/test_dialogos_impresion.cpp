@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -191,6 +192,35 @@ private slots:
         QVERIFY(!dialogos.imprimir(imp, 1, 250, r, prueba));
         QCOMPARE(visto, titulo);
         QCOMPARE(dice, encabezado);
+    }
+
+    // A resume's sheets and the reverse order are in sight as the dialog
+    // opens, and the first line follows the order's box.
+    void rangoYOrdenALaVista() {
+        const QString cola = qEnvironmentVariable("VELQUIRA_COLA");
+        if (cola.isEmpty())
+            QSKIP("sin impresora de prueba (./test.sh la crea)");
+        ImpresoraQt imp(cola);
+        DialogosImpresionQt dialogos;
+        QString antes, despues;
+        bool visible = false;
+        AlAbrirse([&](QWidget* d) {
+            auto* l = d->findChild<QLabel*>("LblHojasTirada");
+            auto* orden = d->findChild<QCheckBox*>("ChkOrdenInverso");
+            antes = l->text();
+            visible = orden && orden->isVisible();
+            if (orden)
+                orden->setChecked(false);
+            despues = l->text();
+            qobject_cast<QDialog*>(d)->reject();
+        });
+        RangoHojas r{101, 0};
+        bool inverso = true;
+        QVERIFY(!dialogos.imprimir(imp, 1, 300, r, false, &inverso));
+        QCOMPARE(antes, "La tirada tiene 300 hojas (en orden inverso).\nSe imprimirán las hojas "
+                        "101 a 300 de 300.");
+        QVERIFY(visible);
+        QCOMPARE(despues, "La tirada tiene 300 hojas.\nSe imprimirán las hojas 101 a 300 de 300.");
     }
 
     void seleccionarImpresoraAceptaSinImprimir() {

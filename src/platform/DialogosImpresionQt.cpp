@@ -60,38 +60,32 @@ void RangoEnHojas(QDialog& d) {
     }
 }
 
-// "Orden inverso (última hoja primero)": a tab of the dialog's own. Qt's
+// "Orden inverso (última hoja primero)", in sight under the dialog's first
+// line (never hidden behind "Opciones"): a sticky choice must be seen. Qt's
 // reverse page order would reverse the pages of the spooled document, which
 // the program draws itself; its box goes.
 QCheckBox* OfrecerOrdenInverso(QPrintDialog& d, bool marcado) {
     for (QCheckBox* c : d.findChildren<QCheckBox*>(QStringLiteral("reverse")))
         c->hide();
-    auto* hoja = new QWidget;
-    hoja->setWindowTitle(QStringLiteral("Orden de las hojas"));
-    auto* orden = new QCheckBox(QStringLiteral("Orden in&verso (última hoja primero)"), hoja);
+    auto* orden = new QCheckBox(QStringLiteral("Orden in&verso (última hoja primero)"), &d);
     orden->setObjectName(QStringLiteral("ChkOrdenInverso"));
     orden->setChecked(marcado);
-    auto* nota = new QLabel(QStringLiteral("Para impresoras que apilan las hojas boca arriba. "
-                                           "Cada hoja lleva los mismos números; sólo cambia el "
-                                           "orden en que salen."),
-                            hoja);
-    nota->setWordWrap(true);
-    auto* l = new QVBoxLayout(hoja);
-    l->addWidget(orden);
-    l->addWidget(nota);
-    l->addStretch();
-    d.setOptionTabs({hoja});
+    orden->setToolTip(QStringLiteral("Para impresoras que apilan las hojas boca arriba. Cada "
+                                     "hoja lleva los mismos números; sólo cambia el orden en que "
+                                     "salen."));
+    if (auto* caja = qobject_cast<QBoxLayout*>(d.layout()))
+        caja->insertWidget(1, orden);
     return orden;
 }
 
-// A line above the dialog's own content.
-void Encabezar(QDialog& d, const QString& texto) {
+QLabel* Encabezar(QDialog& d, const QString& texto) {
     auto* etiqueta = new QLabel(texto, &d);
     etiqueta->setObjectName(QStringLiteral("LblHojasTirada"));
     if (auto* caja = qobject_cast<QBoxLayout*>(d.layout()))
         caja->insertWidget(0, etiqueta);
     else
         d.setWindowTitle(d.windowTitle() + QStringLiteral(" — ") + texto);
+    return etiqueta;
 }
 
 // Sheets `desde`..`hasta` of a run asked on their own, preset to `rango`; a
@@ -190,12 +184,30 @@ bool DialogosImpresionQt::imprimir(Impresora& imp, int orientacion, qint32 hojas
     d.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     if (hojas > 0)
         d.setMinMax(1, kHojaMaxima);
-    Encabezar(d, prueba ? QStringLiteral("Se imprime la primera hoja de la tirada.")
-                        : TextoHojasTirada(hojas));
+    const bool propuesto = !prueba && hojas > 1 && (rango.desde > 1 || rango.hasta > 0);
+    // The first line says the run, its order and, for a resume or a
+    // reprint, the sheets already chosen, all in sight without "Opciones".
+    const RangoHojas elegido = rango;
+    const auto cabecera = [=](bool alReves) {
+        if (prueba)
+            return QStringLiteral("Se imprime la primera hoja de la tirada.");
+        QString t = TextoHojasTirada(hojas);
+        if (alReves)
+            t.insert(t.size() - 1, QStringLiteral(" (en orden inverso)"));
+        if (propuesto)
+            t += QStringLiteral("\nSe imprimirán las hojas %1 a %2 de %3.")
+                     .arg(elegido.desde)
+                     .arg(elegido.hasta > 0 ? elegido.hasta : hojas)
+                     .arg(hojas);
+        return t;
+    };
+    QLabel* encabezado = Encabezar(d, cabecera(inverso && *inverso));
     TextoConfirmar(d, QStringLiteral("&Imprimir"));
     RangoEnHojas(d);
     QCheckBox* orden = inverso ? OfrecerOrdenInverso(d, *inverso) : nullptr;
-    const bool propuesto = !prueba && hojas > 1 && (rango.desde > 1 || rango.hasta > 0);
+    if (orden)
+        QObject::connect(orden, &QCheckBox::toggled, encabezado,
+                         [encabezado, cabecera](bool si) { encabezado->setText(cabecera(si)); });
     p.setPrintRange(propuesto ? QPrinter::PageRange : QPrinter::AllPages);
     if (propuesto)
         p.setFromTo(rango.desde, rango.hasta > 0 ? rango.hasta : hojas);
