@@ -6,6 +6,7 @@
 #include "platform/DialogosImpresionQt.h"
 #include "platform/ImpresoraQt.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -203,7 +204,7 @@ private slots:
         ImpresoraQt imp(cola);
         DialogosImpresionQt dialogos;
         QString antes, despues;
-        bool visible = false;
+        bool visible = false, lista = false;
         AlAbrirse([&](QWidget* d) {
             auto* l = d->findChild<QLabel*>("LblHojasTirada");
             auto* orden = d->findChild<QCheckBox*>("ChkOrdenInverso");
@@ -212,6 +213,9 @@ private slots:
             if (orden)
                 orden->setChecked(false);
             despues = l->text();
+            // A list of sheets is not offered: it would be refused.
+            for (QAbstractButton* b : d->findChildren<QAbstractButton*>("pagesRadioButton"))
+                lista = lista || !b->isHidden();
             qobject_cast<QDialog*>(d)->reject();
         });
         RangoHojas r{101, 0};
@@ -220,6 +224,7 @@ private slots:
         QCOMPARE(antes, "La tirada tiene 300 hojas (en orden inverso).\nSe imprimirán las hojas "
                         "101 a 300 de 300.");
         QVERIFY(visible);
+        QVERIFY(!lista);
         QCOMPARE(despues, "La tirada tiene 300 hojas.\nSe imprimirán las hojas 101 a 300 de 300.");
     }
 

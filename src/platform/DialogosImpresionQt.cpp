@@ -55,9 +55,12 @@ void RangoEnHojas(QDialog& d) {
             b->setText(QStringLiteral("&Toda la tirada"));
         else if (n == u"printRange")
             b->setText(QStringLiteral("&Hojas desde"));
-        else if (n == u"pageRange" || b->text() == u"Pages")
-            b->setText(QStringLiteral("&Lista de hojas"));
+        else if (n == u"pagesRadioButton" || n == u"pageRange" || b->text() == u"Pages")
+            b->hide(); // a list of sheets (3,7-8) is not printed: not offered
     }
+    for (const char* n : {"pagesLineEdit", "pageRangeEdit"})
+        for (QWidget* w : d.findChildren<QWidget*>(QString::fromLatin1(n)))
+            w->hide();
 }
 
 // "Orden inverso (última hoja primero)", in sight under the dialog's first
