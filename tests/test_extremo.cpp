@@ -92,10 +92,7 @@ class PruebaExtremo : public QObject {
 
 private slots:
     void initTestCase() {
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert("VELQUIRA_AJUSTES", m_dir.filePath("ajustes"));
-        m_env.insert("VELQUIRA_TIRADAS", m_dir.filePath("tiradas"));
-        m_env.insert("LANG", "es_ES.UTF-8");
+        m_env = EntornoCli(m_dir.path(), m_dir.filePath("tiradas"));
         m_trabajo = m_dir.filePath("girado.zul");
         QFile f(m_trabajo);
         QVERIFY(f.open(QIODevice::WriteOnly));

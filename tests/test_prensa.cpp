@@ -106,10 +106,7 @@ class PruebaPrensa : public QObject {
 private slots:
     void initTestCase() {
         m_log = m_dir.filePath("log");
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert("VELQUIRA_AJUSTES", m_dir.filePath("ajustes"));
-        m_env.insert("VELQUIRA_TIRADAS", m_log);
-        m_env.insert("LANG", "es_ES.UTF-8");
+        m_env = EntornoCli(m_dir.path(), m_log);
         QuitarCola(kCola);
         m_cola = QFileInfo(kDir).isDir() &&
                  Correr("lpadmin", {"-p", kCola, "-E", "-v", "velquiralenta:/" + kCola}) == 0;

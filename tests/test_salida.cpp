@@ -82,10 +82,7 @@ class PruebaSalida : public QObject {
 
 private slots:
     void initTestCase() {
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert("VELQUIRA_AJUSTES", m_dir.filePath("ajustes"));
-        m_env.insert("VELQUIRA_TIRADAS", m_dir.filePath("tiradas"));
-        m_env.insert("LANG", "es_ES.UTF-8");
+        m_env = EntornoCli(m_dir.path(), m_dir.filePath("tiradas"));
         const auto escribir = [&](const QString& nombre, const QByteArray& datos) {
             QFile f(m_dir.filePath(nombre));
             if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size())

@@ -38,6 +38,16 @@ inline int Correr(const QString& programa, const QStringList& args, QString* sal
     return codigo;
 }
 
+// The environment the end-to-end tests run velquira-cli in: settings in
+// `carpeta`/ajustes, the run log in `tiradas`, Spanish messages.
+inline QProcessEnvironment EntornoCli(const QString& carpeta, const QString& tiradas) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELQUIRA_AJUSTES", carpeta + QStringLiteral("/ajustes"));
+    env.insert("VELQUIRA_TIRADAS", tiradas);
+    env.insert("LANG", "es_ES.UTF-8");
+    return env;
+}
+
 // Mounts a tmpfs of `tamano` at `carpeta`; false when this machine lets us
 // not (it takes root).
 inline bool MontarLleno(const QString& carpeta, const QString& tamano) {
