@@ -113,7 +113,7 @@ private slots:
     }
     void cleanupTestCase() {
         QuitarCola(kCola);
-        for (const QString& f : {".conf", ".impresas", ".contador", ".atasco"})
+        for (const char* f : {".conf", ".impresas", ".contador", ".atasco"})
             QFile::remove(kDir + u'/' + kCola + f);
     }
     void init() {
@@ -123,7 +123,7 @@ private slots:
         // queue until the backend runs again, as no real printer would.
         QuitarCola(kCola);
         QVERIFY(Correr("lpadmin", {"-p", kCola, "-E", "-v", "velquiralenta:/" + kCola}) == 0);
-        for (const QString& f : {".impresas", ".contador", ".atasco"})
+        for (const char* f : {".impresas", ".contador", ".atasco"})
             QFile::remove(kDir + u'/' + kCola + f);
         Configurar("MS=5\n");
         QDir(m_log).removeRecursively();

@@ -372,15 +372,14 @@ std::optional<RegistroTirada> TiradaAContinuar(const Opciones& o, const TrabajoL
         // What the printer made of the parts decides where to go on; the
         // run's parts still queued are withdrawn, so nothing prints twice.
         QString sinSaber;
-        const auto c = ReconciliarTirada(*r, *e.prensa, true, sinSaber);
-        if (!c) {
+        std::optional<QString> sinAnotar;
+        const auto c = ReconciliarYAnotar(registro, *r, *e.prensa, true, sinSaber, &sinAnotar);
+        if (sinAnotar)
+            Avisar(errores, {*sinAnotar});
+        if (!c)
             error = sinSaber;
-        } else {
-            if (c->confirmadas != r->confirmadas || c->enviadas != r->enviadas)
-                if (const auto e2 = registro.anotar(*c))
-                    Avisar(errores, {*e2});
+        else
             r = c;
-        }
     }
     if (error.isEmpty() && !r->continuable())
         error = QStringLiteral("La última tirada de este trabajo está completa: no hay nada que "

@@ -150,8 +150,6 @@ ResultadoCorrida CorridaTirada::correr(Impresora& imp, const PedidoTirada& pedid
             m_cancelada = m_detenida = m_cortadaAlDibujar = false;
             const FinTirada fin =
                 ImprimirHojas(m_cuadros, imp, tramo, this, m_entorno.politica, nullptr, this);
-            if (fin == FinTirada::Terminada && !m_falla.isEmpty())
-                break; // told below
             if (fin == FinTirada::Terminada) {
                 if (!siguiendo()) {
                     acabar(r.partes.empty() ? EstadoTirada::Completa : EstadoTirada::Enviada);
@@ -508,6 +506,18 @@ QString CorridaTirada::textoFin() const {
                                 "retírelos desde la cola de la impresora.")
                      .arg(m_noRetirados.join(QStringLiteral(", ")));
     return texto;
+}
+
+std::optional<RegistroTirada> ReconciliarYAnotar(RegistroTiradas& registro, const RegistroTirada& r,
+                                                 Prensa& prensa, bool retirar, QString& error,
+                                                 std::optional<QString>* sinAnotar) {
+    auto c = ReconciliarTirada(r, prensa, retirar, error);
+    if (c && (c->confirmadas != r.confirmadas || c->enviadas != r.enviadas)) {
+        const auto e = registro.anotar(*c);
+        if (sinAnotar)
+            *sinAnotar = e;
+    }
+    return c;
 }
 
 std::optional<RegistroTirada> ReconciliarTirada(const RegistroTirada& r, Prensa& prensa,

@@ -160,3 +160,8 @@ private:
 // or forgot a part).
 std::optional<RegistroTirada> ReconciliarTirada(const RegistroTirada& r, Prensa& prensa,
                                                 bool retirar, QString& error);
+// The same, the record written to `registro` when it changed; why it could
+// not be written in `sinAnotar` (the run's record then says less than CUPS).
+std::optional<RegistroTirada> ReconciliarYAnotar(RegistroTiradas& registro, const RegistroTirada& r,
+                                                 Prensa& prensa, bool retirar, QString& error,
+                                                 std::optional<QString>* sinAnotar = nullptr);

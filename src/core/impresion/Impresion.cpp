@@ -38,7 +38,6 @@ bool SeguirConCuadrosFuera(Mensajes& m, const QStringList& fuera, const QString&
                Botones::ContinuarCancelar) == Respuesta::Aceptar;
 }
 
-// The desktop program asks the operator about every verdict of a run.
 // Lists the boxes whose font lacks characters of their text and asks whether to go on.
 bool SeguirSinGlifos(Mensajes& m, const QStringList& glifos) {
     return m.mostrar(glifos.join(u'\r') + QStringLiteral(".\r\r¿Desea continuar?"),
@@ -46,6 +45,7 @@ bool SeguirSinGlifos(Mensajes& m, const QStringList& glifos) {
                      Botones::ContinuarCancelar) == Respuesta::Aceptar;
 }
 
+// The desktop program asks the operator about every verdict of a run.
 Veredictos PreguntarVeredictos(Mensajes& m, const QString& suerte) {
     return {
         [&m](int papel) { return SeguirConPapel(m, papel); },
@@ -227,14 +227,10 @@ std::optional<RegistroTirada> Impresion::Reconciliar(const RegistroTirada& r, bo
     if (!m_prensa)
         return r;
     QString error;
-    auto c = ReconciliarTirada(r, *m_prensa, retirar, error);
-    if (!c) {
+    auto c = ReconciliarYAnotar(m_registro, r, *m_prensa, retirar, error);
+    if (!c)
         m_mensajes.mostrar(error, QStringLiteral("Continuar la tirada"), Icono::Exclamacion,
                            Botones::Aceptar);
-        return std::nullopt;
-    }
-    if (c->confirmadas != r.confirmadas || c->enviadas != r.enviadas)
-        m_registro.anotar(*c);
     return c;
 }
 
