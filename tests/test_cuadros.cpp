@@ -1,5 +1,6 @@
 // The box commands: new, delete, copy, cut, paste, align, lock, guide lines.
 #include "core/dialogos/PropiedadesCuadro.h"
+#include "core/impresion/GeometriaImpresora.h"
 #include "core/trabajo/Numeracion.h"
 #include "fakes/Fakes.h"
 
@@ -448,7 +449,8 @@ private slots:
             QCOMPARE(c[k].Fin, 10.0);
         }
         QCOMPARE(LongitudTirada(c), 4);
-        QCOMPARE(TextoCuadroHoja(c[0], 3), QStringLiteral("0000010"));
+        // The digits and texts the new boxes had.
+        QCOMPARE(TextoCuadroHoja(c[0], 3), QStringLiteral(" 00010 "));
         QCOMPARE(TextoCuadroHoja(c[1], 3), QString());
     }
 
@@ -462,16 +464,89 @@ private slots:
         PropiedadesCuadro d(m.documento, m.preferencias, m.mensajes);
         QVERIFY(d.Abrir(0));
         QVERIFY(!d.habilitado[0] && !d.habilitado[7]);
-        QCOMPARE(d.campo[5], QStringLiteral("7")); // the group default
+        QCOMPARE(d.campo[5], QStringLiteral("5")); // what both boxes have
+        QVERIFY(d.fuenteMixta);                    // Tahoma and Arial
         d.campo[3] = "A-";
-        d.fuente.negrita = true;
+        d.campo[5] = "7";
         QCOMPARE(d.Aceptar(), -1);
         const Cuadro& c = m.documento.Cuadros()[1];
         QCOMPARE(c.Inicio, 50.0);
         QCOMPARE(c.TextoIzq, QStringLiteral("A-"));
         QCOMPARE(c.Cifras, qint16(7));
-        QVERIFY(c.FontBold);
         QCOMPARE(c.FontName, QStringLiteral("Arial")); // only the font button writes the face
+    }
+
+    // A group opens on what its boxes share; where they differ the field is
+    // empty, and left so it keeps each box's own. Accepting the dialog as it
+    // opens loses none of the operator's formatting.
+    void grupoEmpiezaPorLoQueComparte_data() {
+        QTest::addColumn<bool>("serie");
+        QTest::newRow("sin serie") << false;
+        QTest::newRow("como una serie") << true;
+    }
+    void grupoEmpiezaPorLoQueComparte() {
+        QFETCH(bool, serie);
+        Mesa m;
+        m.conCuadros(EnDiagonal(3));
+        for (int i = 0; i < 3; ++i)
+            m.documento.cambiarCuadro(i, [&](Cuadro& c) {
+                c.TextoIzq = QStringLiteral("Nº ");
+                c.TextoDer = QStringLiteral("-%1").arg(i);
+                c.Cifras = 4;
+                c.Rotacion = i == 2 ? 180 : 90;
+                c.FontName = QStringLiteral("Courier");
+                c.FontSize = 14;
+                c.FontBold = true;
+                c.Color = 0x0000FF;
+            });
+        m.agrupar({0, 1, 2});
+        const std::vector<Cuadro> antes = m.documento.Cuadros();
+        m.mensajes.respuestas = {Respuesta::Aceptar, serie ? Respuesta::Si : Respuesta::No};
+        PropiedadesCuadro d(m.documento, m.preferencias, m.mensajes);
+        QVERIFY(d.Abrir(0));
+        QCOMPARE(d.campo[3], QStringLiteral("Nº "));
+        QCOMPARE(d.campo[4], QString());
+        QVERIFY(d.mixto[4] && !d.mixto[3]);
+        QCOMPARE(d.campo[5], QStringLiteral("4"));
+        QCOMPARE(d.rotacion, -1);
+        QVERIFY(!d.fuenteMixta && !d.colorMixto);
+        QCOMPARE(d.fuente.nombre, QStringLiteral("Courier"));
+        QCOMPARE(d.fuente.puntos, 14.0);
+        QVERIFY(d.fuente.negrita);
+        QCOMPARE(d.color, 0x0000FF);
+        if (serie)
+            d.campo[1] = QStringLiteral("30"); // new boxes: a series of 1 number
+        QCOMPARE(d.Aceptar(), -1);
+        const std::vector<Cuadro>& c = m.documento.Cuadros();
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(c[i].TextoIzq, antes[i].TextoIzq);
+            QCOMPARE(c[i].TextoDer, antes[i].TextoDer);
+            QCOMPARE(c[i].Rotacion, antes[i].Rotacion);
+            QCOMPARE(FuenteDeCuadro(c[i]), FuenteDeCuadro(antes[i]));
+            QCOMPARE(c[i].Color, antes[i].Color);
+            QCOMPARE(c[i].Cifras, qint16(4));
+        }
+        if (!serie)
+            QCOMPARE(c, antes);
+
+        // What is typed goes to every box; a cancelled font chooser on boxes
+        // whose fonts differ writes none.
+        m.documento.cambiarCuadro(1, [&](Cuadro& c) { c.FontName = QStringLiteral("Arial"); });
+        m.mensajes.respuestas = {Respuesta::Aceptar, Respuesta::No};
+        PropiedadesCuadro otra(m.documento, m.preferencias, m.mensajes);
+        QVERIFY(otra.Abrir(0));
+        QVERIFY(otra.fuenteMixta);
+        otra.FuenteCancelada();
+        otra.campo[4] = QStringLiteral("+");
+        otra.rotacion = 0;
+        QCOMPARE(otra.Aceptar(), -1);
+        QCOMPARE(c[1].FontName, QStringLiteral("Arial"));
+        QCOMPARE(c[0].FontName, QStringLiteral("Courier"));
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(c[i].TextoDer, QStringLiteral("+"));
+            QCOMPARE(c[i].Rotacion, qint16(0));
+            QCOMPARE(c[i].FontSize, 14.0f);
+        }
     }
 
     void grupoRechazado() {

@@ -60,6 +60,8 @@ Programado Programar(Mesa& m, const QList<int>& cuadros, OrdenGrupo orden, const
     d.campo[0] = inicio;
     d.campo[1] = fin;
     d.campo[2] = salto;
+    d.campo[3].clear();
+    d.campo[4].clear();
     d.campo[5] = QStringLiteral("0");
     d.CambioNumeracion();
     d.orden = orden;
@@ -218,6 +220,32 @@ private slots:
                                                     m.preferencias.defectosCuadro(), politica);
         QCOMPARE(l.resultado, LecturaTrabajo::Resultado::Leido);
         QTEST(Texto(Impreso(l.cuadros, Hasta(cuadros))), "hojas");
+
+        // Programmed again, the group opens on its series and its order, and
+        // accepting it as it opens changes nothing.
+        Deseleccionar(m);
+        m.agrupar({0, 1});
+        for (int k = 2; k < cuadros; ++k)
+            m.editor.seleccion().PulsarCuadro(k, Boton::Izquierdo, true, {1, 1});
+        const std::vector<Cuadro> antes = m.documento.Cuadros();
+        m.mensajes.respuestas = {Respuesta::Aceptar, Respuesta::Si};
+        PropiedadesCuadro d(m.documento, m.preferencias, m.mensajes);
+        QVERIFY(d.Abrir(0) && d.programarSerie());
+        QCOMPARE(d.orden, orden);
+        QCOMPARE(d.campo[0], inicio);
+        QTEST(d.campo[1], "fin");
+        QCOMPARE(d.campo[2], salto);
+        QCOMPARE(d.campo[7], p.copias);
+        QCOMPARE(d.Aceptar(), -1);
+        QCOMPARE(m.documento.Cuadros(), antes);
+    }
+
+    // Boxes not programmed as one series are read as none: the dialog starts
+    // the series at 1.
+    void serieNoProgramada() {
+        QCOMPARE(SerieProgramada({{1, 10, 1}, {5, 10, 1}}).has_value(), false);
+        QCOMPARE(SerieProgramada({{1, 10, 2}, {2, 9, 2}}).has_value(), false);
+        QCOMPARE(SerieProgramada({{1, 10, 1}}).has_value(), false);
     }
 
     // A box that would get no number at all is refused, and nothing is written.

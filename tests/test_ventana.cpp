@@ -365,6 +365,37 @@ private slots:
         QCOMPARE(m.documento.Cuadros()[2].Fin, 10.0);
     }
 
+    // Programming a group again shows, in the dialog's own fields, its series
+    // and order and what its boxes share; a rotation they differ in is left
+    // unchosen, and OK as the dialog opens keeps every box as it was.
+    void grupoAbreConLoQueComparte() {
+        Mesa m;
+        m.conCuadros({{100, 100}, {100, 1000}, {100, 2000}});
+        for (int i = 0; i < 3; ++i)
+            m.documento.cambiarCuadro(i, [&](Cuadro& c) {
+                c.Inicio = 1 + 4 * i; // cut and stack 1..10 in piles of 4
+                c.Fin = i == 2 ? 10 : 4 + 4 * i;
+                c.Salto = 1;
+                c.TextoIzq = QStringLiteral("Nº ");
+                c.Rotacion = i == 0 ? 90 : 270;
+            });
+        m.agrupar({0, 1, 2});
+        const std::vector<Cuadro> antes = m.documento.Cuadros();
+        m.mensajes.respuestas = {Respuesta::Aceptar, Respuesta::Si};
+        PropiedadesCuadro prop(m.documento, m.preferencias, m.mensajes);
+        QVERIFY(prop.Abrir(0));
+        FrmProp d(prop);
+        QCOMPARE(d.orden()->currentText(), QStringLiteral("Para cortar y apilar"));
+        QCOMPARE(d.campo(0)->text(), QStringLiteral("1"));
+        QCOMPARE(d.campo(1)->text(), QStringLiteral("10"));
+        QCOMPARE(d.campo(7)->text(), QStringLiteral("4"));
+        QCOMPARE(d.campo(3)->text(), QStringLiteral("Nº "));
+        QCOMPARE(d.rotacion()->currentText(), QString());
+        d.botonAceptar()->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(m.documento.Cuadros(), antes);
+    }
+
     // The sheet in small shows where the copies land as the fields are
     // typed: red where one would leave the sheet.
     void repetirMuestraLasCopias() {

@@ -190,15 +190,25 @@ void FrmProp::mostrarCopias() {
 
 void FrmProp::mostrarFuente() {
     const FuenteImpresion& f = m_prop.fuente;
+    // A group whose boxes differ shows no font or colour: each keeps its own.
+    m_color->setAutoFillBackground(!m_prop.colorMixto);
+    m_color->update();
+    if (m_prop.fuenteMixta) {
+        m_fuente->setFont(font());
+        for (QLabel* l : {m_fuente, m_tamano, m_tipo[0], m_tipo[1]})
+            l->clear();
+    }
     QFont muestra = m_fuente->font();
     muestra.setFamily(f.nombre);
     muestra.setUnderline(f.subrayado);
     muestra.setStrikeOut(f.tachado);
-    m_fuente->setFont(muestra);
-    m_fuente->setText(f.nombre);
-    m_tamano->setText(FormatoGeneral(f.puntos, QLocale()));
-    m_tipo[0]->setText(f.negrita ? QStringLiteral("Negrita") : QStringLiteral("Normal"));
-    m_tipo[1]->setText(f.cursiva ? QStringLiteral("Cursiva") : QString());
+    if (!m_prop.fuenteMixta) {
+        m_fuente->setFont(muestra);
+        m_fuente->setText(f.nombre);
+        m_tamano->setText(FormatoGeneral(f.puntos, QLocale()));
+        m_tipo[0]->setText(f.negrita ? QStringLiteral("Negrita") : QStringLiteral("Normal"));
+        m_tipo[1]->setText(f.cursiva ? QStringLiteral("Cursiva") : QString());
+    }
     QPalette p = m_color->palette();
     p.setColor(QPalette::Window, ColorDeBgr(m_prop.color));
     m_color->setPalette(p);
@@ -226,17 +236,22 @@ void FrmProp::aceptar() {
 
 void FrmProp::elegirFuente() {
     bool ok = false;
-    // A cancel gives back the font it was given: written all the same.
     const QFont f =
         QFontDialog::getFont(&ok, QFontDe(m_prop.fuente), this, QStringLiteral("Fuente"));
-    m_prop.FijarFuente(ok ? FuenteDe(f) : m_prop.fuente, m_prop.color);
+    if (ok)
+        m_prop.FijarFuente(FuenteDe(f), m_prop.color);
+    else
+        m_prop.FuenteCancelada();
     mostrarFuente();
 }
 
 void FrmProp::elegirColor() {
     const QColor c =
         QColorDialog::getColor(ColorDeBgr(m_prop.color), this, QStringLiteral("Color"));
-    m_prop.FijarColor(c.isValid() ? BgrDeColor(c) : m_prop.color);
+    if (c.isValid())
+        m_prop.FijarColor(BgrDeColor(c));
+    else
+        m_prop.ColorCancelado();
     mostrarFuente();
 }
 

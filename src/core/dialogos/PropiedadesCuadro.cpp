@@ -110,30 +110,77 @@ bool PropiedadesCuadro::Abrir(int i) {
             QStringLiteral("¿Desea programar los cuadros como una serie de números?"),
             QStringLiteral("Programar Grupo"), Icono::Pregunta, Botones::SiNo) == Respuesta::Si;
     m_paso.emplace(m_doc, QStringLiteral("programar grupo de %n"));
-    if (m_serie) {
-        campo[0] = QStringLiteral("1");
-        campo[1] = QStringLiteral("1");
-        campo[2] = QStringLiteral("1");
-        orden = OrdenGrupo::Consecutivos;
-        campo[3].clear();
-        campo[4].clear();
-        campo[7] = QStringLiteral("1");
-    } else {
+    llenarGrupo();
+    posX = posY = FormatoFijo(0, idioma, 2);
+    posicionHabilitada = false;
+    titulo = QStringLiteral("Propiedades de Grupo %1 Cuadros").arg(n);
+    return true;
+}
+
+void PropiedadesCuadro::llenarGrupo() {
+    const QLocale& idioma = m_pref.idioma();
+    const std::vector<Cuadro>& todos = m_doc.Cuadros();
+    QList<int> grupo;
+    for (int i : cuadros())
+        if (m_doc.existe(i))
+            grupo.append(i);
+    // What every box of the group has alike, or nothing.
+    const auto comun = [&](auto valor) -> std::optional<decltype(valor(todos[0]))> {
+        if (grupo.isEmpty())
+            return std::nullopt;
+        const auto v = valor(todos[grupo.first()]);
+        for (int i : grupo)
+            if (!(valor(todos[i]) == v))
+                return std::nullopt;
+        return v;
+    };
+    const Preferencias::DefectosGrupo g = m_pref.defectosGrupo();
+    mixto.fill(false);
+    const auto texto = [&](int k, const std::optional<QString>& v) {
+        campo[k] = v.value_or(QString());
+        mixto[k] = !v;
+    };
+    texto(3, comun([](const Cuadro& c) { return c.TextoIzq; }));
+    texto(4, comun([](const Cuadro& c) { return c.TextoDer; }));
+    const auto cifras = comun([](const Cuadro& c) { return int(c.Cifras); });
+    texto(5, cifras ? std::optional(QString::number(*cifras)) : std::nullopt);
+    const auto r = comun([](const Cuadro& c) { return int(c.Rotacion); });
+    const int* lugar =
+        r ? std::find(std::begin(kRotaciones), std::end(kRotaciones), *r) : std::end(kRotaciones);
+    rotacion = lugar == std::end(kRotaciones) ? -1 : static_cast<int>(lugar - kRotaciones);
+    const auto f = comun([](const Cuadro& c) { return FuenteDeCuadro(c); });
+    fuenteMixta = !f;
+    // The chooser opens on the first box's font when they differ.
+    fuente = f.value_or(grupo.isEmpty() ? g.fuente : FuenteDeCuadro(todos[grupo.first()]));
+    const auto c = comun([](const Cuadro& c) { return c.Color; });
+    colorMixto = !c;
+    color = c.value_or(g.color);
+    if (grupo.isEmpty()) {
+        // Nothing to read: the defaults for a group.
+        const int* d = std::find(std::begin(kRotaciones), std::end(kRotaciones), g.rotacion);
+        rotacion = d == std::end(kRotaciones) ? 0 : static_cast<int>(d - kRotaciones);
+        campo[5] = g.cifras;
+        mixto.fill(false);
+    }
+    if (!m_serie) {
         for (int k : {0, 1, 2, 7}) {
             habilitado[k] = false;
             campo[k].clear();
         }
+        return;
     }
-    posX = posY = FormatoFijo(0, idioma, 2);
-    posicionHabilitada = false;
-    titulo = QStringLiteral("Propiedades de Grupo %1 Cuadros").arg(n);
-    const Preferencias::DefectosGrupo g = m_pref.defectosGrupo();
-    const int* r = std::find(std::begin(kRotaciones), std::end(kRotaciones), g.rotacion);
-    rotacion = r == std::end(kRotaciones) ? 0 : static_cast<int>(r - kRotaciones);
-    campo[5] = g.cifras;
-    fuente = g.fuente;
-    color = g.color;
-    return true;
+    // The series the group was last programmed as, in its order; a group
+    // never programmed so starts at 1.
+    QList<SerieCuadro> series;
+    for (int i : ordenDeLectura())
+        series.append({todos[i].Inicio, todos[i].Fin, todos[i].Salto});
+    const std::optional<SerieYOrden> antes = SerieProgramada(series);
+    const SerieGrupo s = antes ? antes->serie : SerieGrupo{};
+    orden = antes ? antes->orden : OrdenGrupo::Consecutivos;
+    campo[0] = Plano(s.inicio, idioma);
+    campo[1] = Plano(s.fin, idioma);
+    campo[2] = QString::number(s.salto);
+    campo[7] = copias(false).value_or(QStringLiteral("1"));
 }
 
 bool PropiedadesCuadro::CambioNumeracion() {
@@ -193,29 +240,48 @@ bool PropiedadesCuadro::SalidaPosicion(bool horizontal) {
 void PropiedadesCuadro::FijarFuente(const FuenteImpresion& f, qint32 colorElegido) {
     fuente = f;
     color = colorElegido;
+    fuenteMixta = colorMixto = false;
     m_doc.cambiarCuadros(cuadros(), [&](Cuadro& c) {
         EscribirFuente(c, f);
         c.Color = colorElegido;
     });
 }
 
+void PropiedadesCuadro::FuenteCancelada() {
+    if (!fuenteMixta)
+        FijarFuente(fuente, color);
+}
+
+void PropiedadesCuadro::ColorCancelado() {
+    if (!colorMixto)
+        FijarColor(color);
+}
+
 void PropiedadesCuadro::FijarColor(qint32 colorElegido) {
     color = colorElegido;
+    colorMixto = false;
     m_doc.cambiarCuadros(cuadros(), [&](Cuadro& c) { c.Color = colorElegido; });
 }
 
 void PropiedadesCuadro::escribirComun(Cuadro& c) {
-    c.TextoIzq = campo[3];
-    c.TextoDer = campo[4];
-    c.Cifras = static_cast<qint16>(RedondearPar(LeerNumero(campo[5]).value_or(0)));
-    c.Rotacion = static_cast<qint16>(kRotaciones[std::clamp(rotacion, 0, 3)]);
+    if (!sinTocar(3))
+        c.TextoIzq = campo[3];
+    if (!sinTocar(4))
+        c.TextoDer = campo[4];
+    if (!sinTocar(5))
+        c.Cifras = static_cast<qint16>(RedondearPar(LeerNumero(campo[5]).value_or(0)));
+    if (rotacion >= 0)
+        c.Rotacion = static_cast<qint16>(kRotaciones[std::min(rotacion, 3)]);
     // Not the face: the font chooser wrote it at once.
-    c.FontBold = fuente.negrita;
-    c.FontItalic = fuente.cursiva;
-    c.FontSize = static_cast<float>(fuente.puntos);
-    c.FontStrikethru = fuente.tachado;
-    c.FontUnderline = fuente.subrayado;
-    c.Color = color;
+    if (!fuenteMixta) {
+        c.FontBold = fuente.negrita;
+        c.FontItalic = fuente.cursiva;
+        c.FontSize = static_cast<float>(fuente.puntos);
+        c.FontStrikethru = fuente.tachado;
+        c.FontUnderline = fuente.subrayado;
+    }
+    if (!colorMixto)
+        c.Color = color;
 }
 
 int PropiedadesCuadro::CampoErroneo() {
@@ -246,7 +312,7 @@ int PropiedadesCuadro::CampoErroneo() {
             return error(k, QStringLiteral("Este texto es demasiado largo: el archivo del trabajo "
                                            "guarda hasta 65.536 caracteres"));
     const auto cifras = LeerNumero(campo[5]);
-    if (!cifras || std::fabs(RedondearPar(*cifras)) > 32767)
+    if (!sinTocar(5) && (!cifras || std::fabs(RedondearPar(*cifras)) > 32767))
         return error(5, noValido);
     if (posicionHabilitada) {
         for (int k : {0, 1}) {

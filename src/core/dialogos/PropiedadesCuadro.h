@@ -1,10 +1,9 @@
 // What the box properties dialog does, without widgets: it fills its fields
-// from one box (or, for a group, from the new-box defaults after two
-// questions), recomputes the copy count while the operator types, writes the
-// font and colour at once, and writes everything else on OK. All of it is
-// one step of the job's history. A group programmed as one series shares
-// its numbers out in the order chosen (OrdenGrupo), its boxes taken in
-// reading order.
+// from one box (or, for a group, after two questions, from what its boxes
+// have in common and the series they were last programmed as), recomputes the copy count while the
+// operator types, writes the font and colour at once, and writes everything else on OK. All of it
+// is one step of the job's history. A group programmed as one series shares its numbers out in the
+// order chosen (OrdenGrupo), its boxes taken in reading order.
 #pragma once
 
 #include "core/puertos/Impresora.h"
@@ -34,9 +33,15 @@ public:
     OrdenGrupo orden = OrdenGrupo::Consecutivos; // a group programmed as one series
     QString posX, posY;
     bool posicionHabilitada = true;
-    int rotacion = 0; // list position: 0, 90, 180, 270
+    int rotacion = 0; // list position: 0, 90, 180, 270; -1 where a group's boxes differ
     FuenteImpresion fuente;
     qint32 color = 0;
+    // Where a group's boxes differ: the field shows empty, and a field left
+    // empty (the rotation left unchosen, the font and colour unchosen) keeps
+    // each box's own. Never set for one box.
+    std::array<bool, 8> mixto{};
+    bool fuenteMixta = false;
+    bool colorMixto = false;
     QString titulo;
 
     bool grupo() const { return m_grupo; }
@@ -64,8 +69,14 @@ public:
     // The font chooser closed (with the chosen values, or the initial ones on
     // cancel): written at once to the box or the group.
     void FijarFuente(const FuenteImpresion& f, qint32 colorElegido);
+    // The font chooser was cancelled: the font shown is written all the
+    // same, but a group whose fonts differ shows none and keeps its own.
+    void FuenteCancelada();
     // The colour chooser closed.
     void FijarColor(qint32 colorElegido);
+    // The colour chooser was cancelled: the colour shown is written, as the
+    // font; a group whose colours differ keeps them.
+    void ColorCancelado();
 
     // OK: which field is wrong (-1 when none; 8 and 9 are the positions), after
     // its message; otherwise everything is written.
@@ -76,6 +87,10 @@ private:
     // its message.
     int CampoErroneo();
     void escribirComun(Cuadro& c);
+    // A group's fill: the fields from what its boxes share.
+    void llenarGrupo();
+    // A field of a group's boxes that differ, left empty: not written.
+    bool sinTocar(int k) const { return mixto[k] && campo[k].isEmpty(); }
     std::optional<QString> copias(bool ceroSiNoEsNumero) const;
     // The boxes the dialog writes to: the group's, or its one box.
     QList<int> cuadros() const;

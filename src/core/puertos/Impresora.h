@@ -18,6 +18,7 @@ struct FuenteImpresion {
     bool cursiva = false;
     bool subrayado = false;
     bool tachado = false;
+    bool operator==(const FuenteImpresion&) const = default;
 };
 
 // What the device reports about the paper, in device units, with the

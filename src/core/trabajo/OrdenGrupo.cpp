@@ -53,6 +53,36 @@ qint64 CuadroSinNumero(const SerieGrupo& s, qint64 cuadros, OrdenGrupo orden) {
     return -1;
 }
 
+std::optional<SerieYOrden> SerieProgramada(const QList<SerieCuadro>& cuadros) {
+    const qint64 n = cuadros.size();
+    if (n < 2)
+        return std::nullopt;
+    const SerieCuadro& primero = cuadros.first();
+    const auto da = [&](const SerieGrupo& s, OrdenGrupo orden) {
+        if (s.salto < 1)
+            return false;
+        for (qint64 k = 0; k < n; ++k)
+            if (!(SerieDeCuadro(s, n, orden, k) == cuadros[k]))
+                return false;
+        return true;
+    };
+    // Consecutive: every box steps by n times the series' step.
+    if (primero.salto % n == 0) {
+        const SerieGrupo s{primero.inicio, primero.fin, primero.salto / n};
+        if (da(s, OrdenGrupo::Consecutivos))
+            return SerieYOrden{s, OrdenGrupo::Consecutivos};
+    }
+    // Cut and stack: the last pile ends where the series does.
+    if (const SerieGrupo s{primero.inicio, cuadros.last().fin, primero.salto};
+        da(s, OrdenGrupo::CortarYApilar))
+        return SerieYOrden{s, OrdenGrupo::CortarYApilar};
+    // Boxes of one number each are new boxes, not the same number programmed.
+    if (const SerieGrupo s{primero.inicio, primero.fin, primero.salto};
+        NumerosSerie(s) > 1 && da(s, OrdenGrupo::MismoNumero))
+        return SerieYOrden{s, OrdenGrupo::MismoNumero};
+    return std::nullopt;
+}
+
 QList<int> OrdenDeLectura(QList<std::pair<int, QRectF>> cuadros) {
     std::sort(cuadros.begin(), cuadros.end(), [](const auto& a, const auto& b) {
         return std::pair(a.second.top(), a.first) < std::pair(b.second.top(), b.first);

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QRectF>
 #include <QStringList>
+#include <optional>
 #include <utility>
 
 enum class OrdenGrupo {
@@ -49,6 +50,17 @@ qint64 HojasGrupo(const SerieGrupo& s, qint64 cuadros, OrdenGrupo orden);
 // inicio + k R salto and ends R - 1 steps later (or at fin). Same number:
 // the whole series. A descending series is mirrored: every "+" a "-".
 SerieCuadro SerieDeCuadro(const SerieGrupo& s, qint64 cuadros, OrdenGrupo orden, qint64 k);
+
+// The group series and order that give these boxes (in reading order)
+// exactly their series: how a group was last programmed, read back from its
+// boxes. Tried consecutive first, then cut and stack, then the same number;
+// nothing when the boxes were not programmed as one series (boxes that all
+// print one and the same number are taken for new boxes).
+struct SerieYOrden {
+    SerieGrupo serie;
+    OrdenGrupo orden = OrdenGrupo::Consecutivos;
+};
+std::optional<SerieYOrden> SerieProgramada(const QList<SerieCuadro>& cuadros);
 
 // The first box (in reading order) that would get no number at all: its
 // first number would lie past fin, and the box would count the other way.
