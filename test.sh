@@ -12,7 +12,7 @@ python3 scripts/capas.py
 bash scripts/formato.sh
 # What test_instalacion checks the installed files and the .deb with.
 bash scripts/deps.sh desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db \
-  bsdextrautils dpkg-dev
+  bsdextrautils dpkg-dev lintian
 bash scripts/build.sh
 bash scripts/cups.sh
 export VELQUIRA_COLA=VelquiraPrueba

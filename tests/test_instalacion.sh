@@ -2,8 +2,9 @@
 # Installs the build the way the Debian package does and checks what a
 # desktop reads of it: the files and nothing else, the menu entry and the
 # metainfo as their validators see them, the job type as the desktop's MIME
-# lookup finds it (also for a renamed job), the manual page against
-# `velquira-cli --help`, and the .deb's contents and computed dependencies.
+# lookup finds it (also for a renamed job), the manual pages (the batch
+# tool's against `velquira-cli --help`), and the .deb: its contents, computed
+# dependencies, and lintian's verdict (no error, no warning).
 #   test_instalacion.sh BUILD_DIR CMAKE CPACK VERSION SOURCE_DIR
 # The tools come from Debian packages test.sh installs.
 set -euo pipefail
@@ -14,7 +15,7 @@ falla() {
     exit 1
 }
 for h in desktop-file-validate appstreamcli update-mime-database update-desktop-database gio man \
-    dpkg-deb dpkg-shlibdeps; do
+    dpkg-deb dpkg-shlibdeps lintian; do
     command -v "$h" >/dev/null || falla "falta $h (bash scripts/deps.sh, véase test.sh)"
 done
 
@@ -31,7 +32,10 @@ esperados=(
     usr/bin/velquira-cli
     usr/share/applications/velquira.desktop
     usr/share/icons/hicolor/scalable/apps/velquira.svg
+    usr/share/doc/velquira/changelog.gz
+    usr/share/doc/velquira/copyright
     usr/share/man/man1/velquira-cli.1.gz
+    usr/share/man/man1/velquira.1.gz
     usr/share/metainfo/com.zul.velquira.metainfo.xml
     usr/share/mime/packages/velquira.xml
 )
@@ -122,6 +126,16 @@ tail -n +2 "$tmp/ayuda.txt" | cuerpo >"$tmp/ayuda.cuerpo"
 [ -s "$tmp/ayuda.cuerpo" ] || falla "velquira-cli --help no dice nada"
 diff -u "$tmp/ayuda.cuerpo" "$tmp/man.cuerpo" || falla "el manual no dice lo que --help"
 
+# The desktop program's page reads without a warning and names the program.
+env -u MAN_KEEP_FORMATTING MANWIDTH=200 man -l "$raiz/usr/share/man/man1/velquira.1.gz" \
+    2>"$tmp/man.err" | col -b >"$tmp/man.txt"
+[ ! -s "$tmp/man.err" ] || { cat "$tmp/man.err" >&2; falla "man avisa en velquira.1"; }
+grep -q '^ *velquira - ' "$tmp/man.txt" || falla "al manual de velquira le falta su nombre"
+# The changelog's last entry is the version the package carries.
+entrada=$(gzip -dc "$raiz/usr/share/doc/velquira/changelog.gz" | head -n 1)
+[ "$entrada" = "velquira ($version) unstable; urgency=medium" ] ||
+    falla "la última entrada del changelog es '$entrada', el proyecto $version"
+
 # --- The Debian package: the same files; the dependencies read off the
 # binaries, and the SVG plugin no binary links.
 (cd "$tmp" && "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/paquete") \
@@ -139,4 +153,7 @@ for p in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsuppo
     [[ ", $depende," == *", $p "* || ", $depende," == *", $p,"* ]] ||
         falla "Depends no nombra $p: $depende"
 done
+# lintian: no error and no warning (its notes, "I:", do not fail).
+lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$tmp/lintian.log" 2>&1 ||
+    { cat "$tmp/lintian.log" >&2; falla "lintian"; }
 echo "velquira_${version}: $(stat -c %s "$deb") bytes; Depends: $depende"
