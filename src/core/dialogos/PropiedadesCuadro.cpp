@@ -118,7 +118,6 @@ bool PropiedadesCuadro::Abrir(int i) {
 }
 
 void PropiedadesCuadro::llenarGrupo() {
-    const QLocale& idioma = m_pref.idioma();
     const std::vector<Cuadro>& todos = m_doc.Cuadros();
     QList<int> grupo;
     for (int i : cuadros())
@@ -169,6 +168,11 @@ void PropiedadesCuadro::llenarGrupo() {
         }
         return;
     }
+    llenarSerieGrupo();
+}
+
+void PropiedadesCuadro::llenarSerieGrupo() {
+    const std::vector<Cuadro>& todos = m_doc.Cuadros();
     // The series the group was last programmed as, in its order; a group
     // never programmed so starts at 1.
     QList<SerieCuadro> series;
@@ -177,8 +181,8 @@ void PropiedadesCuadro::llenarGrupo() {
     const std::optional<SerieYOrden> antes = SerieProgramada(series);
     const SerieGrupo s = antes ? antes->serie : SerieGrupo{};
     orden = antes ? antes->orden : OrdenGrupo::Consecutivos;
-    campo[0] = Plano(s.inicio, idioma);
-    campo[1] = Plano(s.fin, idioma);
+    campo[0] = Plano(s.inicio, m_pref.idioma());
+    campo[1] = Plano(s.fin, m_pref.idioma());
     campo[2] = QString::number(s.salto);
     campo[7] = copias(false).value_or(QStringLiteral("1"));
 }

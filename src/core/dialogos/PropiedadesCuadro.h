@@ -89,6 +89,8 @@ private:
     void escribirComun(Cuadro& c);
     // A group's fill: the fields from what its boxes share.
     void llenarGrupo();
+    // ... and its series: as the group was last programmed.
+    void llenarSerieGrupo();
     // A field of a group's boxes that differ, left empty: not written.
     bool sinTocar(int k) const { return mixto[k] && campo[k].isEmpty(); }
     std::optional<QString> copias(bool ceroSiNoEsNumero) const;
