@@ -876,7 +876,7 @@ private slots:
 
         QCOMPARE(correr({"imprimir", a, "--continuar"}, nullptr, &err), 1);
         QVERIFY(err.startsWith("La última tirada de este trabajo está completa"));
-        for (const QString& otra : {"--desde", "--prueba", "--orden-inverso"}) {
+        for (const QString otra : {"--desde", "--prueba", "--orden-inverso"}) {
             QStringList args = {"imprimir", a, "--continuar", otra};
             if (otra == u"--desde")
                 args << "2";
