@@ -1,4 +1,5 @@
 // The sheet editor's geometry and view switches, without widgets.
+#include "core/editor/Arrastre.h"
 #include "core/editor/ElementosHoja.h"
 #include "core/editor/GeometriaHoja.h"
 #include "core/trabajo/Colores.h"
@@ -637,7 +638,9 @@ private slots:
         s.SoltarTecla();
         QVERIFY(!m.editor.elementos().etiqueta().visible);
         s.Tecla(0, Qt::Key_Right, false, true);
-        QCOMPARE(m.rect(0).left(), 1056.7);
+        // The picture shows the job's own place (whole twips), no longer an
+        // unrounded place of its own.
+        QCOMPARE(m.rect(0).left(), 1057.0);
         QCOMPARE(m.documento.Cuadros()[0].PosX, 1057);
         QVERIFY(m.documento.Modificado());
         s.Tecla(0, Qt::Key_Up, false, false);
@@ -646,6 +649,103 @@ private slots:
         for (int k = 0; k < 30; ++k)
             s.Tecla(0, Qt::Key_Left, false, true);
         QCOMPARE(m.documento.Cuadros()[0].PosX, 0);
+    }
+
+    // --- the maths of a move, without a sheet ---
+    void dentroDeHoja_data() {
+        QTest::addColumn<QPointF>("esquina");
+        QTest::addColumn<QPointF>("queda");
+        // A sheet of 1000 x 800 screen twips, boxes kept 50 short of its far edges.
+        QTest::newRow("dentro") << QPointF(10, 20) << QPointF(10, 20);
+        QTest::newRow("a la izquierda y arriba") << QPointF(-5, -0.5) << QPointF(0, 0);
+        QTest::newRow("a la derecha y abajo") << QPointF(990, 799) << QPointF(950, 750);
+        QTest::newRow("en el límite") << QPointF(950, 750) << QPointF(950, 750);
+    }
+    void dentroDeHoja() {
+        QFETCH(QPointF, esquina);
+        QTEST(DentroDeHoja(esquina, QSizeF(1000, 800), 50), "queda");
+        // A sheet smaller than the margin holds every box at its corner.
+        QCOMPARE(DentroDeHoja(esquina, QSizeF(30, 30), 50), QPointF(0, 0));
+    }
+
+    void limitesDelGrupo_data() {
+        QTest::addColumn<QPointF>("puntero");
+        QTest::addColumn<QPointF>("queda");
+        // Outline 100,200 - 400,500 on a sheet of 1000 x 900; the box grabbed
+        // at 300,300, 10,20 inside it: the pointer sits 210,120 right of and
+        // below the outline's corner.
+        QTest::newRow("libre") << QPointF(500, 400) << QPointF(500, 400);
+        QTest::newRow("contra la izquierda y arriba") << QPointF(0, 0) << QPointF(210, 120);
+        QTest::newRow("contra la derecha y abajo") << QPointF(5000, 5000) << QPointF(910, 720);
+    }
+    void limitesDelGrupo() {
+        QFETCH(QPointF, puntero);
+        const QRectF caja =
+            CajaGrupo({QRectF(300, 300, 100, 50), QRectF(100, 200, 20, 299.6)}, QSizeF(1000, 900));
+        QCOMPARE(caja, QRectF(100, 200, 300, 300)); // the bottom in whole twips
+        const LimitesGrupo l = LimitesArrastreGrupo({300, 300}, {10, 20}, caja, QSizeF(1000, 900));
+        QCOMPARE(l, (LimitesGrupo{210, 120, 910, 720}));
+        QTEST(PunteroDentro(puntero, l), "queda");
+    }
+
+    void empujon_data() {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<bool>("mayusculas");
+        QTest::addColumn<bool>("ctrl");
+        QTest::addColumn<QPointF>("mueve");
+        QTest::newRow("derecha") << int(Qt::Key_Right) << false << false << QPointF(2, 0);
+        QTest::newRow("arriba con Ctrl") << int(Qt::Key_Up) << false << true << QPointF(0, -56.7);
+        QTest::newRow("izquierda con Ctrl y Mayúsculas")
+            << int(Qt::Key_Left) << true << true << QPointF(-2, 0);
+        QTest::newRow("abajo") << int(Qt::Key_Down) << false << false << QPointF(0, 2);
+        QTest::newRow("otra tecla") << int(Qt::Key_A) << false << true << QPointF();
+    }
+    void empujon() {
+        QFETCH(int, tecla);
+        QFETCH(bool, mayusculas);
+        QFETCH(bool, ctrl);
+        QTEST(Empujon(tecla, mayusculas, ctrl), "mueve");
+    }
+
+    // Nudges at a zoom where one is a fraction of a twip go on from where the
+    // last left the box: five of 2 screen twips at 75 % move 13 twips (13.3),
+    // not five rounded ones.
+    void empujonesSinDeriva() {
+        Mesa m;
+        m.conCuadros({{1000, 1000}}, 0.75f);
+        SeleccionHoja& s = m.editor.seleccion();
+        for (int k = 0; k < 5; ++k)
+            s.Tecla(0, Qt::Key_Right, false, false);
+        QCOMPARE(m.documento.Cuadros()[0].PosX, 1013);
+        // One step for the run of nudges, and the picture where the job says.
+        QCOMPARE(m.documento.historia().count(), 1);
+        QCOMPARE(m.rect(0).left(), 0.75 * 1013);
+    }
+
+    // A group dragged at 75 %: every box moves in the job, in one step, and
+    // its picture is placed where the job now has it.
+    void grupoArrastradoEscribeElModelo() {
+        Mesa m;
+        m.conCuadros({{1000, 1000}, {3001, 1000}}, 0.75f);
+        SeleccionHoja& s = m.editor.seleccion();
+        m.agrupar({0, 1});
+        const QPointF agarre(5, 5);
+        s.PulsarCuadro(0, Boton::Izquierdo, false, agarre);
+        QCOMPARE(s.arrastre(), Arrastre::Grupo);
+        const QPointF inicio = m.rect(0).topLeft() + agarre;
+        s.Arrastrar(inicio + QPointF(300, 150), EstadoArrastre::Sobre);
+        s.Arrastrar(inicio + QPointF(600, 300), EstadoArrastre::Sobre);
+        s.Soltar(inicio + QPointF(600, 300), DondeSuelta::Hoja);
+        QCOMPARE(m.documento.Cuadros()[0].PosX, 1800);
+        QCOMPARE(m.documento.Cuadros()[0].PosY, 1400);
+        QCOMPARE(m.documento.Cuadros()[1].PosX, 3801);
+        QCOMPARE(m.documento.historia().count(), 1);
+        for (int i : {0, 1}) {
+            const Cuadro& c = m.documento.Cuadros()[i];
+            QCOMPARE(m.rect(i).topLeft(), QPointF(0.75f * c.PosX, 0.75f * c.PosY));
+        }
+        m.documento.deshacer();
+        QCOMPARE(m.documento.Cuadros()[1].PosX, 3001);
     }
 
     void bandaEnAmbosSentidos() {

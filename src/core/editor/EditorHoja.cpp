@@ -17,19 +17,23 @@ EditorHoja::EditorHoja(Documento& documento, Mensajes& mensajes, const QLocale& 
     });
     connect(&m_doc, &Documento::zoomCambiado, this, &EditorHoja::DibujarCuadros);
     connect(&m_doc, &Documento::hojaCambiada, this, &EditorHoja::RedibujarHoja);
-    // Boxes a command or a dialog changed are placed and drawn from their
-    // records; a drag's own moves are already where they are shown.
-    connect(&m_doc, &Documento::cuadrosCambiados, this, [this](const QList<int>& cuadros) {
-        if (m_seleccion.escribiendo())
-            return;
-        // A shorter run may leave the sheet shown behind: then every box
-        // shows the run's new last sheet.
-        if (MedirTirada())
-            m_elementos.RedibujarHoja(m_doc.estado());
-        else
-            m_elementos.RedibujarCuadros(m_doc.estado(), cuadros);
-        emit vistaCambiada();
-    });
+    // Boxes that only moved are placed anew where their records say; boxes
+    // changed otherwise are also drawn again.
+    connect(&m_doc, &Documento::cuadrosCambiados, this,
+            [this](const QList<int>& cuadros, CambioCuadros cambio) {
+                if (cambio == CambioCuadros::Posicion) {
+                    m_elementos.ReubicarCuadros(m_doc.estado(), cuadros);
+                    emit vistaCambiada();
+                    return;
+                }
+                // A shorter run may leave the sheet shown behind: then every box
+                // shows the run's new last sheet.
+                if (MedirTirada())
+                    m_elementos.RedibujarHoja(m_doc.estado());
+                else
+                    m_elementos.RedibujarCuadros(m_doc.estado(), cuadros);
+                emit vistaCambiada();
+            });
     connect(&m_doc, &Documento::historiaAplicada, this, [this] {
         m_seleccion.Olvidar();
         emit vistaCambiada();

@@ -1,6 +1,7 @@
 #include "ElementosHoja.h"
 
 #include "core/editor/GeometriaHoja.h"
+#include "core/editor/Vista.h"
 #include "core/fallas/Falla.h"
 #include "core/impresion/GeometriaImpresora.h"
 #include "core/trabajo/Numeracion.h"
@@ -33,11 +34,6 @@ Elemento& ElementosHoja::elemento(int i) {
 void ElementosHoja::indexar(int i) {
     const Elemento& e = m_elementos[i];
     m_indice.Poner(i, e.rect, e.visible, e.lineas);
-}
-
-void ElementosHoja::Mover(int i, QPointF esquina) {
-    elemento(i).rect.moveTopLeft(esquina);
-    indexar(i);
 }
 
 void ElementosHoja::Mostrar(int i, bool si) {
@@ -139,19 +135,30 @@ void ElementosHoja::RedibujarCuadros(const Estado& estado, const QList<int>& cua
 }
 
 void ElementosHoja::ColocarCuadro(const Estado& estado, int i) {
-    const float zoom = estado.Trabajo.Zoom;
     const Cuadro& c = estado.Cuadros[i];
     Elemento& e = m_elementos[i];
-    e.rect.moveTopLeft(QPointF(zoom * c.PosX, zoom * c.PosY));
     e.visible = c.EnUso;
     e.fuera = false;
     if (!c.EnUso) {
+        e.rect.moveTopLeft(Vista(estado.Trabajo.Zoom).aPantalla(c.PosX, c.PosY));
         e.manijas = e.lineas = false;
         indexar(i);
         return;
     }
     DibujarCuadro(estado, i);
-    const QRectF hoja(0, 0, zoom * estado.Trabajo.HAncho, zoom * estado.Trabajo.HAlto);
+    ubicar(estado, i);
+    e.lineas = c.LineasGuia;
+    e.manijas = estado.ModoGrupo && c.Seleccionado;
+    indexar(i);
+}
+
+void ElementosHoja::ubicar(const Estado& estado, int i) {
+    const Vista vista(estado.Trabajo.Zoom);
+    const Cuadro& c = estado.Cuadros[i];
+    Elemento& e = m_elementos[i];
+    e.rect.moveTopLeft(vista.aPantalla(c.PosX, c.PosY));
+    const QRectF hoja(QPointF(),
+                      QPointF(vista.aPantalla(estado.Trabajo.HAncho, estado.Trabajo.HAlto)));
     const bool conHoja = !hoja.isEmpty(); // no sheet yet: nothing to hold boxes to
     e.fuera = conHoja && !hoja.contains(e.rect);
     e.enBorde = conHoja && !e.rect.intersects(hoja);
@@ -163,9 +170,16 @@ void ElementosHoja::ColocarCuadro(const Estado& estado, int i) {
             std::clamp(e.rect.top(), 0.0, std::max(0.0, hoja.height() - e.rect.height())));
         e.borde = e.rect.topLeft();
     }
-    e.lineas = c.LineasGuia;
-    e.manijas = estado.ModoGrupo && c.Seleccionado;
-    indexar(i);
+}
+
+void ElementosHoja::ReubicarCuadros(const Estado& estado, const QList<int>& cuadros) {
+    for (int i : cuadros) {
+        if (i < 0 || i >= static_cast<int>(std::min(estado.Cuadros.size(), m_elementos.size())) ||
+            !estado.Cuadros[i].EnUso)
+            continue;
+        ubicar(estado, i);
+        indexar(i);
+    }
 }
 
 QRectF ElementosHoja::Manija(const Estado& estado, int i, int k) const {
@@ -202,8 +216,9 @@ QRectF ElementosHoja::Manija(const Estado& estado, int i, int k) const {
 
 QString ElementosHoja::TextoUbicacion(QPointF esquina, float zoom, const QLocale& idioma,
                                       const QString& separadorY) {
-    return QStringLiteral("X= ") + FormatoFijo(CmDeTwips(esquina.x() / zoom), idioma, 2) +
-           separadorY + FormatoFijo(CmDeTwips(esquina.y() / zoom), idioma, 2);
+    const Vista vista(zoom);
+    return QStringLiteral("X= ") + FormatoFijo(CmDeTwips(vista.enModelo(esquina.x())), idioma, 2) +
+           separadorY + FormatoFijo(CmDeTwips(vista.enModelo(esquina.y())), idioma, 2);
 }
 
 void ElementosHoja::PosicionLbl(const Estado& estado, QSizeF hoja, const QLocale& idioma) {

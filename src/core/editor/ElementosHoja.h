@@ -51,6 +51,9 @@ public:
     void RedibujarHoja(const Estado& estado);
     // The same for the listed boxes only (their records changed).
     void RedibujarCuadros(const Estado& estado, const QList<int>& cuadros);
+    // The listed boxes moved and nothing else of theirs changed: their
+    // pictures are placed anew, as they are (shown or hidden, drawn).
+    void ReubicarCuadros(const Estado& estado, const QList<int>& cuadros);
     // Box i's text and size, at its current place.
     void DibujarCuadro(const Estado& estado, int i);
     // The sheet of the run the boxes show their texts for, 0 the first.
@@ -90,8 +93,7 @@ public:
     // The topmost live box under a point, or -1.
     int CuadroEn(QPointF punto) const;
 
-    // Moving pictures (screen twips); the caller writes positions back.
-    void Mover(int i, QPointF esquina);
+    // Showing and hiding pictures (a dragged group shows its outline only).
     void Mostrar(int i, bool si);
     void MostrarLineas(int i, bool si);
     // The label beside the pointer during a drag of the current box.
@@ -101,6 +103,9 @@ public:
 private:
     Elemento& elemento(int i);
     void ColocarCuadro(const Estado& estado, int i);
+    // Box i's picture where its record puts it (held at the sheet's edge
+    // when wholly off it).
+    void ubicar(const Estado& estado, int i);
     // Box i listed again where it is now shown.
     void indexar(int i);
     // An empty index, its grid laid over the sheet for the job's boxes.

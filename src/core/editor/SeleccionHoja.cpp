@@ -1,5 +1,6 @@
 #include "SeleccionHoja.h"
 
+#include "core/editor/Arrastre.h"
 #include "core/editor/ElementosHoja.h"
 #include "core/editor/Vista.h"
 #include "core/trabajo/Documento.h"
@@ -7,29 +8,6 @@
 
 #include <QScopeGuard>
 #include <QtGui/qtguiglobal.h>
-
-namespace {
-constexpr double kMilimetro = kTwipsPorCm / 10.0; // screen twips moved by Ctrl+arrow: 1 mm at 100 %
-constexpr double kPaso = 2;                       // by a plain arrow
-} // namespace
-
-QString TextoFlechas(std::optional<float> zoom, const QLocale& idioma) {
-    QString texto =
-        QStringLiteral(
-            "Las flechas del teclado mueven el cuadro %1 twips de pantalla; con Ctrl, un "
-            "milímetro de pantalla. En la hoja eso depende del zoom: al 100 % es un milímetro "
-            "con Ctrl.")
-            .arg(kPaso);
-    if (zoom && *zoom > 0) {
-        // Screen twips over the zoom are the sheet's twips; kMilimetro of them a millimetre.
-        texto += QStringLiteral(" Al zoom actual (%1 %), cada pulsación mueve %2 mm de la hoja, "
-                                "y %3 mm con Ctrl.")
-                     .arg(FormatoGeneral(static_cast<double>(*zoom) * 100, idioma),
-                          idioma.toString(kPaso / *zoom / kMilimetro, 'f', 2),
-                          idioma.toString(kMilimetro / *zoom / kMilimetro, 'f', 2));
-    }
-    return texto;
-}
 
 SeleccionHoja::SeleccionHoja(Documento& documento, ElementosHoja& elementos, const QLocale& idioma)
     : m_doc(documento), m_el(elementos), m_idioma(idioma) {}
@@ -39,35 +17,26 @@ QSizeF SeleccionHoja::hoja() const {
     return {t.HAncho * static_cast<double>(t.Zoom), t.HAlto * static_cast<double>(t.Zoom)};
 }
 
-void SeleccionHoja::escribirPosicion(int i) {
+std::optional<PosicionCuadro> SeleccionHoja::posicion(int i, QPointF esquina) const {
     const Elemento& el = m_el.elementos().at(i);
-    const QRectF r = el.rect;
     // A box shown at the edge and not moved from there keeps its position.
-    if (el.enBorde && r.topLeft() == el.borde)
-        return;
-    const QPoint p = Vista(m_doc.Trabajo().Zoom).aModelo(r.topLeft());
-    m_escribiendo = true;
-    m_doc.fijarPosicion(i, p.x(), p.y());
-    m_escribiendo = false;
+    if (el.enBorde && esquina == el.borde)
+        return std::nullopt;
+    return PosicionCuadro{i, Vista(m_doc.Trabajo().Zoom).aModelo(esquina)};
+}
+
+void SeleccionHoja::mover(int i, QPointF esquina) {
+    if (const auto p = posicion(i, esquina))
+        m_doc.fijarPosiciones({*p});
 }
 
 void SeleccionHoja::lineasGuia(int i) {
     m_el.MostrarLineas(i, m_doc.Cuadros()[i].LineasGuia);
 }
 
-bool SeleccionHoja::VerPosicion() {
-    const int c = m_doc.CuadroActual();
-    QPointF p = m_el.elementos().at(c).rect.topLeft();
-    const QPointF antes = p;
-    const QSizeF h = hoja();
-    p.setX(std::clamp(p.x(), 0.0, std::max(0.0, h.width() - kBorde)));
-    p.setY(std::clamp(p.y(), 0.0, std::max(0.0, h.height() - kBorde)));
-    m_el.Mover(c, p);
-    return p != antes;
-}
-
 void SeleccionHoja::Olvidar() {
     m_paso.reset();
+    m_empujon.reset();
     m_arrastre = Arrastre::Ninguno;
     m_cajaVisible = false;
     m_foco = -1;
@@ -221,29 +190,25 @@ void SeleccionHoja::iniciarGrupo(int i, QPointF enCuadro) {
     m_fuente = m_el.elementos().at(i).rect.topLeft();
     m_desvio = enCuadro;
     prepararArrastreGrupo();
-    m_limIzq = RedondearPar(m_fuente.x() + enCuadro.x() - m_caja.left());
-    m_limSup = RedondearPar(m_fuente.y() + enCuadro.y() - m_caja.top());
-    const QSizeF h = hoja();
-    m_limDer = RedondearPar(h.width() - m_caja.width() + m_limIzq);
-    m_limInf = RedondearPar(h.height() + m_limSup - m_caja.height());
+    m_limites = LimitesArrastreGrupo(m_fuente, enCuadro, m_caja, hoja());
     m_arrastre = Arrastre::Grupo;
     m_paso.emplace(m_doc, QStringLiteral("mover %n"));
 }
 
 void SeleccionHoja::prepararArrastreGrupo() {
-    const QSizeF h = hoja();
-    double top = h.height(), left = h.width(), bottom = 0, right = 0;
+    QList<QRectF> cuadros;
+    m_inicioGrupo.clear();
     for (qint16 s : m_doc.Seleccion()) {
         const QRectF r = m_el.elementos().at(s).rect;
-        top = std::min(top, r.top());
-        left = std::min(left, r.left());
-        bottom = std::max(bottom, RedondearPar(r.bottom()));
-        right = std::max(right, r.right());
+        cuadros.append(r);
+        // Every box moves from where it is shown by what the pointer moved.
+        m_inicioGrupo.append({s, r.topLeft()});
         m_el.MostrarLineas(s, false);
         m_el.Mostrar(s, false);
         m_el.OcultarManijas(s);
     }
-    m_caja = QRectF(QPointF(left, top), QPointF(right, bottom));
+    m_fuenteInicial = m_fuente;
+    m_caja = CajaGrupo(cuadros, hoja());
     m_cajaVisible = true;
 }
 
@@ -271,17 +236,15 @@ void SeleccionHoja::Arrastrar(QPointF p, EstadoArrastre estado) {
     switch (m_arrastre) {
     case Arrastre::Cuadro: {
         const int c = m_doc.CuadroActual();
-        m_el.Mover(c, p - m_desvio);
         if (estado == EstadoArrastre::Sale) {
             m_el.OcultarEtiqueta();
             m_el.MostrarManijas(c);
-            VerPosicion();
-            escribirPosicion(c);
+            mover(c, DentroDeHoja(p - m_desvio, hoja(), kBorde));
             lineasGuia(c);
             return;
         }
         m_el.OcultarManijas(c);
-        escribirPosicion(c);
+        mover(c, p - m_desvio);
         m_el.EtiquetaArrastre(m_doc.estado(), p, hoja(), m_idioma);
         lineasGuia(c);
         return;
@@ -299,20 +262,21 @@ void SeleccionHoja::Arrastrar(QPointF p, EstadoArrastre estado) {
 
 void SeleccionHoja::arrastrarGrupo(QPointF p, bool saliendo) {
     // The pointer is held so that the group's outline stays on the sheet.
-    const double x = std::min(std::max(p.x(), m_limIzq), m_limDer);
-    const double y = std::min(std::max(p.y(), m_limSup), m_limInf);
-    const double dx = (x - m_desvio.x()) - m_fuente.x();
-    const double dy = (y - m_desvio.y()) - m_fuente.y();
-    m_fuente += QPointF(dx, dy);
-    m_caja.translate(dx, dy);
-    for (qint16 s : m_doc.Seleccion()) {
-        m_el.Mover(s, m_el.elementos().at(s).rect.topLeft() + QPointF(dx, dy));
-        escribirPosicion(s);
+    const QPointF puntero = PunteroDentro(p, m_limites);
+    const QPointF d = (puntero - m_desvio) - m_fuente;
+    m_fuente += d;
+    m_caja.translate(d);
+    const QPointF recorrido = m_fuente - m_fuenteInicial;
+    QList<PosicionCuadro> posiciones;
+    for (const auto& [s, esquina] : m_inicioGrupo)
+        if (const auto nueva = posicion(s, esquina + recorrido))
+            posiciones.append(*nueva);
+    m_doc.fijarPosiciones(posiciones);
+    for (qint16 s : m_doc.Seleccion())
         m_el.Mostrar(s, saliendo);
-    }
     const int actual = m_doc.CuadroActual();
     m_el.MostrarLineas(actual, m_doc.Cuadros()[actual].LineasGuia && saliendo);
-    m_el.EtiquetaArrastre(m_doc.estado(), QPointF(x, y), hoja(), m_idioma);
+    m_el.EtiquetaArrastre(m_doc.estado(), puntero, hoja(), m_idioma);
     m_cajaVisible = !saliendo;
     if (saliendo)
         m_el.OcultarEtiqueta();
@@ -337,11 +301,9 @@ void SeleccionHoja::Soltar(QPointF p, DondeSuelta donde) {
     case Arrastre::Cuadro: {
         const int c = m_doc.CuadroActual();
         // Off the sheet the box lands where the pointer left it, kept inside.
-        m_el.Mover(c, p - m_desvio);
-        VerPosicion();
+        mover(c, DentroDeHoja(p - m_desvio, hoja(), kBorde));
         m_el.MostrarManijas(c);
         m_el.OcultarEtiqueta();
-        escribirPosicion(c);
         lineasGuia(c);
         Foco(c, true);
         return;
@@ -368,29 +330,23 @@ void SeleccionHoja::Soltar(QPointF p, DondeSuelta donde) {
 }
 
 void SeleccionHoja::Tecla(int i, int tecla, bool mayusculas, bool ctrl) {
-    constexpr int kIzquierda = Qt::Key_Left, kArriba = Qt::Key_Up, kDerecha = Qt::Key_Right,
-                  kAbajo = Qt::Key_Down;
-    const bool flecha = tecla >= kIzquierda && tecla <= kAbajo;
+    const bool flecha = tecla >= Qt::Key_Left && tecla <= Qt::Key_Down;
     if (!flecha && !mayusculas && !ctrl)
         return;
     m_doc.fijarCuadroActual(i);
-    const double paso = ctrl && !mayusculas ? kMilimetro : kPaso;
-    QPointF d;
-    if (tecla == kIzquierda)
-        d = {-paso, 0};
-    else if (tecla == kDerecha)
-        d = {paso, 0};
-    else if (tecla == kArriba)
-        d = {0, -paso};
-    else if (tecla == kAbajo)
-        d = {0, paso};
+    const QPointF d = Empujon(tecla, mayusculas, ctrl);
     if (!d.isNull()) {
         // Only a real move counts as a change: holding Ctrl to see the label
-        // changes nothing. A run of nudges of one box is one step.
+        // changes nothing. A run of nudges of one box is one step, and moves
+        // on from where the last one left the box, to the fraction of a twip.
         Documento::Paso paso(m_doc, QStringLiteral("mover %n"), Documento::kFusionEmpujar);
-        m_el.Mover(i, m_el.elementos().at(i).rect.topLeft() + d);
-        VerPosicion();
-        escribirPosicion(i);
+        const Cuadro& c = m_doc.Cuadros()[i];
+        const bool sigue =
+            m_empujon && m_empujon->cuadro == i && m_empujon->modelo == QPoint(c.PosX, c.PosY);
+        const QPointF desde = sigue ? m_empujon->esquina : m_el.elementos().at(i).rect.topLeft();
+        const QPointF esquina = DentroDeHoja(desde + d, hoja(), kBorde);
+        mover(i, esquina);
+        m_empujon = Empujado{i, esquina, QPoint(c.PosX, c.PosY)};
     }
     m_el.PosicionLbl(m_doc.estado(), hoja(), m_idioma);
     lineasGuia(i);

@@ -1,10 +1,12 @@
 // Picking, selecting, dragging and nudging boxes on the sheet, as plain logic
 // fed with points (screen twips inside the sheet), buttons and keys. Every
-// move is written into the job at once (position / Zoom, halves to even) and
-// marks it modified; the widget only shows the result. The tools' states are
+// move is mapped to the model once (Vista) and written into the job at once
+// through its mutators; the pictures follow the job's notice, and the widget
+// only shows them. The maths of a move are Arrastre's. The tools' states are
 // said through alCambiarHerramientas: the selection knows no toolbar.
 #pragma once
 
+#include "core/editor/Arrastre.h"
 #include "core/trabajo/Documento.h"
 
 #include <QLocale>
@@ -40,10 +42,6 @@ struct PuntoInsercion {
     bool marcado = false;
 };
 
-// What the arrow keys move a box, in the help's words, with the distances on
-// the sheet at `zoom` (none when no sheet is shown).
-QString TextoFlechas(std::optional<float> zoom, const QLocale& idioma);
-
 class SeleccionHoja {
 public:
     SeleccionHoja(Documento& documento, ElementosHoja& elementos, const QLocale& idioma);
@@ -74,15 +72,10 @@ public:
     QRectF caja() const { return m_caja; }
     // The current box has the keyboard focus (after a click or drop on it).
     int cuadroConFoco() const { return m_foco; }
-    // A drag or a key is writing into the job the place its picture already
-    // shows: the editor need not place that box again.
-    bool escribiendo() const { return m_escribiendo; }
-
     // A step was undone or redone: nothing is selected, focused or dragged.
     void Olvidar();
 
     // Selection steps.
-    bool VerPosicion();
     void QuitarSeleccion();
     void AlternarSeleccion(int i);
     // Every live box, as a group (none: nothing is selected).
@@ -95,7 +88,10 @@ public:
 private:
     static constexpr double kBorde = 50; // a box's corner stays this far inside the sheet
     QSizeF hoja() const;
-    void escribirPosicion(int i);
+    // Box i's place for its picture's corner at `esquina` (screen twips);
+    // none for a box held at the sheet's edge and not moved from there.
+    std::optional<PosicionCuadro> posicion(int i, QPointF esquina) const;
+    void mover(int i, QPointF esquina);
     void lineasGuia(int i);
     void iniciarGrupo(int i, QPointF enCuadro);
     void prepararArrastreGrupo();
@@ -116,9 +112,20 @@ private:
     QPointF m_origen;
     QRectF m_caja;
     bool m_cajaVisible = false;
-    QPointF m_fuente; // the group source's top-left
-    double m_limIzq = 0, m_limSup = 0, m_limDer = 0, m_limInf = 0;
+    QPointF m_fuente;        // the group source's top-left
+    QPointF m_fuenteInicial; // ... when the group drag began
+    // The dragged group's boxes and where their pictures were when it began.
+    QList<std::pair<int, QPointF>> m_inicioGrupo;
+    LimitesGrupo m_limites;
+    // The last box nudged: where the keys left its corner, unrounded, and the
+    // place that gave it; the next nudge goes on from there while the box
+    // stays there.
+    struct Empujado {
+        int cuadro;
+        QPointF esquina;
+        QPoint modelo;
+    };
+    std::optional<Empujado> m_empujon;
     int m_foco = -1;
-    bool m_escribiendo = false;
     std::optional<Documento::Paso> m_paso; // the drag under way
 };

@@ -19,6 +19,8 @@ struct Vista {
     QPointF aPantalla(qint32 x, qint32 y) const { return {zoom * x, zoom * y}; }
     // The model point under the screen point `p`.
     QPoint aModelo(QPointF p) const {
-        return {TwipsEnteros(p.x() / double(zoom)), TwipsEnteros(p.y() / double(zoom))};
+        return {TwipsEnteros(enModelo(p.x())), TwipsEnteros(enModelo(p.y()))};
     }
+    // A screen length in model twips, unrounded: for what is only shown.
+    double enModelo(double pantalla) const { return pantalla / double(zoom); }
 };

@@ -195,11 +195,13 @@ void Documento::olvidarHistoria() {
     m_historia.setClean();
 }
 
-void Documento::avisarCuadros(const QList<int>& cuadros) {
+void Documento::avisarCuadros(const QList<int>& cuadros, CambioCuadros cambio) {
     if (m_lotes == 0) {
-        emit cuadrosCambiados(cuadros);
+        emit cuadrosCambiados(cuadros, cambio);
         return;
     }
+    // A batch of several kinds of change says the widest.
+    m_cambioPendiente = m_pendientes.isEmpty() ? cambio : std::max(m_cambioPendiente, cambio);
     for (int i : cuadros)
         if (!m_pendientes.contains(i))
             m_pendientes.append(i);
@@ -208,7 +210,7 @@ void Documento::avisarCuadros(const QList<int>& cuadros) {
 void Documento::terminarLote() {
     if (--m_lotes > 0 || m_pendientes.isEmpty())
         return;
-    emit cuadrosCambiados(std::exchange(m_pendientes, {}));
+    emit cuadrosCambiados(std::exchange(m_pendientes, {}), m_cambioPendiente);
 }
 
 void Documento::fijarAbierto(bool abierto) {
@@ -283,7 +285,7 @@ int Documento::agregarCuadro(const Cuadro& defectos, QPoint posicion) {
     anotar(siguiente);
     const int i = m_e.AgregarCuadro(defectos, posicion);
     if (i >= 0)
-        avisarCuadros({i});
+        avisarCuadros({i}, CambioCuadros::Todo);
     return i;
 }
 
@@ -293,26 +295,37 @@ void Documento::liberarCuadro(int i, QPoint posicion) {
     Paso paso(*this, QStringLiteral("borrar %n"));
     anotar(i);
     m_e.LiberarCuadro(i, posicion);
-    avisarCuadros({i});
+    avisarCuadros({i}, CambioCuadros::Todo);
 }
 
 void Documento::fijarPosicion(int i, qint32 x, qint32 y) {
-    if (!existe(i))
-        return;
-    Cuadro& c = m_e.Cuadros[i];
-    if (c.PosX == x && c.PosY == y)
-        return;
+    fijarPosiciones({{i, QPoint(x, y)}});
+}
+
+void Documento::fijarPosiciones(const QList<PosicionCuadro>& posiciones) {
     Paso paso(*this, QStringLiteral("mover %n"));
-    anotar(i);
-    c.PosX = x;
-    c.PosY = y;
-    avisarCuadros({i});
+    QList<int> movidos;
+    for (const PosicionCuadro& p : posiciones) {
+        if (!existe(p.cuadro))
+            continue;
+        Cuadro& c = m_e.Cuadros[p.cuadro];
+        if (c.PosX == p.posicion.x() && c.PosY == p.posicion.y())
+            continue;
+        anotar(p.cuadro);
+        c.PosX = p.posicion.x();
+        c.PosY = p.posicion.y();
+        if (!movidos.contains(p.cuadro))
+            movidos.append(p.cuadro);
+    }
+    if (!movidos.isEmpty())
+        avisarCuadros(movidos, CambioCuadros::Posicion);
 }
 
 void Documento::cambiarCuadros(const QList<int>& cuadros,
                                const std::function<void(Cuadro&)>& cambio) {
     Paso paso(*this, QStringLiteral("cambiar %n"));
     QList<int> cambiados;
+    bool aspecto = false;
     for (int i : cuadros) {
         if (!existe(i))
             continue;
@@ -320,13 +333,17 @@ void Documento::cambiarCuadros(const QList<int>& cuadros,
         cambio(nuevo);
         if (nuevo == m_e.Cuadros[i])
             continue;
+        Cuadro enSuLugar = nuevo;
+        enSuLugar.PosX = m_e.Cuadros[i].PosX;
+        enSuLugar.PosY = m_e.Cuadros[i].PosY;
+        aspecto = aspecto || !(enSuLugar == m_e.Cuadros[i]);
         anotar(i);
         m_e.Cuadros[i] = std::move(nuevo);
         if (!cambiados.contains(i))
             cambiados.append(i);
     }
     if (!cambiados.isEmpty())
-        avisarCuadros(cambiados);
+        avisarCuadros(cambiados, aspecto ? CambioCuadros::Aspecto : CambioCuadros::Posicion);
 }
 
 void Documento::limpiar() {

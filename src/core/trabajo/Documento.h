@@ -7,10 +7,22 @@
 #include "core/trabajo/Estado.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QUndoStack>
 #include <functional>
 #include <map>
 #include <optional>
+
+// What a change did to the boxes it names: moved them (nothing else of
+// theirs changed), changed anything else of theirs, or added, freed or
+// restored them (a step undone or redone).
+enum class CambioCuadros { Posicion, Aspecto, Todo };
+
+// A box and the place it takes (model twips).
+struct PosicionCuadro {
+    int cuadro = 0;
+    QPoint posicion;
+};
 
 class Documento : public QObject {
     Q_OBJECT
@@ -107,6 +119,8 @@ public:
     void liberarCuadro(int i, QPoint posicion = {});
     // Box i takes `x`, `y` (model twips).
     void fijarPosicion(int i, qint32 x, qint32 y);
+    // Every listed box takes its place, told once (a group dragged).
+    void fijarPosiciones(const QList<PosicionCuadro>& posiciones);
     // Applies `cambio` to every listed live slot and says so once.
     void cambiarCuadros(const QList<int>& cuadros, const std::function<void(Cuadro&)>& cambio);
     void cambiarCuadro(int i, const std::function<void(Cuadro&)>& cambio) {
@@ -130,8 +144,8 @@ signals:
     // A step was undone or redone: the selection was let go.
     void historiaAplicada();
     void seleccionCambiada();
-    // Boxes whose record changed (added, freed, moved, edited).
-    void cuadrosCambiados(const QList<int>& cuadros);
+    // Boxes whose record changed (added, freed, moved, edited), and how.
+    void cuadrosCambiados(const QList<int>& cuadros, CambioCuadros cambio);
     // The whole table was replaced.
     void tablaCambiada();
 
@@ -149,7 +163,7 @@ private:
         int fusion = 0;
         Foto antes;
     };
-    void avisarCuadros(const QList<int>& cuadros);
+    void avisarCuadros(const QList<int>& cuadros, CambioCuadros cambio);
     void terminarLote();
     // Slot i (or the sheet) is about to change inside the open step.
     void anotar(int i);
@@ -165,6 +179,7 @@ private:
     bool m_abierto = false;
     int m_lotes = 0;
     QList<int> m_pendientes; // changed in the open batch
+    CambioCuadros m_cambioPendiente = CambioCuadros::Posicion;
     QUndoStack m_historia;
     int m_pasos = 0;          // open steps
     bool m_aplicando = false; // a step is being undone or redone
