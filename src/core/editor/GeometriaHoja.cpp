@@ -1,5 +1,6 @@
 #include "GeometriaHoja.h"
 
+#include "core/editor/Vista.h"
 #include "core/trabajo/Unidades.h"
 #include "core/trabajo/Valores.h"
 
@@ -70,9 +71,10 @@ QList<Marca> MarcasRegla(double inicio, double largo, float zoom, double desde, 
 }
 
 QString TextoPosicion(double x, double y, float zoom, const QLocale& idioma) {
+    const Vista vista(zoom);
     return QStringLiteral("X=%1 Y=%2 Cms")
-        .arg(FormatoFijo(CmDeTwips(x) / zoom, idioma, 2),
-             FormatoFijo(CmDeTwips(y) / zoom, idioma, 2));
+        .arg(FormatoFijo(CmDeTwips(vista.enModelo(x)), idioma, 2),
+             FormatoFijo(CmDeTwips(vista.enModelo(y)), idioma, 2));
 }
 
 double TamanoEtiqueta(int tamTip, float zoom) {
