@@ -259,9 +259,9 @@ private slots:
         QVERIFY(!p.barra().habilitada("BtnDeshacer"));
         p.comandos.NuevoCuadro();
         QVERIFY(p.barra().habilitada("BtnDeshacer"));
-        QCOMPARE(p.barra().herramienta("BtnDeshacer")->titulo,
+        QCOMPARE(p.barra().herramienta("BtnDeshacer")->titulo(),
                  QStringLiteral("&Deshacer nuevo cuadro"));
-        QCOMPARE(p.barra().herramienta("BtnRehacer")->titulo, QStringLiteral("&Rehacer"));
+        QCOMPARE(p.barra().herramienta("BtnRehacer")->titulo(), QStringLiteral("&Rehacer"));
         const QString ruta = QDir(m_dir.path()).filePath("uno.zul");
         b.dialogos.rutas = {ruta};
         p.despachador.ejecutar("BtnGuardar");

@@ -236,7 +236,7 @@ private slots:
                         continue;
                     const Herramienta* h = b.herramienta(e);
                     QVERIFY2(h, qPrintable(e));
-                    QVERIFY2(!h->titulo.isEmpty(), qPrintable(e));
+                    QVERIFY2(!h->titulo().isEmpty(), qPrintable(e));
                     QVERIFY2(!vistos.contains(h->id), qPrintable(m.id + u' ' + e));
                     vistos.append(h->id);
                 }
@@ -260,23 +260,24 @@ private slots:
                     const Herramienta* h = e == u"-" ? nullptr : b.herramienta(e);
                     if (!h)
                         continue;
-                    const qsizetype i = h->titulo.indexOf(u'&');
-                    if (i < 0 || i + 1 >= h->titulo.size())
+                    const qsizetype i = h->titulo().indexOf(u'&');
+                    if (i < 0 || i + 1 >= h->titulo().size())
                         continue;
-                    const QChar letra = h->titulo.at(i + 1).toLower();
+                    const QChar letra = h->titulo().at(i + 1).toLower();
                     QVERIFY2(!letras.contains(letra),
                              qPrintable(QStringLiteral("%1: %2 y %3")
-                                            .arg(m.id, letras.value(letra), h->titulo)));
-                    letras.insert(letra, h->titulo);
+                                            .arg(m.id, letras.value(letra), h->titulo())));
+                    letras.insert(letra, h->titulo());
                 }
             }
         // The letters operators already use stay where they were.
-        QCOMPARE(b.herramienta("BtnGuardar")->titulo, QStringLiteral("&Guardar"));
-        QCOMPARE(b.herramienta("BtnConfigurarHoja")->titulo, QStringLiteral("C&onfigurar página"));
-        QCOMPARE(b.herramienta("BtnPropiedades")->titulo, QStringLiteral("&Propiedades"));
-        QCOMPARE(b.herramienta("BtnBorrar")->titulo, QStringLiteral("&Borrar"));
-        QCOMPARE(b.herramienta("BtnAyuda")->titulo, QStringLiteral("&Ayuda"));
-        QCOMPARE(b.herramienta("BtnAcercade")->titulo, QStringLiteral("Acerca &de..."));
+        QCOMPARE(b.herramienta("BtnGuardar")->titulo(), QStringLiteral("&Guardar"));
+        QCOMPARE(b.herramienta("BtnConfigurarHoja")->titulo(),
+                 QStringLiteral("C&onfigurar página"));
+        QCOMPARE(b.herramienta("BtnPropiedades")->titulo(), QStringLiteral("&Propiedades"));
+        QCOMPARE(b.herramienta("BtnBorrar")->titulo(), QStringLiteral("&Borrar"));
+        QCOMPARE(b.herramienta("BtnAyuda")->titulo(), QStringLiteral("&Ayuda"));
+        QCOMPARE(b.herramienta("BtnAcercade")->titulo(), QStringLiteral("Acerca &de..."));
     }
 
     void despachoIgnoraMientrasActualizando() {

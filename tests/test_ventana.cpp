@@ -862,6 +862,29 @@ private slots:
         QCOMPARE(area->viewport()->mapTo(&v, QPoint()).y(), arribaX.y());
     }
 
+    // The window's menus and band hold the program's own actions: what the
+    // program decides shows at once, and a toggle the operator triggers is
+    // the program's state, dispatched once.
+    void accionesSonLasDelPrograma() {
+        Banco b;
+        Programa& p = b.crear();
+        PpalMdi v(p);
+        BarraHerramientas& barra = p.barra();
+        QCOMPARE(v.accion("BtnGuardar"), barra.accion("BtnGuardar"));
+        QVERIFY(!v.accion("BtnGuardar")->isEnabled()); // no job open
+        QCOMPARE(v.accion("BtnGuardar")->toolTip(), QStringLiteral("Guardar  (Ctrl+S)"));
+        b.dialogos.rutas = {CopiaFixture("serie_coma.zul")};
+        v.accion("BtnAbrir")->trigger();
+        QVERIFY(v.accion("BtnGuardar")->isEnabled());
+        QStringList clics;
+        connect(&barra, &BarraHerramientas::clic, this, [&](const QString& id) { clics << id; });
+        const bool antes = barra.pulsada("BtnEjes");
+        v.accion("BtnEjes")->trigger();
+        QCOMPARE(barra.pulsada("BtnEjes"), !antes);
+        QCOMPARE(p.editor.ejes(), !antes);
+        QCOMPARE(clics, QStringList{"BtnEjes"});
+    }
+
     // One box of 1,638 points at 1000 %: no picture is kept for it, and the
     // part in view is drawn all the same.
     void cuadroEnormeSinImagen() {

@@ -188,35 +188,21 @@ QLabel* PpalMdi::panel(int n) const {
 }
 
 void PpalMdi::crearAcciones() {
-    BarraHerramientas& barra = m_prog.barra();
-    for (const Herramienta& h : barra.herramientas()) {
+    // The tools' actions are the core's own; the window gives them pictures.
+    for (const Herramienta& h : m_prog.barra().herramientas()) {
         if (h.id == herramienta::CboMag || h.id == herramienta::TxtHoja)
             continue; // fields on the toolbar, not commands
         if (h.id == herramienta::MnuRecientes) {
             crearRecientes(h);
             continue;
         }
-        auto* a = new QAction(h.titulo, this);
-        a->setObjectName(h.id);
-        a->setShortcuts(h.atajos);
-        a->setCheckable(h.conmutable);
-        a->setIcon(IconoHerramienta(h.id));
-        const QString id = h.id;
-        connect(a, &QAction::triggered, this, [this, id, a] {
-            // The model owns the pressed state: put the widget back and let
-            // the model toggle and notify.
-            BarraHerramientas& b = m_prog.barra();
-            if (a->isCheckable())
-                a->setChecked(b.pulsada(id));
-            b.pulsar(id);
-        });
-        m_acciones.insert(h.id.toCaseFolded(), a);
-        actualizarAccion(h.id);
+        h.accion->setIcon(IconoHerramienta(h.id));
+        m_acciones.insert(h.id.toCaseFolded(), h.accion);
     }
 }
 
 void PpalMdi::crearRecientes(const Herramienta& h) {
-    m_recientes = new QMenu(h.titulo, this);
+    m_recientes = new QMenu(h.titulo(), this);
     m_recientes->setObjectName(h.id);
     m_recientes->setToolTipsVisible(true);
     m_recientes->setIcon(IconoHerramienta(h.id));
@@ -226,9 +212,13 @@ void PpalMdi::crearRecientes(const Herramienta& h) {
     connect(&m_prog.principal.recientes, &TrabajosRecientes::cambiada, this,
             &PpalMdi::llenarRecientes);
     llenarRecientes();
-    // Its entries are its commands.
+    // Its entries are its commands; its own action stands in the menu.
     m_prog.barra().marcarImplementada(h.id);
-    actualizarAccion(h.id);
+    connect(h.accion, &QAction::enabledChanged, a, &QAction::setEnabled);
+    connect(h.accion, &QAction::changed, a, [a, h] { a->setToolTip(h.accion->toolTip()); });
+    a->setEnabled(h.accion->isEnabled());
+    a->setToolTip(h.accion->toolTip());
+    a->setStatusTip(h.accion->statusTip());
 }
 
 void PpalMdi::llenarRecientes() {
@@ -265,11 +255,9 @@ void PpalMdi::crearMenus() {
                     m_zoom->setFocus();
                     m_zoom->showPopup();
                 });
-                connect(&barra, &BarraHerramientas::cambiada, a, [a, &barra](const QString& id) {
-                    if (id == herramienta::CboMag)
-                        a->setEnabled(barra.habilitada(id) && barra.herramienta(id)->implementada);
-                });
-                a->setEnabled(barra.utilizable(herramienta::CboMag));
+                QAction* campo = barra.accion(herramienta::CboMag);
+                connect(campo, &QAction::enabledChanged, a, &QAction::setEnabled);
+                a->setEnabled(campo->isEnabled());
             } else {
                 menu->addAction(accion(e));
             }
@@ -358,7 +346,7 @@ QWidget* PpalMdi::crearCampoHoja(QWidget* padre) {
     auto* fila = new QHBoxLayout(caja);
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(2);
-    fila->addWidget(new QLabel(h.titulo, caja));
+    fila->addWidget(new QLabel(h.titulo(), caja));
     // What is typed is the sheet, as typed; Enter shows it.
     m_hoja = new QLineEdit(caja);
     m_hoja->setObjectName(herramienta::TxtHoja);
@@ -412,30 +400,12 @@ void PpalMdi::crearBarraEstado() {
 }
 
 void PpalMdi::actualizarAccion(const QString& id) {
+    // The commands' actions keep their own state; the two fields follow theirs.
     BarraHerramientas& barra = m_prog.barra();
-    if (id == herramienta::CboMag) {
-        if (m_zoom)
-            m_zoom->setEnabled(barra.utilizable(id));
-        return;
-    }
-    if (id == herramienta::TxtHoja) {
-        if (m_hoja)
-            m_hoja->setEnabled(barra.utilizable(id));
-        return;
-    }
-    QAction* a = accion(id);
-    if (!a)
-        return;
-    const Herramienta& h = *barra.herramienta(id);
-    a->setText(h.titulo);
-    QString consejo = h.consejo.isEmpty() ? QString(h.titulo).remove(u'&') : h.consejo;
-    if (!h.atajos.isEmpty())
-        consejo += QStringLiteral(" (%1)").arg(h.atajos.first().toString(QKeySequence::NativeText));
-    a->setToolTip(consejo);
-    a->setStatusTip(h.consejo);
-    a->setEnabled(barra.utilizable(id));
-    if (a->isCheckable())
-        a->setChecked(barra.pulsada(id));
+    if (id == herramienta::CboMag && m_zoom)
+        m_zoom->setEnabled(barra.utilizable(id));
+    else if (id == herramienta::TxtHoja && m_hoja)
+        m_hoja->setEnabled(barra.utilizable(id));
 }
 
 void PpalMdi::actualizarPanel(int n) {

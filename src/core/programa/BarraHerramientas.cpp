@@ -1,17 +1,40 @@
 #include "BarraHerramientas.h"
 #include "core/programa/Herramientas.h"
 
+void BarraHerramientas::agregar(const QString& id, const QString& titulo, const QString& consejo,
+                                bool conmutable) {
+    Herramienta h;
+    h.id = id;
+    h.consejo = consejo;
+    h.conmutable = conmutable;
+    h.accion = new QAction(titulo, this);
+    h.accion->setObjectName(id);
+    h.accion->setCheckable(conmutable);
+    connect(h.accion, &QAction::triggered, this, [this, id] { activada(id); });
+    m_indice.insert(h.id.toCaseFolded(), static_cast<int>(m_herramientas.size()));
+    m_herramientas.push_back(h);
+    reflejar(m_herramientas.back());
+}
+
+void BarraHerramientas::fijarAtajos(const QString& id, const QList<QKeySequence>& atajos) {
+    Herramienta* h = buscar(id);
+    h->accion->setShortcuts(atajos);
+    reflejar(*h);
+}
+
+void BarraHerramientas::reflejar(Herramienta& h) {
+    QAction* a = h.accion;
+    QString consejo = h.consejo.isEmpty() ? a->text().remove(u'&') : h.consejo;
+    if (!a->shortcut().isEmpty())
+        consejo += QStringLiteral(" (%1)").arg(a->shortcut().toString(QKeySequence::NativeText));
+    a->setToolTip(consejo);
+    a->setStatusTip(h.consejo);
+    a->setEnabled(h.habilitada && h.implementada);
+}
+
 BarraHerramientas::BarraHerramientas(QObject* padre) : QObject(padre) {
     const auto t = [this](const QString& id, const QString& titulo, const QString& consejo,
-                          bool conmutable = false) {
-        Herramienta h;
-        h.id = id;
-        h.titulo = titulo;
-        h.consejo = consejo;
-        h.conmutable = conmutable;
-        m_indice.insert(h.id.toCaseFolded(), static_cast<int>(m_herramientas.size()));
-        m_herramientas.push_back(h);
-    };
+                          bool conmutable = false) { agregar(id, titulo, consejo, conmutable); };
     t(herramienta::BtnAbrir, QStringLiteral("&Abrir"), {});
     // A submenu: its entries are the recent jobs, each opening its file.
     t(herramienta::MnuRecientes, QStringLiteral("&Trabajos recientes"),
@@ -82,8 +105,8 @@ BarraHerramientas::BarraHerramientas(QObject* padre) : QObject(padre) {
 
     // The keys desktop programs use for the same commands (written out: the
     // platform's standard keys need a running GUI, and these are the same).
-    const auto atajos = [this](const QString& id, QList<QKeySequence> teclas) {
-        buscar(id)->atajos = std::move(teclas);
+    const auto atajos = [this](const QString& id, const QList<QKeySequence>& teclas) {
+        fijarAtajos(id, teclas);
     };
     atajos(herramienta::BtnNuevo, {QKeySequence(Qt::CTRL | Qt::Key_N)});
     atajos(herramienta::BtnAbrir, {QKeySequence(Qt::CTRL | Qt::Key_O)});
@@ -200,6 +223,11 @@ const Herramienta* BarraHerramientas::herramienta(const QString& id) const {
     return const_cast<BarraHerramientas*>(this)->buscar(id);
 }
 
+QAction* BarraHerramientas::accion(const QString& id) const {
+    const Herramienta* h = herramienta(id);
+    return h ? h->accion : nullptr;
+}
+
 QString BarraHerramientas::idCanonico(const QString& id) const {
     const Herramienta* h = herramienta(id);
     return h ? h->id : QString();
@@ -220,16 +248,18 @@ void BarraHerramientas::habilitar(const QString& id, bool si) {
     if (!h || h->habilitada == si)
         return;
     h->habilitada = si;
+    reflejar(*h);
     emit cambiada(h->id);
 }
 
 void BarraHerramientas::fijarTitulo(const QString& id, const QString& titulo,
                                     const QString& consejo) {
     Herramienta* h = buscar(id);
-    if (!h || (h->titulo == titulo && h->consejo == consejo))
+    if (!h || (h->titulo() == titulo && h->consejo == consejo))
         return;
-    h->titulo = titulo;
+    h->accion->setText(titulo);
     h->consejo = consejo;
+    reflejar(*h);
     emit cambiada(h->id);
 }
 
@@ -238,20 +268,21 @@ void BarraHerramientas::marcarImplementada(const QString& id) {
     if (!h || h->implementada)
         return;
     h->implementada = true;
+    reflejar(*h);
     emit cambiada(h->id);
 }
 
 bool BarraHerramientas::pulsada(const QString& id) const {
     const Herramienta* h = herramienta(id);
-    return h && h->pulsada;
+    return h && h->pulsada();
 }
 
 void BarraHerramientas::fijarPulsada(const QString& id, bool si) {
     Herramienta* h = buscar(id);
     if (!h || !h->conmutable)
         return;
-    const bool cambio = h->pulsada != si;
-    h->pulsada = si;
+    const bool cambio = h->pulsada() != si;
+    h->accion->setChecked(si);
     if (cambio)
         emit cambiada(h->id);
     emit clic(h->id);
@@ -262,10 +293,17 @@ void BarraHerramientas::pulsar(const QString& id) {
     if (!h)
         return;
     if (h->conmutable) {
-        fijarPulsada(h->id, !h->pulsada);
+        fijarPulsada(h->id, !h->pulsada());
         return;
     }
     emit clic(h->id);
+}
+
+void BarraHerramientas::activada(const QString& id) {
+    // A toggle's action has already changed its own state.
+    if (buscar(id)->conmutable)
+        emit cambiada(id);
+    emit clic(id);
 }
 
 void BarraHerramientas::agregarEntradaZoom(const QString& texto) {

@@ -1,9 +1,12 @@
-// The main window's commands as data: every tool with its caption, tooltip,
-// enabled flag and pressed state, the menus and the toolbar band they stand
-// in, the zoom field and the Hoja field. Tool ids match without regard to case. The widgets
-// show this model and report clicks back to it; the dispatcher acts on them.
+// The main window's commands: every tool is a QAction of its own, made here
+// (caption, keys, tooltip, checkable, enabled, pressed), and the menus and
+// the toolbar band they stand in are data. The window only adds these
+// actions to its menus and bars (and gives them their pictures); the
+// operator's trigger reaches the dispatcher through clic. Also the zoom
+// field and the Hoja field. Tool ids match without regard to case.
 #pragma once
 
+#include <QAction>
 #include <QHash>
 #include <QKeySequence>
 #include <QObject>
@@ -13,13 +16,16 @@
 
 struct Herramienta {
     QString id;
-    QString titulo;  // menu text, "&" before the access letter
-    QString consejo; // tooltip
+    // Its caption (menu text, "&" before the access letter), keys (the first
+    // one shown in the tooltip), pressed state and what the operator can
+    // press: enabled and wired to a command.
+    QAction* accion = nullptr;
+    QString consejo; // tooltip, without the key
     bool conmutable = false;
-    bool habilitada = false; // the state the program asked for
-    bool pulsada = false;
-    bool implementada = false;  // a command is wired to it
-    QList<QKeySequence> atajos; // the keys that run it, the first one shown
+    bool habilitada = false;   // the state the program asked for
+    bool implementada = false; // a command is wired to it
+    QString titulo() const { return accion->text(); }
+    bool pulsada() const { return accion->isChecked(); }
 };
 
 struct Menu {
@@ -53,6 +59,7 @@ public:
 
     // Nullptr for an unknown id.
     const Herramienta* herramienta(const QString& id) const;
+    QAction* accion(const QString& id) const;
     bool existe(const QString& id) const { return herramienta(id) != nullptr; }
     QString idCanonico(const QString& id) const;
 
@@ -107,6 +114,12 @@ signals:
 
 private:
     Herramienta* buscar(const QString& id);
+    void agregar(const QString& id, const QString& titulo, const QString& consejo, bool conmutable);
+    void fijarAtajos(const QString& id, const QList<QKeySequence>& atajos);
+    // The action's enabled state and tooltip from the tool's.
+    void reflejar(Herramienta& h);
+    // The operator triggered the action (it already changed a toggle).
+    void activada(const QString& id);
     std::vector<Herramienta> m_herramientas;
     QHash<QString, int> m_indice; // case-folded id -> position
     std::vector<Menu> m_menus;
