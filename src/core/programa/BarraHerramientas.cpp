@@ -33,76 +33,96 @@ void BarraHerramientas::reflejar(Herramienta& h) {
 }
 
 BarraHerramientas::BarraHerramientas(QObject* padre) : QObject(padre) {
-    const auto t = [this](const QString& id, const QString& titulo, const QString& consejo,
-                          bool conmutable = false) { agregar(id, titulo, consejo, conmutable); };
-    t(herramienta::BtnAbrir, QStringLiteral("&Abrir"), {});
-    // A submenu: its entries are the recent jobs, each opening its file.
-    t(herramienta::MnuRecientes, QStringLiteral("&Trabajos recientes"),
-      QStringLiteral("Abrir uno de los últimos trabajos abiertos o guardados"));
-    t(herramienta::BtnNuevo, QStringLiteral("&Nuevo"), {});
-    t(herramienta::BtnGuardar, QStringLiteral("&Guardar"), QStringLiteral("Guardar "));
-    t(herramienta::BtnGuardComo, QStringLiteral("Guardar co&mo..."), {});
-    t(herramienta::BtnConfigurarHoja, QStringLiteral("C&onfigurar página"), {});
-    t(herramienta::BtnSeleccionarPrint, QStringLiteral("Selecciona&r impresora"),
-      QStringLiteral("Selecionar impresora"));
-    t(herramienta::BtnPrueba, QStringLiteral("&Prueba"), QStringLiteral("Impresión de prueba"));
-    t(herramienta::BtnImprimir, QStringLiteral("&Imprimir"), QStringLiteral("Imprimir trabajo"));
-    t(herramienta::BtnExportarPdf, QStringLiteral("&Exportar a PDF..."),
-      QStringLiteral("Exportar la tirada a un archivo PDF"));
-    t(herramienta::BtnCerrarTrabajo, QStringLiteral("&Cerrar trabajo"),
-      QStringLiteral("Cerrar trabajo"));
-    t(herramienta::BtnSalir, QStringLiteral("&Salir"), QStringLiteral("Salir del programa"));
-    t(herramienta::BtnNuevocuadro, QStringLiteral("&Nuevo cuadro"),
-      QStringLiteral("Insertar un nuevo cuadro"));
-    t(herramienta::BtnPropiedades, QStringLiteral("&Propiedades"),
-      QStringLiteral("Propiedades cuadro activo"));
-    t(herramienta::BtnCortar, QStringLiteral("C&ortar"), QStringLiteral("Cortar selección"));
-    t(herramienta::BtnCopiar, QStringLiteral("&Copiar"), QStringLiteral("Copiar selección"));
-    t(herramienta::BtnPegar, QStringLiteral("Pe&gar"), QStringLiteral("Pegar"));
-    t(herramienta::BtnBorrar, QStringLiteral("&Borrar"),
-      QStringLiteral("Borrar cuadro/s activo/s"));
-    t(herramienta::BtnLineasGuia, QStringLiteral("&Lineas guía"),
-      QStringLiteral("Insertar lineas guía al cuadro activo"), true);
-    t(herramienta::BtnBloquear, QStringLiteral("Bloq&uear"),
-      QStringLiteral("Bloquear cuadro activo"), true);
-    t(herramienta::BtnEjes, QStringLiteral("&Ejes centrales"),
-      QStringLiteral("Visualizar ejes centrales"), true);
-    t(herramienta::BtnRegla, QStringLiteral("Regla"), QStringLiteral("Visualizar reglas"), true);
-    t(herramienta::BtnMargenes, QStringLiteral("Márgenes"),
-      QStringLiteral("Visualizar márgenes de impresión"), true);
-    t(herramienta::BtnAlinearHorizontal, QStringLiteral("Alinear &horizontal"),
-      QStringLiteral("Alinear horizontal"));
-    t(herramienta::BtnAlinearvertical, QStringLiteral("Alinear &vertical"),
-      QStringLiteral("Alinear vertical"));
-    t(herramienta::BtnAjustesImpresion, QStringLiteral("&Ajustar impresión"),
-      QStringLiteral("Ajustes de  impresión"));
-    t(herramienta::BtnOpciones, QStringLiteral("O&pciones..."), {});
-    t(herramienta::BtnHistorialTiradas, QStringLiteral("&Historial de tiradas..."),
-      QStringLiteral("Las tiradas impresas: reimprimir hojas o continuar una tirada"));
-    t(herramienta::BtnAyuda, QStringLiteral("&Ayuda"), {});
-    t(herramienta::BtnHelp, QStringLiteral("Ayuda"), QStringLiteral("Ayuda"));
-    t(herramienta::BtnAcercade, QStringLiteral("Acerca &de..."), {});
-    t(herramienta::CboMag, QStringLiteral("Zoom"), {});
-    t(herramienta::TxtHoja, QStringLiteral("Hoja"),
-      QStringLiteral("Hoja de la tirada que se ve (Re Pág, Av Pág, Inicio, Fin)"));
-    t(herramienta::BtnDeshacer, QStringLiteral("&Deshacer"), QStringLiteral("Deshacer"));
-    t(herramienta::BtnRehacer, QStringLiteral("&Rehacer"), QStringLiteral("Rehacer"));
-    t(herramienta::BtnSeleccionarTodo, QStringLiteral("Seleccionar &todo"),
-      QStringLiteral("Seleccionar todos los cuadros"));
-    t(herramienta::BtnAcercar, QStringLiteral("&Acercar"), QStringLiteral("Acercar"));
-    t(herramienta::BtnAlejar, QStringLiteral("Ale&jar"), QStringLiteral("Alejar"));
-    t(herramienta::BtnVistaPreliminar, QStringLiteral("&Vista preliminar"),
-      QStringLiteral("Ver las hojas de la tirada antes de imprimir"));
-    t(herramienta::BtnRepetir, QStringLiteral("&Repetir..."),
-      QStringLiteral("Repetir los cuadros seleccionados a lo ancho y a lo alto"));
-    t(herramienta::BtnContinuarNumeracion, QStringLiteral("&Continuar numeración..."),
-      QStringLiteral("Que la próxima tirada empiece donde termina esta"));
-    // The form under the boxes: shown on screen only, never printed.
-    t(herramienta::BtnImagenFondo, QStringLiteral("Imagen de &fondo..."),
-      QStringLiteral("Mostrar bajo los cuadros una imagen del impreso (no se imprime)"));
-    t(herramienta::BtnQuitarFondo, QStringLiteral("&Quitar imagen de fondo"),
-      QStringLiteral("Dejar de mostrar la imagen de fondo de este trabajo"));
+    registrarArchivo();
+    registrarEdicion();
+    registrarVistaYAyuda();
+    fijarAtajosDeEscritorio();
+    armarMenus();
+    armarBanda();
+}
 
+// Each tool is one registration: its id, caption, tooltip and whether it
+// toggles; its picture is the window's (by id).
+void BarraHerramientas::registrarArchivo() {
+    agregar(herramienta::BtnAbrir, QStringLiteral("&Abrir"), {});
+    // A submenu: its entries are the recent jobs, each opening its file.
+    agregar(herramienta::MnuRecientes, QStringLiteral("&Trabajos recientes"),
+            QStringLiteral("Abrir uno de los últimos trabajos abiertos o guardados"));
+    agregar(herramienta::BtnNuevo, QStringLiteral("&Nuevo"), {});
+    agregar(herramienta::BtnGuardar, QStringLiteral("&Guardar"), QStringLiteral("Guardar "));
+    agregar(herramienta::BtnGuardComo, QStringLiteral("Guardar co&mo..."), {});
+    agregar(herramienta::BtnConfigurarHoja, QStringLiteral("C&onfigurar página"), {});
+    agregar(herramienta::BtnSeleccionarPrint, QStringLiteral("Selecciona&r impresora"),
+            QStringLiteral("Selecionar impresora"));
+    agregar(herramienta::BtnPrueba, QStringLiteral("&Prueba"),
+            QStringLiteral("Impresión de prueba"));
+    agregar(herramienta::BtnImprimir, QStringLiteral("&Imprimir"),
+            QStringLiteral("Imprimir trabajo"));
+    agregar(herramienta::BtnExportarPdf, QStringLiteral("&Exportar a PDF..."),
+            QStringLiteral("Exportar la tirada a un archivo PDF"));
+    agregar(herramienta::BtnCerrarTrabajo, QStringLiteral("&Cerrar trabajo"),
+            QStringLiteral("Cerrar trabajo"));
+    agregar(herramienta::BtnSalir, QStringLiteral("&Salir"), QStringLiteral("Salir del programa"));
+}
+
+void BarraHerramientas::registrarEdicion() {
+    agregar(herramienta::BtnNuevocuadro, QStringLiteral("&Nuevo cuadro"),
+            QStringLiteral("Insertar un nuevo cuadro"));
+    agregar(herramienta::BtnPropiedades, QStringLiteral("&Propiedades"),
+            QStringLiteral("Propiedades cuadro activo"));
+    agregar(herramienta::BtnCortar, QStringLiteral("C&ortar"), QStringLiteral("Cortar selección"));
+    agregar(herramienta::BtnCopiar, QStringLiteral("&Copiar"), QStringLiteral("Copiar selección"));
+    agregar(herramienta::BtnPegar, QStringLiteral("Pe&gar"), QStringLiteral("Pegar"));
+    agregar(herramienta::BtnBorrar, QStringLiteral("&Borrar"),
+            QStringLiteral("Borrar cuadro/s activo/s"));
+    agregar(herramienta::BtnLineasGuia, QStringLiteral("&Lineas guía"),
+            QStringLiteral("Insertar lineas guía al cuadro activo"), true);
+    agregar(herramienta::BtnBloquear, QStringLiteral("Bloq&uear"),
+            QStringLiteral("Bloquear cuadro activo"), true);
+    agregar(herramienta::BtnEjes, QStringLiteral("&Ejes centrales"),
+            QStringLiteral("Visualizar ejes centrales"), true);
+    agregar(herramienta::BtnRegla, QStringLiteral("Regla"), QStringLiteral("Visualizar reglas"),
+            true);
+    agregar(herramienta::BtnMargenes, QStringLiteral("Márgenes"),
+            QStringLiteral("Visualizar márgenes de impresión"), true);
+    agregar(herramienta::BtnAlinearHorizontal, QStringLiteral("Alinear &horizontal"),
+            QStringLiteral("Alinear horizontal"));
+    agregar(herramienta::BtnAlinearvertical, QStringLiteral("Alinear &vertical"),
+            QStringLiteral("Alinear vertical"));
+    agregar(herramienta::BtnAjustesImpresion, QStringLiteral("&Ajustar impresión"),
+            QStringLiteral("Ajustes de  impresión"));
+    agregar(herramienta::BtnOpciones, QStringLiteral("O&pciones..."), {});
+    agregar(herramienta::BtnHistorialTiradas, QStringLiteral("&Historial de tiradas..."),
+            QStringLiteral("Las tiradas impresas: reimprimir hojas o continuar una tirada"));
+}
+
+void BarraHerramientas::registrarVistaYAyuda() {
+    agregar(herramienta::BtnAyuda, QStringLiteral("&Ayuda"), {});
+    agregar(herramienta::BtnHelp, QStringLiteral("Ayuda"), QStringLiteral("Ayuda"));
+    agregar(herramienta::BtnAcercade, QStringLiteral("Acerca &de..."), {});
+    agregar(herramienta::CboMag, QStringLiteral("Zoom"), {});
+    agregar(herramienta::TxtHoja, QStringLiteral("Hoja"),
+            QStringLiteral("Hoja de la tirada que se ve (Re Pág, Av Pág, Inicio, Fin)"));
+    agregar(herramienta::BtnDeshacer, QStringLiteral("&Deshacer"), QStringLiteral("Deshacer"));
+    agregar(herramienta::BtnRehacer, QStringLiteral("&Rehacer"), QStringLiteral("Rehacer"));
+    agregar(herramienta::BtnSeleccionarTodo, QStringLiteral("Seleccionar &todo"),
+            QStringLiteral("Seleccionar todos los cuadros"));
+    agregar(herramienta::BtnAcercar, QStringLiteral("&Acercar"), QStringLiteral("Acercar"));
+    agregar(herramienta::BtnAlejar, QStringLiteral("Ale&jar"), QStringLiteral("Alejar"));
+    agregar(herramienta::BtnVistaPreliminar, QStringLiteral("&Vista preliminar"),
+            QStringLiteral("Ver las hojas de la tirada antes de imprimir"));
+    agregar(herramienta::BtnRepetir, QStringLiteral("&Repetir..."),
+            QStringLiteral("Repetir los cuadros seleccionados a lo ancho y a lo alto"));
+    agregar(herramienta::BtnContinuarNumeracion, QStringLiteral("&Continuar numeración..."),
+            QStringLiteral("Que la próxima tirada empiece donde termina esta"));
+    // The form under the boxes: shown on screen only, never printed.
+    agregar(herramienta::BtnImagenFondo, QStringLiteral("Imagen de &fondo..."),
+            QStringLiteral("Mostrar bajo los cuadros una imagen del impreso (no se imprime)"));
+    agregar(herramienta::BtnQuitarFondo, QStringLiteral("&Quitar imagen de fondo"),
+            QStringLiteral("Dejar de mostrar la imagen de fondo de este trabajo"));
+}
+
+void BarraHerramientas::fijarAtajosDeEscritorio() {
     // The keys desktop programs use for the same commands (written out: the
     // platform's standard keys need a running GUI, and these are the same).
     const auto atajos = [this](const QString& id, const QList<QKeySequence>& teclas) {
@@ -129,7 +149,9 @@ BarraHerramientas::BarraHerramientas(QObject* padre) : QObject(padre) {
     atajos(herramienta::BtnAcercar,
            {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     atajos(herramienta::BtnAlejar, {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+}
 
+void BarraHerramientas::armarMenus() {
     const QString s = QStringLiteral("-");
     m_menus = {
         {herramienta::MnuArchivo,
@@ -175,6 +197,10 @@ BarraHerramientas::BarraHerramientas(QObject* padre) : QObject(padre) {
           herramienta::BtnAlinearHorizontal, herramienta::BtnAlinearvertical,
           herramienta::BtnRepetir}},
     };
+}
+
+void BarraHerramientas::armarBanda() {
+    const QString s = QStringLiteral("-");
     m_banda = {herramienta::BtnAbrir,
                herramienta::BtnGuardar,
                herramienta::BtnNuevo,

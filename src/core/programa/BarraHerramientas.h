@@ -114,7 +114,14 @@ signals:
 
 private:
     Herramienta* buscar(const QString& id);
-    void agregar(const QString& id, const QString& titulo, const QString& consejo, bool conmutable);
+    void agregar(const QString& id, const QString& titulo, const QString& consejo,
+                 bool conmutable = false);
+    void registrarArchivo();
+    void registrarEdicion();
+    void registrarVistaYAyuda();
+    void fijarAtajosDeEscritorio();
+    void armarMenus();
+    void armarBanda();
     void fijarAtajos(const QString& id, const QList<QKeySequence>& atajos);
     // The action's enabled state and tooltip from the tool's.
     void reflejar(Herramienta& h);
