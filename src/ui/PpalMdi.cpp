@@ -8,15 +8,16 @@
 #include "core/programa/Programa.h"
 #include "core/puertos/Ajustes.h"
 #include "core/puertos/Impresora.h"
+#include "ui/FrmContinuar.h"
 #include "ui/FrmDrag.h"
 #include "ui/FrmHistorial.h"
 #include "ui/FrmOpciones.h"
 #include "ui/FrmPapel.h"
 #include "ui/FrmProp.h"
+#include "ui/FrmRepetir.h"
 #include "ui/FrmSetup.h"
 #include "ui/Iconos.h"
 #include "ui/MarcoTamano.h"
-#include "ui/OrdenesNumeracion.h"
 #include "ui/VisorAyuda.h"
 
 #include <QAction>
@@ -74,9 +75,9 @@ PpalMdi::PpalMdi(Programa& programa, QWidget* padre) : QMainWindow(padre), m_pro
     connect(&p.documento, &Documento::abiertoCambiado, this, &PpalMdi::editorCambiado);
     connect(&p, &Principal::terminar, this, &PpalMdi::terminar);
     connect(&p.barra, &BarraHerramientas::cambiada, this, &PpalMdi::actualizarAccion);
-    // Commands whose work is a window of their own.
+    // Commands whose work is a window of their own: wired by the program,
+    // shown here.
     m_prog.comandos.mostrarPropiedades = [this](int i) { MostrarPropiedades(i); };
-    RegistrarOrdenesNumeracion(m_prog, this);
     // The help outlives no window of its own, but may outlive this one.
     VisorAyuda::variables().insert(QStringLiteral("flechas"), [ventana = QPointer<PpalMdi>(this)] {
         if (!ventana)
@@ -85,38 +86,35 @@ PpalMdi::PpalMdi(Programa& programa, QWidget* padre) : QMainWindow(padre), m_pro
         return TextoFlechas(d.abierto() ? std::optional(d.Trabajo().Zoom) : std::nullopt,
                             ventana->m_prog.preferencias().idioma());
     });
-    const auto ayuda = [this] { VisorAyuda::Abrir(this, {}); };
-    m_prog.despachador.registrar(herramienta::BtnAyuda, ayuda);
-    m_prog.despachador.registrar(herramienta::BtnHelp, ayuda);
-    m_prog.despachador.registrar(herramienta::BtnAcercade, [this] {
+    VentanasPrograma v;
+    v.repetir = [this](RepetirCuadros& repetir) {
+        FrmRepetir dialogo(repetir, m_prog.documento(), this);
+        dialogo.exec();
+    };
+    v.continuarNumeracion = [this](ContinuarNumeracion& continuar) {
+        FrmContinuar dialogo(continuar, this);
+        dialogo.exec();
+    };
+    v.ayuda = [this] { VisorAyuda::Abrir(this, {}); };
+    v.acercaDe = [this] {
         AcercaDe acerca(m_prog.principal.servicios().carpetaAjustes,
                         m_prog.principal.impresoras().impresoras(), this);
         acerca.exec();
-        if (m_prog.documento().abierto())
-            ActualizarPegar(m_prog.principal);
-    });
-    m_prog.despachador.registrar(herramienta::BtnOpciones, [this] {
-        Principal& p = m_prog.principal;
-        Opciones opciones(p.documento, p.preferencias, p.impresoras(), p.mensajes());
+    };
+    v.opciones = [this](Opciones& opciones) {
         FrmOpciones dialogo(opciones, this);
         dialogo.exec();
-    });
-    // The editor follows the sheet the dialog writes into the job.
-    m_prog.despachador.registrar(herramienta::BtnConfigurarHoja, [this] {
-        Principal& p = m_prog.principal;
-        ConfiguracionPagina configuracion(p.documento, p.preferencias, p.mensajes());
+    };
+    v.configurarHoja = [this](ConfiguracionPagina& configuracion) {
         FrmPapel dialogo(configuracion, this);
         dialogo.exec();
-    });
-    m_prog.despachador.registrar(herramienta::BtnHistorialTiradas,
-                                 [this] { MostrarHistorialTiradas(m_prog, this); });
-    m_prog.despachador.registrar(herramienta::BtnAjustesImpresion, [this] {
-        Principal& p = m_prog.principal;
-        AjusteImpresora ajuste(p.preferencias, p.politica, p.mensajes(), p.dialogosImpresion(),
-                               m_prog.impresora, p.servicios().carpetasAjusteAntiguo);
+    };
+    v.historialTiradas = [this] { MostrarHistorialTiradas(m_prog, this); };
+    v.ajustesImpresion = [this](AjusteImpresora& ajuste) {
         FrmSetup dialogo(ajuste, this);
         dialogo.exec();
-    });
+    };
+    m_prog.OrdenesVentanas(std::move(v));
 
     for (int n = 1; n <= 4; ++n)
         actualizarPanel(n);

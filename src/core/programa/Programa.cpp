@@ -1,4 +1,9 @@
 #include "Programa.h"
+#include "core/dialogos/ConfiguracionPagina.h"
+#include "core/dialogos/ContinuarNumeracion.h"
+#include "core/dialogos/Opciones.h"
+#include "core/editor/RepetirCuadros.h"
+#include "core/impresion/AjusteImpresora.h"
 #include "core/programa/Herramientas.h"
 
 #include "core/fallas/Fallas.h"
@@ -46,6 +51,44 @@ Programa::Programa(const Servicios& servicios)
     OrdenesCuadro();
     OrdenesHistoria();
     OrdenesFondo();
+}
+
+void Programa::OrdenesVentanas(VentanasPrograma ventanas) {
+    m_ventanas = std::move(ventanas);
+    VentanasPrograma& v = m_ventanas;
+    Principal& p = principal;
+    despachador.registrar(herramienta::BtnRepetir, [this, &v, &p] {
+        RepetirCuadros repetir(p.documento, editor.seleccion(), p.preferencias, p.mensajes());
+        if (repetir.Abrir())
+            v.repetir(repetir);
+    });
+    despachador.registrar(herramienta::BtnContinuarNumeracion, [&v, &p] {
+        ContinuarNumeracion continuar(p.documento, p.preferencias, p.mensajes());
+        if (continuar.Abrir())
+            v.continuarNumeracion(continuar);
+    });
+    despachador.registrar(herramienta::BtnAyuda, [&v] { v.ayuda(); });
+    despachador.registrar(herramienta::BtnHelp, [&v] { v.ayuda(); });
+    despachador.registrar(herramienta::BtnAcercade, [&v, &p] {
+        v.acercaDe();
+        if (p.documento.abierto())
+            ActualizarPegar(p);
+    });
+    despachador.registrar(herramienta::BtnOpciones, [&v, &p] {
+        Opciones opciones(p.documento, p.preferencias, p.impresoras(), p.mensajes());
+        v.opciones(opciones);
+    });
+    // The editor follows the sheet the dialog writes into the job.
+    despachador.registrar(herramienta::BtnConfigurarHoja, [&v, &p] {
+        ConfiguracionPagina configuracion(p.documento, p.preferencias, p.mensajes());
+        v.configurarHoja(configuracion);
+    });
+    despachador.registrar(herramienta::BtnHistorialTiradas, [&v] { v.historialTiradas(); });
+    despachador.registrar(herramienta::BtnAjustesImpresion, [this, &v, &p] {
+        AjusteImpresora ajuste(p.preferencias, p.politica, p.mensajes(), p.dialogosImpresion(),
+                               impresora, p.servicios().carpetasAjusteAntiguo);
+        v.ajustesImpresion(ajuste);
+    });
 }
 
 void Programa::OrdenesFondo() {

@@ -13,6 +13,28 @@
 #include "core/programa/Despachador.h"
 #include "core/programa/Principal.h"
 
+#include <functional>
+
+class RepetirCuadros;
+class ContinuarNumeracion;
+class Opciones;
+class ConfiguracionPagina;
+class AjusteImpresora;
+
+// The commands whose work is a window of its own: the desktop program's main
+// window shows each with what the command prepared. Every command is still
+// wired here, in Programa; the window only shows.
+struct VentanasPrograma {
+    std::function<void(RepetirCuadros&)> repetir;
+    std::function<void(ContinuarNumeracion&)> continuarNumeracion;
+    std::function<void()> ayuda;
+    std::function<void()> acercaDe;
+    std::function<void(Opciones&)> opciones;
+    std::function<void(ConfiguracionPagina&)> configurarHoja;
+    std::function<void()> historialTiradas;
+    std::function<void(AjusteImpresora&)> ajustesImpresion;
+};
+
 class Programa {
 public:
     explicit Programa(const Servicios& servicios);
@@ -33,6 +55,8 @@ public:
 
     // "Exportar a PDF...": the run into a PDF file chosen by the operator.
     void ExportarPdf();
+    // The commands that show a window, wired once a window can show them.
+    void OrdenesVentanas(VentanasPrograma ventanas);
 
 private:
     // The commands wired to the tools: the job's, the view's, the boxes'.
@@ -44,6 +68,7 @@ private:
     // "Imagen de fondo..." and "Quitar imagen de fondo", their states
     // following the job and its picture; the picture follows the saves.
     void OrdenesFondo();
+    VentanasPrograma m_ventanas;
     // The editor's aids as the toggles stand.
     void SincronizarVista();
     // The zoom field's entry: the editor's zoom, the field's text.
