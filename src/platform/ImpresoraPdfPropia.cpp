@@ -1,12 +1,12 @@
 #include "ImpresoraPdfPropia.h"
 
-#include "EscritorPdf.h"
 #include "ImpresoraQt.h"
 #include "core/fallas/Falla.h"
 #include "core/impresion/GeometriaImpresora.h"
 #include "core/impresion/Impresion.h"
 #include "core/trabajo/Colores.h"
 #include "core/trabajo/Unidades.h"
+#include "pdf/EscritorPdf.h"
 
 #include <QBuffer>
 #include <QDataStream>
