@@ -1,5 +1,7 @@
 #include "EscritorPdf.h"
 
+#include "NoExacto.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -79,10 +81,6 @@ std::string TextoPdf(const QString& t) {
         Hex16(s, c.unicode());
     s += '>';
     return s;
-}
-
-QString CodigoU(char32_t c) {
-    return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
 }
 
 quint16 Be16(const QByteArray& t, int i) {
@@ -175,7 +173,7 @@ hb_font_funcs_t* FuncionesQt() {
 
 // Characters a run shapes on its own: Latin and the common ones (digits,
 // punctuation, symbols), left to right, no marks or invisible controls.
-std::optional<QString> MotivoNoSimple(char32_t c, bool& latino) {
+std::optional<NoExacto> MotivoNoSimple(char32_t c, bool& latino) {
     switch (QChar::category(c)) {
     case QChar::Other_Control:
     case QChar::Other_Format:
@@ -187,8 +185,7 @@ std::optional<QString> MotivoNoSimple(char32_t c, bool& latino) {
     case QChar::Mark_Enclosing:
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
-        return QStringLiteral("el texto lleva un carácter de control o de combinación (%1)")
-            .arg(CodigoU(c));
+        return NoExacto::Control(c);
     default:
         break;
     }
@@ -204,7 +201,7 @@ std::optional<QString> MotivoNoSimple(char32_t c, bool& latino) {
     case QChar::DirFSI:
     case QChar::DirPDF:
     case QChar::DirPDI:
-        return QStringLiteral("el texto se escribe de derecha a izquierda (%1)").arg(CodigoU(c));
+        return NoExacto::DerechaAIzquierda(c);
     default:
         break;
     }
@@ -212,9 +209,7 @@ std::optional<QString> MotivoNoSimple(char32_t c, bool& latino) {
     if (s == QChar::Script_Latin)
         latino = true;
     else if (s != QChar::Script_Common)
-        return QStringLiteral("el texto usa una escritura que necesita más que una forma "
-                              "simple (%1)")
-            .arg(CodigoU(c));
+        return NoExacto::Escritura(c);
     return std::nullopt;
 }
 
@@ -406,7 +401,7 @@ void EscritorPdf::fijarTrazo(const QColor& c) {
 TamanoCara& EscritorPdf::tamano(const QRawFont& fuente, double puntos) {
     const int ppem = qRound(fuente.pixelSize());
     if (!fuente.isValid() || ppem <= 0)
-        throw NoExacto{QStringLiteral("Qt no da una fuente legible")};
+        throw NoExacto::FuenteIlegible();
     // One embedded font per face: the family, style and the face's header.
     const QByteArray cabecera = fuente.fontTable("head");
     const QByteArray clave = fuente.familyName().toUtf8() + '\0' + fuente.styleName().toUtf8() +
@@ -419,7 +414,7 @@ TamanoCara& EscritorPdf::tamano(const QRawFont& fuente, double puntos) {
         c.familia = fuente.familyName();
         if (fuente.fontTable("glyf").isEmpty() || fuente.fontTable("loca").isEmpty() ||
             cabecera.size() < 54 || fuente.fontTable("hmtx").isEmpty())
-            throw NoExacto{QStringLiteral("la fuente «%1» no es TrueType").arg(c.familia)};
+            throw NoExacto::NoTrueType(c.familia);
         c.cara = hb_face_create_for_tables(TablaCara, &c, nullptr);
         c.upem = hb_face_get_upem(c.cara);
         c.glifos = hb_face_get_glyph_count(c.cara);
@@ -432,7 +427,7 @@ TamanoCara& EscritorPdf::tamano(const QRawFont& fuente, double puntos) {
                                            Be16(loca, int(4 * c.glifos + 2));
         if (c.upem < 16 || c.glifos == 0 || loca.size() < qint64(c.glifos + 1) * (corta ? 2 : 4) ||
             finLoca > largoGlifos)
-            throw NoExacto{QStringLiteral("la fuente «%1» está dañada").arg(c.familia)};
+            throw NoExacto::Danada(c.familia);
         c.base = hb_font_create(c.cara);
         hb_font_set_scale(c.base, int(c.upem), int(c.upem));
         c.cidSimple.assign(c.glifos, 0);
@@ -504,11 +499,10 @@ const TextoFormado& EscritorPdf::formar(TamanoCara& t, const QString& texto) {
             ++i;
         }
         if (const auto motivo = MotivoNoSimple(u, latino))
-            throw NoExacto{*motivo};
+            throw *motivo;
         hb_codepoint_t g = 0;
         if (!hb_font_get_nominal_glyph(c.base, u, &g) || g == 0)
-            throw NoExacto{QStringLiteral("la fuente «%1» no tiene el carácter «%2» (%3)")
-                               .arg(c.familia, QString::fromUcs4(&u, 1), CodigoU(u))};
+            throw NoExacto::SinCaracter(c.familia, u);
     }
     hb_buffer_t* b = m_hb;
     hb_buffer_clear_contents(b);
@@ -529,8 +523,7 @@ const TextoFormado& EscritorPdf::formar(TamanoCara& t, const QString& texto) {
         const unsigned desde = info[i].cluster;
         const unsigned hasta = i + 1 < n ? info[i + 1].cluster : unsigned(texto.size());
         if (hasta <= desde || pos[i].y_offset || pos[i].y_advance)
-            throw NoExacto{
-                QStringLiteral("el texto «%1» necesita más que una forma simple").arg(texto)};
+            throw NoExacto::FormaCompleja(texto);
         const hb_codepoint_t g = info[i].codepoint;
         quint16 cid = 0;
         if (hasta - desde == 1 && g < c.glifos && c.cidSimple[g] &&
@@ -542,11 +535,11 @@ const TextoFormado& EscritorPdf::formar(TamanoCara& t, const QString& texto) {
             cid = c.cidsOtros.value(clave);
             if (!cid) {
                 if (c.gidDeCid.size() >= 0xFFFF)
-                    throw NoExacto{QStringLiteral("el documento usa demasiados glifos")};
+                    throw NoExacto::DemasiadosGlifos();
                 // A glyph first met: its outline must be readable.
                 hb_glyph_extents_t e;
                 if (g >= c.glifos || !hb_font_get_glyph_extents(c.base, g, &e))
-                    throw NoExacto{QStringLiteral("la fuente «%1» está dañada").arg(c.familia)};
+                    throw NoExacto::Danada(c.familia);
                 cid = quint16(c.gidDeCid.size());
                 c.gidDeCid.push_back(g);
                 c.textoDeCid.push_back(trozo);
@@ -652,10 +645,7 @@ void EscritorPdf::linea(QPointF p, QPointF q, double ancho, bool cuadrado, const
 }
 
 void EscritorPdf::escribirCara(CaraPdf& c) {
-    const auto fallar = [&] {
-        return NoExacto{
-            QStringLiteral("la fuente «%1» no se puede reducir a sus glifos").arg(c.familia)};
-    };
+    const auto fallar = [&] { return NoExacto::NoReducible(c.familia); };
     hb_subset_input_t* entrada = hb_subset_input_create_or_fail();
     if (!entrada)
         throw fallar();

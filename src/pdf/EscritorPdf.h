@@ -8,14 +8,14 @@
 // Text is shaped with HarfBuzz on the face Qt's font engine chose, with the
 // advances Qt's engine gives an unhinted face (FreeType's linear advance,
 // truncated to 1/64 of a device unit), so glyphs land where Qt's painter
-// puts them. What cannot be drawn that way (a character the face lacks, a
-// script that needs more than simple shaping, a face that is not TrueType or
-// cannot be read or subset) throws NoExacto with the reason; the caller then
-// draws the document with Qt instead.
+// puts them. What cannot be drawn that way throws NoExacto (NoExacto.h says
+// when, and what follows).
 //
 // Coordinates are device units at `resolucion` per inch, y downwards, as on
 // Qt's PDF device; the page's content maps them to points.
 #pragma once
+
+#include "NoExacto.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -32,11 +32,6 @@ class QRawFont;
 struct CaraPdf;
 struct TamanoCara;
 struct z_stream_s;
-
-// A text the writer cannot draw exactly as Qt does; `motivo` says why, in Spanish.
-struct NoExacto {
-    QString motivo;
-};
 
 // A text shaped in one face at one size: what a run draws and measures.
 struct TextoFormado {
