@@ -1,25 +1,19 @@
-// When the program's PDF writer gives a document up to Qt's, and what the
-// caller sees then. The writer draws only what it can draw exactly as Qt's
-// painter would; EscritorPdf::tamano, formar and terminar throw NoExacto,
-// one constructor below for each case, when:
-//   - Qt gives no readable face, the face is not TrueType, or it is damaged;
-//   - the face lacks a character of the text;
-//   - the text holds a control, format or combining character, runs right to
-//     left, or needs a script other than Latin and the common characters;
-//   - shaping gives anything but one glyph after another on the baseline;
-//   - the document uses more glyph codes than a font can hold;
-//   - a face cannot be subset to the glyphs drawn (met only at the end).
-// What the writer had written of that document is then unusable.
+// When the program's PDF writer gives a document up to Qt's painter, and
+// what the caller sees then.
 //
-// The printer object over it (ImpresoraPdfPropia) throws that document away
-// and replays the run from its first call into Qt's PDF printer, which draws
-// the rest too. The caller's run goes on as if nothing had happened; the
-// reason is on standard error (AvisoRespaldo) and in motivoRespaldo(), and
-// the file is still one complete, valid PDF (Qt's), put at the path only when
-// complete. The fallback fails only when Qt's engine cannot work (its
-// temporary folder full, no memory for the journal): a Falla says so and the
-// path keeps what it had. Measuring a text (anchoTexto) does not fall back:
-// Qt's measure stands in until the text is drawn.
+// When: EscritorPdf::tamano, formar or terminar throws NoExacto, made only by
+// the constructors below: a face that is unreadable, not TrueType, damaged or
+// cannot be subset (met only at the end); a character the face lacks; a
+// control, combining, right-to-left or non-Latin character; a shaping that is
+// more than one glyph after another on the baseline; too many glyphs.
+// Then: ImpresoraPdfPropia throws the writer's document away and replays the
+// run, from its first call, into Qt's PDF printer, which draws the rest too.
+// The run goes on; the reason goes to standard error (AvisoRespaldo) and to
+// motivoRespaldo(); the file is still one complete, valid PDF (Qt's), put at
+// the path only when complete. The fallback itself fails only when Qt's
+// engine cannot work (temporary folder full, the journal not kept or read
+// whole): a Falla says so, and the path keeps what it had. Measuring
+// (anchoTexto) never falls back: Qt's measure stands in until it is drawn.
 #pragma once
 
 #include <QString>
