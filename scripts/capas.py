@@ -3,8 +3,8 @@
 core include each other without a cycle. Exits 1 and says where when not.
 
   core      (src/core/<subsystem>)  the model and the program's logic, no widgets
-  pdf       (src/pdf)               the program's own PDF writer: core's at most
-  platform  (src/platform)          Qt adapters of the core's ports, the PDF writer's too
+  pdf       (src/pdf)               the program's own PDF writer (may include core)
+  platform  (src/platform)          Qt adapters of the core's ports (one over pdf)
   cli       (src/cli)               the batch tool's commands
   ui        (src/ui)                windows and dialogs
   app       (src/app)               the two mains
