@@ -3,7 +3,8 @@
 core include each other without a cycle. Exits 1 and says where when not.
 
   core      (src/core/<subsystem>)  the model and the program's logic, no widgets
-  platform  (src/platform)          Qt adapters of the core's ports
+  pdf       (src/pdf)               the program's own PDF writer (may include core)
+  platform  (src/platform)          Qt adapters of the core's ports (one over pdf)
   cli       (src/cli)               the batch tool's commands
   ui        (src/ui)                windows and dialogs
   app       (src/app)               the two mains
@@ -14,7 +15,8 @@ import sys
 
 PERMITIDAS = {
     "core": {"core"},
-    "platform": {"core", "platform"},
+    "pdf": {"core", "pdf"},
+    "platform": {"core", "pdf", "platform"},
     "cli": {"core", "cli"},
     "ui": {"core", "platform", "ui"},
     "app": {"core", "platform", "cli", "ui", "app"},
@@ -45,7 +47,7 @@ def main():
             ruta = os.path.relpath(completo, raiz).replace(os.sep, "/")
             mia = capa(ruta)
             if mia is None:
-                errores.append(f"{ruta}: fuera de las capas (core, platform, cli, ui, app)")
+                errores.append(f"{ruta}: fuera de las capas (core, pdf, platform, cli, ui, app)")
                 continue
             with open(completo, encoding="utf-8") as f:
                 texto = f.read()

@@ -382,6 +382,40 @@ private slots:
         QCOMPARE(paginas[2].last().texto, QStringLiteral("2"));
     }
 
+    // The same drawing gives the same bytes (but for the date), also from an
+    // object that wrote another document before in the same faces: each
+    // document gives its glyphs codes of its own, and nothing of the last
+    // one's shaping is reused.
+    void mismosBytes() {
+        const QString ruta = m_dir.filePath(QStringLiteral("mismos.pdf"));
+        const FuenteImpresion sans = Fuente("Arial", 12);
+        const FuenteImpresion tahoma = Fuente("Tahoma", 11, true);
+        const QList<Caja> cajas = {{QStringLiteral("Nº 000123 "), sans, 90, 2000, 3000, 0x0000C0},
+                                   {QStringLiteral("Índice «B» "), tahoma, 0, 567, 567, 0x808080}};
+        // Other glyphs, and last the text the next document shapes first.
+        const QList<Caja> otras = {{QStringLiteral("Ñu 987 "), sans, 0, 567, 567, 0},
+                                   {QStringLiteral("Otro «C» "), tahoma, 0, 567, 5670, 0},
+                                   {QStringLiteral("Nº 000123 "), sans, 90, 2000, 3000, 0}};
+        const auto leer = [&ruta] {
+            QFile f(ruta);
+            if (!f.open(QIODevice::ReadOnly))
+                return QByteArray();
+            static const QRegularExpression fecha(R"(/CreationDate \(D:\d{14}Z\))");
+            return QString::fromLatin1(f.readAll()).remove(fecha).toLatin1();
+        };
+        ImpresoraPdfPropia imp(ruta, 11907, 16840);
+        Dibujar(imp, cajas, 1);
+        const QByteArray primero = leer();
+        QVERIFY(primero.startsWith("%PDF-1.4"));
+        Dibujar(imp, cajas, 1);
+        QCOMPARE(leer(), primero);
+        ImpresoraPdfPropia otra(ruta, 11907, 16840);
+        Dibujar(otra, otras, 1);
+        Dibujar(otra, cajas, 1);
+        QCOMPARE(leer(), primero);
+        QCOMPARE(otra.motivoRespaldo(), QString());
+    }
+
     // A destination the export refuses is said before anything is written.
     void destinoInvalido() {
         ImpresoraPdfPropia imp(m_dir.filePath(QStringLiteral("no/existe/x.pdf")), 11907, 16840);

@@ -1,12 +1,13 @@
 #include "ImpresoraPdfPropia.h"
 
-#include "EscritorPdf.h"
 #include "ImpresoraQt.h"
 #include "core/fallas/Falla.h"
 #include "core/impresion/GeometriaImpresora.h"
 #include "core/impresion/Impresion.h"
 #include "core/trabajo/Colores.h"
 #include "core/trabajo/Unidades.h"
+#include "pdf/EscritorPdf.h"
+#include "pdf/NoExacto.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -26,6 +27,17 @@ constexpr int kResolucion = 1200; // ImpresoraPdf's
 // Qt's font engine draws nothing past this many device pixels: ImpresoraPintor
 // sets a larger font smaller and scales the painter, and so does this writer.
 constexpr double kMaxPixelesFuente = 8000;
+
+// A font in the journal, and back.
+void AnotarFuente(QDataStream& d, const FuenteImpresion& f) {
+    d << f.nombre << f.puntos << f.negrita << f.cursiva << f.subrayado << f.tachado;
+}
+
+FuenteImpresion LeerFuente(QDataStream& d) {
+    FuenteImpresion f;
+    d >> f.nombre >> f.puntos >> f.negrita >> f.cursiva >> f.subrayado >> f.tachado;
+    return f;
+}
 } // namespace
 
 enum class ImpresoraPdfPropia::Op : quint8 {
@@ -110,8 +122,8 @@ QDataStream& ImpresoraPdfPropia::diario() {
                   << qint32(m_plantilla->pageLayout().orientation() == QPageLayout::Landscape ? 2
                                                                                               : 1);
         *m_diario << quint8(Op::Color) << m_color;
-        *m_diario << quint8(Op::Fuente) << m_fuente.nombre << m_fuente.puntos << m_fuente.negrita
-                  << m_fuente.cursiva << m_fuente.subrayado << m_fuente.tachado;
+        *m_diario << quint8(Op::Fuente);
+        AnotarFuente(*m_diario, m_fuente);
         *m_diario << quint8(Op::Posicion) << m_x << m_y;
     }
     return *m_diario;
@@ -126,98 +138,55 @@ void ImpresoraPdfPropia::reiniciarDiario() {
     m_diarioArchivo.reset();
 }
 
+// As pdf/NoExacto.h promises: the reason on standard error, and the whole
+// document, from the run's first call, drawn by Qt's painter.
 void ImpresoraPdfPropia::recurrir(const QString& motivo) {
     m_motivo = motivo;
-    std::fprintf(
-        stderr, "%s\n",
-        qPrintable(
-            QStringLiteral("El PDF se escribe con el motor de Qt, más lento: %1.").arg(motivo)));
-    // Qt's engine keeps what it draws in the temporary folder, and a full one
-    // gives blank pages without a word: look before handing it the document.
-    {
-        QTemporaryFile prueba(QDir::tempPath() + QStringLiteral("/velquira-prueba-XXXXXX"));
-        const QByteArray bloque(1 << 20, '\0');
-        if (!prueba.open() || prueba.write(bloque) != bloque.size() || !prueba.flush()) {
-            descartar();
-            fallar(QStringLiteral("No se pudo escribir %1: la carpeta temporal %2 está llena o no "
-                                  "admite escritura (el motor de Qt la necesita). No se escribió "
-                                  "el archivo.")
-                       .arg(destino(), QDir::toNativeSeparators(QDir::tempPath())));
-        }
-    }
+    std::fprintf(stderr, "%s\n", qPrintable(AvisoRespaldo(motivo)));
+    comprobarCarpetaTemporal();
     auto qt = std::make_unique<ImpresoraPdf>(m_ruta, m_ancho, m_alto);
     // Nothing of this writer's document stays: Qt's starts from the first call.
     descartar();
+    cerrarDiario();
+    m_qt = std::move(qt);
+    // The document as the run asked for it, up to and with the call that
+    // could not be drawn here.
+    repetirDiario(*m_qt);
+}
+
+// Qt's engine keeps what it draws in the temporary folder, and a full one
+// gives blank pages without a word: look before handing it the document.
+void ImpresoraPdfPropia::comprobarCarpetaTemporal() {
+    QTemporaryFile prueba(QDir::tempPath() + QStringLiteral("/velquira-prueba-XXXXXX"));
+    const QByteArray bloque(1 << 20, '\0');
+    if (prueba.open() && prueba.write(bloque) == bloque.size() && prueba.flush())
+        return;
+    descartar();
+    fallar(QStringLiteral("No se pudo escribir %1: la carpeta temporal %2 está llena o no "
+                          "admite escritura (el motor de Qt la necesita). No se escribió "
+                          "el archivo.")
+               .arg(destino(), QDir::toNativeSeparators(QDir::tempPath())));
+}
+
+void ImpresoraPdfPropia::cerrarDiario() {
     diario();
     const bool anotado = m_diario->status() == QDataStream::Ok;
     m_diario.reset();
-    if (!anotado) {
-        m_diarioArchivo.reset();
-        fallar(QStringLiteral("No se pudo rehacer %1 con el motor de Qt: no hay memoria para "
-                              "lo anotado.")
-                   .arg(destino()));
-    }
+    if (anotado)
+        return;
+    m_diarioArchivo.reset();
+    fallar(QStringLiteral("No se pudo rehacer %1 con el motor de Qt: no hay memoria para "
+                          "lo anotado.")
+               .arg(destino()));
+}
+
+void ImpresoraPdfPropia::repetirDiario(Impresora& imp) {
     m_diarioArchivo->seek(0);
     QDataStream d(m_diarioArchivo.get());
-    m_qt = std::move(qt);
-    Impresora& imp = *m_qt;
-    // The document as the run asked for it, up to and with the call that
-    // could not be drawn here.
     while (!d.atEnd() && d.status() == QDataStream::Ok) {
         quint8 op = 0;
         d >> op;
-        switch (Op(op)) {
-        case Op::Color: {
-            qint32 c = 0;
-            d >> c;
-            imp.fijarColor(c);
-            break;
-        }
-        case Op::Fuente: {
-            FuenteImpresion f;
-            d >> f.nombre >> f.puntos >> f.negrita >> f.cursiva >> f.subrayado >> f.tachado;
-            imp.fijarFuente(f);
-            break;
-        }
-        case Op::Posicion: {
-            double x = 0, y = 0;
-            d >> x >> y;
-            imp.fijarPosicion(x, y);
-            break;
-        }
-        case Op::Texto: {
-            QString t;
-            d >> t;
-            imp.imprimirTexto(t);
-            break;
-        }
-        case Op::Vacia:
-            imp.imprimirLineaVacia();
-            break;
-        case Op::Rotado: {
-            QString t;
-            qint32 g = 0;
-            double x = 0, y = 0;
-            d >> t >> g >> x >> y;
-            imp.imprimirTextoRotado(t, g, x, y);
-            break;
-        }
-        case Op::Linea: {
-            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            d >> x1 >> y1 >> x2 >> y2;
-            imp.dibujarLinea(x1, y1, x2, y2);
-            break;
-        }
-        case Op::Pagina:
-            imp.nuevaPagina();
-            break;
-        case Op::Orientacion: {
-            qint32 o = 1;
-            d >> o;
-            imp.fijarOrientacion(o);
-            break;
-        }
-        }
+        RepetirOperacion(Op(op), d, imp);
     }
     const bool leido = d.status() == QDataStream::Ok;
     m_diarioArchivo.reset();
@@ -225,6 +194,49 @@ void ImpresoraPdfPropia::recurrir(const QString& motivo) {
         fallar(QStringLiteral("No se pudo rehacer %1 con el motor de Qt: lo anotado no se "
                               "pudo leer.")
                    .arg(destino()));
+}
+
+void ImpresoraPdfPropia::RepetirOperacion(Op op, QDataStream& d, Impresora& imp) {
+    switch (op) {
+    case Op::Color: {
+        qint32 c = 0;
+        d >> c;
+        return imp.fijarColor(c);
+    }
+    case Op::Fuente:
+        return imp.fijarFuente(LeerFuente(d));
+    case Op::Posicion: {
+        double x = 0, y = 0;
+        d >> x >> y;
+        return imp.fijarPosicion(x, y);
+    }
+    case Op::Texto: {
+        QString t;
+        d >> t;
+        return imp.imprimirTexto(t);
+    }
+    case Op::Vacia:
+        return imp.imprimirLineaVacia();
+    case Op::Rotado: {
+        QString t;
+        qint32 g = 0;
+        double x = 0, y = 0;
+        d >> t >> g >> x >> y;
+        return imp.imprimirTextoRotado(t, g, x, y);
+    }
+    case Op::Linea: {
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        d >> x1 >> y1 >> x2 >> y2;
+        return imp.dibujarLinea(x1, y1, x2, y2);
+    }
+    case Op::Pagina:
+        return imp.nuevaPagina();
+    case Op::Orientacion: {
+        qint32 o = 1;
+        d >> o;
+        return imp.fijarOrientacion(o);
+    }
+    }
 }
 
 template <typename F> void ImpresoraPdfPropia::intentar(F&& dibujar) {
@@ -345,7 +357,7 @@ void ImpresoraPdfPropia::fijarFuente(const FuenteImpresion& f) {
         f.cursiva == a.cursiva && f.subrayado == a.subrayado && f.tachado == a.tachado)
         return;
     anotar(Op::Fuente);
-    *m_diario << f.nombre << f.puntos << f.negrita << f.cursiva << f.subrayado << f.tachado;
+    AnotarFuente(*m_diario, f);
     m_fuente = f;
     m_actual = nullptr;
 }

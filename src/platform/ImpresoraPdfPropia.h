@@ -3,13 +3,10 @@
 // metrics of ImpresoraPdf (Qt's painter on a PDF device) so that both files
 // put every glyph in the same place.
 //
-// Everything the run asks is also noted in a journal in memory. When a text
-// turns out to be something the writer cannot draw exactly as Qt (a
-// character the face lacks, a script that needs more than simple shaping, a
-// font it cannot read or embed), the document written so far is thrown away
-// and the journal is replayed into an ImpresoraPdf, which draws the whole
-// document; the reason goes to standard error. The file at the path is only
-// replaced by a complete document, whichever of the two wrote it.
+// Everything the run asks is also noted in a journal in memory, so that a
+// document the writer gives up goes whole to Qt's painter (an ImpresoraPdf),
+// as pdf/NoExacto.h says. The file at the path is only replaced by a
+// complete document, whichever of the two wrote it.
 #pragma once
 
 #include "core/puertos/Impresora.h"
@@ -68,6 +65,12 @@ private:
     // Throws the document written so far away and hands it, from the start,
     // to Qt's painter.
     void recurrir(const QString& motivo);
+    void comprobarCarpetaTemporal();
+    // Ends the journal; fails when it could not be written whole.
+    void cerrarDiario();
+    // Replays the journal into `imp`, then forgets it.
+    void repetirDiario(Impresora& imp);
+    static void RepetirOperacion(Op op, QDataStream& d, Impresora& imp);
     template <typename F> void intentar(F&& dibujar);
     void abrir();
     void descartar();

@@ -1,21 +1,19 @@
 // A PDF file written as it is drawn: each page is compressed and written when
-// the next one starts (one deflate stream reused for every page), the
-// cross-reference rows go to a temporary file beside it and are copied to the
-// end, and the fonts are written last, each embedded as the subset of glyphs
-// the document used (a CID font with Identity-H, a CID-to-glyph map and a
-// ToUnicode map, so every text extracts as it was written).
+// the next one starts, and the fonts are written last, each embedded as the
+// subset of glyphs the document used (IncrustarCara.h). The file's bytes go
+// through SalidaPdf, which keeps the cross-reference rows in memory.
 //
 // Text is shaped with HarfBuzz on the face Qt's font engine chose, with the
 // advances Qt's engine gives an unhinted face (FreeType's linear advance,
 // truncated to 1/64 of a device unit), so glyphs land where Qt's painter
-// puts them. What cannot be drawn that way (a character the face lacks, a
-// script that needs more than simple shaping, a face that is not TrueType or
-// cannot be read or subset) throws NoExacto with the reason; the caller then
-// draws the document with Qt instead.
+// puts them. What cannot be drawn that way throws NoExacto (NoExacto.h says
+// when, and what follows).
 //
 // Coordinates are device units at `resolucion` per inch, y downwards, as on
 // Qt's PDF device; the page's content maps them to points.
 #pragma once
+
+#include "NoExacto.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -27,16 +25,12 @@
 #include <string>
 #include <vector>
 
+class FormadorTexto;
 class QIODevice;
 class QRawFont;
+class SalidaPdf;
 struct CaraPdf;
 struct TamanoCara;
-struct z_stream_s;
-
-// A text the writer cannot draw exactly as Qt does; `motivo` says why, in Spanish.
-struct NoExacto {
-    QString motivo;
-};
 
 // A text shaped in one face at one size: what a run draws and measures.
 struct TextoFormado {
@@ -76,7 +70,7 @@ public:
     // document to the next; what a document embedded is not.
     void abrir(QIODevice& salida, double ancho, double alto, double resolucion,
                const QString& titulo);
-    bool abierto() const { return m_salida != nullptr; }
+    bool abierto() const;
     // Forgets the open document (nothing more is written to its output).
     void descartar();
 
@@ -88,55 +82,42 @@ public:
     // a font cannot be subset; the output is then unusable.
     bool terminar();
     // The output refused a write.
-    bool fallo() const { return m_fallo; }
+    bool fallo() const;
 
 private:
+    // The colour a page last set for filling or for stroking.
+    struct ColorFijado {
+        QRgb rgb = 0;
+        bool hay = false;
+    };
+
     void empezarPagina();
     void cerrarPagina();
-    // Object `n` begins here (its cross-reference row is recorded).
-    void objeto(quint32 n);
-    void escribir(const char* datos, size_t n);
-    void escribir(const std::string& s) { escribir(s.data(), s.size()); }
-    void escribir(const QByteArray& s) { escribir(s.constData(), size_t(s.size())); }
-    void vaciar();
-    // `datos` deflated into m_comprimido.
-    void comprimir(const char* datos, size_t n);
-    void escribirStream(quint32 n, const QByteArray& datos, const std::string& extra = {});
-    void escribirCara(CaraPdf& c);
-    void fijarRelleno(const QColor& c);
-    void fijarTrazo(const QColor& c);
+    void fijarColor(const QColor& c, ColorFijado& fijado, const char* operador);
+    // One showing of a shaped text: `matriz` is the text matrix's a b c d,
+    // `e` its origin on the device.
+    void correr(const TamanoCara& t, const TextoFormado& f, const double (&matriz)[4], QPointF e);
+    void escribirGlifos(const TamanoCara& t, const TextoFormado& f);
+    // The objects written last: catalog, page tree, resources and info.
+    void escribirCatalogo();
+    void escribirArbolPaginas();
+    void escribirRecursos();
+    void escribirInfo();
 
-    QIODevice* m_salida = nullptr;
+    std::unique_ptr<SalidaPdf> m_salida;
     double m_ancho = 0;
     double m_alto = 0;
     double m_escala = 0.06; // points per device unit
     QString m_titulo;
 
-    std::string m_buffer; // bytes on their way to m_salida
-    quint64 m_posicion = 0;
-    bool m_fallo = false;
-    // The cross-reference rows of the objects past the first five, 20 bytes
-    // each, kept in memory (4 MB for the longest runs): a full temporary
-    // folder must not stop an export.
-    std::string m_xrefBuffer;
-    quint64 m_inicioObjetos[5] = {}; // offsets of the fixed objects 1..4 (index 0 unused)
-
-    std::unique_ptr<z_stream_s> m_zlib;
-    std::string m_comprimido;
-
     std::string m_pagina; // the current page's content
     bool m_paginaEmpezada = false;
     quint32 m_paginas = 0;
-    QRgb m_relleno = 0;
-    QRgb m_trazo = 0;
-    bool m_hayRelleno = false;
-    bool m_hayTrazo = false;
+    ColorFijado m_relleno;
+    ColorFijado m_trazo;
 
     std::vector<std::unique_ptr<CaraPdf>> m_caras;
     std::vector<std::unique_ptr<TamanoCara>> m_tamanos;
     QHash<QByteArray, CaraPdf*> m_carasPorClave;
-    TextoFormado m_formado;
-    const TamanoCara* m_formadoEn = nullptr; // what m_formado was shaped with
-    QString m_formadoTexto;
-    struct hb_buffer_t* m_hb = nullptr;
+    std::unique_ptr<FormadorTexto> m_formador;
 };

@@ -1,0 +1,145 @@
+#include "CaraPdf.h"
+
+#include "NoExacto.h"
+
+namespace {
+hb_blob_t* TablaCara(hb_face_t*, hb_tag_t etiqueta, void* datos) {
+    auto* c = static_cast<CaraPdf*>(datos);
+    auto it = c->tablas.find(etiqueta);
+    if (it == c->tablas.end()) {
+        char nombre[5];
+        hb_tag_to_string(etiqueta, nombre);
+        nombre[4] = 0;
+        it = c->tablas.insert(etiqueta, c->raw.fontTable(nombre));
+    }
+    if (it->isEmpty())
+        return nullptr;
+    return hb_blob_create(it->constData(), unsigned(it->size()), HB_MEMORY_MODE_READONLY, nullptr,
+                          nullptr);
+}
+
+// The advance Qt's FreeType engine gives an unhinted scalable face: the
+// linear advance in 16.16 pixels (FT_MulDiv of the font units by the scale),
+// cut to 26.6. HarfBuzz scales kerning from this font's scale, as in Qt.
+hb_position_t AvanceQt(hb_font_t*, void* datos, hb_codepoint_t glifo, void*) {
+    const auto* t = static_cast<const TamanoCara*>(datos);
+    const qint64 unidades = hb_font_get_glyph_h_advance(t->cara->base.get(), glifo);
+    const qint64 lineal =
+        unidades >= 0 ? (unidades * t->escalaX + 32) / 64 : -((-unidades * t->escalaX + 32) / 64);
+    return hb_position_t(lineal >> 10);
+}
+
+hb_font_funcs_t* FuncionesQt() {
+    static const FuncionesHb f = [] {
+        FuncionesHb n(hb_font_funcs_create());
+        hb_font_funcs_set_glyph_h_advance_func(n.get(), AvanceQt, nullptr, nullptr);
+        hb_font_funcs_make_immutable(n.get());
+        return n;
+    }();
+    return f.get();
+}
+
+// Every outline the location table points at lies inside the glyph table.
+bool LocaEnGlyf(const QRawFont& fuente, const QByteArray& cabecera, unsigned glifos) {
+    const QByteArray loca = fuente.fontTable("loca");
+    const qint64 largoGlifos = fuente.fontTable("glyf").size();
+    const bool corta = BeS16(cabecera, 50) == 0;
+    const qint64 finLoca =
+        corta ? qint64(Be16(loca, int(2 * glifos))) * 2
+              : (qint64(Be16(loca, int(4 * glifos))) << 16) | Be16(loca, int(4 * glifos + 2));
+    return loca.size() >= qint64(glifos + 1) * (corta ? 2 : 4) && finLoca <= largoGlifos;
+}
+} // namespace
+
+std::unique_ptr<CaraPdf> CaraPdf::Abrir(const QRawFont& fuente, const QByteArray& cabecera,
+                                        int numero) {
+    auto nueva = std::make_unique<CaraPdf>();
+    CaraPdf& c = *nueva;
+    c.raw = fuente;
+    c.familia = fuente.familyName();
+    if (fuente.fontTable("glyf").isEmpty() || fuente.fontTable("loca").isEmpty() ||
+        cabecera.size() < 54 || fuente.fontTable("hmtx").isEmpty())
+        throw NoExacto::NoTrueType(c.familia);
+    // HarfBuzz reads the tables through Qt's engine, as they are kept in `c`.
+    c.cara.reset(hb_face_create_for_tables(TablaCara, &c, nullptr));
+    c.upem = hb_face_get_upem(c.cara.get());
+    c.glifos = hb_face_get_glyph_count(c.cara.get());
+    if (c.upem < 16 || c.glifos == 0 || !LocaEnGlyf(fuente, cabecera, c.glifos))
+        throw NoExacto::Danada(c.familia);
+    c.base.reset(hb_font_create(c.cara.get()));
+    hb_font_set_scale(c.base.get(), int(c.upem), int(c.upem));
+    c.cidSimple.assign(c.glifos, 0);
+    c.unidadSimple.assign(c.glifos, 0);
+    c.leerEstilo(cabecera);
+    c.numero = numero;
+    return nueva;
+}
+
+// Bold and italic as FreeType reads them (and Qt then synthesizes what the
+// face lacks): from OS/2's selection, else from the header.
+void CaraPdf::leerEstilo(const QByteArray& cabecera) {
+    const QByteArray os2 = raw.fontTable("OS/2");
+    if (os2.size() >= 64 && Be16(os2, 0) != 0xFFFF) {
+        const quint16 sel = Be16(os2, 62);
+        cursiva = (sel & 512) || (sel & 1);
+        negrita = sel & 32;
+    } else {
+        const quint16 estilo = Be16(cabecera, 44);
+        negrita = estilo & 1;
+        cursiva = estilo & 2;
+    }
+}
+
+quint16 CaraPdf::codigo(hb_codepoint_t g, const QString& texto, unsigned desde, unsigned hasta) {
+    if (hasta - desde == 1 && g < glifos && cidSimple[g] &&
+        unidadSimple[g] == texto[desde].unicode())
+        return cidSimple[g];
+    const QString trozo = texto.mid(desde, hasta - desde);
+    const QString clave = QString::number(g) + u':' + trozo;
+    const quint16 cid = cidsOtros.value(clave);
+    return cid ? cid : codigoNuevo(g, trozo, clave);
+}
+
+quint16 CaraPdf::codigoNuevo(hb_codepoint_t g, const QString& trozo, const QString& clave) {
+    if (gidDeCid.size() >= 0xFFFF)
+        throw NoExacto::DemasiadosGlifos();
+    // A glyph first met: its outline must be readable.
+    hb_glyph_extents_t e;
+    if (g >= glifos || !hb_font_get_glyph_extents(base.get(), g, &e))
+        throw NoExacto::Danada(familia);
+    const quint16 cid = quint16(gidDeCid.size());
+    gidDeCid.push_back(g);
+    textoDeCid.push_back(trozo);
+    anchoDeCid.push_back(hb_font_get_glyph_h_advance(base.get(), g));
+    cidsOtros.insert(clave, cid);
+    if (trozo.size() == 1 && !cidSimple[g]) {
+        cidSimple[g] = cid;
+        unidadSimple[g] = trozo[0].unicode();
+    }
+    return cid;
+}
+
+void CaraPdf::olvidarDocumento() {
+    gidDeCid.assign(1, 0);
+    textoDeCid.assign(1, QString());
+    anchoDeCid.assign(1, 0);
+    std::fill(cidSimple.begin(), cidSimple.end(), 0);
+    cidsOtros.clear();
+}
+
+std::unique_ptr<TamanoCara> TamanoCara::Crear(CaraPdf& cara, int ppem, bool negrita, bool cursiva,
+                                              double puntos) {
+    auto t = std::make_unique<TamanoCara>();
+    t->cara = &cara;
+    t->ppem = ppem;
+    t->negritaPedida = negrita;
+    t->cursivaPedida = cursiva;
+    t->escalaX = ((qint64(ppem) * 64 << 16) + cara.upem / 2) / cara.upem;
+    t->fuente.reset(hb_font_create_sub_font(cara.base.get()));
+    // Qt's advances, read through `t` (which lives as long as its font).
+    hb_font_set_funcs(t->fuente.get(), FuncionesQt(), t.get(), nullptr);
+    hb_font_set_scale(t->fuente.get(), ppem * 64, -ppem * 64);
+    hb_font_set_ppem(t->fuente.get(), unsigned(ppem), unsigned(ppem));
+    hb_font_set_ptem(t->fuente.get(), float(puntos));
+    return t;
+}

@@ -1,0 +1,289 @@
+#include "EscritorPdf.h"
+
+#include "CaraPdf.h"
+#include "FormadorTexto.h"
+#include "IncrustarCara.h"
+#include "SalidaPdf.h"
+#include "SintaxisPdf.h"
+
+#include <QDateTime>
+#include <QRawFont>
+
+EscritorPdf::EscritorPdf()
+    : m_salida(std::make_unique<SalidaPdf>()), m_formador(std::make_unique<FormadorTexto>()) {}
+
+EscritorPdf::~EscritorPdf() = default;
+
+void EscritorPdf::abrir(QIODevice& salida, double ancho, double alto, double resolucion,
+                        const QString& titulo) {
+    descartar();
+    m_ancho = ancho;
+    m_alto = alto;
+    m_escala = 72.0 / resolucion;
+    m_titulo = titulo;
+    m_salida->abrir(salida);
+}
+
+bool EscritorPdf::abierto() const {
+    return m_salida->abierta();
+}
+
+bool EscritorPdf::fallo() const {
+    return m_salida->fallo();
+}
+
+void EscritorPdf::descartar() {
+    m_salida->descartar();
+    m_pagina.clear();
+    m_paginaEmpezada = false;
+    m_paginas = 0;
+    // The next document embeds only what it draws.
+    for (const auto& c : m_caras)
+        c->olvidarDocumento();
+    m_formador->olvidar();
+}
+
+// --- pages ---
+
+void EscritorPdf::empezarPagina() {
+    m_pagina.clear();
+    Num(m_pagina, m_escala, 6);
+    m_pagina += " 0 0 ";
+    Num(m_pagina, -m_escala, 6);
+    m_pagina += " 0 ";
+    Num(m_pagina, m_alto);
+    m_pagina += " cm\n";
+    m_relleno.hay = m_trazo.hay = false;
+    m_paginaEmpezada = true;
+}
+
+// Page i is object 5 + 2i, its content the next one.
+void EscritorPdf::cerrarPagina() {
+    if (!m_paginaEmpezada)
+        return;
+    const quint32 n = 5 + 2 * m_paginas;
+    m_salida->objeto(n);
+    std::string s = "<< /Type /Page /Parent 2 0 R /Contents ";
+    Entero(s, n + 1);
+    s += " 0 R >>\nendobj\n";
+    m_salida->escribir(s);
+    m_salida->escribirStream(n + 1, m_pagina.data(), m_pagina.size());
+    ++m_paginas;
+    m_paginaEmpezada = false;
+}
+
+void EscritorPdf::nuevaPagina() {
+    cerrarPagina();
+    empezarPagina();
+}
+
+void EscritorPdf::fijarColor(const QColor& c, ColorFijado& fijado, const char* operador) {
+    if (fijado.hay && fijado.rgb == c.rgb())
+        return;
+    fijado.rgb = c.rgb();
+    fijado.hay = true;
+    Num(m_pagina, c.red() / 255.0, 4);
+    m_pagina += ' ';
+    Num(m_pagina, c.green() / 255.0, 4);
+    m_pagina += ' ';
+    Num(m_pagina, c.blue() / 255.0, 4);
+    m_pagina += operador;
+}
+
+// --- fonts ---
+
+TamanoCara& EscritorPdf::tamano(const QRawFont& fuente, double puntos) {
+    const int ppem = qRound(fuente.pixelSize());
+    if (!fuente.isValid() || ppem <= 0)
+        throw NoExacto::FuenteIlegible();
+    // One embedded font per face: the family, style and the face's header.
+    const QByteArray cabecera = fuente.fontTable("head");
+    const QByteArray clave = fuente.familyName().toUtf8() + '\0' + fuente.styleName().toUtf8() +
+                             '\0' + cabecera + fuente.fontTable("hhea");
+    CaraPdf* cara = m_carasPorClave.value(clave);
+    if (!cara) {
+        m_caras.push_back(CaraPdf::Abrir(fuente, cabecera, int(m_caras.size()) + 1));
+        cara = m_caras.back().get();
+        m_carasPorClave.insert(clave, cara);
+    }
+    const bool negrita = fuente.weight() >= QFont::Bold;
+    const bool cursiva = fuente.style() != QFont::StyleNormal;
+    for (const auto& t : m_tamanos)
+        if (t->cara == cara && t->ppem == ppem && t->negritaPedida == negrita &&
+            t->cursivaPedida == cursiva)
+            return *t;
+    m_tamanos.push_back(TamanoCara::Crear(*cara, ppem, negrita, cursiva, puntos));
+    return *m_tamanos.back();
+}
+
+bool EscritorPdf::NegritaSintetica(const TamanoCara& t) {
+    return t.negritaPedida && !t.cara->negrita;
+}
+
+bool EscritorPdf::CursivaSintetica(const TamanoCara& t) {
+    return t.cursivaPedida && !t.cara->cursiva;
+}
+
+const TextoFormado& EscritorPdf::formar(TamanoCara& t, const QString& texto) {
+    return m_formador->formar(t, texto);
+}
+
+// --- drawing ---
+
+void EscritorPdf::texto(TamanoCara& t, const TextoFormado& f, const QTransform& m, QPointF origen,
+                        const QColor& color, bool cursiva, double desplazamientoNegrita) {
+    if (f.cids.empty())
+        return;
+    if (!m_paginaEmpezada)
+        empezarPagina();
+    fijarColor(color, m_relleno, " rg\n");
+    const double sesgo = cursiva ? 0.3 : 0;
+    // Text space: x along the baseline, y up, one unit a device unit of the font's size.
+    const double matriz[4] = {m.m11(), m.m12(), sesgo * m.m11() - m.m21(),
+                              sesgo * m.m12() - m.m22()};
+    correr(t, f, matriz, m.map(origen));
+    if (desplazamientoNegrita > 0) {
+        // Qt's synthetic bold: the run again, a hair to the left, marked so
+        // that its text is not extracted twice.
+        m_pagina += "/Span << /ActualText () >> BDC\n";
+        correr(t, f, matriz, m.map(origen - QPointF(desplazamientoNegrita, 0)));
+        m_pagina += "EMC\n";
+    }
+}
+
+void EscritorPdf::correr(const TamanoCara& t, const TextoFormado& f, const double (&matriz)[4],
+                         QPointF e) {
+    m_pagina += "BT /F";
+    Entero(m_pagina, quint64(t.cara->numero));
+    m_pagina += ' ';
+    Entero(m_pagina, quint64(t.ppem));
+    m_pagina += " Tf ";
+    for (const double v : matriz) {
+        Num(m_pagina, v, 6);
+        m_pagina += ' ';
+    }
+    Num(m_pagina, e.x());
+    m_pagina += ' ';
+    Num(m_pagina, e.y());
+    m_pagina += " Tm [<";
+    escribirGlifos(t, f);
+    m_pagina += ">] TJ ET\n";
+}
+
+// Each glyph where Qt puts it: the widths carry the pen, and a correction
+// follows wherever it strays (kerning, Qt's truncation).
+void EscritorPdf::escribirGlifos(const TamanoCara& t, const TextoFormado& f) {
+    const CaraPdf& c = *t.cara;
+    const double ppem = t.ppem;
+    double real = 0;
+    qint64 objetivo = 0;
+    bool abierta = true;
+    for (size_t i = 0; i < f.cids.size(); ++i) {
+        const double desvio = (objetivo + f.desplazamientos[i]) / 64.0 - real;
+        if (std::abs(desvio) > 0.004) {
+            const double ajuste = std::round(-desvio * 1000.0 / ppem * 100.0) / 100.0;
+            if (ajuste != 0) {
+                if (abierta)
+                    m_pagina += '>';
+                Num(m_pagina, ajuste, 2);
+                m_pagina += '<';
+                abierta = true;
+                real -= ajuste * ppem / 1000.0;
+            }
+        }
+        const quint16 cid = f.cids[i];
+        Hex16(m_pagina, cid);
+        real += std::round(c.anchoDeCid[cid] * 1000.0 / c.upem) * ppem / 1000.0;
+        objetivo += f.avances[i];
+    }
+}
+
+void EscritorPdf::linea(QPointF p, QPointF q, double ancho, bool cuadrado, const QColor& color) {
+    if (!m_paginaEmpezada)
+        empezarPagina();
+    fijarColor(color, m_trazo, " RG\n");
+    Num(m_pagina, ancho);
+    m_pagina += cuadrado ? " w 2 J 2 j " : " w 0 J 2 j ";
+    Num(m_pagina, p.x());
+    m_pagina += ' ';
+    Num(m_pagina, p.y());
+    m_pagina += " m ";
+    Num(m_pagina, q.x());
+    m_pagina += ' ';
+    Num(m_pagina, q.y());
+    m_pagina += " l S\n";
+}
+
+// --- the end ---
+
+// The pages are objects 5 on; each face takes the six objects after them.
+bool EscritorPdf::terminar() {
+    if (!m_paginaEmpezada && m_paginas == 0)
+        empezarPagina();
+    cerrarPagina();
+    quint32 siguiente = 5 + 2 * m_paginas;
+    for (const auto& c : m_caras) {
+        c->objeto = siguiente;
+        siguiente += 6;
+    }
+    for (const auto& c : m_caras)
+        IncrustarCara(*m_salida, *c);
+    escribirCatalogo();
+    escribirArbolPaginas();
+    escribirRecursos();
+    escribirInfo();
+    const bool bien = m_salida->cerrar(siguiente);
+    descartar();
+    return bien;
+}
+
+void EscritorPdf::escribirCatalogo() {
+    m_salida->objeto(1);
+    m_salida->escribir(std::string("<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"));
+}
+
+void EscritorPdf::escribirArbolPaginas() {
+    m_salida->objeto(2);
+    std::string s = "<< /Type /Pages /Count ";
+    Entero(s, m_paginas);
+    s += " /MediaBox [0 0 ";
+    Num(s, m_ancho);
+    s += ' ';
+    Num(s, m_alto);
+    s += "] /Resources 3 0 R /Kids [";
+    for (quint32 i = 0; i < m_paginas; ++i) {
+        Entero(s, 5 + 2 * i);
+        s += " 0 R ";
+        if (s.size() > 60000) {
+            m_salida->escribir(s);
+            s.clear();
+        }
+    }
+    s += "] >>\nendobj\n";
+    m_salida->escribir(s);
+}
+
+void EscritorPdf::escribirRecursos() {
+    m_salida->objeto(3);
+    std::string s = "<< /ProcSet [/PDF /Text] /Font <<";
+    for (const auto& c : m_caras) {
+        s += " /F";
+        Entero(s, quint64(c->numero));
+        s += ' ';
+        Entero(s, c->objeto);
+        s += " 0 R";
+    }
+    s += " >> >>\nendobj\n";
+    m_salida->escribir(s);
+}
+
+void EscritorPdf::escribirInfo() {
+    m_salida->objeto(4);
+    const QString ahora =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss"));
+    const std::string s = "<< /Creator " + TextoPdf(QStringLiteral("ZUL Velquira")) +
+                          " /Producer " + TextoPdf(QStringLiteral("ZUL Velquira")) + " /Title " +
+                          TextoPdf(m_titulo) + " /CreationDate (D:" + ahora.toStdString() +
+                          "Z) >>\nendobj\n";
+    m_salida->escribir(s);
+}

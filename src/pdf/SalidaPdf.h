@@ -1,0 +1,61 @@
+// The bytes of one PDF file on their way to its device: numbered objects,
+// deflated streams, the cross-reference table and the trailer. Bytes go out
+// in blocks of 256 KiB. Objects 1 to 4 (catalog, page tree, resources, info)
+// are written last, when everything they list is known; every other object
+// is written in the order of its number, so its cross-reference row is kept
+// in that order as it begins (in memory, 20 bytes each, 4 MB for the longest
+// runs: a full temporary folder must not stop an export).
+#pragma once
+
+#include "ManejadoresC.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <string>
+
+class QIODevice;
+
+class SalidaPdf {
+public:
+    SalidaPdf();
+
+    // Begins a file on `dispositivo` (open for writing): its header.
+    void abrir(QIODevice& dispositivo);
+    bool abierta() const { return m_dispositivo != nullptr; }
+    // Forgets the file (nothing more is written to its device).
+    void descartar();
+
+    // Object `n` begins here.
+    void objeto(quint32 n);
+    void escribir(const char* datos, size_t n);
+    void escribir(const std::string& s) { escribir(s.data(), s.size()); }
+    void escribir(const QByteArray& s) { escribir(s.constData(), size_t(s.size())); }
+    // Object `n`: `datos` as a deflated stream; `extra` goes in its dictionary.
+    void escribirStream(quint32 n, const char* datos, size_t largo, const std::string& extra = {});
+    void escribirStream(quint32 n, const QByteArray& datos, const std::string& extra = {}) {
+        escribirStream(n, datos.constData(), size_t(datos.size()), extra);
+    }
+
+    // The cross-reference table of objects 0 to `objetos` - 1 and the
+    // trailer, then every byte to the device. False when the device refused
+    // a write, now or before.
+    bool cerrar(quint32 objetos);
+    bool fallo() const { return m_fallo; }
+
+private:
+    void vaciar();
+    // `datos` deflated into m_comprimido.
+    void comprimir(const char* datos, size_t n);
+
+    QIODevice* m_dispositivo = nullptr;
+    std::string m_buffer; // bytes on their way to the device
+    quint64 m_posicion = 0;
+    bool m_fallo = false;
+    std::string m_xref;              // the rows of objects 5 and up
+    quint64 m_inicioObjetos[5] = {}; // offsets of the objects 1..4 (index 0 unused)
+    // One stream reused for every page: pages are a few hundred bytes, and a
+    // reset costs less than a new stream.
+    Deflate m_zlib;
+    std::string m_comprimido;
+};
