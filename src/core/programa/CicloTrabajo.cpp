@@ -1,12 +1,14 @@
 #include "CicloTrabajo.h"
 
-#include "core/programa/Despachador.h"
-#include "core/programa/Principal.h"
+#include "core/fallas/Fallas.h"
+#include "core/programa/TrabajosRecientes.h"
 #include "core/puertos/Ajustes.h"
 #include "core/puertos/DialogosArchivo.h"
 #include "core/puertos/Mensajes.h"
 #include "core/trabajo/ArchivoTrabajo.h"
+#include "core/trabajo/Documento.h"
 #include "core/trabajo/Numeracion.h"
+#include "core/trabajo/Preferencias.h"
 #include "core/trabajo/Valores.h"
 
 #include <QDir>
@@ -19,11 +21,15 @@ namespace {
 const QString kTituloGuardar = QStringLiteral("Guardar Trabajo");
 }
 
-CicloTrabajo::CicloTrabajo(Principal& principal) : m_p(principal) {}
+CicloTrabajo::CicloTrabajo(Documento& documento, Preferencias& preferencias,
+                           TrabajosRecientes& recientes, PoliticaFallas& politica,
+                           Mensajes& mensajes, DialogosArchivo& dialogos, VentanaTrabajo ventana)
+    : m_doc(documento), m_pref(preferencias), m_recientes(recientes), m_politica(politica),
+      m_mensajes(mensajes), m_dialogos(dialogos), m_ventana(std::move(ventana)) {}
 
 QString CicloTrabajo::NombreArchivo(const QString& ruta) const {
     // Two jobs of one name from two customers' folders: the folder tells them apart.
-    const QString distinguido = TrabajosRecientes::NombreDistinguido(ruta, m_p.recientes.lista());
+    const QString distinguido = TrabajosRecientes::NombreDistinguido(ruta, m_recientes.lista());
     if (distinguido != QFileInfo(ruta).fileName())
         return distinguido;
     const qsizetype i = std::max(ruta.lastIndexOf(u'\\'), ruta.lastIndexOf(u'/'));
@@ -31,33 +37,33 @@ QString CicloTrabajo::NombreArchivo(const QString& ruta) const {
 }
 
 void CicloTrabajo::AbrirEditor() {
-    if (m_p.documento.abierto())
+    if (m_doc.abierto())
         return;
-    m_p.documento.fijarAbierto(true);
-    ActualizarPegar(m_p);
+    m_doc.fijarAbierto(true);
+    m_ventana.actualizarPegar();
 }
 
 void CicloTrabajo::NuevoTrabajo() {
     if (!CerrarTrabajo())
         return;
-    Documento& d = m_p.documento;
+    Documento& d = m_doc;
     d.fijarRuta({});
-    m_p.fijarTitulo(kNombreProducto + QStringLiteral(" [") + kNombreNuevo + u']');
-    m_p.MostrarHoja();
+    m_ventana.titulo(kNombreProducto + QStringLiteral(" [") + kNombreNuevo + u']');
+    m_ventana.mostrarHoja();
     ::Trabajo h = d.Trabajo();
     h.TamTip = 10;
     h.AltoCuadro = 310;
     h.AnchoCuadro = 500;
-    const auto zoom = LeerNumero(m_p.barra.textoZoom());
+    const auto zoom = LeerNumero(m_ventana.textoZoom());
     h.Zoom = zoom && *zoom >= 5 && *zoom <= 1000 ? static_cast<float>(*zoom / 100) : 0.5f;
     d.fijarHoja(h);
     AbrirEditor();
     d.olvidarHistoria();
-    m_p.AplicarVistaInicial();
+    m_ventana.aplicarVistaInicial();
 }
 
 void CicloTrabajo::SinTrabajo(bool tituloProducto) {
-    Documento& d = m_p.documento;
+    Documento& d = m_doc;
     OlvidarArchivo();
     d.fijarRuta({});
     if (d.abierto()) {
@@ -65,23 +71,23 @@ void CicloTrabajo::SinTrabajo(bool tituloProducto) {
         d.fijarAbierto(false);
     }
     if (tituloProducto)
-        m_p.fijarTitulo(kNombreProducto);
-    ActualizarHerramientas(m_p);
-    ActualizarPegar(m_p);
-    m_p.LeerHoja();
-    m_p.MostrarHoja();
+        m_ventana.titulo(kNombreProducto);
+    m_ventana.actualizarHerramientas();
+    m_ventana.actualizarPegar();
+    m_ventana.leerHoja();
+    m_ventana.mostrarHoja();
 }
 
 void CicloTrabajo::AbrirTrabajo() {
-    const bool habia = m_p.documento.abierto();
+    const bool habia = m_doc.abierto();
     if (!CerrarTrabajo())
         return;
-    const QString carpeta = m_p.preferencias.carpetaInicial();
-    const auto ruta = m_p.dialogos().abrir(QStringLiteral("Abrir archivo Velquira"), carpeta);
+    const QString carpeta = m_pref.carpetaInicial();
+    const auto ruta = m_dialogos.abrir(QStringLiteral("Abrir archivo Velquira"), carpeta);
     if (!ruta) {
         // The job closed for this open is no longer in the caption.
         SinTrabajo(habia);
-        ActualizarPegar(m_p);
+        m_ventana.actualizarPegar();
         return;
     }
     LeerElegido(*ruta);
@@ -92,16 +98,16 @@ bool CicloTrabajo::AbrirRuta(const QString& ruta) {
 }
 
 bool CicloTrabajo::LeerElegido(const QString& ruta) {
-    m_p.documento.fijarRuta(ruta);
-    m_p.preferencias.fijarCarpetaInicial(ruta);
+    m_doc.fijarRuta(ruta);
+    m_pref.fijarCarpetaInicial(ruta);
     const bool leido = LeerTrabajo();
     if (leido) {
-        m_p.fijarTitulo(kNombreProducto + QStringLiteral(" [") + NombreArchivo(ruta) + u']');
-        m_p.AplicarVistaInicial();
+        m_ventana.titulo(kNombreProducto + QStringLiteral(" [") + NombreArchivo(ruta) + u']');
+        m_ventana.aplicarVistaInicial();
     } else {
         SinTrabajo(true);
     }
-    ActualizarPegar(m_p);
+    m_ventana.actualizarPegar();
     return leido;
 }
 
@@ -125,8 +131,8 @@ bool CicloTrabajo::TomarCandado(const QString& ruta) {
                   .arg(QDir::toNativeSeparators(ruta))
                   .arg(dueno->pid)
                   .arg(dueno->maquina);
-    return m_p.mensajes().mostrar(texto, QStringLiteral("Trabajo abierto"), Icono::Exclamacion,
-                                  Botones::SiNo) == Respuesta::Si;
+    return m_mensajes.mostrar(texto, QStringLiteral("Trabajo abierto"), Icono::Exclamacion,
+                              Botones::SiNo) == Respuesta::Si;
 }
 
 void CicloTrabajo::OlvidarArchivo() {
@@ -135,7 +141,7 @@ void CicloTrabajo::OlvidarArchivo() {
 }
 
 bool CicloTrabajo::LeerTrabajo() {
-    Documento& d = m_p.documento;
+    Documento& d = m_doc;
     const QString ruta = d.RutaTrabajo();
     if (!TomarCandado(ruta)) {
         SinTrabajo(false);
@@ -144,19 +150,19 @@ bool CicloTrabajo::LeerTrabajo() {
     // Taken before reading: a change made while the file is read is then
     // seen at the next save, never missed.
     const HuellaArchivo huella = HuellaArchivo::DeArchivo(ruta);
-    const Cuadro defectos = m_p.preferencias.defectosCuadro();
-    LecturaTrabajo l = LeerArchivoTrabajo(ruta, d.Trabajo(), defectos, m_p.politica);
+    const Cuadro defectos = m_pref.defectosCuadro();
+    LecturaTrabajo l = LeerArchivoTrabajo(ruta, d.Trabajo(), defectos, m_politica);
     if (l.resultado == LecturaTrabajo::Resultado::NoEsTrabajo)
-        AvisarNoEsTrabajo(m_p.mensajes());
+        AvisarNoEsTrabajo(m_mensajes);
     if (l.resultado != LecturaTrabajo::Resultado::Leido) {
         SinTrabajo(false);
         return false;
     }
     const QStringList incompleto = AvisoIncompleto(l);
     m_huella = huella;
-    m_p.recientes.Agregar(ruta);
+    m_recientes.Agregar(ruta);
     d.fijarHoja(l.hoja);
-    m_p.MostrarHoja();
+    m_ventana.mostrarHoja();
     AbrirEditor();
     const bool hayCuadros =
         std::any_of(l.cuadros.begin(), l.cuadros.end(), [](const Cuadro& c) { return c.EnUso; });
@@ -170,30 +176,29 @@ bool CicloTrabajo::LeerTrabajo() {
     if (!incompleto.isEmpty())
         d.marcarDistinto();
     {
-        BarraHerramientas::Actualizar actualizando(m_p.barra);
-        m_p.barra.fijarTextoZoom(
-            FormatoGeneral(static_cast<double>(d.Trabajo().Zoom) * 100, m_p.idioma()));
+        m_ventana.fijarTextoZoom(
+            FormatoGeneral(static_cast<double>(d.Trabajo().Zoom) * 100, m_pref.idioma()));
     }
     // A cut or damaged file opens, so what it holds can be saved, but never as if whole.
     if (!incompleto.isEmpty())
-        m_p.mensajes().mostrar(incompleto.join(u'\r'), QStringLiteral("Archivo incompleto"),
-                               Icono::Exclamacion, Botones::Aceptar);
+        m_mensajes.mostrar(incompleto.join(u'\r'), QStringLiteral("Archivo incompleto"),
+                           Icono::Exclamacion, Botones::Aceptar);
     return true;
 }
 
 bool CicloTrabajo::GuardarTrabajo() {
-    const Documento& d = m_p.documento;
+    const Documento& d = m_doc;
     const Estado& e = d.estado();
     // A job the reader would refuse is never written: it could not be opened again.
     if (const QString motivo = TrabajoNoGuardable(e); !motivo.isEmpty()) {
-        m_p.mensajes().mostrar(QStringLiteral("El trabajo no se ha guardado: el archivo no podría "
-                                              "volver a abrirse.\r%1")
-                                   .arg(motivo),
-                               kTituloGuardar, Icono::Exclamacion, Botones::Aceptar);
+        m_mensajes.mostrar(QStringLiteral("El trabajo no se ha guardado: el archivo no podría "
+                                          "volver a abrirse.\r%1")
+                               .arg(motivo),
+                           kTituloGuardar, Icono::Exclamacion, Botones::Aceptar);
         return false;
     }
     QList<int> conPerdida;
-    const QByteArray datos = SerializarTrabajo(e, m_p.idioma(), &conPerdida);
+    const QByteArray datos = SerializarTrabajo(e, m_pref.idioma(), &conPerdida);
     if (!conPerdida.isEmpty()) {
         QStringList cuadros;
         for (int i : conPerdida) {
@@ -201,9 +206,9 @@ bool CicloTrabajo::GuardarTrabajo() {
             cuadros.append(
                 QStringLiteral("Cuadro %1: «%2%3%4»")
                     .arg(i + 1)
-                    .arg(c.TextoIzq, FormatoGeneral(c.Inicio, m_p.idioma(), true), c.TextoDer));
+                    .arg(c.TextoIzq, FormatoGeneral(c.Inicio, m_pref.idioma(), true), c.TextoDer));
         }
-        const auto r = m_p.mensajes().mostrar(
+        const auto r = m_mensajes.mostrar(
             QStringLiteral("Estos cuadros tienen caracteres que el archivo no puede guardar; se "
                            "guardarían como \"?\":\r%1\r¿Desea guardar de todos modos?")
                 .arg(cuadros.join(u'\r')),
@@ -213,18 +218,18 @@ bool CicloTrabajo::GuardarTrabajo() {
     }
     if (!PuedeSobrescribir(e.RutaTrabajo))
         return false;
-    if (EscribirArchivoAtomico(e.RutaTrabajo, datos, m_p.politica)) {
+    if (EscribirArchivoAtomico(e.RutaTrabajo, datos, m_politica)) {
         m_huella = HuellaArchivo::DeDatos(e.RutaTrabajo, datos);
-        m_p.documento.marcarGuardado();
-        m_p.recientes.Agregar(e.RutaTrabajo);
+        m_doc.marcarGuardado();
+        m_recientes.Agregar(e.RutaTrabajo);
         if (alGuardar)
             alGuardar();
         return true;
     }
-    m_p.mensajes().mostrar(QStringLiteral("El trabajo no se ha guardado en %1.\rEl archivo "
-                                          "anterior sigue como estaba.")
-                               .arg(e.RutaTrabajo),
-                           kTituloGuardar, Icono::Exclamacion, Botones::Aceptar);
+    m_mensajes.mostrar(QStringLiteral("El trabajo no se ha guardado en %1.\rEl archivo "
+                                      "anterior sigue como estaba.")
+                           .arg(e.RutaTrabajo),
+                       kTituloGuardar, Icono::Exclamacion, Botones::Aceptar);
     return false;
 }
 
@@ -232,21 +237,20 @@ bool CicloTrabajo::PuedeSobrescribir(const QString& ruta) {
     if (!m_huella.valida() || QFileInfo(m_huella.ruta()) != QFileInfo(ruta) ||
         !m_huella.CambiadoEnDisco())
         return true;
-    return m_p.mensajes().mostrar(QStringLiteral("El archivo ha cambiado en el disco desde que se "
-                                                 "abrió. ¿Sobrescribirlo?"),
-                                  kTituloGuardar, Icono::Exclamacion,
-                                  Botones::SiNo) == Respuesta::Si;
+    return m_mensajes.mostrar(QStringLiteral("El archivo ha cambiado en el disco desde que se "
+                                             "abrió. ¿Sobrescribirlo?"),
+                              kTituloGuardar, Icono::Exclamacion, Botones::SiNo) == Respuesta::Si;
 }
 
 bool CicloTrabajo::GuardarComo() {
-    Documento& d = m_p.documento;
-    const QString carpeta = m_p.preferencias.carpetaInicial();
+    Documento& d = m_doc;
+    const QString carpeta = m_pref.carpetaInicial();
     const QString anterior = d.RutaTrabajo();
-    const auto ruta = m_p.dialogos().guardar(QStringLiteral("Guardar archivo Velquira"),
-                                             anterior.isEmpty() ? kNombreNuevo : anterior, carpeta);
+    const auto ruta = m_dialogos.guardar(QStringLiteral("Guardar archivo Velquira"),
+                                         anterior.isEmpty() ? kNombreNuevo : anterior, carpeta);
     if (!ruta)
         return false;
-    m_p.preferencias.fijarCarpetaInicial(*ruta);
+    m_pref.fijarCarpetaInicial(*ruta);
     d.fijarRuta(*ruta);
     if (!GuardarTrabajo()) {
         d.fijarRuta(anterior);
@@ -256,22 +260,22 @@ bool CicloTrabajo::GuardarComo() {
     // that file open keeps its own lock, and is told at its next save).
     if (QFileInfo(anterior) != QFileInfo(*ruta))
         m_candado.Tomar(*ruta);
-    m_p.fijarTitulo(kNombreProducto + QStringLiteral(" [") + NombreArchivo(*ruta) + u']');
+    m_ventana.titulo(kNombreProducto + QStringLiteral(" [") + NombreArchivo(*ruta) + u']');
     return true;
 }
 
 void CicloTrabajo::Guardar() {
-    Documento& d = m_p.documento;
+    Documento& d = m_doc;
     if (!d.RutaTrabajo().isEmpty()) {
         GuardarTrabajo();
     } else {
         GuardarComo();
-        ActualizarPegar(m_p);
+        m_ventana.actualizarPegar();
     }
 }
 
 bool CicloTrabajo::CerrarEditor() {
-    Documento& d = m_p.documento;
+    Documento& d = m_doc;
     if (!d.abierto())
         return true;
     if (d.Modificado()) {
@@ -279,8 +283,8 @@ bool CicloTrabajo::CerrarEditor() {
                                      ? QStringLiteral("¿ Desea Guardar el trabajo en curso ?")
                                      : QStringLiteral("¿ Desea Guardar los cambios en ") +
                                            d.RutaTrabajo() + QStringLiteral(" ?");
-        const auto r = m_p.mensajes().mostrar(pregunta, kTituloGuardar, Icono::Pregunta,
-                                              Botones::SiNoCancelar);
+        const auto r =
+            m_mensajes.mostrar(pregunta, kTituloGuardar, Icono::Pregunta, Botones::SiNoCancelar);
         bool seguir = r == Respuesta::No;
         if (r == Respuesta::Si) {
             // A save that did not happen keeps the job open, as Cancel does.
@@ -292,7 +296,7 @@ bool CicloTrabajo::CerrarEditor() {
     OlvidarArchivo();
     d.fijarRuta({});
     d.limpiar();
-    m_p.GuardarVistas();
+    m_ventana.guardarVistas();
     d.fijarAbierto(false);
     return true;
 }
@@ -301,16 +305,16 @@ bool CicloTrabajo::CerrarTrabajo() {
     if (!CerrarEditor())
         return false;
     // The sheet returns to the stored one; an open job keeps its own.
-    m_p.LeerHoja();
+    m_ventana.leerHoja();
     return true;
 }
 
 void CicloTrabajo::CerrarComando() {
     if (CerrarTrabajo()) {
-        ActualizarHerramientas(m_p);
-        ActualizarPegar(m_p);
-        m_p.MostrarHoja();
-        m_p.fijarTitulo(kNombreProducto);
+        m_ventana.actualizarHerramientas();
+        m_ventana.actualizarPegar();
+        m_ventana.mostrarHoja();
+        m_ventana.titulo(kNombreProducto);
     }
 }
 
@@ -321,7 +325,7 @@ void CicloTrabajo::AbrirLineaComandos(const QString& lineaComandos) {
     // A file manager or the desktop's menu may name the job as a file:// URL.
     if (const QUrl url(ruta); url.isLocalFile())
         ruta = url.toLocalFile();
-    Documento& d = m_p.documento;
+    Documento& d = m_doc;
     d.fijarRuta({});
     if (ruta.isEmpty())
         return;
@@ -329,8 +333,8 @@ void CicloTrabajo::AbrirLineaComandos(const QString& lineaComandos) {
     if (!LeerTrabajo())
         return;
     if (ruta.contains(u'\\') || ruta.contains(u'/'))
-        m_p.fijarTitulo(kNombreProducto + QStringLiteral(" [") + NombreArchivo(ruta) + u']');
-    m_p.AplicarVistaInicial();
+        m_ventana.titulo(kNombreProducto + QStringLiteral(" [") + NombreArchivo(ruta) + u']');
+    m_ventana.aplicarVistaInicial();
 }
 
 bool CicloTrabajo::Salir() {

@@ -1,7 +1,7 @@
 // The job lifecycle: new, open, save, save as, close with the save prompt,
 // and reading a job named on the command line. Works on the open job
-// (Documento) and the main window's caption; the editor window opens and
-// closes with the job.
+// (Documento) with the services it is given; of the main window it asks only
+// what VentanaTrabajo names. The editor window opens and closes with the job.
 #pragma once
 
 #include "core/trabajo/CandadoTrabajo.h"
@@ -10,12 +10,36 @@
 #include <QString>
 #include <functional>
 
+class DialogosArchivo;
+class Documento;
 class Mensajes;
-class Principal;
+class PoliticaFallas;
+class Preferencias;
+class TrabajosRecientes;
+
+// What the lifecycle asks of the main window as a job opens, is saved or
+// closes: the caption (set at the moments the program's behaviour names),
+// the sheet shown in the status bar, the view toggles, the tools' states and
+// the zoom field's text.
+struct VentanaTrabajo {
+    std::function<void(const QString&)> titulo;
+    // The stored sheet into the job; the sheet's status panel.
+    std::function<void()> leerHoja;
+    std::function<void()> mostrarHoja;
+    // The view toggles from the start-up settings; stored when a job closes.
+    std::function<void()> aplicarVistaInicial;
+    std::function<void()> guardarVistas;
+    std::function<void()> actualizarHerramientas;
+    std::function<void()> actualizarPegar;
+    std::function<QString()> textoZoom;
+    std::function<void(const QString&)> fijarTextoZoom;
+};
 
 class CicloTrabajo {
 public:
-    explicit CicloTrabajo(Principal& principal);
+    CicloTrabajo(Documento& documento, Preferencias& preferencias, TrabajosRecientes& recientes,
+                 PoliticaFallas& politica, Mensajes& mensajes, DialogosArchivo& dialogos,
+                 VentanaTrabajo ventana);
 
     // Told after every save that wrote the job to RutaTrabajo (also the
     // first save, and a save under a new name).
@@ -73,7 +97,13 @@ private:
     // No job file is open any more: its lock and what it held are let go.
     void OlvidarArchivo();
 
-    Principal& m_p;
+    Documento& m_doc;
+    Preferencias& m_pref;
+    TrabajosRecientes& m_recientes;
+    PoliticaFallas& m_politica;
+    Mensajes& m_mensajes;
+    DialogosArchivo& m_dialogos;
+    VentanaTrabajo m_ventana;
     CandadoTrabajo m_candado;
     HuellaArchivo m_huella;
 };

@@ -14,7 +14,9 @@
 #include <QDir>
 
 Programa::Programa(const Servicios& servicios)
-    : principal(servicios), despachador(principal), ciclo(principal),
+    : principal(servicios), despachador(principal),
+      ciclo(principal.documento, principal.preferencias, principal.recientes, principal.politica,
+            servicios.mensajes, servicios.dialogos, ventanaTrabajo()),
       impresora(servicios.impresoras),
       impresion(principal.documento, principal.preferencias, principal.politica, servicios.mensajes,
                 impresora, servicios.dialogosImpresion, servicios.crearVentanaProgreso,
@@ -51,6 +53,24 @@ Programa::Programa(const Servicios& servicios)
     OrdenesCuadro();
     OrdenesHistoria();
     OrdenesFondo();
+}
+
+VentanaTrabajo Programa::ventanaTrabajo() {
+    Principal& p = principal;
+    VentanaTrabajo v;
+    v.titulo = [&p](const QString& t) { p.fijarTitulo(t); };
+    v.leerHoja = [&p] { p.LeerHoja(); };
+    v.mostrarHoja = [&p] { p.MostrarHoja(); };
+    v.aplicarVistaInicial = [&p] { p.AplicarVistaInicial(); };
+    v.guardarVistas = [&p] { p.GuardarVistas(); };
+    v.actualizarHerramientas = [&p] { ActualizarHerramientas(p); };
+    v.actualizarPegar = [&p] { ActualizarPegar(p); };
+    v.textoZoom = [&p] { return p.barra.textoZoom(); };
+    v.fijarTextoZoom = [&p](const QString& t) {
+        BarraHerramientas::Actualizar actualizando(p.barra);
+        p.barra.fijarTextoZoom(t);
+    };
+    return v;
 }
 
 void Programa::OrdenesVentanas(VentanasPrograma ventanas) {

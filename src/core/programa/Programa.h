@@ -69,6 +69,8 @@ private:
     // following the job and its picture; the picture follows the saves.
     void OrdenesFondo();
     VentanasPrograma m_ventanas;
+    // What the job lifecycle asks of the main window's model.
+    VentanaTrabajo ventanaTrabajo();
     // The editor's aids as the toggles stand.
     void SincronizarVista();
     // The zoom field's entry: the editor's zoom, the field's text.
