@@ -55,7 +55,7 @@ def alcances(ruta, texto):
 
 def main():
     lista = "--lista" in sys.argv
-    largas, archivos_largos, alcance = [], [], 0
+    largas, archivos_largos, alcance = [], [], {}
     for ruta, completo in fuentes():
         with open(completo, encoding="utf-8") as f:
             texto = f.read()
@@ -63,7 +63,8 @@ def main():
         if len(lineas) - 1 > 600:
             archivos_largos.append((ruta, len(lineas) - 1))
         largas += [(ruta,) + l for l in funciones_largas(lineas)]
-        alcance += alcances(ruta, texto)
+        if n := alcances(ruta, texto):
+            alcance[ruta] = n
     print(f"funciones de más de 60 líneas: {len(largas)}")
     if lista:
         for ruta, linea, largo, firma in sorted(largas, key=lambda x: -x[2]):
@@ -72,7 +73,10 @@ def main():
     if lista:
         for ruta, largo in sorted(archivos_largos, key=lambda x: -x[1]):
             print(f"  {largo:5} {ruta}")
-    print(f"usos de Principal fuera de sus archivos: {alcance}")
+    print(f"usos de Principal fuera de sus archivos: {sum(alcance.values())}")
+    if lista:
+        for ruta, n in sorted(alcance.items(), key=lambda x: -x[1]):
+            print(f"  {n:4} {ruta}")
 
 
 if __name__ == "__main__":
