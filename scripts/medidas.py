@@ -43,10 +43,11 @@ def funciones_largas(lineas):
     return largas
 
 
-def alcances(ruta, texto):
+def alcances(ruta, texto, cabecera=""):
     if ruta.startswith("core/programa/Principal."):
         return 0
-    nombres = set(LIGADO.findall(texto))
+    # A member bound in the class's own header is used in its .cpp.
+    nombres = set(LIGADO.findall(texto)) | set(LIGADO.findall(cabecera))
     cuenta = len(re.findall(r"\bprincipal(\.|->)\w", texto))
     for n in nombres:
         cuenta += len(re.findall(r"\b%s(\.|->)\w" % re.escape(n), texto))
@@ -63,7 +64,11 @@ def main():
         if len(lineas) - 1 > 600:
             archivos_largos.append((ruta, len(lineas) - 1))
         largas += [(ruta,) + l for l in funciones_largas(lineas)]
-        if n := alcances(ruta, texto):
+        cabecera = ""
+        if completo.endswith(".cpp") and os.path.exists(completo[:-4] + ".h"):
+            with open(completo[:-4] + ".h", encoding="utf-8") as f:
+                cabecera = f.read()
+        if n := alcances(ruta, texto, cabecera):
             alcance[ruta] = n
     print(f"funciones de más de 60 líneas: {len(largas)}")
     if lista:
