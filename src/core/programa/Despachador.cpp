@@ -8,14 +8,14 @@
 namespace {
 // Sets tool states inside an update, so the dispatcher ignores any
 // notification the change itself causes.
-void Fijar(Principal& p, std::initializer_list<QString> ids, bool si) {
-    BarraHerramientas::Actualizar actualizando(p.barra);
+void Fijar(BarraHerramientas& barra, std::initializer_list<QString> ids, bool si) {
+    BarraHerramientas::Actualizar actualizando(barra);
     for (const QString& id : ids)
-        p.barra.habilitar(id, si);
+        barra.habilitar(id, si);
 }
 
 void HabilitarHerramientas(Principal& p) {
-    Fijar(p,
+    Fijar(p.barra,
           {herramienta::CboMag, herramienta::TxtHoja, herramienta::BtnImprimir,
            herramienta::BtnPrueba, herramienta::BtnEjes, herramienta::BtnRegla,
            herramienta::BtnGuardar, herramienta::BtnNuevocuadro, herramienta::BtnMargenes,
@@ -26,7 +26,7 @@ void HabilitarHerramientas(Principal& p) {
 }
 
 void DeshabilitarHerramientas(Principal& p) {
-    Fijar(p,
+    Fijar(p.barra,
           {herramienta::CboMag,
            herramienta::TxtHoja,
            herramienta::BtnLineasGuia,
@@ -55,10 +55,11 @@ void DeshabilitarHerramientas(Principal& p) {
 }
 } // namespace
 
-Despachador::Despachador(Principal& principal, QObject* padre) : QObject(padre), m_p(principal) {
-    connect(&m_p.barra, &BarraHerramientas::clic, this, &Despachador::ejecutar);
+Despachador::Despachador(BarraHerramientas& barra, QObject* padre)
+    : QObject(padre), m_barra(barra) {
+    connect(&m_barra, &BarraHerramientas::clic, this, &Despachador::ejecutar);
     // The tools that are never disabled.
-    Fijar(m_p,
+    Fijar(m_barra,
           {herramienta::BtnNuevo, herramienta::BtnAbrir, herramienta::MnuRecientes,
            herramienta::BtnSalir, herramienta::BtnConfigurarHoja, herramienta::BtnSeleccionarPrint,
            herramienta::BtnAjustesImpresion, herramienta::BtnHistorialTiradas,
@@ -69,7 +70,7 @@ Despachador::Despachador(Principal& principal, QObject* padre) : QObject(padre),
 
 void Despachador::registrar(const QString& id, std::function<void()> accion) {
     m_acciones.insert(id.toCaseFolded(), std::move(accion));
-    m_p.barra.marcarImplementada(id);
+    m_barra.marcarImplementada(id);
 }
 
 bool Despachador::registrada(const QString& id) const {
@@ -77,10 +78,10 @@ bool Despachador::registrada(const QString& id) const {
 }
 
 void Despachador::ejecutar(const QString& id) {
-    if (m_p.barra.actualizando())
+    if (m_barra.actualizando())
         return;
     const auto it = m_acciones.constFind(id.toCaseFolded());
-    if (it != m_acciones.cend() && m_p.barra.habilitada(id))
+    if (it != m_acciones.cend() && m_barra.habilitada(id))
         (*it)();
 }
 

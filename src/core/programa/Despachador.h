@@ -8,12 +8,13 @@
 #include <QObject>
 #include <functional>
 
+class BarraHerramientas;
 class Principal;
 
 class Despachador : public QObject {
     Q_OBJECT
 public:
-    explicit Despachador(Principal& principal, QObject* padre = nullptr);
+    explicit Despachador(BarraHerramientas& barra, QObject* padre = nullptr);
 
     // Wires a command to a tool id (any case).
     void registrar(const QString& id, std::function<void()> accion);
@@ -25,7 +26,7 @@ public:
     void ejecutar(const QString& id);
 
 private:
-    Principal& m_p;
+    BarraHerramientas& m_barra;
     QHash<QString, std::function<void()>> m_acciones;
 };
 

@@ -14,7 +14,7 @@
 #include <QDir>
 
 Programa::Programa(const Servicios& servicios)
-    : principal(servicios), despachador(principal),
+    : principal(servicios), despachador(principal.barra),
       ciclo(principal.documento, principal.preferencias, principal.recientes, principal.politica,
             servicios.mensajes, servicios.dialogos, ventanaTrabajo()),
       impresora(servicios.impresoras),
