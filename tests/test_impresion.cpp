@@ -316,12 +316,13 @@ private slots:
         QTest::addColumn<int>("orientacion");
         QTest::addColumn<double>("pw");
         QTest::addColumn<double>("ph");
-        QTest::addColumn<int>("resultado");
-        QTest::newRow("a4 bien") << 1 << 11900.0 << 16832.0 << 0;
-        QTest::newRow("a4 girada") << 2 << 16832.0 << 11900.0 << 2;
-        QTest::newRow("carta en lugar de a4") << 1 << 12242.0 << 15842.0 << 1;
-        QTest::newRow("carta girada") << 2 << 15842.0 << 12242.0 << 3;
-        QTest::newRow("orientacion desconocida") << 0 << 1.0 << 1.0 << 0;
+        QTest::addColumn<VeredictoPapel>("resultado");
+        using V = VeredictoPapel;
+        QTest::newRow("a4 bien") << 1 << 11900.0 << 16832.0 << V::Coincide;
+        QTest::newRow("a4 girada") << 2 << 16832.0 << 11900.0 << V::DistintaOrientacion;
+        QTest::newRow("carta en lugar de a4") << 1 << 12242.0 << 15842.0 << V::DistintoTamano;
+        QTest::newRow("carta girada") << 2 << 15842.0 << 12242.0 << V::DistintosAmbos;
+        QTest::newRow("orientacion desconocida") << 0 << 1.0 << 1.0 << V::Coincide;
     }
     void verificarPapel() {
         QFETCH(int, orientacion);

@@ -27,7 +27,7 @@ void InteraccionConsola::cerrarLinea() {
     m_lineaViva = false;
 }
 
-bool InteraccionConsola::papel(int) {
+bool InteraccionConsola::papel(VeredictoPapel) {
     escribir(QStringLiteral("Aviso: el papel de %1 no coincide con la hoja del trabajo.\n")
                  .arg(m_impresora));
     return true;

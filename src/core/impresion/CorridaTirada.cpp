@@ -113,7 +113,7 @@ CorridaTirada::~CorridaTirada() = default;
 ResultadoCorrida CorridaTirada::correr(Impresora& imp, const PedidoTirada& pedido,
                                        const Opciones& o) {
     ResultadoCorrida res;
-    Veredictos veredictos{[this](int papel) { return m_i.papel(papel); },
+    Veredictos veredictos{[this](VeredictoPapel papel) { return m_i.papel(papel); },
                           [this](const QStringList& fuera) { return m_i.fuera(fuera); },
                           [this](const QStringList& glifos) { return m_i.glifos(glifos); }};
     const PreparacionTirada p =

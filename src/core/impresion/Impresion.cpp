@@ -17,14 +17,43 @@
 namespace {
 using R = PoliticaFallas::Resultado;
 
+// How the printer's paper differs from the sheet, before a run.
+QString TextoPapel(VeredictoPapel papel) {
+    switch (papel) {
+    case VeredictoPapel::Coincide:
+        break;
+    case VeredictoPapel::DistintoTamano:
+        return QStringLiteral("El tamaño  del papel en la impresora no es correcto");
+    case VeredictoPapel::DistintaOrientacion:
+        return QStringLiteral("La orientación del papel en la impresora no es correcta");
+    case VeredictoPapel::DistintosAmbos:
+        return QStringLiteral("El tamaño y la orientación del papel en la impresora no son "
+                              "correctos");
+    }
+    return {};
+}
+
+// ... and when the margins are shown.
+QString TextoPapelMargenes(VeredictoPapel papel) {
+    switch (papel) {
+    case VeredictoPapel::Coincide:
+        break;
+    case VeredictoPapel::DistintoTamano:
+        return QStringLiteral(
+            "El tamaño  del papel en la impresora es distinto al de la hoja de trabajo.");
+    case VeredictoPapel::DistintaOrientacion:
+        return QStringLiteral("La orientación del papel en la impresora es distinta a la de la "
+                              "hoja de trabajo.");
+    case VeredictoPapel::DistintosAmbos:
+        return QStringLiteral("El tamaño y la orientación del papel en la impresora \rson "
+                              "distintas a las de la hoja de trabajo.");
+    }
+    return {};
+}
+
 // Says how the printer's paper differs from the sheet and asks whether to go on.
-bool SeguirConPapel(Mensajes& m, int papel) {
-    static const QString kPapel[] = {
-        {},
-        QStringLiteral("El tamaño  del papel en la impresora no es correcto"),
-        QStringLiteral("La orientación del papel en la impresora no es correcta"),
-        QStringLiteral("El tamaño y la orientación del papel en la impresora no son correctos")};
-    return m.mostrar(kPapel[papel] + QStringLiteral("\r¿Desea continuar?"),
+bool SeguirConPapel(Mensajes& m, VeredictoPapel papel) {
+    return m.mostrar(TextoPapel(papel) + QStringLiteral("\r¿Desea continuar?"),
                      QStringLiteral("Tamaño y orientación del papel"), Icono::Informacion,
                      Botones::AceptarCancelar) == Respuesta::Aceptar;
 }
@@ -48,7 +77,7 @@ bool SeguirSinGlifos(Mensajes& m, const QStringList& glifos) {
 // The desktop program asks the operator about every verdict of a run.
 Veredictos PreguntarVeredictos(Mensajes& m, const QString& suerte) {
     return {
-        [&m](int papel) { return SeguirConPapel(m, papel); },
+        [&m](VeredictoPapel papel) { return SeguirConPapel(m, papel); },
         [&m, suerte](const QStringList& fuera) { return SeguirConCuadrosFuera(m, fuera, suerte); },
         [&m](const QStringList& glifos) { return SeguirSinGlifos(m, glifos); }};
 }
@@ -61,7 +90,7 @@ public:
     InteraccionEscritorio(Mensajes& m, Impresion::CrearVentana crear)
         : m_m(m), m_crear(std::move(crear)) {}
 
-    bool papel(int papel) override { return SeguirConPapel(m_m, papel); }
+    bool papel(VeredictoPapel papel) override { return SeguirConPapel(m_m, papel); }
     bool fuera(const QStringList& fuera) override {
         return SeguirConCuadrosFuera(m_m, fuera, QStringLiteral("se imprimirá"));
     }
@@ -485,20 +514,11 @@ std::optional<Margenes> Impresion::ComprobarMargenes() {
         return std::nullopt;
     const ::Trabajo& hoja = m_doc.Trabajo();
     imp->fijarOrientacion(hoja.HOrienta ? 1 : 2);
-    static const QString kTextos[] = {
-        {},
-        QStringLiteral(
-            "El tamaño  del papel en la impresora es distinto al de la hoja de trabajo."),
-        QStringLiteral("La orientación del papel en la impresora es distinta a la de la hoja de "
-                       "trabajo."),
-        QStringLiteral("El tamaño y la orientación del papel en la impresora \rson distintas a "
-                       "las de la hoja de trabajo.")};
-    int r = 0;
     std::optional<Margenes> m;
     politica.ejecutar([&] {
-        r = VerificarPapel(hoja, *imp);
-        if (r != 0)
-            m_mensajes.mostrar(kTextos[r] +
+        const VeredictoPapel r = VerificarPapel(hoja, *imp);
+        if (r != VeredictoPapel::Coincide)
+            m_mensajes.mostrar(TextoPapelMargenes(r) +
                                    QStringLiteral("\rLos márgenes se mostrarán en forma erronea."),
                                QStringLiteral("Tamaño y orientación del papel"), Icono::Informacion,
                                Botones::Aceptar);

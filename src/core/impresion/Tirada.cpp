@@ -70,7 +70,7 @@ PreparacionTirada PrepararTirada(const ::Trabajo& hoja, const std::vector<Cuadro
             imp.fijarOrientacion(hoja.HOrienta ? 1 : 2);
         if (politica.ejecutar([&] { p.papel = VerificarPapel(hoja, imp); }) == R::Abandonado)
             return p;
-        if (p.papel != 0 && veredictos.papel && !veredictos.papel(p.papel))
+        if (p.papel != VeredictoPapel::Coincide && veredictos.papel && !veredictos.papel(p.papel))
             return p;
         MigrarAjusteAntiguo(entorno.ajustes, imp.nombreDispositivo(), entorno.carpetasAntiguas,
                             politica, entorno.idioma);
