@@ -26,6 +26,11 @@ constexpr int kResolucion = 1200; // ImpresoraPdf's
 // Qt's font engine draws nothing past this many device pixels: ImpresoraPintor
 // sets a larger font smaller and scales the painter, and so does this writer.
 constexpr double kMaxPixelesFuente = 8000;
+
+// The journal keeps an orientation as the printers number it: 1 portrait, 2 landscape.
+qint32 NumeroOrientacion(Orientacion o) {
+    return o == Orientacion::Horizontal ? 2 : 1;
+}
 } // namespace
 
 enum class ImpresoraPdfPropia::Op : quint8 {
@@ -65,18 +70,19 @@ ImpresoraPdfPropia::~ImpresoraPdfPropia() {
 
 // --- the page ---
 
-int ImpresoraPdfPropia::orientacion() const {
+Orientacion ImpresoraPdfPropia::orientacion() const {
     if (m_qt)
         return m_qt->orientacion();
-    return m_plantilla->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    return OrientacionDe(m_plantilla->pageLayout().orientation() != QPageLayout::Landscape);
 }
 
-void ImpresoraPdfPropia::fijarOrientacion(int o) {
+void ImpresoraPdfPropia::fijarOrientacion(Orientacion o) {
     if (m_qt)
         return m_qt->fijarOrientacion(o);
     anotar(Op::Orientacion);
-    *m_diario << qint32(o);
-    m_plantilla->setPageOrientation(o == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    *m_diario << NumeroOrientacion(o);
+    m_plantilla->setPageOrientation(o == Orientacion::Horizontal ? QPageLayout::Landscape
+                                                                 : QPageLayout::Portrait);
 }
 
 GeometriaDispositivo ImpresoraPdfPropia::geometria() const {
@@ -107,8 +113,8 @@ QDataStream& ImpresoraPdfPropia::diario() {
         m_diario = std::make_unique<QDataStream>(m_diarioArchivo.get());
         // The state the document starts from.
         *m_diario << quint8(Op::Orientacion)
-                  << qint32(m_plantilla->pageLayout().orientation() == QPageLayout::Landscape ? 2
-                                                                                              : 1);
+                  << NumeroOrientacion(OrientacionDe(m_plantilla->pageLayout().orientation() !=
+                                                     QPageLayout::Landscape));
         *m_diario << quint8(Op::Color) << m_color;
         *m_diario << quint8(Op::Fuente) << m_fuente.nombre << m_fuente.puntos << m_fuente.negrita
                   << m_fuente.cursiva << m_fuente.subrayado << m_fuente.tachado;
@@ -214,7 +220,7 @@ void ImpresoraPdfPropia::recurrir(const QString& motivo) {
         case Op::Orientacion: {
             qint32 o = 1;
             d >> o;
-            imp.fijarOrientacion(o);
+            imp.fijarOrientacion(OrientacionDe(o != 2));
             break;
         }
         }

@@ -382,12 +382,13 @@ QString ImpresoraQt::nombreDispositivo() const {
     return m_printer->printerName();
 }
 
-int ImpresoraQt::orientacion() const {
-    return m_printer->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+Orientacion ImpresoraQt::orientacion() const {
+    return OrientacionDe(m_printer->pageLayout().orientation() != QPageLayout::Landscape);
 }
 
-void ImpresoraQt::fijarOrientacion(int o) {
-    m_printer->setPageOrientation(o == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+void ImpresoraQt::fijarOrientacion(Orientacion o) {
+    m_printer->setPageOrientation(o == Orientacion::Horizontal ? QPageLayout::Landscape
+                                                               : QPageLayout::Portrait);
 }
 
 GeometriaDispositivo ImpresoraQt::geometria() const {
@@ -479,12 +480,13 @@ ImpresoraPdf::~ImpresoraPdf() {
     cerrarPintor();
 }
 
-int ImpresoraPdf::orientacion() const {
-    return m_plantilla->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+Orientacion ImpresoraPdf::orientacion() const {
+    return OrientacionDe(m_plantilla->pageLayout().orientation() != QPageLayout::Landscape);
 }
 
-void ImpresoraPdf::fijarOrientacion(int o) {
-    m_plantilla->setPageOrientation(o == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+void ImpresoraPdf::fijarOrientacion(Orientacion o) {
+    m_plantilla->setPageOrientation(o == Orientacion::Horizontal ? QPageLayout::Landscape
+                                                                 : QPageLayout::Portrait);
 }
 
 GeometriaDispositivo ImpresoraPdf::geometria() const {

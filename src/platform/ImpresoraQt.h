@@ -144,8 +144,8 @@ public:
     ~ImpresoraQt() override;
 
     QString nombreDispositivo() const override;
-    int orientacion() const override;
-    void fijarOrientacion(int orientacion) override;
+    Orientacion orientacion() const override;
+    void fijarOrientacion(Orientacion orientacion) override;
     GeometriaDispositivo geometria() const override;
 
     QPrinter& qprinter() { return *m_printer; }
@@ -180,8 +180,8 @@ public:
     ~ImpresoraPdf() override;
 
     QString nombreDispositivo() const override { return QStringLiteral("PDF"); }
-    int orientacion() const override;
-    void fijarOrientacion(int orientacion) override;
+    Orientacion orientacion() const override;
+    void fijarOrientacion(Orientacion orientacion) override;
     GeometriaDispositivo geometria() const override;
 
 protected:

@@ -2,9 +2,10 @@
 // lies on the sheet for the editor's margin lines.
 #pragma once
 
+#include "core/puertos/Impresora.h"
 #include "core/trabajo/Trabajo.h"
 
-class Impresora;
+#include <optional>
 
 // How the printer's paper stands against the sheet; each has its own message.
 enum class VeredictoPapel {
@@ -14,8 +15,9 @@ enum class VeredictoPapel {
     DistintosAmbos,      // orientation differs and the turned size too
 };
 
-VeredictoPapel VerificarPapel(const ::Trabajo& hoja, int orientacion, double anchoPagina,
-                              double altoPagina);
+// `orientacion`: the printer's, nothing when it does not say.
+VeredictoPapel VerificarPapel(const ::Trabajo& hoja, std::optional<Orientacion> orientacion,
+                              double anchoPagina, double altoPagina);
 VeredictoPapel VerificarPapel(const ::Trabajo& hoja, const Impresora& imp);
 
 // The printable area's four edges on the sheet, twips at zoom 1.

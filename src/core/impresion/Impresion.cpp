@@ -322,8 +322,8 @@ void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
         return;
     pedido.tirada.rango = propuesta.rango.value_or(RangoHojas{});
     bool inverso = propuesta.inverso.value_or(m_pref.ordenInverso());
-    if (!m_dialogos.imprimir(*imp, hoja.HOrienta ? 1 : 2, *pedido.tirada.hojas, pedido.tirada.rango,
-                             unaHoja, unaHoja ? nullptr : &inverso))
+    if (!m_dialogos.imprimir(*imp, OrientacionDe(hoja.HOrienta), *pedido.tirada.hojas,
+                             pedido.tirada.rango, unaHoja, unaHoja ? nullptr : &inverso))
         return;
     if (!unaHoja && !propuesta.inverso)
         m_pref.fijarOrdenInverso(inverso);
@@ -446,7 +446,7 @@ void Impresion::SeleccionarImpresora() {
     Impresora* imp = con.objeto();
     if (!imp)
         return;
-    if (!m_dialogos.configurar(*imp, m_doc.Trabajo().HOrienta ? 1 : 2))
+    if (!m_dialogos.configurar(*imp, OrientacionDe(m_doc.Trabajo().HOrienta)))
         return;
     const QString elegida = imp->nombreDispositivo();
     m_imp.FijarImpresoraPredeterminada(elegida);
@@ -513,7 +513,7 @@ std::optional<Margenes> Impresion::ComprobarMargenes() {
     if (!imp)
         return std::nullopt;
     const ::Trabajo& hoja = m_doc.Trabajo();
-    imp->fijarOrientacion(hoja.HOrienta ? 1 : 2);
+    imp->fijarOrientacion(OrientacionDe(hoja.HOrienta));
     std::optional<Margenes> m;
     politica.ejecutar([&] {
         const VeredictoPapel r = VerificarPapel(hoja, *imp);

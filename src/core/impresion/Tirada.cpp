@@ -67,7 +67,7 @@ PreparacionTirada PrepararTirada(const ::Trabajo& hoja, const std::vector<Cuadro
     const bool impresora = pedido.destino == DestinoTirada::Impresora;
     if (impresora) {
         if (pedido.orientar)
-            imp.fijarOrientacion(hoja.HOrienta ? 1 : 2);
+            imp.fijarOrientacion(OrientacionDe(hoja.HOrienta));
         if (politica.ejecutar([&] { p.papel = VerificarPapel(hoja, imp); }) == R::Abandonado)
             return p;
         if (p.papel != VeredictoPapel::Coincide && veredictos.papel && !veredictos.papel(p.papel))
