@@ -47,8 +47,8 @@ QString Resumen(const cli::Opciones& o) {
     texto("desde", o.desde ? QString::number(*o.desde) : QString());
     texto("hasta", o.hasta ? QString::number(*o.hasta) : QString());
     const std::pair<const char*, bool> marcas[] = {
-        {"prueba", o.prueba},       {"forzar", o.forzar},          {"inverso", o.inverso},
-        {"continuar", o.continuar}, {"sin-esperar", o.sinEsperar}, {"json", o.json}};
+        {"prueba", o.prueba},      {"forzar", o.forzar},          {"inverso", o.inverso},
+        {"continuar", o.reanudar}, {"sin-esperar", o.sinEsperar}, {"json", o.json}};
     for (const auto& [nombre, puesta] : marcas)
         if (puesta)
             r << QString::fromLatin1(nombre);

@@ -197,7 +197,7 @@ void Avisar(std::FILE* errores, const QStringList& avisos) {
 // (unless --sin-esperar). 0 only for a run done whole.
 int Tirar(const Opciones& o, const TrabajoLeido& t, std::unique_ptr<Impresora> imp,
           const PedidoTirada& pedido, const QString& destino, Entorno& e, PoliticaFallas& politica,
-          std::FILE* errores, const QString& continuaDe = {}) {
+          std::FILE* errores, const QString& reanudaDe = {}) {
     const bool pdf = pedido.destino == DestinoTirada::Pdf;
     const QString nombre = imp->nombreDispositivo();
     InteraccionConsola consola(errores, destino, e.interrumpido, nombre);
@@ -208,7 +208,7 @@ int Tirar(const Opciones& o, const TrabajoLeido& t, std::unique_ptr<Impresora> i
     CorridaTirada::Opciones opciones;
     opciones.destino = pdf ? QFileInfo(o.salida).absoluteFilePath() : nombre;
     opciones.pdf = pdf;
-    opciones.continuaDe = continuaDe;
+    opciones.reanudaDe = reanudaDe;
     opciones.esperarPrensa = !o.sinEsperar;
     const ResultadoCorrida r = corrida.correr(*imp, pedido, opciones);
     imp.reset();
@@ -237,8 +237,8 @@ int Pdf(const Opciones& o, const TrabajoLeido& t, Entorno& e, PoliticaFallas& po
 
 // --continuar: the job's last run, when it did not complete and the job
 // prints what it printed then (else said on `errores`; nothing then).
-std::optional<RegistroTirada> TiradaAContinuar(const Opciones& o, const TrabajoLeido& t, Entorno& e,
-                                               std::FILE* errores) {
+std::optional<RegistroTirada> TiradaAReanudar(const Opciones& o, const TrabajoLeido& t, Entorno& e,
+                                              std::FILE* errores) {
     RegistroTiradas registro(e.carpetaTiradas);
     const RegistroTiradas::Lectura l = registro.leer();
     Avisar(errores, l.avisos);
@@ -258,7 +258,7 @@ std::optional<RegistroTirada> TiradaAContinuar(const Opciones& o, const TrabajoL
         error = QStringLiteral("La impresora de esa tirada (%1) no existe: con --impresora NOMBRE "
                                "se continúa en otra.")
                     .arg(r->destino);
-    else if (e.prensa && r->continuable()) {
+    else if (e.prensa && r->reanudable()) {
         // What the printer made of the parts decides where to go on; the
         // run's parts still queued are withdrawn, so nothing prints twice.
         QString sinSaber;
@@ -271,7 +271,7 @@ std::optional<RegistroTirada> TiradaAContinuar(const Opciones& o, const TrabajoL
         else
             r = c;
     }
-    if (error.isEmpty() && !r->continuable())
+    if (error.isEmpty() && !r->reanudable())
         error = QStringLiteral("La última tirada de este trabajo está completa: no hay nada que "
                                "continuar.");
     if (!error.isEmpty()) {
@@ -290,8 +290,8 @@ int Imprimir(const Opciones& o, const TrabajoLeido& t, Entorno& e, PoliticaFalla
     if (!pedido)
         return Uso;
     std::optional<RegistroTirada> anterior;
-    if (o.continuar) {
-        anterior = TiradaAContinuar(o, t, e, errores);
+    if (o.reanudar) {
+        anterior = TiradaAReanudar(o, t, e, errores);
         if (!anterior)
             return Fallo;
         pedido->tirada.rango = *anterior->restantes();
@@ -299,9 +299,9 @@ int Imprimir(const Opciones& o, const TrabajoLeido& t, Entorno& e, PoliticaFalla
     } else if (!o.prueba) {
         auto r = UltimaTiradaDe(RegistroTiradas(e.carpetaTiradas).leer(), o.archivo);
         QString sinSaber;
-        if (r && r->continuable() && e.prensa)
+        if (r && r->reanudable() && e.prensa)
             r = ReconciliarTirada(*r, *e.prensa, false, sinSaber).value_or(*r);
-        if (r && r->continuable())
+        if (r && r->reanudable())
             Escribir(errores, QStringLiteral("Aviso: la última tirada de este trabajo no se "
                                              "completó (la impresora confirmó: %1); con "
                                              "--continuar se sigue desde la hoja %2.\n")

@@ -28,7 +28,7 @@ const std::vector<Opcion>& Todas() {
         {"prueba", imprimen, &Opciones::prueba},
         {"forzar", imprimen, &Opciones::forzar},
         {"orden-inverso", imprimen, &Opciones::inverso},
-        {"continuar", {"imprimir"}, &Opciones::continuar},
+        {"continuar", {"imprimir"}, &Opciones::reanudar},
         {"sin-esperar", {"imprimir"}, &Opciones::sinEsperar},
         {"impresora", {"imprimir"}, &Opciones::impresora, "Falta el nombre de la impresora."},
         {"json", {"historial"}, &Opciones::json},
@@ -125,7 +125,7 @@ std::optional<QString> Conflicto(const Opciones& o) {
         return QStringLiteral("--desde no puede ser mayor que --hasta.");
     if (o.sinEsperar && o.prueba)
         return QStringLiteral("--sin-esperar no admite --prueba.");
-    if (o.continuar && (o.desde || o.hasta || o.prueba || o.inverso))
+    if (o.reanudar && (o.desde || o.hasta || o.prueba || o.inverso))
         return QStringLiteral("--continuar sigue la última tirada del trabajo, con sus hojas y su "
                               "orden: no admite --desde, --hasta, --prueba ni --orden-inverso.");
     return std::nullopt;

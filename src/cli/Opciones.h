@@ -16,7 +16,7 @@ struct Opciones {
     bool prueba = false;
     bool forzar = false;     // pdf and imprimir: a job that is not whole too
     bool inverso = false;    // pdf and imprimir: the last sheet first
-    bool continuar = false;  // imprimir: the job's last run, from where it stopped
+    bool reanudar = false;   // imprimir --continuar: the job's last run, from where it stopped
     bool sinEsperar = false; // imprimir: done once the spooler has every part
     QString trabajo;         // historial: that job's runs only
     bool json = false;       // historial

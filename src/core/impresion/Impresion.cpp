@@ -223,20 +223,20 @@ void Impresion::ImprimirTrabajo(bool unaHoja) {
     if (!SeguirIncompleto(QStringLiteral("Imprimir")))
         return;
     Propuesta propuesta;
-    if (!unaHoja && !OfrecerContinuar(propuesta))
+    if (!unaHoja && !OfrecerReanudar(propuesta))
         return;
     Imprimir(unaHoja, std::move(propuesta));
 }
 
-bool Impresion::OfrecerContinuar(Propuesta& propuesta) {
+bool Impresion::OfrecerReanudar(Propuesta& propuesta) {
     if (!m_registro.activo() || m_doc.RutaTrabajo().isEmpty())
         return true;
     auto r = UltimaTiradaDe(m_registro.leer(), m_doc.RutaTrabajo());
-    if (!r || !r->continuable() || !CambiosDesde(*r, m_doc.Trabajo(), m_doc.Cuadros()).isEmpty())
+    if (!r || !r->reanudable() || !CambiosDesde(*r, m_doc.Trabajo(), m_doc.Cuadros()).isEmpty())
         return true;
     // The log may lag behind the printer (a run killed, a disk that was full).
     r = Reconciliar(*r, false);
-    if (!r || !r->continuable())
+    if (!r || !r->reanudable())
         return true;
     const Respuesta respuesta = m_mensajes.mostrar(
         QStringLiteral("La última tirada de este trabajo no se completó (la impresora confirmó: "
@@ -269,7 +269,7 @@ void Impresion::Reimprimir(const RegistroTirada& r) {
     Imprimir(false, {RangoHojas{r.desde, r.hasta}, r.inverso, r.pdf ? QString() : r.destino, {}});
 }
 
-void Impresion::Continuar(const RegistroTirada& r) {
+void Impresion::Reanudar(const RegistroTirada& r) {
     const QString titulo = QStringLiteral("Continuar la tirada");
     const QStringList cambios = CambiosDesde(r, m_doc.Trabajo(), m_doc.Cuadros());
     if (!cambios.isEmpty()) {
@@ -282,7 +282,7 @@ void Impresion::Continuar(const RegistroTirada& r) {
             titulo, Icono::Exclamacion, Botones::Aceptar);
         return;
     }
-    const auto restantes = r.continuable() ? r.restantes() : std::nullopt;
+    const auto restantes = r.reanudable() ? r.restantes() : std::nullopt;
     if (!restantes) {
         m_mensajes.mostrar(
             QStringLiteral("Esa tirada está completa: no quedan hojas por imprimir."), titulo,
@@ -337,15 +337,15 @@ void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
     if (!imp)
         return;
     const QString usada = imp->nombreDispositivo();
-    if (!propuesta.continuaDe.isEmpty()) {
+    if (!propuesta.reanudaDe.isEmpty()) {
         // Going on with a run: what the printer made of it decides where,
         // and its parts still queued are withdrawn first.
         const auto r = UltimaTiradaDe(m_registro.leer(), m_doc.RutaTrabajo());
-        if (r && r->id == propuesta.continuaDe) {
+        if (r && r->id == propuesta.reanudaDe) {
             const auto c = Reconciliar(*r, true);
             if (!c)
                 return;
-            if (!c->continuable()) {
+            if (!c->reanudable()) {
                 m_mensajes.mostrar(
                     QStringLiteral("Esa tirada está completa: no quedan hojas por imprimir."),
                     QStringLiteral("Continuar la tirada"), Icono::Informacion, Botones::Aceptar);
@@ -364,7 +364,7 @@ void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
                           interaccion);
     CorridaTirada::Opciones opciones;
     opciones.destino = usada;
-    opciones.continuaDe = propuesta.continuaDe;
+    opciones.reanudaDe = propuesta.reanudaDe;
     const ResultadoCorrida r = corrida.correr(*imp, pedido, opciones);
     if (!r.empezada)
         return;
