@@ -73,7 +73,7 @@ ImpresoraPdfPropia::~ImpresoraPdfPropia() {
 Orientacion ImpresoraPdfPropia::orientacion() const {
     if (m_qt)
         return m_qt->orientacion();
-    return OrientacionDe(m_plantilla->pageLayout().orientation() != QPageLayout::Landscape);
+    return OrientacionDeQt(m_plantilla->pageLayout().orientation());
 }
 
 void ImpresoraPdfPropia::fijarOrientacion(Orientacion o) {
@@ -81,8 +81,7 @@ void ImpresoraPdfPropia::fijarOrientacion(Orientacion o) {
         return m_qt->fijarOrientacion(o);
     anotar(Op::Orientacion);
     *m_diario << NumeroOrientacion(o);
-    m_plantilla->setPageOrientation(o == Orientacion::Horizontal ? QPageLayout::Landscape
-                                                                 : QPageLayout::Portrait);
+    m_plantilla->setPageOrientation(OrientacionQt(o));
 }
 
 GeometriaDispositivo ImpresoraPdfPropia::geometria() const {
@@ -113,8 +112,7 @@ QDataStream& ImpresoraPdfPropia::diario() {
         m_diario = std::make_unique<QDataStream>(m_diarioArchivo.get());
         // The state the document starts from.
         *m_diario << quint8(Op::Orientacion)
-                  << NumeroOrientacion(OrientacionDe(m_plantilla->pageLayout().orientation() !=
-                                                     QPageLayout::Landscape));
+                  << NumeroOrientacion(OrientacionDeQt(m_plantilla->pageLayout().orientation()));
         *m_diario << quint8(Op::Color) << m_color;
         *m_diario << quint8(Op::Fuente) << m_fuente.nombre << m_fuente.puntos << m_fuente.negrita
                   << m_fuente.cursiva << m_fuente.subrayado << m_fuente.tachado;

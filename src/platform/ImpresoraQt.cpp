@@ -383,12 +383,11 @@ QString ImpresoraQt::nombreDispositivo() const {
 }
 
 Orientacion ImpresoraQt::orientacion() const {
-    return OrientacionDe(m_printer->pageLayout().orientation() != QPageLayout::Landscape);
+    return OrientacionDeQt(m_printer->pageLayout().orientation());
 }
 
 void ImpresoraQt::fijarOrientacion(Orientacion o) {
-    m_printer->setPageOrientation(o == Orientacion::Horizontal ? QPageLayout::Landscape
-                                                               : QPageLayout::Portrait);
+    m_printer->setPageOrientation(OrientacionQt(o));
 }
 
 GeometriaDispositivo ImpresoraQt::geometria() const {
@@ -481,12 +480,11 @@ ImpresoraPdf::~ImpresoraPdf() {
 }
 
 Orientacion ImpresoraPdf::orientacion() const {
-    return OrientacionDe(m_plantilla->pageLayout().orientation() != QPageLayout::Landscape);
+    return OrientacionDeQt(m_plantilla->pageLayout().orientation());
 }
 
 void ImpresoraPdf::fijarOrientacion(Orientacion o) {
-    m_plantilla->setPageOrientation(o == Orientacion::Horizontal ? QPageLayout::Landscape
-                                                                 : QPageLayout::Portrait);
+    m_plantilla->setPageOrientation(OrientacionQt(o));
 }
 
 GeometriaDispositivo ImpresoraPdf::geometria() const {

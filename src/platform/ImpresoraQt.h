@@ -28,6 +28,14 @@
 class QFileDevice;
 class QPagedPaintDevice;
 class QPdfWriter;
+
+// The port's orientation as Qt's page layout has it, and back.
+inline QPageLayout::Orientation OrientacionQt(Orientacion o) {
+    return o == Orientacion::Horizontal ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+inline Orientacion OrientacionDeQt(QPageLayout::Orientation o) {
+    return OrientacionDe(o != QPageLayout::Landscape);
+}
 class QPrinter;
 class QTemporaryFile;
 
