@@ -18,6 +18,14 @@ const int kRotaciones[] = {0, 90, 180, 270};
 QString Plano(double v, const QLocale& idioma) {
     return FormatoGeneral(v, idioma, true);
 }
+
+// A numbering field's number; 0 for a text that is none, when so asked.
+std::optional<double> NumeroDeCampo(const QString& texto, bool ceroSiNoEsNumero) {
+    const auto v = LeerNumero(texto);
+    if (!v && ceroSiNoEsNumero)
+        return 0.0;
+    return v;
+}
 } // namespace
 
 PropiedadesCuadro::PropiedadesCuadro(Documento& documento, Preferencias& preferencias,
@@ -39,13 +47,9 @@ QList<int> PropiedadesCuadro::ordenDeLectura() const {
 }
 
 std::optional<SerieGrupo> PropiedadesCuadro::serieGrupo(bool ceroSiNoEsNumero) const {
-    const auto leer = [&](const QString& texto) -> std::optional<double> {
-        const auto v = LeerNumero(texto);
-        if (!v && ceroSiNoEsNumero)
-            return 0.0;
-        return v;
-    };
-    const auto inicio = leer(campo.Inicio), fin = leer(campo.Fin), salto = leer(campo.Salto);
+    const bool cero = ceroSiNoEsNumero;
+    const auto inicio = NumeroDeCampo(campo.Inicio, cero), fin = NumeroDeCampo(campo.Fin, cero),
+               salto = NumeroDeCampo(campo.Salto, cero);
     if (!inicio || !fin || !salto)
         return std::nullopt;
     return SerieGrupo{*inicio, *fin, static_cast<qint64>(RedondearPar(*salto))};
@@ -58,13 +62,9 @@ std::optional<QString> PropiedadesCuadro::copias(bool ceroSiNoEsNumero) const {
             return std::nullopt;
         return Plano(HojasGrupo(*s, m_doc.Seleccion().size(), orden), m_pref.idioma());
     }
-    const auto leer = [&](const QString& texto) -> std::optional<double> {
-        const auto v = LeerNumero(texto);
-        if (!v && ceroSiNoEsNumero)
-            return 0.0;
-        return v;
-    };
-    const auto inicio = leer(campo.Inicio), fin = leer(campo.Fin), salto = leer(campo.Salto);
+    const bool cero = ceroSiNoEsNumero;
+    const auto inicio = NumeroDeCampo(campo.Inicio, cero), fin = NumeroDeCampo(campo.Fin, cero),
+               salto = NumeroDeCampo(campo.Salto, cero);
     if (!inicio || !fin || !salto || *salto == 0)
         return std::nullopt;
     // The same count the run uses, whichever way the series goes.
