@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tam) {
             if (resto->desde < r.desde || resto->hasta > r.hasta || resto->desde > resto->hasta)
                 std::abort();
         r.siguiente();
-        r.continuable();
+        r.reanudable();
         TextoResultado(r);
         TextoEnviadas(r);
         TextoConfirmadas(r);

@@ -1,5 +1,7 @@
 // velquira-cli run as the operator's scripts run it: a separate process, the
 // user's locale from the environment, hand-written job files.
+#include "cli/Opciones.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -30,6 +32,27 @@ Resultado Cli(const QStringList& args, const QString& idioma = "es_ES.UTF-8") {
 
 QString Fixture(const QString& nombre) {
     return QStringLiteral(VELQUIRA_FIXTURES_DIR) + u'/' + nombre;
+}
+
+// What a command line was read as: the words and the options set.
+QString Resumen(const cli::Opciones& o) {
+    QStringList r = {o.comando, o.archivo};
+    const auto texto = [&r](const char* nombre, const QString& v) {
+        if (!v.isEmpty())
+            r << QStringLiteral("%1=%2").arg(nombre, v);
+    };
+    texto("salida", o.salida);
+    texto("impresora", o.impresora);
+    texto("trabajo", o.trabajo);
+    texto("desde", o.desde ? QString::number(*o.desde) : QString());
+    texto("hasta", o.hasta ? QString::number(*o.hasta) : QString());
+    const std::pair<const char*, bool> marcas[] = {
+        {"prueba", o.prueba},      {"forzar", o.forzar},          {"inverso", o.inverso},
+        {"continuar", o.reanudar}, {"sin-esperar", o.sinEsperar}, {"json", o.json}};
+    for (const auto& [nombre, puesta] : marcas)
+        if (puesta)
+            r << QString::fromLatin1(nombre);
+    return r.join(u' ');
 }
 } // namespace
 
@@ -120,6 +143,104 @@ private slots:
         const Resultado r = Cli(args);
         QCOMPARE(r.codigo, 0);
         QTEST(r.salida, "salida");
+    }
+
+    // The command line as the parser reads it: each error the operator can
+    // be told, the first wrong word first, and each form taken.
+    void analizar_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("resumen"); // what was read, when taken
+        const auto mal = [](const char* fila, const QStringList& args, const QString& error) {
+            QTest::newRow(fila) << args << error << QString();
+        };
+        const auto bien = [](const char* fila, const QStringList& args, const QString& resumen) {
+            QTest::newRow(fila) << args << QString() << resumen;
+        };
+        mal("sin orden", {}, "Falta la orden.");
+        mal("orden desconocida", {"borrar", "x.zul"}, "Orden desconocida: borrar");
+        mal("la ayuda no es una orden", {"--help", "x.zul"}, "Orden desconocida: --help");
+        mal("sin número", {"textos", "a.zul", "--desde"}, "Falta el número después de --desde.");
+        mal("hoja 0", {"textos", "a.zul", "--hasta", "0"},
+            "--hasta necesita un número de hoja a partir de 1.");
+        mal("hoja negativa", {"textos", "a.zul", "--desde", "-1"},
+            "--desde necesita un número de hoja a partir de 1.");
+        mal("hoja pasada de 32 bits", {"pdf", "a.zul", "b.pdf", "--desde", "2147483648"},
+            "--desde necesita un número de hoja a partir de 1.");
+        mal("la opción siguiente es el valor", {"textos", "a.zul", "--desde", "--hasta", "3"},
+            "--desde necesita un número de hoja a partir de 1.");
+        mal("con igual, no numérico", {"textos", "a.zul", "--desde=uno"},
+            "--desde necesita un número de hoja a partir de 1.");
+        mal("opción desconocida", {"textos", "a.zul", "--x"}, "Argumento no válido: --x");
+        mal("desconocida con valor", {"textos", "a.zul", "--x=5"}, "Argumento no válido: --x=5");
+        mal("opción de otra orden", {"info", "a.zul", "--prueba"}, "Argumento no válido: --prueba");
+        mal("rango sin rango", {"continuar", "a.zul", "--desde", "2"},
+            "Argumento no válido: --desde");
+        mal("marca con valor", {"pdf", "a.zul", "b.pdf", "--prueba=1"},
+            "Argumento no válido: --prueba=1");
+        mal("mayúsculas", {"textos", "a.zul", "--Desde", "2"}, "Argumento no válido: --Desde");
+        mal("primero la desconocida", {"textos", "a.zul", "--x", "--desde", "uno"},
+            "Argumento no válido: --x");
+        mal("primero el número", {"textos", "a.zul", "--desde", "uno", "--x"},
+            "--desde necesita un número de hoja a partir de 1.");
+        mal("desconocida antes de sobrar", {"info", "a.zul", "b.zul", "--x"},
+            "Argumento no válido: --x");
+        mal("sin impresora", {"imprimir", "a.zul", "--impresora"},
+            "Falta el nombre de la impresora.");
+        mal("impresora vacía", {"imprimir", "a.zul", "--impresora", ""},
+            "Falta el nombre de la impresora.");
+        mal("sin trabajo", {"historial", "--trabajo"}, "Falta el trabajo después de --trabajo.");
+        mal("salida vacía", {"continuar", "a.zul", "--salida="},
+            "Falta el archivo después de --salida.");
+        mal("faltan", {"info"}, "Faltan argumentos.");
+        mal("falta la salida del pdf", {"pdf", "a.zul"}, "Faltan argumentos.");
+        mal("sobran", {"info", "a.zul", "b.zul"}, "Sobran argumentos.");
+        mal("historial con archivo", {"historial", "extra"}, "Sobran argumentos.");
+        mal("un guion es un archivo", {"info", "a.zul", "-x"}, "Sobran argumentos.");
+        mal("desde mayor que hasta", {"textos", "a.zul", "--desde", "5", "--hasta", "2"},
+            "--desde no puede ser mayor que --hasta.");
+        mal("sin esperar a prueba", {"imprimir", "a.zul", "--sin-esperar", "--prueba"},
+            "--sin-esperar no admite --prueba.");
+        mal("continuar con rango", {"imprimir", "a.zul", "--continuar", "--hasta", "3"},
+            "--continuar sigue la última tirada del trabajo, con sus hojas y su orden: no admite "
+            "--desde, --hasta, --prueba ni --orden-inverso.");
+
+        bien("info", {"info", "a.zul"}, "info a.zul");
+        bien("rango", {"textos", "a.zul", "--desde", "2", "--hasta", "3"},
+             "textos a.zul desde=2 hasta=3");
+        bien("opciones antes del archivo", {"textos", "--hasta", "3", "a.zul"},
+             "textos a.zul hasta=3");
+        bien("con igual", {"textos", "a.zul", "--desde=2147483647"},
+             "textos a.zul desde=2147483647");
+        bien("repetida: la última", {"textos", "a.zul", "--desde", "5", "--desde", "3"},
+             "textos a.zul desde=3");
+        bien("pdf", {"pdf", "a.zul", "b.pdf", "--prueba", "--orden-inverso", "--forzar"},
+             "pdf a.zul salida=b.pdf prueba forzar inverso");
+        bien("imprimir", {"imprimir", "a.zul", "--impresora", "Laser", "--sin-esperar"},
+             "imprimir a.zul impresora=Laser sin-esperar");
+        bien("impresora con igual", {"imprimir", "a.zul", "--impresora=Laser 2"},
+             "imprimir a.zul impresora=Laser 2");
+        bien("impresora con guion", {"imprimir", "a.zul", "--impresora", "-x"},
+             "imprimir a.zul impresora=-x");
+        bien("continuar la tirada", {"imprimir", "a.zul", "--continuar", "--forzar"},
+             "imprimir a.zul forzar continuar");
+        bien("impresoras", {"impresoras"}, "impresoras ");
+        bien("historial", {"historial", "--json", "--trabajo", "a.zul"},
+             "historial  trabajo=a.zul json");
+        bien("continuar numeración", {"continuar", "a.zul", "--salida", "b.zul"},
+             "continuar a.zul salida=b.zul");
+        bien("guion solo", {"info", "-"}, "info -");
+        bien("archivo con guion", {"info", "-semana.zul"}, "info -semana.zul");
+        // "--" ends the options: what follows is a file, dashes or not.
+        bien("fin de opciones", {"info", "--", "--raro.zul"}, "info --raro.zul");
+        bien("fin de opciones al final", {"textos", "a.zul", "--"}, "textos a.zul");
+    }
+    void analizar() {
+        QFETCH(QStringList, args);
+        QString error;
+        const auto o = cli::Analizar(args, error);
+        QTEST(error, "error");
+        QTEST(o ? Resumen(*o) : QString(), "resumen");
     }
 
     void errores_data() {

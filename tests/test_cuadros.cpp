@@ -287,13 +287,13 @@ private slots:
         m.conCuadros(EnDiagonal(3));
         PropiedadesCuadro d(m.documento, m.preferencias, m.mensajes);
         QVERIFY(d.Abrir(0));
-        d.campo[4] = QString(65537, u'x');
+        d.campo.TextoDer = QString(65537, u'x');
         QCOMPARE(d.Aceptar(), 4);
         QCOMPARE(m.mensajes.mostrados.last().texto,
                  QStringLiteral("Este texto es demasiado largo: el archivo del trabajo guarda "
                                 "hasta 65.536 caracteres"));
         QVERIFY(m.documento.Cuadros()[0].TextoDer.size() < 100);
-        d.campo[4] = QString(65536, u'x');
+        d.campo.TextoDer = QString(65536, u'x');
         QCOMPARE(d.Aceptar(), -1);
         // Three boxes as one series from 2147483646: the third would pass the limit.
         m.agrupar({0, 1, 2});
@@ -301,11 +301,11 @@ private slots:
         m.mensajes.respuestas = {Respuesta::Aceptar, Respuesta::Si};
         QVERIFY(g.Abrir(0));
         QVERIFY(g.programarSerie());
-        g.campo[0] = "2147483646";
-        g.campo[1] = "2147483647";
+        g.campo.Inicio = "2147483646";
+        g.campo.Fin = "2147483647";
         QCOMPARE(g.Aceptar(), 0);
         QCOMPARE(m.documento.Cuadros()[2].Inicio, 1.0);
-        g.campo[0] = "2147483645";
+        g.campo.Inicio = "2147483645";
         QCOMPARE(g.Aceptar(), -1);
         QCOMPARE(m.documento.Cuadros()[2].Inicio, 2147483647.0);
     }
@@ -358,22 +358,22 @@ private slots:
         PropiedadesCuadro d(m.documento, m.preferencias, m.mensajes);
         QVERIFY(d.Abrir(0));
         QCOMPARE(d.titulo, QStringLiteral("Propiedades Cuadro Nº1"));
-        QCOMPARE(d.campo[5], QStringLiteral("5"));
-        QCOMPARE(d.campo[7], QStringLiteral("100"));
+        QCOMPARE(d.campo.Cifras, QStringLiteral("5"));
+        QCOMPARE(d.campo.copias, QStringLiteral("100"));
         QCOMPARE(d.posX, QStringLiteral("03,50"));
-        d.campo[1] = "50";
+        d.campo.Fin = "50";
         QVERIFY(d.CambioNumeracion());
-        QCOMPARE(d.campo[7], QStringLiteral("50"));
-        d.campo[2] = "0";
+        QCOMPARE(d.campo.copias, QStringLiteral("50"));
+        d.campo.Salto = "0";
         QVERIFY(!d.CambioNumeracion());
         QCOMPARE(m.mensajes.mostrados.last().texto,
                  QStringLiteral("El valor de este campo no puede ser cero"));
-        QCOMPARE(d.campo[7], QStringLiteral("50"));
+        QCOMPARE(d.campo.copias, QStringLiteral("50"));
         // OK refuses a step of 0, which would make the run divide by zero.
         QCOMPARE(d.Aceptar(), 2);
         QCOMPARE(c.Salto, qint16(1));
-        d.campo[2] = "2";
-        d.campo[3] = "Nº ";
+        d.campo.Salto = "2";
+        d.campo.TextoIzq = "Nº ";
         d.rotacion = 2;
         QCOMPARE(d.Aceptar(), -1);
         QCOMPARE(c.Fin, 50.0);
@@ -395,15 +395,15 @@ private slots:
         m.documento.cambiarCuadro(0, [&](Cuadro& c) { c.Fin = 1; });
         PropiedadesCuadro d(m.documento, m.preferencias, m.mensajes);
         d.Abrir(0);
-        QCOMPARE(d.campo[7], QStringLiteral("10")); // as typing and the run count it
+        QCOMPARE(d.campo.copias, QStringLiteral("10")); // as typing and the run count it
         QCOMPARE(d.sentido(), QStringLiteral("(descendente)"));
         // Said while it is so, as the operator types.
-        d.campo[1] = QStringLiteral("20");
+        d.campo.Fin = QStringLiteral("20");
         QVERIFY(d.CambioNumeracion());
         QCOMPARE(d.sentido(), QString());
-        d.campo[1] = QStringLiteral("abc");
+        d.campo.Fin = QStringLiteral("abc");
         QCOMPARE(d.sentido(), QString());
-        d.campo[1] = QStringLiteral("-5");
+        d.campo.Fin = QStringLiteral("-5");
         QCOMPARE(d.sentido(), QStringLiteral("(descendente)"));
     }
 
@@ -434,13 +434,13 @@ private slots:
         QVERIFY(d.grupo() && d.programarSerie());
         QCOMPARE(d.titulo, QStringLiteral("Propiedades de Grupo 3 Cuadros"));
         // The step is the series' own (1 unless typed); each box steps by 3.
-        QCOMPARE(d.campo[2], QStringLiteral("1"));
+        QCOMPARE(d.campo.Salto, QStringLiteral("1"));
         QVERIFY(!d.saltoSoloLectura);
         QCOMPARE(d.orden, OrdenGrupo::Consecutivos);
         QVERIFY(!d.posicionHabilitada);
-        d.campo[1] = "10";
+        d.campo.Fin = "10";
         QVERIFY(d.CambioNumeracion());
-        QCOMPARE(d.campo[7], QStringLiteral("4"));
+        QCOMPARE(d.campo.copias, QStringLiteral("4"));
         QCOMPARE(d.Aceptar(), -1);
         const std::vector<Cuadro>& c = m.documento.Cuadros();
         for (int k = 0; k < 3; ++k) {
@@ -463,11 +463,11 @@ private slots:
         m.mensajes.respuestas = {Respuesta::Aceptar, Respuesta::No};
         PropiedadesCuadro d(m.documento, m.preferencias, m.mensajes);
         QVERIFY(d.Abrir(0));
-        QVERIFY(!d.habilitado[0] && !d.habilitado[7]);
-        QCOMPARE(d.campo[5], QStringLiteral("5")); // what both boxes have
-        QVERIFY(d.fuenteMixta);                    // Tahoma and Arial
-        d.campo[3] = "A-";
-        d.campo[5] = "7";
+        QVERIFY(!d.habilitado.Inicio && !d.habilitado.copias);
+        QCOMPARE(d.campo.Cifras, QStringLiteral("5")); // what both boxes have
+        QVERIFY(d.fuenteMixta);                        // Tahoma and Arial
+        d.campo.TextoIzq = "A-";
+        d.campo.Cifras = "7";
         QCOMPARE(d.Aceptar(), -1);
         const Cuadro& c = m.documento.Cuadros()[1];
         QCOMPARE(c.Inicio, 50.0);
@@ -504,10 +504,10 @@ private slots:
         m.mensajes.respuestas = {Respuesta::Aceptar, serie ? Respuesta::Si : Respuesta::No};
         PropiedadesCuadro d(m.documento, m.preferencias, m.mensajes);
         QVERIFY(d.Abrir(0));
-        QCOMPARE(d.campo[3], QStringLiteral("Nº "));
-        QCOMPARE(d.campo[4], QString());
-        QVERIFY(d.mixto[4] && !d.mixto[3]);
-        QCOMPARE(d.campo[5], QStringLiteral("4"));
+        QCOMPARE(d.campo.TextoIzq, QStringLiteral("Nº "));
+        QCOMPARE(d.campo.TextoDer, QString());
+        QVERIFY(d.mixto.TextoDer && !d.mixto.TextoIzq);
+        QCOMPARE(d.campo.Cifras, QStringLiteral("4"));
         QCOMPARE(d.rotacion, -1);
         QVERIFY(!d.fuenteMixta && !d.colorMixto);
         QCOMPARE(d.fuente.nombre, QStringLiteral("Courier"));
@@ -515,7 +515,7 @@ private slots:
         QVERIFY(d.fuente.negrita);
         QCOMPARE(d.color, 0x0000FF);
         if (serie)
-            d.campo[1] = QStringLiteral("30"); // new boxes: a series of 1 number
+            d.campo.Fin = QStringLiteral("30"); // new boxes: a series of 1 number
         QCOMPARE(d.Aceptar(), -1);
         const std::vector<Cuadro>& c = m.documento.Cuadros();
         for (int i = 0; i < 3; ++i) {
@@ -537,7 +537,7 @@ private slots:
         QVERIFY(otra.Abrir(0));
         QVERIFY(otra.fuenteMixta);
         otra.FuenteCancelada();
-        otra.campo[4] = QStringLiteral("+");
+        otra.campo.TextoDer = QStringLiteral("+");
         otra.rotacion = 0;
         QCOMPARE(otra.Aceptar(), -1);
         QCOMPARE(c[1].FontName, QStringLiteral("Arial"));

@@ -190,7 +190,7 @@ private slots:
             qobject_cast<QDialog*>(d)->reject();
         });
         RangoHojas r;
-        QVERIFY(!dialogos.imprimir(imp, 1, 250, r, prueba));
+        QVERIFY(!dialogos.imprimir(imp, Orientacion::Vertical, 250, r, prueba));
         QCOMPARE(visto, titulo);
         QCOMPARE(dice, encabezado);
     }
@@ -220,7 +220,7 @@ private slots:
         });
         RangoHojas r{101, 0};
         bool inverso = true;
-        QVERIFY(!dialogos.imprimir(imp, 1, 300, r, false, &inverso));
+        QVERIFY(!dialogos.imprimir(imp, Orientacion::Vertical, 300, r, false, &inverso));
         QCOMPARE(antes, "La tirada tiene 300 hojas (en orden inverso).\nSe imprimirán las hojas "
                         "101 a 300 de 300.");
         QVERIFY(visible);
@@ -240,7 +240,7 @@ private slots:
                 texto = ok->text();
             qobject_cast<QDialog*>(d)->reject();
         });
-        QVERIFY(!dialogos.configurar(imp, 1));
+        QVERIFY(!dialogos.configurar(imp, Orientacion::Vertical));
         QCOMPARE(texto, QStringLiteral("&Aceptar"));
     }
 };

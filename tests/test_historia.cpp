@@ -83,8 +83,8 @@ private slots:
             f.nombre = QStringLiteral("Courier New");
             f.negrita = true;
             p.FijarFuente(f, 0x0000FF); // written at once
-            p.campo[0] = QStringLiteral("500");
-            p.campo[1] = QStringLiteral("900");
+            p.campo.Inicio = QStringLiteral("500");
+            p.campo.Fin = QStringLiteral("900");
             QCOMPARE(p.Aceptar(), -1);
         }) << "propiedades de 1 cuadro";
         QTest::newRow("propiedades canceladas tras la fuente") << Cambio([](Mesa& m) {
@@ -97,8 +97,8 @@ private slots:
             m.mensajes.respuestas = {Respuesta::Aceptar, Respuesta::Si};
             PropiedadesCuadro p(m.documento, m.preferencias, m.mensajes);
             QVERIFY(p.Abrir(0));
-            p.campo[0] = QStringLiteral("100");
-            p.campo[1] = QStringLiteral("400");
+            p.campo.Inicio = QStringLiteral("100");
+            p.campo.Fin = QStringLiteral("400");
             QCOMPARE(p.Aceptar(), -1);
         }) << "programar grupo de 3 cuadros";
         QTest::newRow("alinear") << Cambio([](Mesa& m) {

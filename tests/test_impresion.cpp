@@ -313,18 +313,24 @@ private slots:
     }
 
     void verificarPapel_data() {
-        QTest::addColumn<int>("orientacion");
+        // The orientation and the verdict are named now, not numbered.
+        QTest::addColumn<std::optional<Orientacion>>("orientacion");
         QTest::addColumn<double>("pw");
         QTest::addColumn<double>("ph");
-        QTest::addColumn<int>("resultado");
-        QTest::newRow("a4 bien") << 1 << 11900.0 << 16832.0 << 0;
-        QTest::newRow("a4 girada") << 2 << 16832.0 << 11900.0 << 2;
-        QTest::newRow("carta en lugar de a4") << 1 << 12242.0 << 15842.0 << 1;
-        QTest::newRow("carta girada") << 2 << 15842.0 << 12242.0 << 3;
-        QTest::newRow("orientacion desconocida") << 0 << 1.0 << 1.0 << 0;
+        QTest::addColumn<VeredictoPapel>("resultado");
+        using V = VeredictoPapel;
+        const std::optional<Orientacion> vertical = Orientacion::Vertical,
+                                         horizontal = Orientacion::Horizontal;
+        QTest::newRow("a4 bien") << vertical << 11900.0 << 16832.0 << V::Coincide;
+        QTest::newRow("a4 girada") << horizontal << 16832.0 << 11900.0 << V::DistintaOrientacion;
+        QTest::newRow("carta en lugar de a4")
+            << vertical << 12242.0 << 15842.0 << V::DistintoTamano;
+        QTest::newRow("carta girada") << horizontal << 15842.0 << 12242.0 << V::DistintosAmbos;
+        QTest::newRow("orientacion desconocida")
+            << std::optional<Orientacion>() << 1.0 << 1.0 << V::Coincide;
     }
     void verificarPapel() {
-        QFETCH(int, orientacion);
+        QFETCH(std::optional<Orientacion>, orientacion);
         QFETCH(double, pw);
         QFETCH(double, ph);
         ::Trabajo a4;
@@ -377,19 +383,19 @@ private slots:
     // --- correction ---
     void correccionPorOrientacion() {
         AjustesMemoria a;
-        GenerarIniPrinter(a, "P", 1, AjusteImpresora::Twips(1.5, true),
+        GenerarIniPrinter(a, "P", Orientacion::Vertical, AjusteImpresora::Twips(1.5, true),
                           static_cast<float>(AjusteImpresora::Twips(2, true)));
-        GenerarIniPrinter(a, "P", 2, 10, -20);
+        GenerarIniPrinter(a, "P", Orientacion::Horizontal, 10, -20);
         QCOMPARE(a.leer(Aplicacion::Titulo, "P", "Xx").value_or(""), QStringLiteral("85,05"));
         QCOMPARE(a.leer(Aplicacion::Titulo, "p", "yx").value_or(""), QStringLiteral("113,4"));
-        QCOMPARE(LeerCorreccion(a, "P", 1), QPointF(85.05, 113.4f));
-        QCOMPARE(LeerCorreccion(a, "P", 2), QPointF(10, -20));
-        QCOMPARE(LeerCorreccion(a, "Otra", 1), QPointF(0, 0));
+        QCOMPARE(LeerCorreccion(a, "P", Orientacion::Vertical), QPointF(85.05, 113.4f));
+        QCOMPARE(LeerCorreccion(a, "P", Orientacion::Horizontal), QPointF(10, -20));
+        QCOMPARE(LeerCorreccion(a, "Otra", Orientacion::Vertical), QPointF(0, 0));
 
         // The run subtracts the landscape correction plus the printable offset.
         ImpresoraGrabadora imp("P");
         imp.geo.desplazamientoX = 300; // 0.5 inch at 600 dpi = 720 twips
-        imp.fijarOrientacion(2);
+        imp.fijarOrientacion(Orientacion::Horizontal);
         Tirada t;
         CalcularAjuste(imp, a, t);
         QVERIFY(qAbs(t.ajusteX - (10 + 0)) < 0.01);           // turned: the offset is now on Y
@@ -409,21 +415,21 @@ private slots:
         escribir("<{ZUL54-091-560202}>\r\n120\r\n-60\r\n");
         QVERIFY(MigrarAjusteAntiguo(a, "Laser", {"/no/existe", dir.path()}, p));
         QVERIFY(!QFileInfo::exists(dir.filePath("Laser.ini")));
-        QCOMPARE(LeerCorreccion(a, "Laser", 1), QPointF(120, -60));
+        QCOMPARE(LeerCorreccion(a, "Laser", Orientacion::Vertical), QPointF(120, -60));
         // Without the marker the run leaves the file alone; the dialog takes it as zero.
         escribir("otra cosa\r\n5\r\n5\r\n");
         QVERIFY(!MigrarAjusteAntiguo(a, "Laser", {dir.path()}, p));
         QVERIFY(QFileInfo::exists(dir.filePath("Laser.ini")));
-        QCOMPARE(LeerCorreccion(a, "Laser", 1), QPointF(120, -60));
+        QCOMPARE(LeerCorreccion(a, "Laser", Orientacion::Vertical), QPointF(120, -60));
         QVERIFY(MigrarAjusteAntiguo(a, "Laser", {dir.path()}, p, QLocale(), true));
-        QCOMPARE(LeerCorreccion(a, "Laser", 1), QPointF(0, 0));
+        QCOMPARE(LeerCorreccion(a, "Laser", Orientacion::Vertical), QPointF(0, 0));
         QVERIFY(!QFileInfo::exists(dir.filePath("Laser.ini")));
         // Settings that cannot be written keep the old file, to take it over next time.
         AjustesMemoria sinDisco;
         sinDisco.fallarEscrituras = QStringLiteral("el disco está lleno");
         escribir("<{ZUL54-091-560202}>\r\n120\r\n-60\r\n");
         QVERIFY(MigrarAjusteAntiguo(sinDisco, "Laser", {dir.path()}, p));
-        QCOMPARE(LeerCorreccion(sinDisco, "Laser", 1), QPointF(120, -60));
+        QCOMPARE(LeerCorreccion(sinDisco, "Laser", Orientacion::Vertical), QPointF(120, -60));
         QVERIFY(QFileInfo::exists(dir.filePath("Laser.ini")));
     }
 
@@ -482,7 +488,7 @@ private slots:
         QVERIFY(p.barra().utilizable("BtnImprimir"));
         p.despachador.ejecutar("BtnImprimir");
         QCOMPARE(b.dialogosImpresion.vistas, QStringList{"Laser"});
-        QCOMPARE(b.dialogosImpresion.orientacionPedida, 1);
+        QCOMPARE(b.dialogosImpresion.orientacionPedida, Orientacion::Vertical);
         QCOMPARE(b.dialogosImpresion.hojasOfrecidas, 3);
         ImpresoraGrabadora* laser = b.impresoras.creadas.last();
         QCOMPARE(laser->de("texto").size(), 3);
@@ -637,7 +643,7 @@ private slots:
     void exportarPdfSinCorreccion() {
         Banco b;
         Programa& p = ConTrabajo(b);
-        GenerarIniPrinter(b.ajustes, "PDF", 1, 500, 500);
+        GenerarIniPrinter(b.ajustes, "PDF", Orientacion::Vertical, 500, 500);
         p.documento().cambiarCuadro(0, [&](Cuadro& c) { c.PosX = 1000; });
         QTemporaryDir dir;
         b.dialogos.rutas = {dir.filePath("x.pdf")};
@@ -780,8 +786,8 @@ private slots:
         };
         const auto ajustar = [&](AjustesMemoria& a, QTemporaryDir& dir) {
             if (conCorreccion) {
-                GenerarIniPrinter(a, "Laser", 1, 85, -40);
-                GenerarIniPrinter(a, "Laser", 2, -70, 25);
+                GenerarIniPrinter(a, "Laser", Orientacion::Vertical, 85, -40);
+                GenerarIniPrinter(a, "Laser", Orientacion::Horizontal, -70, 25);
             }
             if (antiguo) {
                 QFile f(dir.filePath("Laser.ini"));
@@ -852,8 +858,8 @@ private slots:
         QFETCH(int, hasta);
         QFETCH(double, ajusteX);
         Banco b;
-        GenerarIniPrinter(b.ajustes, "Laser", 1, 85, -40);
-        GenerarIniPrinter(b.ajustes, "Laser", 2, -70, 25);
+        GenerarIniPrinter(b.ajustes, "Laser", Orientacion::Vertical, 85, -40);
+        GenerarIniPrinter(b.ajustes, "Laser", Orientacion::Horizontal, -70, 25);
         b.ajustes.escribirTexto(Aplicacion::Producto, "Printer", "Laser");
         b.impresoras.lista = {"Laser", "Chorro"};
         b.impresoras.defecto = "Chorro";
@@ -1059,7 +1065,7 @@ private slots:
                  QStringLiteral("La corrección debe estar entre -5 y 5 cm"));
         QCOMPARE(b.ajustes.leer(Aplicacion::Titulo, "Laser", "Yx"), QString("1e308"));
         QCOMPARE(a.Aplicar(-50, 50, true), QStringLiteral("Corrección guardada para Laser"));
-        QCOMPARE(LeerCorreccion(b.ajustes, "Laser", 1), QPointF(-2835, 2835));
+        QCOMPARE(LeerCorreccion(b.ajustes, "Laser", Orientacion::Vertical), QPointF(-2835, 2835));
         // A settings file that cannot be written: no word of "guardada".
         b.ajustes.fallarEscrituras = QStringLiteral("el disco está lleno");
         QVERIFY(!a.Aplicar(1, 1, true));

@@ -57,16 +57,16 @@ Programado Programar(Mesa& m, const QList<int>& cuadros, OrdenGrupo orden, const
     Programado r;
     if (!d.Abrir(cuadros.first()) || !d.programarSerie())
         return r;
-    d.campo[0] = inicio;
-    d.campo[1] = fin;
-    d.campo[2] = salto;
-    d.campo[3].clear();
-    d.campo[4].clear();
-    d.campo[5] = QStringLiteral("0");
+    d.campo.Inicio = inicio;
+    d.campo.Fin = fin;
+    d.campo.Salto = salto;
+    d.campo.TextoIzq.clear();
+    d.campo.TextoDer.clear();
+    d.campo.Cifras = QStringLiteral("0");
     d.CambioNumeracion();
     d.orden = orden;
     d.CambioOrden();
-    r.copias = d.campo[7];
+    r.copias = d.campo.copias;
     r.veredicto = d.Aceptar();
     return r;
 }
@@ -232,10 +232,10 @@ private slots:
         PropiedadesCuadro d(m.documento, m.preferencias, m.mensajes);
         QVERIFY(d.Abrir(0) && d.programarSerie());
         QCOMPARE(d.orden, orden);
-        QCOMPARE(d.campo[0], inicio);
-        QTEST(d.campo[1], "fin");
-        QCOMPARE(d.campo[2], salto);
-        QCOMPARE(d.campo[7], p.copias);
+        QCOMPARE(d.campo.Inicio, inicio);
+        QTEST(d.campo.Fin, "fin");
+        QCOMPARE(d.campo.Salto, salto);
+        QCOMPARE(d.campo.copias, p.copias);
         QCOMPARE(d.Aceptar(), -1);
         QCOMPARE(m.documento.Cuadros(), antes);
     }

@@ -5,7 +5,7 @@
 // the run with exactly the confirmed count logged and nothing of it queued;
 // the run resumes from the first sheet not confirmed when the printer is
 // back; a cancel withdraws everything; a program killed at any point is
-// continued without a sheet twice. Without root the cases are skipped.
+// resumed without a sheet twice. Without root the cases are skipped.
 #include "core/impresion/CorridaTirada.h"
 #include "core/impresion/RegistroTiradas.h"
 #include "fakes/Externos.h"
@@ -193,7 +193,7 @@ private slots:
     // Ctrl+C mid-run: everything of the run the printer had not printed is
     // withdrawn, the message says what the printer confirmed, and nothing
     // more reaches paper. --continuar prints exactly the rest.
-    void cancelarRetiraYContinuar() {
+    void cancelarRetiraYReanudar() {
         Configurar("MS=15\n");
         const QString trabajo = Trabajo(400);
         QProcess p;
@@ -230,7 +230,7 @@ private slots:
     // Killed at the worst moment (CUPS has taken part 2, the log does not
     // know it yet), and again mid-run: --continuar asks CUPS what became of
     // every part before going on, so each sheet is printed exactly once.
-    void matarYContinuar() {
+    void matarYReanudar() {
         Configurar("MS=10\n");
         const QString trabajo = Trabajo(400);
         QProcess p;

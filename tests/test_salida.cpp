@@ -307,14 +307,14 @@ private slots:
         std::optional<QPointF> enMemoria;
         {
             AjustesQt a(punto.path());
-            QVERIFY(GenerarIniPrinter(a, "Laser", 1, 120, -60).isEmpty());
+            QVERIFY(GenerarIniPrinter(a, "Laser", Orientacion::Vertical, 120, -60).isEmpty());
             QFile f(punto.filePath("ZUL Velquira®.ini"));
             QVERIFY(f.open(QIODevice::ReadOnly));
             antes = f.readAll();
             f.close();
             QVERIFY(LlenarDisco(punto.path()));
-            error = GenerarIniPrinter(a, "Laser", 1, 300, 200);
-            enMemoria = LeerCorreccion(a, "Laser", 1);
+            error = GenerarIniPrinter(a, "Laser", Orientacion::Vertical, 300, 200);
+            enMemoria = LeerCorreccion(a, "Laser", Orientacion::Vertical);
         }
         QFile f(punto.filePath("ZUL Velquira®.ini"));
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -563,7 +563,7 @@ private slots:
 
     // A job whose last run stopped asks whether to go on: Yes prints the rest
     // (preset in the print dialog), No the whole run, Cancel nothing.
-    void ofreceContinuar_data() {
+    void ofreceReanudar_data() {
         QTest::addColumn<int>("respuesta");
         QTest::addColumn<int>("desde"); // the first number printed; 0: nothing printed
         QTest::addColumn<int>("hojas");
@@ -571,7 +571,7 @@ private slots:
         QTest::newRow("no") << int(Respuesta::No) << 1 << 250;
         QTest::newRow("cancelar") << int(Respuesta::Cancelar) << 0 << 0;
     }
-    void ofreceContinuar() {
+    void ofreceReanudar() {
         QFETCH(int, respuesta);
         QFETCH(int, desde);
         QFETCH(int, hojas);
@@ -603,7 +603,7 @@ private slots:
         QCOMPARE(Numeros(p.usada()), Serie(desde, desde + hojas - 1));
         const RegistroTirada r = p.tiradas()[0];
         QVERIFY(r.completa());
-        QCOMPARE(r.continuaDe.isEmpty(), respuesta == int(Respuesta::No));
+        QCOMPARE(r.reanudaDe.isEmpty(), respuesta == int(Respuesta::No));
         // Once the job's last run is complete, nothing is offered.
         p.b.mensajes.mostrados.clear();
         p.p->impresion.ImprimirTrabajo(false);
@@ -613,14 +613,14 @@ private slots:
     // The history's "Continuar" on a job that is not open opens it and
     // prints exactly the sheets after the last one sent, in the run's order
     // and on its printer; a changed job gets a warning naming what changed.
-    void historialContinuar_data() {
+    void historialReanudar_data() {
         QTest::addColumn<bool>("inverso");
         QTest::addColumn<bool>("cambiar");
         QTest::newRow("en orden") << false << false;
         QTest::newRow("inverso") << true << false;
         QTest::newRow("trabajo cambiado") << false << true;
     }
-    void historialContinuar() {
+    void historialReanudar() {
         QFETCH(bool, inverso);
         QFETCH(bool, cambiar);
         const QString ruta =
@@ -655,8 +655,8 @@ private slots:
         p.olvidar();
         HistorialTiradas h(p.p->ciclo, p.p->documento(), p.p->impresion, p.b.mensajes);
         QCOMPARE(h.lectura().tiradas.size(), size_t(1));
-        QVERIFY(h.lectura().tiradas[0].continuable());
-        h.Continuar(h.lectura().tiradas[0]);
+        QVERIFY(h.lectura().tiradas[0].reanudable());
+        h.Reanudar(h.lectura().tiradas[0]);
         QVERIFY(p.p->documento().abierto());
         if (cambiar) {
             QCOMPARE(p.b.mensajes.mostrados.size(), 1);
@@ -673,9 +673,9 @@ private slots:
         QCOMPARE(p.b.dialogosImpresion.inversoPresentado, std::optional(inverso));
         const auto tiradas = h.lectura().tiradas;
         QCOMPARE(tiradas.size(), size_t(2));
-        QCOMPARE(tiradas[0].continuaDe, primera.id);
+        QCOMPARE(tiradas[0].reanudaDe, primera.id);
         QVERIFY(tiradas[0].completa());
-        QVERIFY(!tiradas[0].continuable());
+        QVERIFY(!tiradas[0].reanudable());
         // The table lists both, newest first.
         const QStringList columnas =
             inverso ? QStringList{"150 a 1 (orden inverso)", "150 a 1", "150 a 1", "completa"}
@@ -752,7 +752,7 @@ private slots:
     // with it are refused.
     // A resume never moves to another printer by itself: with the run's queue
     // gone it is refused until --impresora names one.
-    void continuarNuncaEnOtraImpresora() {
+    void reanudarNuncaEnOtraImpresora() {
         QTemporaryDir dir;
         const QString a = Escribir(dir.filePath("a.zul"), TrabajoDeHojas(30));
         AjustesMemoria ajustes;

@@ -127,7 +127,7 @@ private slots:
     // log says so, and that sheets 1 to 200 went (two print jobs). The batch
     // tool's --continuar prints exactly 201 to 250 on the same queue; the
     // reverse order prints the 250 pages reversed; the history lists them.
-    void cancelarContinuarEInverso() {
+    void cancelarReanudarEInverso() {
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             QSKIP("poppler-utils no está instalado (./test.sh lo instala)");
         const QString trabajo = Trabajo("extremo.zul", 250);

@@ -743,7 +743,8 @@ private slots:
         auto* guardado = d.findChild<QLabel*>("LblGuardado");
         QVERIFY(guardado->text().isEmpty());
         d.botonSeguir()->click();
-        QCOMPARE(LeerCorreccion(b.ajustes, "Laser", 1), QPointF(85.05, -113.4f));
+        QCOMPARE(LeerCorreccion(b.ajustes, "Laser", Orientacion::Vertical),
+                 QPointF(85.05, -113.4f));
         QCOMPARE(guardado->text(), QStringLiteral("Corrección guardada para Laser"));
         QVERIFY(d.findChild<QLabel*>("LblSigno")->isVisible());
         d.opcionCentimetros()->setChecked(true);
@@ -1508,9 +1509,9 @@ private slots:
                 });
                 RangoHojas r;
                 if (configurar)
-                    DialogosImpresionQt().configurar(imp, 1);
+                    DialogosImpresionQt().configurar(imp, Orientacion::Vertical);
                 else
-                    DialogosImpresionQt().imprimir(imp, 1, 250, r, false);
+                    DialogosImpresionQt().imprimir(imp, Orientacion::Vertical, 250, r, false);
                 QCoreApplication::removeTranslator(&qt);
             }) << true;
         }

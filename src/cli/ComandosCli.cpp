@@ -2,6 +2,7 @@
 
 #include "cli/Continuar.h"
 #include "cli/InteraccionConsola.h"
+#include "cli/Opciones.h"
 
 #include "core/fallas/Fallas.h"
 #include "core/impresion/CorridaTirada.h"
@@ -44,120 +45,9 @@ void Escribir(std::FILE* f, const QString& texto) {
     return h;
 }
 
-struct Opciones {
-    QString comando;
-    QString archivo;
-    QString salida;    // pdf; continuar's --salida
-    QString impresora; // imprimir
-    bool prueba = false;
-    bool forzar = false;     // pdf and imprimir: a job that is not whole too
-    bool inverso = false;    // pdf and imprimir: the last sheet first
-    bool continuar = false;  // imprimir: the job's last run, from where it stopped
-    bool sinEsperar = false; // imprimir: done once the spooler has every part
-    QString trabajo;         // historial: that job's runs only
-    bool json = false;       // historial
-    std::optional<qint64> desde;
-    std::optional<qint64> hasta;
-};
-
 // pdf and imprimir: the commands that print a run.
 bool Imprime(const Opciones& o) {
     return o.comando == u"pdf" || o.comando == u"imprimir";
-}
-
-std::optional<Opciones> Analizar(const QStringList& args, QString& error) {
-    if (args.isEmpty()) {
-        error = QStringLiteral("Falta la orden.");
-        return std::nullopt;
-    }
-    Opciones o;
-    o.comando = args.first();
-    static const QStringList kOrdenes = {"info",       "textos",    "pdf",      "imprimir",
-                                         "impresoras", "continuar", "historial"};
-    if (!kOrdenes.contains(o.comando)) {
-        error = QStringLiteral("Orden desconocida: %1").arg(o.comando);
-        return std::nullopt;
-    }
-    const bool conRango = o.comando != u"info" && o.comando != u"impresoras" &&
-                          o.comando != u"continuar" && o.comando != u"historial";
-    const bool imprime = Imprime(o);
-    QStringList posicionales;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (conRango && (a == u"--desde" || a == u"--hasta")) {
-            if (i + 1 >= args.size()) {
-                error = QStringLiteral("Falta el número después de %1.").arg(a);
-                return std::nullopt;
-            }
-            bool ok = false;
-            const qint64 v = args[++i].toLongLong(&ok);
-            if (!ok || v < 1 || v > 2147483647) {
-                error = QStringLiteral("%1 necesita un número de hoja a partir de 1.").arg(a);
-                return std::nullopt;
-            }
-            (a == u"--desde" ? o.desde : o.hasta) = v;
-        } else if (imprime && a == u"--prueba") {
-            o.prueba = true;
-        } else if (imprime && a == u"--forzar") {
-            o.forzar = true;
-        } else if (imprime && a == u"--orden-inverso") {
-            o.inverso = true;
-        } else if (o.comando == u"imprimir" && a == u"--continuar") {
-            o.continuar = true;
-        } else if (o.comando == u"imprimir" && a == u"--sin-esperar") {
-            o.sinEsperar = true;
-        } else if (o.comando == u"historial" && a == u"--json") {
-            o.json = true;
-        } else if (o.comando == u"historial" && a == u"--trabajo") {
-            if (i + 1 >= args.size() || args[i + 1].isEmpty()) {
-                error = QStringLiteral("Falta el trabajo después de --trabajo.");
-                return std::nullopt;
-            }
-            o.trabajo = args[++i];
-        } else if (o.comando == u"imprimir" && a == u"--impresora") {
-            if (i + 1 >= args.size() || args[i + 1].isEmpty()) {
-                error = QStringLiteral("Falta el nombre de la impresora.");
-                return std::nullopt;
-            }
-            o.impresora = args[++i];
-        } else if (o.comando == u"continuar" && a == u"--salida") {
-            if (i + 1 >= args.size() || args[i + 1].isEmpty()) {
-                error = QStringLiteral("Falta el archivo después de --salida.");
-                return std::nullopt;
-            }
-            o.salida = args[++i];
-        } else if (a.startsWith(u"--")) {
-            error = QStringLiteral("Argumento no válido: %1").arg(a);
-            return std::nullopt;
-        } else {
-            posicionales.append(a);
-        }
-    }
-    const int esperados =
-        o.comando == u"impresoras" || o.comando == u"historial" ? 0 : (o.comando == u"pdf" ? 2 : 1);
-    if (posicionales.size() != esperados) {
-        error = posicionales.size() < esperados ? QStringLiteral("Faltan argumentos.")
-                                                : QStringLiteral("Sobran argumentos.");
-        return std::nullopt;
-    }
-    if (esperados >= 1)
-        o.archivo = posicionales[0];
-    if (esperados == 2)
-        o.salida = posicionales[1];
-    if (o.desde && o.hasta && *o.desde > *o.hasta) {
-        error = QStringLiteral("--desde no puede ser mayor que --hasta.");
-        return std::nullopt;
-    }
-    if (o.sinEsperar && o.prueba) {
-        error = QStringLiteral("--sin-esperar no admite --prueba.");
-        return std::nullopt;
-    }
-    if (o.continuar && (o.desde || o.hasta || o.prueba || o.inverso)) {
-        error = QStringLiteral("--continuar sigue la última tirada del trabajo, con sus hojas y su "
-                               "orden: no admite --desde, --hasta, --prueba ni --orden-inverso.");
-        return std::nullopt;
-    }
-    return o;
 }
 
 // What a missing printer means: none installed, or a print server that does
@@ -307,7 +197,7 @@ void Avisar(std::FILE* errores, const QStringList& avisos) {
 // (unless --sin-esperar). 0 only for a run done whole.
 int Tirar(const Opciones& o, const TrabajoLeido& t, std::unique_ptr<Impresora> imp,
           const PedidoTirada& pedido, const QString& destino, Entorno& e, PoliticaFallas& politica,
-          std::FILE* errores, const QString& continuaDe = {}) {
+          std::FILE* errores, const QString& reanudaDe = {}) {
     const bool pdf = pedido.destino == DestinoTirada::Pdf;
     const QString nombre = imp->nombreDispositivo();
     InteraccionConsola consola(errores, destino, e.interrumpido, nombre);
@@ -318,7 +208,7 @@ int Tirar(const Opciones& o, const TrabajoLeido& t, std::unique_ptr<Impresora> i
     CorridaTirada::Opciones opciones;
     opciones.destino = pdf ? QFileInfo(o.salida).absoluteFilePath() : nombre;
     opciones.pdf = pdf;
-    opciones.continuaDe = continuaDe;
+    opciones.reanudaDe = reanudaDe;
     opciones.esperarPrensa = !o.sinEsperar;
     const ResultadoCorrida r = corrida.correr(*imp, pedido, opciones);
     imp.reset();
@@ -347,8 +237,8 @@ int Pdf(const Opciones& o, const TrabajoLeido& t, Entorno& e, PoliticaFallas& po
 
 // --continuar: the job's last run, when it did not complete and the job
 // prints what it printed then (else said on `errores`; nothing then).
-std::optional<RegistroTirada> TiradaAContinuar(const Opciones& o, const TrabajoLeido& t, Entorno& e,
-                                               std::FILE* errores) {
+std::optional<RegistroTirada> TiradaAReanudar(const Opciones& o, const TrabajoLeido& t, Entorno& e,
+                                              std::FILE* errores) {
     RegistroTiradas registro(e.carpetaTiradas);
     const RegistroTiradas::Lectura l = registro.leer();
     Avisar(errores, l.avisos);
@@ -368,7 +258,7 @@ std::optional<RegistroTirada> TiradaAContinuar(const Opciones& o, const TrabajoL
         error = QStringLiteral("La impresora de esa tirada (%1) no existe: con --impresora NOMBRE "
                                "se continúa en otra.")
                     .arg(r->destino);
-    else if (e.prensa && r->continuable()) {
+    else if (e.prensa && r->reanudable()) {
         // What the printer made of the parts decides where to go on; the
         // run's parts still queued are withdrawn, so nothing prints twice.
         QString sinSaber;
@@ -381,7 +271,7 @@ std::optional<RegistroTirada> TiradaAContinuar(const Opciones& o, const TrabajoL
         else
             r = c;
     }
-    if (error.isEmpty() && !r->continuable())
+    if (error.isEmpty() && !r->reanudable())
         error = QStringLiteral("La última tirada de este trabajo está completa: no hay nada que "
                                "continuar.");
     if (!error.isEmpty()) {
@@ -400,8 +290,8 @@ int Imprimir(const Opciones& o, const TrabajoLeido& t, Entorno& e, PoliticaFalla
     if (!pedido)
         return Uso;
     std::optional<RegistroTirada> anterior;
-    if (o.continuar) {
-        anterior = TiradaAContinuar(o, t, e, errores);
+    if (o.reanudar) {
+        anterior = TiradaAReanudar(o, t, e, errores);
         if (!anterior)
             return Fallo;
         pedido->tirada.rango = *anterior->restantes();
@@ -409,9 +299,9 @@ int Imprimir(const Opciones& o, const TrabajoLeido& t, Entorno& e, PoliticaFalla
     } else if (!o.prueba) {
         auto r = UltimaTiradaDe(RegistroTiradas(e.carpetaTiradas).leer(), o.archivo);
         QString sinSaber;
-        if (r && r->continuable() && e.prensa)
+        if (r && r->reanudable() && e.prensa)
             r = ReconciliarTirada(*r, *e.prensa, false, sinSaber).value_or(*r);
-        if (r && r->continuable())
+        if (r && r->reanudable())
             Escribir(errores, QStringLiteral("Aviso: la última tirada de este trabajo no se "
                                              "completó (la impresora confirmó: %1); con "
                                              "--continuar se sigue desde la hoja %2.\n")

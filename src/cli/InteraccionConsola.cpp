@@ -27,7 +27,7 @@ void InteraccionConsola::cerrarLinea() {
     m_lineaViva = false;
 }
 
-bool InteraccionConsola::papel(int) {
+bool InteraccionConsola::papel(VeredictoPapel) {
     escribir(QStringLiteral("Aviso: el papel de %1 no coincide con la hoja del trabajo.\n")
                  .arg(m_impresora));
     return true;
@@ -95,7 +95,7 @@ void InteraccionConsola::termina(const RegistroTirada& r, const QString& texto) 
     cerrarLinea();
     if (!texto.isEmpty())
         escribir(texto + u'\n');
-    if (r.estado != EstadoTirada::Completa && r.estado != EstadoTirada::Enviada &&
-        r.continuable() && (r.confirmadas > 0 || !r.partes.empty() || r.enviadas > 0))
+    if (r.estado != EstadoTirada::Completa && r.estado != EstadoTirada::Enviada && r.reanudable() &&
+        (r.confirmadas > 0 || !r.partes.empty() || r.enviadas > 0))
         escribir(QStringLiteral("Con --continuar se sigue desde la hoja %1.\n").arg(r.siguiente()));
 }

@@ -16,7 +16,7 @@ public:
     InteraccionConsola(std::FILE* errores, QString destino, std::function<bool()> interrumpido,
                        QString impresora);
 
-    bool papel(int papel) override;
+    bool papel(VeredictoPapel papel) override;
     bool fuera(const QStringList& fuera) override;
     bool glifos(const QStringList& glifos) override { return fuera(glifos); }
     bool sinRegistro(const QString& error) override;

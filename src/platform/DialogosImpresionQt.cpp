@@ -172,8 +172,8 @@ void SoloVer(QPrintPreviewDialog& d) {
 }
 } // namespace
 
-bool DialogosImpresionQt::imprimir(Impresora& imp, int orientacion, qint32 hojas, RangoHojas& rango,
-                                   bool prueba, bool* inverso) {
+bool DialogosImpresionQt::imprimir(Impresora& imp, Orientacion orientacion, qint32 hojas,
+                                   RangoHojas& rango, bool prueba, bool* inverso) {
     auto* qt = dynamic_cast<ImpresoraQt*>(&imp);
     if (!qt)
         return true;
@@ -239,7 +239,7 @@ bool DialogosImpresionQt::imprimir(Impresora& imp, int orientacion, qint32 hojas
     return true;
 }
 
-bool DialogosImpresionQt::configurar(Impresora& imp, int orientacion) {
+bool DialogosImpresionQt::configurar(Impresora& imp, Orientacion orientacion) {
     auto* qt = dynamic_cast<ImpresoraQt*>(&imp);
     if (!qt)
         return false;

@@ -38,6 +38,11 @@ FuenteImpresion LeerFuente(QDataStream& d) {
     d >> f.nombre >> f.puntos >> f.negrita >> f.cursiva >> f.subrayado >> f.tachado;
     return f;
 }
+
+// The journal keeps an orientation as the printers number it: 1 portrait, 2 landscape.
+qint32 NumeroOrientacion(Orientacion o) {
+    return o == Orientacion::Horizontal ? 2 : 1;
+}
 } // namespace
 
 enum class ImpresoraPdfPropia::Op : quint8 {
@@ -77,18 +82,18 @@ ImpresoraPdfPropia::~ImpresoraPdfPropia() {
 
 // --- the page ---
 
-int ImpresoraPdfPropia::orientacion() const {
+Orientacion ImpresoraPdfPropia::orientacion() const {
     if (m_qt)
         return m_qt->orientacion();
-    return m_plantilla->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    return OrientacionDeQt(m_plantilla->pageLayout().orientation());
 }
 
-void ImpresoraPdfPropia::fijarOrientacion(int o) {
+void ImpresoraPdfPropia::fijarOrientacion(Orientacion o) {
     if (m_qt)
         return m_qt->fijarOrientacion(o);
     anotar(Op::Orientacion);
-    *m_diario << qint32(o);
-    m_plantilla->setPageOrientation(o == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    *m_diario << NumeroOrientacion(o);
+    m_plantilla->setPageOrientation(OrientacionQt(o));
 }
 
 GeometriaDispositivo ImpresoraPdfPropia::geometria() const {
@@ -119,8 +124,7 @@ QDataStream& ImpresoraPdfPropia::diario() {
         m_diario = std::make_unique<QDataStream>(m_diarioArchivo.get());
         // The state the document starts from.
         *m_diario << quint8(Op::Orientacion)
-                  << qint32(m_plantilla->pageLayout().orientation() == QPageLayout::Landscape ? 2
-                                                                                              : 1);
+                  << NumeroOrientacion(OrientacionDeQt(m_plantilla->pageLayout().orientation()));
         *m_diario << quint8(Op::Color) << m_color;
         *m_diario << quint8(Op::Fuente);
         AnotarFuente(*m_diario, m_fuente);
@@ -234,7 +238,7 @@ void ImpresoraPdfPropia::RepetirOperacion(Op op, QDataStream& d, Impresora& imp)
     case Op::Orientacion: {
         qint32 o = 1;
         d >> o;
-        return imp.fijarOrientacion(o);
+        return imp.fijarOrientacion(OrientacionDe(o != 2));
     }
     }
 }

@@ -33,8 +33,8 @@ public:
     ~ImpresoraPdfPropia() override;
 
     QString nombreDispositivo() const override { return QStringLiteral("PDF"); }
-    int orientacion() const override;
-    void fijarOrientacion(int orientacion) override;
+    Orientacion orientacion() const override;
+    void fijarOrientacion(Orientacion orientacion) override;
     GeometriaDispositivo geometria() const override;
 
     qint32 colorFrente() const override { return m_color; }

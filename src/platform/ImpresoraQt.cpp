@@ -382,12 +382,12 @@ QString ImpresoraQt::nombreDispositivo() const {
     return m_printer->printerName();
 }
 
-int ImpresoraQt::orientacion() const {
-    return m_printer->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+Orientacion ImpresoraQt::orientacion() const {
+    return OrientacionDeQt(m_printer->pageLayout().orientation());
 }
 
-void ImpresoraQt::fijarOrientacion(int o) {
-    m_printer->setPageOrientation(o == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+void ImpresoraQt::fijarOrientacion(Orientacion o) {
+    m_printer->setPageOrientation(OrientacionQt(o));
 }
 
 GeometriaDispositivo ImpresoraQt::geometria() const {
@@ -479,12 +479,12 @@ ImpresoraPdf::~ImpresoraPdf() {
     cerrarPintor();
 }
 
-int ImpresoraPdf::orientacion() const {
-    return m_plantilla->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+Orientacion ImpresoraPdf::orientacion() const {
+    return OrientacionDeQt(m_plantilla->pageLayout().orientation());
 }
 
-void ImpresoraPdf::fijarOrientacion(int o) {
-    m_plantilla->setPageOrientation(o == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+void ImpresoraPdf::fijarOrientacion(Orientacion o) {
+    m_plantilla->setPageOrientation(OrientacionQt(o));
 }
 
 GeometriaDispositivo ImpresoraPdf::geometria() const {

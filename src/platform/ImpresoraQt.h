@@ -28,6 +28,14 @@
 class QFileDevice;
 class QPagedPaintDevice;
 class QPdfWriter;
+
+// The port's orientation as Qt's page layout has it, and back.
+inline QPageLayout::Orientation OrientacionQt(Orientacion o) {
+    return o == Orientacion::Horizontal ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+inline Orientacion OrientacionDeQt(QPageLayout::Orientation o) {
+    return OrientacionDe(o != QPageLayout::Landscape);
+}
 class QPrinter;
 class QTemporaryFile;
 
@@ -144,8 +152,8 @@ public:
     ~ImpresoraQt() override;
 
     QString nombreDispositivo() const override;
-    int orientacion() const override;
-    void fijarOrientacion(int orientacion) override;
+    Orientacion orientacion() const override;
+    void fijarOrientacion(Orientacion orientacion) override;
     GeometriaDispositivo geometria() const override;
 
     QPrinter& qprinter() { return *m_printer; }
@@ -180,8 +188,8 @@ public:
     ~ImpresoraPdf() override;
 
     QString nombreDispositivo() const override { return QStringLiteral("PDF"); }
-    int orientacion() const override;
-    void fijarOrientacion(int orientacion) override;
+    Orientacion orientacion() const override;
+    void fijarOrientacion(Orientacion orientacion) override;
     GeometriaDispositivo geometria() const override;
 
 protected:

@@ -33,15 +33,15 @@ FrmHistorial::FrmHistorial(HistorialTiradas& historial, QWidget* padre)
     m_tabla->horizontalHeader()->setStretchLastSection(true);
     m_reimprimir = new QPushButton(QStringLiteral("&Reimprimir hojas..."), this);
     m_reimprimir->setObjectName(QStringLiteral("BtnReimprimir"));
-    m_continuar = new QPushButton(QStringLiteral("C&ontinuar"), this);
-    m_continuar->setObjectName(QStringLiteral("BtnContinuar"));
+    m_reanudar = new QPushButton(QStringLiteral("C&ontinuar"), this);
+    m_reanudar->setObjectName(QStringLiteral("BtnContinuar"));
     auto* botones = new QDialogButtonBox(this);
     botones->addButton(m_reimprimir, QDialogButtonBox::ActionRole);
-    botones->addButton(m_continuar, QDialogButtonBox::ActionRole);
+    botones->addButton(m_reanudar, QDialogButtonBox::ActionRole);
     botones->addButton(QStringLiteral("&Cerrar"), QDialogButtonBox::RejectRole);
     connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_reimprimir, &QPushButton::clicked, this, [this] { elegir(Accion::Reimprimir); });
-    connect(m_continuar, &QPushButton::clicked, this, [this] { elegir(Accion::Continuar); });
+    connect(m_reanudar, &QPushButton::clicked, this, [this] { elegir(Accion::Reanudar); });
     connect(m_tabla, &QTableWidget::itemSelectionChanged, this, &FrmHistorial::seleccionCambiada);
     auto* l = new QVBoxLayout(this);
     l->addWidget(ubicacion);
@@ -92,7 +92,7 @@ void FrmHistorial::seleccionCambiada() {
     m_fila = rangos.isEmpty() ? -1 : rangos.first().topRow();
     const RegistroTirada* r = elegida();
     m_reimprimir->setEnabled(r != nullptr);
-    m_continuar->setEnabled(r && r->continuable());
+    m_reanudar->setEnabled(r && r->reanudable());
 }
 
 void FrmHistorial::elegir(Accion accion) {
@@ -111,6 +111,6 @@ void MostrarHistorialTiradas(Programa& programa, QWidget* padre) {
     const RegistroTirada r = *dialogo.elegida();
     if (dialogo.accion() == FrmHistorial::Accion::Reimprimir)
         historial.Reimprimir(r);
-    else if (dialogo.accion() == FrmHistorial::Accion::Continuar)
-        historial.Continuar(r);
+    else if (dialogo.accion() == FrmHistorial::Accion::Reanudar)
+        historial.Reanudar(r);
 }

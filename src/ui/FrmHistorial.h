@@ -20,10 +20,10 @@ public:
 
     QTableWidget* tabla() const { return m_tabla; }
     QPushButton* botonReimprimir() const { return m_reimprimir; }
-    QPushButton* botonContinuar() const { return m_continuar; }
+    QPushButton* botonReanudar() const { return m_reanudar; }
 
     // What the operator chose, run after the dialog closed.
-    enum class Accion { Ninguna, Reimprimir, Continuar };
+    enum class Accion { Ninguna, Reimprimir, Reanudar };
     Accion accion() const { return m_accion; }
     const RegistroTirada* elegida() const;
 
@@ -36,7 +36,7 @@ private:
     QTableWidget* m_tabla;
     QLabel* m_avisos;
     QPushButton* m_reimprimir;
-    QPushButton* m_continuar;
+    QPushButton* m_reanudar;
     Accion m_accion = Accion::Ninguna;
     int m_fila = -1;
 };

@@ -19,11 +19,33 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <array>
 
 namespace {
-// Fields that take numbers only: typing must leave a number.
-bool Numerico(int k) {
-    return k == 0 || k == 1 || k == 2 || k == 5;
+// A numbering field's line: its label, the number its line edit is named
+// with, and where it stands among the line edits and the presenter's values.
+struct Linea {
+    QString etiqueta;
+    int numero;
+    QLineEdit* CamposNumeracion<QLineEdit*>::*edicion;
+    QString CamposNumeracion<QString>::*texto;
+    bool CamposNumeracion<bool>::*habilitado;
+};
+
+const std::array<Linea, 7>& Lineas() {
+    using E = CamposNumeracion<QLineEdit*>;
+    using T = CamposNumeracion<QString>;
+    using H = CamposNumeracion<bool>;
+    static const std::array<Linea, 7> k = {{
+        {QStringLiteral("Nº De Inicio : "), 0, &E::Inicio, &T::Inicio, &H::Inicio},
+        {QStringLiteral("Nº De fin : "), 1, &E::Fin, &T::Fin, &H::Fin},
+        {QStringLiteral("Salto  : "), 2, &E::Salto, &T::Salto, &H::Salto},
+        {QStringLiteral("Texto a la Izquierda : "), 3, &E::TextoIzq, &T::TextoIzq, &H::TextoIzq},
+        {QStringLiteral("Texto a la derecha : "), 4, &E::TextoDer, &T::TextoDer, &H::TextoDer},
+        {QStringLiteral("Cantidad deCifras : "), 5, &E::Cifras, &T::Cifras, &H::Cifras},
+        {QStringLiteral("Nº de Copias : "), 7, &E::copias, &T::copias, &H::copias},
+    }};
+    return k;
 }
 } // namespace
 
@@ -33,30 +55,23 @@ FrmProp::FrmProp(PropiedadesCuadro& propiedades, QWidget* padre)
     setModal(true);
     auto* numeracion = new QGroupBox(QStringLiteral("Numeración"), this);
     auto* rejilla = new QGridLayout(numeracion);
-    const QStringList etiquetas = {QStringLiteral("Nº De Inicio : "),
-                                   QStringLiteral("Nº De fin : "),
-                                   QStringLiteral("Salto  : "),
-                                   QStringLiteral("Texto a la Izquierda : "),
-                                   QStringLiteral("Texto a la derecha : "),
-                                   QStringLiteral("Cantidad deCifras : "),
-                                   QString(),
-                                   QStringLiteral("Nº de Copias : ")};
     int fila = 0;
-    for (int k : {0, 1, 2, 3, 4, 5, 7}) {
-        m_campos[k] = new QLineEdit(numeracion);
-        m_campos[k]->setObjectName(QStringLiteral("TxtProp%1").arg(k));
-        m_campos[k]->installEventFilter(this);
-        rejilla->addWidget(new QLabel(etiquetas[k], numeracion), fila, 0);
-        rejilla->addWidget(m_campos[k], fila++, 1);
-        connect(m_campos[k], &QLineEdit::textEdited, this, [this, k](const QString& t) {
-            if (m_llenando || k == 7)
-                return;
-            m_prop.campo[k] = t;
-            if (!m_prop.CambioNumeracion())
-                m_campos[2]->setFocus();
-            mostrarCopias();
-        });
-        if (k == 2) {
+    for (const Linea& l : Lineas()) {
+        QLineEdit* edicion = m_campos.*l.edicion = new QLineEdit(numeracion);
+        edicion->setObjectName(QStringLiteral("TxtProp%1").arg(l.numero));
+        edicion->installEventFilter(this);
+        rejilla->addWidget(new QLabel(l.etiqueta, numeracion), fila, 0);
+        rejilla->addWidget(edicion, fila++, 1);
+        if (edicion != m_campos.copias)
+            connect(edicion, &QLineEdit::textEdited, this, [this, l](const QString& t) {
+                if (m_llenando)
+                    return;
+                m_prop.campo.*l.texto = t;
+                if (!m_prop.CambioNumeracion())
+                    m_campos.Salto->setFocus();
+                mostrarCopias();
+            });
+        if (edicion == m_campos.Salto) {
             // How a group's series is shared out, under the series fields.
             m_orden = new QComboBox(numeracion);
             m_orden->setObjectName(QStringLiteral("CboOrden"));
@@ -75,7 +90,7 @@ FrmProp::FrmProp(PropiedadesCuadro& propiedades, QWidget* padre)
             });
         }
     }
-    m_campos[7]->setReadOnly(true);
+    m_campos.copias->setReadOnly(true);
     m_sentido = new QLabel(numeracion);
     m_sentido->setObjectName(QStringLiteral("LblSentido"));
     rejilla->addWidget(m_sentido, fila - 1, 2);
@@ -159,11 +174,11 @@ FrmProp::FrmProp(PropiedadesCuadro& propiedades, QWidget* padre)
 void FrmProp::mostrar() {
     m_llenando = true;
     setWindowTitle(m_prop.titulo);
-    for (int k : {0, 1, 2, 3, 4, 5, 7}) {
-        m_campos[k]->setText(m_prop.campo[k]);
-        m_campos[k]->setEnabled(m_prop.habilitado[k]);
+    for (const Linea& l : Lineas()) {
+        (m_campos.*l.edicion)->setText(m_prop.campo.*l.texto);
+        (m_campos.*l.edicion)->setEnabled(m_prop.habilitado.*l.habilitado);
     }
-    m_campos[2]->setReadOnly(m_prop.saltoSoloLectura);
+    m_campos.Salto->setReadOnly(m_prop.saltoSoloLectura);
     const bool orden = m_prop.grupo() && m_prop.programarSerie();
     m_orden->setCurrentIndex(static_cast<int>(m_prop.orden));
     m_orden->setVisible(orden);
@@ -184,7 +199,7 @@ void FrmProp::done(int resultado) {
 }
 
 void FrmProp::mostrarCopias() {
-    m_campos[7]->setText(m_prop.campo[7]);
+    m_campos.copias->setText(m_prop.campo.copias);
     m_sentido->setText(m_prop.sentido());
 }
 
@@ -215,8 +230,9 @@ void FrmProp::mostrarFuente() {
 }
 
 void FrmProp::leerCampos() {
-    for (int k : {0, 1, 2, 3, 4, 5})
-        m_prop.campo[k] = m_campos[k]->text();
+    for (const Linea& l : Lineas())
+        if (l.edicion != &CamposNumeracion<QLineEdit*>::copias)
+            m_prop.campo.*l.texto = (m_campos.*l.edicion)->text();
     m_prop.posX = m_posX->text();
     m_prop.posY = m_posY->text();
     m_prop.rotacion = m_rotacion->currentIndex();
@@ -229,7 +245,7 @@ void FrmProp::aceptar() {
         accept();
         return;
     }
-    QLineEdit* c = mal == 8 ? m_posX : mal == 9 ? m_posY : m_campos[mal];
+    QLineEdit* c = campo(mal);
     c->setFocus();
     c->selectAll();
 }
@@ -255,17 +271,34 @@ void FrmProp::elegirColor() {
     mostrarFuente();
 }
 
+QLineEdit* FrmProp::campo(int numero) const {
+    if (numero == 8)
+        return m_posX;
+    if (numero == 9)
+        return m_posY;
+    for (const Linea& l : Lineas())
+        if (l.numero == numero)
+            return m_campos.*l.edicion;
+    return nullptr;
+}
+
 QWidget* FrmProp::siguiente(QObject* desde) const {
-    if (desde == m_campos[2] && m_orden->isVisible())
+    const CamposNumeracion<QLineEdit*>& c = m_campos;
+    if (desde == c.Salto && m_orden->isVisible())
         return m_orden;
     if (desde == m_orden)
-        return m_campos[3];
-    for (int k = 0; k < 4; ++k)
-        if (desde == m_campos[k])
-            return m_campos[k + 1];
-    if (desde == m_campos[4])
-        return m_campos[5];
-    if (desde == m_campos[5] || desde == m_campos[7])
+        return c.TextoIzq;
+    if (desde == c.Inicio)
+        return c.Fin;
+    if (desde == c.Fin)
+        return c.Salto;
+    if (desde == c.Salto)
+        return c.TextoIzq;
+    if (desde == c.TextoIzq)
+        return c.TextoDer;
+    if (desde == c.TextoDer)
+        return c.Cifras;
+    if (desde == c.Cifras || desde == c.copias)
         return m_rotacion;
     if (desde == m_rotacion)
         return m_posX->isEnabled() ? m_posX : nullptr;
@@ -293,11 +326,10 @@ bool FrmProp::eventFilter(QObject* objeto, QEvent* e) {
         if (!campo || k->text().isEmpty() || !k->text().at(0).isPrint())
             return QDialog::eventFilter(objeto, e);
         const bool posicion = campo == m_posX || campo == m_posY;
-        int indice = -1;
-        for (int j = 0; j < 8; ++j)
-            if (m_campos[j] == campo)
-                indice = j;
-        if (posicion || (indice >= 0 && Numerico(indice))) {
+        // Fields that take numbers only: typing must leave a number.
+        const bool numerico = campo == m_campos.Inicio || campo == m_campos.Fin ||
+                              campo == m_campos.Salto || campo == m_campos.Cifras;
+        if (posicion || numerico) {
             if (!TeclaDejaNumero(*campo, k->text())) {
                 if (posicion)
                     QApplication::beep();

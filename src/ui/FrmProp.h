@@ -6,7 +6,6 @@
 #include "core/dialogos/PropiedadesCuadro.h"
 
 #include <QDialog>
-#include <array>
 
 class QComboBox;
 class QLabel;
@@ -18,7 +17,10 @@ class FrmProp : public QDialog {
 public:
     FrmProp(PropiedadesCuadro& propiedades, QWidget* padre = nullptr);
 
-    QLineEdit* campo(int k) const { return m_campos[k]; }
+    // A field's line edit by its number, as PropiedadesCuadro::Aceptar names
+    // the field to mend: TxtProp0..TxtProp7 (6 never existed), 8 and 9 the
+    // positions.
+    QLineEdit* campo(int numero) const;
     QLabel* sentido() const { return m_sentido; }
     QLineEdit* posicionX() const { return m_posX; }
     QLineEdit* posicionY() const { return m_posY; }
@@ -49,7 +51,7 @@ private:
     QWidget* siguiente(QObject* desde) const;
 
     PropiedadesCuadro& m_prop;
-    std::array<QLineEdit*, 8> m_campos{};
+    CamposNumeracion<QLineEdit*> m_campos;
     QLineEdit* m_posX;
     QLineEdit* m_posY;
     QComboBox* m_rotacion;

@@ -103,8 +103,8 @@ public:
     explicit ImpresoraDelegada(ImpresoraGrabadora& g) : m_g(g) {}
     ImpresoraGrabadora& grabadora() { return m_g; }
     QString nombreDispositivo() const override { return m_g.nombreDispositivo(); }
-    int orientacion() const override { return m_g.orientacion(); }
-    void fijarOrientacion(int o) override { m_g.fijarOrientacion(o); }
+    Orientacion orientacion() const override { return m_g.orientacion(); }
+    void fijarOrientacion(Orientacion o) override { m_g.fijarOrientacion(o); }
     GeometriaDispositivo geometria() const override { return m_g.geometria(); }
     qint32 colorFrente() const override { return m_g.colorFrente(); }
     void fijarColor(qint32 c) override { m_g.fijarColor(c); }
@@ -136,7 +136,7 @@ public:
     bool aceptar = true;
     QString elegir;   // a printer to switch to, by name; empty keeps the current one
     RangoHojas rango; // what the operator typed as range
-    int orientacionPedida = 0;
+    std::optional<Orientacion> orientacionPedida;
     qint32 hojasOfrecidas = -1;
     QStringList vistas;                               // printer names the dialogs were shown on
     std::function<void(ImpresoraGrabadora&)> cambiar; // switches the object's queue
@@ -153,8 +153,8 @@ public:
     bool tomarPropuesta = false;
     std::optional<bool> inversoElegido; // what the operator ticks; nullopt leaves it
 
-    bool imprimir(Impresora& imp, int orientacion, qint32 hojas, RangoHojas& r, bool esPrueba,
-                  bool* inverso = nullptr) override {
+    bool imprimir(Impresora& imp, Orientacion orientacion, qint32 hojas, RangoHojas& r,
+                  bool esPrueba, bool* inverso = nullptr) override {
         prueba = esPrueba;
         vistas.append(imp.nombreDispositivo());
         orientacionPedida = orientacion;
@@ -178,7 +178,7 @@ public:
         r = rangoPdf.value_or(RangoHojas{1, hojas});
         return true;
     }
-    bool configurar(Impresora& imp, int orientacion) override {
+    bool configurar(Impresora& imp, Orientacion orientacion) override {
         vistas.append(imp.nombreDispositivo());
         orientacionPedida = orientacion;
         if (!aceptar)

@@ -8,8 +8,8 @@ ImpresoraGrabadora::ImpresoraGrabadora(const QString& nombre) : m_nombre(nombre)
     geo.altoFisico = geo.altoImprimible = 11 * 600;
 }
 
-void ImpresoraGrabadora::fijarOrientacion(int o) {
-    if (o != orient && (o == 1 || o == 2)) {
+void ImpresoraGrabadora::fijarOrientacion(Orientacion o) {
+    if (o != orient) {
         std::swap(geo.anchoFisico, geo.altoFisico);
         std::swap(geo.anchoImprimible, geo.altoImprimible);
         std::swap(geo.desplazamientoX, geo.desplazamientoY);

@@ -27,7 +27,7 @@ public:
 
     QList<LlamadaImpresora> llamadas;
     GeometriaDispositivo geo; // 600 dpi US Letter portrait with no margin, unless changed
-    int orient = 1;
+    Orientacion orient = Orientacion::Vertical;
     bool fallarAlTerminar = false;
     // Called before each text is recorded (a test can cancel a run there).
     std::function<void(const LlamadaImpresora&)> alImprimir;
@@ -38,8 +38,8 @@ public:
     QString nombreDispositivo() const override { return m_nombre; }
     // As a print dialog switches its printer to another queue.
     void renombrar(const QString& nombre) { m_nombre = nombre; }
-    int orientacion() const override { return orient; }
-    void fijarOrientacion(int o) override;
+    Orientacion orientacion() const override { return orient; }
+    void fijarOrientacion(Orientacion o) override;
     GeometriaDispositivo geometria() const override { return geo; }
     qint32 colorFrente() const override { return m_color; }
     void fijarColor(qint32 c) override { m_color = c; }

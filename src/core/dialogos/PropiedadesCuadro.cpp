@@ -18,6 +18,14 @@ const int kRotaciones[] = {0, 90, 180, 270};
 QString Plano(double v, const QLocale& idioma) {
     return FormatoGeneral(v, idioma, true);
 }
+
+// A numbering field's number; 0 for a text that is none, when so asked.
+std::optional<double> NumeroDeCampo(const QString& texto, bool ceroSiNoEsNumero) {
+    const auto v = LeerNumero(texto);
+    if (!v && ceroSiNoEsNumero)
+        return 0.0;
+    return v;
+}
 } // namespace
 
 PropiedadesCuadro::PropiedadesCuadro(Documento& documento, Preferencias& preferencias,
@@ -39,13 +47,9 @@ QList<int> PropiedadesCuadro::ordenDeLectura() const {
 }
 
 std::optional<SerieGrupo> PropiedadesCuadro::serieGrupo(bool ceroSiNoEsNumero) const {
-    const auto leer = [&](int k) -> std::optional<double> {
-        const auto v = LeerNumero(campo[k]);
-        if (!v && ceroSiNoEsNumero)
-            return 0.0;
-        return v;
-    };
-    const auto inicio = leer(0), fin = leer(1), salto = leer(2);
+    const bool cero = ceroSiNoEsNumero;
+    const auto inicio = NumeroDeCampo(campo.Inicio, cero), fin = NumeroDeCampo(campo.Fin, cero),
+               salto = NumeroDeCampo(campo.Salto, cero);
     if (!inicio || !fin || !salto)
         return std::nullopt;
     return SerieGrupo{*inicio, *fin, static_cast<qint64>(RedondearPar(*salto))};
@@ -58,13 +62,9 @@ std::optional<QString> PropiedadesCuadro::copias(bool ceroSiNoEsNumero) const {
             return std::nullopt;
         return Plano(HojasGrupo(*s, m_doc.Seleccion().size(), orden), m_pref.idioma());
     }
-    const auto leer = [&](int k) -> std::optional<double> {
-        const auto v = LeerNumero(campo[k]);
-        if (!v && ceroSiNoEsNumero)
-            return 0.0;
-        return v;
-    };
-    const auto inicio = leer(0), fin = leer(1), salto = leer(2);
+    const bool cero = ceroSiNoEsNumero;
+    const auto inicio = NumeroDeCampo(campo.Inicio, cero), fin = NumeroDeCampo(campo.Fin, cero),
+               salto = NumeroDeCampo(campo.Salto, cero);
     if (!inicio || !fin || !salto || *salto == 0)
         return std::nullopt;
     // The same count the run uses, whichever way the series goes.
@@ -80,13 +80,13 @@ bool PropiedadesCuadro::Abrir(int i) {
     if (!m_grupo) {
         m_paso.emplace(m_doc, QStringLiteral("propiedades de %n"));
         const Cuadro& c = m_doc.Cuadros()[i];
-        campo[0] = Plano(c.Inicio, idioma);
-        campo[1] = Plano(c.Fin, idioma);
-        campo[2] = QString::number(c.Salto);
-        campo[3] = c.TextoIzq;
-        campo[4] = c.TextoDer;
-        campo[5] = QString::number(c.Cifras == 0 ? 5 : c.Cifras);
-        campo[7] = copias(false).value_or(QString());
+        campo.Inicio = Plano(c.Inicio, idioma);
+        campo.Fin = Plano(c.Fin, idioma);
+        campo.Salto = QString::number(c.Salto);
+        campo.TextoIzq = c.TextoIzq;
+        campo.TextoDer = c.TextoDer;
+        campo.Cifras = QString::number(c.Cifras == 0 ? 5 : c.Cifras);
+        campo.copias = copias(false).value_or(QString());
         posX = m_posXMostrada = FormatoFijo(c.PosX / double(kTwipsPorCm), idioma, 2);
         posY = m_posYMostrada = FormatoFijo(c.PosY / double(kTwipsPorCm), idioma, 2);
         const int* r = std::find(std::begin(kRotaciones), std::end(kRotaciones), c.Rotacion);
@@ -134,15 +134,16 @@ void PropiedadesCuadro::llenarGrupo() {
         return v;
     };
     const Preferencias::DefectosGrupo g = m_pref.defectosGrupo();
-    mixto.fill(false);
-    const auto texto = [&](int k, const std::optional<QString>& v) {
-        campo[k] = v.value_or(QString());
-        mixto[k] = !v;
+    mixto = {};
+    const auto texto = [](QString& texto, bool& difiere, const std::optional<QString>& v) {
+        texto = v.value_or(QString());
+        difiere = !v;
     };
-    texto(3, comun([](const Cuadro& c) { return c.TextoIzq; }));
-    texto(4, comun([](const Cuadro& c) { return c.TextoDer; }));
+    texto(campo.TextoIzq, mixto.TextoIzq, comun([](const Cuadro& c) { return c.TextoIzq; }));
+    texto(campo.TextoDer, mixto.TextoDer, comun([](const Cuadro& c) { return c.TextoDer; }));
     const auto cifras = comun([](const Cuadro& c) { return int(c.Cifras); });
-    texto(5, cifras ? std::optional(QString::number(*cifras)) : std::nullopt);
+    texto(campo.Cifras, mixto.Cifras,
+          cifras ? std::optional(QString::number(*cifras)) : std::nullopt);
     const auto r = comun([](const Cuadro& c) { return int(c.Rotacion); });
     const int* lugar =
         r ? std::find(std::begin(kRotaciones), std::end(kRotaciones), *r) : std::end(kRotaciones);
@@ -158,14 +159,16 @@ void PropiedadesCuadro::llenarGrupo() {
         // Nothing to read: the defaults for a group.
         const int* d = std::find(std::begin(kRotaciones), std::end(kRotaciones), g.rotacion);
         rotacion = d == std::end(kRotaciones) ? 0 : static_cast<int>(d - kRotaciones);
-        campo[5] = g.cifras;
-        mixto.fill(false);
+        campo.Cifras = g.cifras;
+        mixto = {};
     }
     if (!m_serie) {
-        for (int k : {0, 1, 2, 7}) {
-            habilitado[k] = false;
-            campo[k].clear();
-        }
+        // Each box keeps its own numbers.
+        habilitado.Inicio = habilitado.Fin = habilitado.Salto = habilitado.copias = false;
+        campo.Inicio.clear();
+        campo.Fin.clear();
+        campo.Salto.clear();
+        campo.copias.clear();
         return;
     }
     llenarSerieGrupo();
@@ -181,43 +184,43 @@ void PropiedadesCuadro::llenarSerieGrupo() {
     const std::optional<SerieYOrden> antes = SerieProgramada(series);
     const SerieGrupo s = antes ? antes->serie : SerieGrupo{};
     orden = antes ? antes->orden : OrdenGrupo::Consecutivos;
-    campo[0] = Plano(s.inicio, m_pref.idioma());
-    campo[1] = Plano(s.fin, m_pref.idioma());
-    campo[2] = QString::number(s.salto);
-    campo[7] = copias(false).value_or(QStringLiteral("1"));
+    campo.Inicio = Plano(s.inicio, m_pref.idioma());
+    campo.Fin = Plano(s.fin, m_pref.idioma());
+    campo.Salto = QString::number(s.salto);
+    campo.copias = copias(false).value_or(QStringLiteral("1"));
 }
 
 bool PropiedadesCuadro::CambioNumeracion() {
     if (m_grupo && !m_serie)
         return true;
-    const auto salto = LeerNumero(campo[2]);
-    if (LeerNumero(campo[0]) && LeerNumero(campo[1]) && salto && *salto == 0) {
+    const auto salto = LeerNumero(campo.Salto);
+    if (LeerNumero(campo.Inicio) && LeerNumero(campo.Fin) && salto && *salto == 0) {
         m_mensajes.mostrar(QStringLiteral("El valor de este campo no puede ser cero"),
                            QStringLiteral("Error"), Icono::Exclamacion, Botones::Aceptar);
         return false;
     }
     if (const auto c = copias(false))
-        campo[7] = *c;
+        campo.copias = *c;
     return true;
 }
 
 QString PropiedadesCuadro::sentido() const {
     if (m_grupo && !m_serie)
         return {};
-    const auto inicio = LeerNumero(campo[0]), fin = LeerNumero(campo[1]);
+    const auto inicio = LeerNumero(campo.Inicio), fin = LeerNumero(campo.Fin);
     return inicio && fin && *inicio > *fin ? QStringLiteral("(descendente)") : QString();
 }
 
 void PropiedadesCuadro::CambioOrden() {
     if (const auto c = copias(false))
-        campo[7] = *c;
+        campo.copias = *c;
 }
 
 void PropiedadesCuadro::SalidaNumeracion() {
     if (m_grupo && !m_serie)
         return;
     if (const auto c = copias(true))
-        campo[7] = *c;
+        campo.copias = *c;
 }
 
 bool PropiedadesCuadro::SalidaPosicion(bool horizontal) {
@@ -268,12 +271,12 @@ void PropiedadesCuadro::FijarColor(qint32 colorElegido) {
 }
 
 void PropiedadesCuadro::escribirComun(Cuadro& c) {
-    if (!sinTocar(3))
-        c.TextoIzq = campo[3];
-    if (!sinTocar(4))
-        c.TextoDer = campo[4];
-    if (!sinTocar(5))
-        c.Cifras = static_cast<qint16>(RedondearPar(LeerNumero(campo[5]).value_or(0)));
+    if (!sinTocar(mixto.TextoIzq, campo.TextoIzq))
+        c.TextoIzq = campo.TextoIzq;
+    if (!sinTocar(mixto.TextoDer, campo.TextoDer))
+        c.TextoDer = campo.TextoDer;
+    if (!sinTocar(mixto.Cifras, campo.Cifras))
+        c.Cifras = static_cast<qint16>(RedondearPar(LeerNumero(campo.Cifras).value_or(0)));
     if (rotacion >= 0)
         c.Rotacion = static_cast<qint16>(kRotaciones[std::min(rotacion, 3)]);
     // Not the face: the font chooser wrote it at once.
@@ -297,12 +300,12 @@ int PropiedadesCuadro::CampoErroneo() {
     // A stored value the run could not use is refused here, with the field to mend.
     const bool numeracion = !m_grupo || m_serie;
     if (numeracion) {
-        for (int k : {0, 1}) {
-            const auto v = LeerNumero(campo[k]);
+        for (const auto& [k, texto] : {std::pair{0, campo.Inicio}, std::pair{1, campo.Fin}}) {
+            const auto v = LeerNumero(texto);
             if (!v || std::fabs(*v) > kMaxNumeroSerie)
                 return error(k, noValido);
         }
-        const auto salto = LeerNumero(campo[2]);
+        const auto salto = LeerNumero(campo.Salto);
         if (!salto || std::fabs(RedondearPar(*salto)) > 32767)
             return error(2, noValido);
         if (RedondearPar(*salto) == 0)
@@ -311,12 +314,13 @@ int PropiedadesCuadro::CampoErroneo() {
             if (const int k = SerieGrupoErronea(); k >= 0)
                 return k;
     }
-    for (int k : {3, 4})
-        if (campo[k].size() > kMaxLinea)
+    for (const auto& [k, texto] : {std::pair{3, campo.TextoIzq}, std::pair{4, campo.TextoDer}})
+        if (texto.size() > kMaxLinea)
             return error(k, QStringLiteral("Este texto es demasiado largo: el archivo del trabajo "
                                            "guarda hasta 65.536 caracteres"));
-    const auto cifras = LeerNumero(campo[5]);
-    if (!sinTocar(5) && (!cifras || std::fabs(RedondearPar(*cifras)) > 32767))
+    const auto cifras = LeerNumero(campo.Cifras);
+    if (!sinTocar(mixto.Cifras, campo.Cifras) &&
+        (!cifras || std::fabs(RedondearPar(*cifras)) > 32767))
         return error(5, noValido);
     if (posicionHabilitada) {
         for (int k : {0, 1}) {
@@ -401,9 +405,9 @@ int PropiedadesCuadro::Aceptar() {
             });
     } else {
         m_doc.cambiarCuadro(m_cuadro, [&](Cuadro& c) {
-            c.Inicio = *LeerNumero(campo[0]);
-            c.Fin = *LeerNumero(campo[1]);
-            c.Salto = static_cast<qint16>(RedondearPar(*LeerNumero(campo[2])));
+            c.Inicio = *LeerNumero(campo.Inicio);
+            c.Fin = *LeerNumero(campo.Fin);
+            c.Salto = static_cast<qint16>(RedondearPar(*LeerNumero(campo.Salto)));
             escribirComun(c);
         });
     }

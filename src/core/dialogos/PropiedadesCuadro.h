@@ -12,23 +12,31 @@
 
 #include <QList>
 #include <QString>
-#include <array>
 #include <optional>
 
 struct Cuadro;
 class Mensajes;
 class Preferencias;
 
+// The dialog's numbering fields by name: their texts, or a flag of each.
+template <typename T> struct CamposNumeracion {
+    T Inicio{};
+    T Fin{};
+    T Salto{};
+    T TextoIzq{};
+    T TextoDer{};
+    T Cifras{};
+    T copias{}; // read-only: what the series takes
+};
+
 class PropiedadesCuadro {
 public:
     PropiedadesCuadro(Documento& documento, Preferencias& preferencias, Mensajes& mensajes);
 
-    // Numbering fields 0..5 and 7 (6 does not exist): Inicio, Fin, Salto,
-    // TextoIzq, TextoDer, Cifras, -, copy count. For a group programmed as
-    // one series, Salto is the series' step and the copy count the sheets
-    // the chosen order takes.
-    std::array<QString, 8> campo;
-    std::array<bool, 8> habilitado{true, true, true, true, true, true, true, true};
+    // For a group programmed as one series, Salto is the series' step and
+    // the copy count the sheets the chosen order takes.
+    CamposNumeracion<QString> campo;
+    CamposNumeracion<bool> habilitado{true, true, true, true, true, true, true};
     bool saltoSoloLectura = false;
     OrdenGrupo orden = OrdenGrupo::Consecutivos; // a group programmed as one series
     QString posX, posY;
@@ -39,7 +47,7 @@ public:
     // Where a group's boxes differ: the field shows empty, and a field left
     // empty (the rotation left unchosen, the font and colour unchosen) keeps
     // each box's own. Never set for one box.
-    std::array<bool, 8> mixto{};
+    CamposNumeracion<bool> mixto{}; // only ever the texts and Cifras
     bool fuenteMixta = false;
     bool colorMixto = false;
     QString titulo;
@@ -78,8 +86,9 @@ public:
     // font; a group whose colours differ keeps them.
     void ColorCancelado();
 
-    // OK: which field is wrong (-1 when none; 8 and 9 are the positions), after
-    // its message; otherwise everything is written.
+    // OK: which field is wrong, after its message: the number of its line
+    // edit (TxtProp0..TxtProp5), 8 and 9 the positions, -1 when none;
+    // otherwise everything is written.
     int Aceptar();
 
 private:
@@ -92,7 +101,7 @@ private:
     // ... and its series: as the group was last programmed.
     void llenarSerieGrupo();
     // A field of a group's boxes that differ, left empty: not written.
-    bool sinTocar(int k) const { return mixto[k] && campo[k].isEmpty(); }
+    static bool sinTocar(bool mixto, const QString& campo) { return mixto && campo.isEmpty(); }
     std::optional<QString> copias(bool ceroSiNoEsNumero) const;
     // The boxes the dialog writes to: the group's, or its one box.
     QList<int> cuadros() const;

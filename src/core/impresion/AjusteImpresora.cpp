@@ -49,14 +49,14 @@ AjusteImpresora::Valores AjusteImpresora::BuscarIniPrinter(bool milimetros) {
     }
     const QString nombre = imp->nombreDispositivo();
     MigrarAjusteAntiguo(m_pref.ajustes(), nombre, m_carpetas, m_politica, m_pref.idioma(), true);
-    const int o = imp->orientacion();
+    const Orientacion o = imp->orientacion();
     // A damaged correction is reported and shown as none, to be measured again.
     QPointF c;
     m_politica.ejecutar([&] { c = LeerCorreccion(m_pref.ajustes(), nombre, o); });
     v.x = Formato(DeTwips(c.x(), milimetros));
     v.y = Formato(DeTwips(c.y(), milimetros));
-    v.orientacion = o == 1 ? QStringLiteral("Orientación  Vertical")
-                           : QStringLiteral("Orientación  Horizontal");
+    v.orientacion = o == Orientacion::Vertical ? QStringLiteral("Orientación  Vertical")
+                                               : QStringLiteral("Orientación  Horizontal");
     v.titulo = QStringLiteral("Valores actuales para %1 :").arg(nombre);
     return v;
 }

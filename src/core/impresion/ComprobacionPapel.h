@@ -2,14 +2,23 @@
 // lies on the sheet for the editor's margin lines.
 #pragma once
 
+#include "core/puertos/Impresora.h"
 #include "core/trabajo/Trabajo.h"
 
-class Impresora;
+#include <optional>
 
-// 0 agrees (or the printer's orientation is unknown), 1 size differs, 2 the
-// paper is the sheet turned, 3 orientation differs and the turned size too.
-int VerificarPapel(const ::Trabajo& hoja, int orientacion, double anchoPagina, double altoPagina);
-int VerificarPapel(const ::Trabajo& hoja, const Impresora& imp);
+// How the printer's paper stands against the sheet; each has its own message.
+enum class VeredictoPapel {
+    Coincide,            // also when the printer's orientation is unknown
+    DistintoTamano,      // as oriented, the size differs
+    DistintaOrientacion, // the paper is the sheet turned
+    DistintosAmbos,      // orientation differs and the turned size too
+};
+
+// `orientacion`: the printer's, nothing when it does not say.
+VeredictoPapel VerificarPapel(const ::Trabajo& hoja, std::optional<Orientacion> orientacion,
+                              double anchoPagina, double altoPagina);
+VeredictoPapel VerificarPapel(const ::Trabajo& hoja, const Impresora& imp);
 
 // The printable area's four edges on the sheet, twips at zoom 1.
 struct Margenes {

@@ -25,17 +25,17 @@ double Numero(const Ajustes& a, const QString& seccion, const QString& clave) {
 }
 } // namespace
 
-QPointF LeerCorreccion(const Ajustes& a, const QString& impresora, int orientacion) {
-    const bool vertical = orientacion == 1;
+QPointF LeerCorreccion(const Ajustes& a, const QString& impresora, Orientacion orientacion) {
+    const bool vertical = orientacion == Orientacion::Vertical;
     const double x = Numero(a, impresora, vertical ? QStringLiteral("Xx") : QStringLiteral("Xy"));
     const float y = static_cast<float>(
         Numero(a, impresora, vertical ? QStringLiteral("Yx") : QStringLiteral("Yy")));
     return {x, y};
 }
 
-QString GenerarIniPrinter(Ajustes& a, const QString& impresora, int orientacion, double x, float y,
-                          const QLocale& idioma) {
-    const bool vertical = orientacion == 1;
+QString GenerarIniPrinter(Ajustes& a, const QString& impresora, Orientacion orientacion, double x,
+                          float y, const QLocale& idioma) {
+    const bool vertical = orientacion == Orientacion::Vertical;
     QString error;
     if (!a.escribir(Aplicacion::Titulo, impresora,
                     vertical ? QStringLiteral("Xx") : QStringLiteral("Xy"),
@@ -90,12 +90,12 @@ bool MigrarAjusteAntiguo(Ajustes& a, const QString& impresora, const QStringList
     if (a.leer(Aplicacion::Titulo, impresora, QStringLiteral("Xx"))) {
         if (!QFile::remove(ruta))
             return false;
-        GenerarIniPrinter(a, impresora, 1, x, y, idioma);
+        GenerarIniPrinter(a, impresora, Orientacion::Vertical, x, y, idioma);
         return true;
     }
     // The old file goes only once its values are kept: a settings file that
     // cannot be written leaves it to be taken over at the next start.
-    if (GenerarIniPrinter(a, impresora, 1, x, y, idioma).isEmpty())
+    if (GenerarIniPrinter(a, impresora, Orientacion::Vertical, x, y, idioma).isEmpty())
         QFile::remove(ruta);
     return true;
 }

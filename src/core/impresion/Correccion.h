@@ -4,6 +4,7 @@
 // per-printer ".ini" file taken over once.
 #pragma once
 
+#include "core/puertos/Orientacion.h"
 #include "core/trabajo/Unidades.h"
 
 #include <QLocale>
@@ -22,11 +23,11 @@ inline constexpr double kMaxCorreccion = TwipsDeCm(5); // twips
 
 // Keys "Xx"/"Yx" (portrait, orientation 1) or "Xy"/"Yy" (any other). Throws
 // Falla for a stored value past kMaxCorreccion.
-QPointF LeerCorreccion(const Ajustes& ajustes, const QString& impresora, int orientacion);
+QPointF LeerCorreccion(const Ajustes& ajustes, const QString& impresora, Orientacion orientacion);
 // Why the correction could not be stored for the next start (it holds until
 // the program closes); empty when stored.
-QString GenerarIniPrinter(Ajustes& ajustes, const QString& impresora, int orientacion, double x,
-                          float y, const QLocale& idioma = QLocale());
+QString GenerarIniPrinter(Ajustes& ajustes, const QString& impresora, Orientacion orientacion,
+                          double x, float y, const QLocale& idioma = QLocale());
 
 // The legacy file of `impresora` in the first of `carpetas` that holds one.
 QString RutaAjusteAntiguo(const QStringList& carpetas, const QString& impresora);

@@ -113,7 +113,7 @@ CorridaTirada::~CorridaTirada() = default;
 ResultadoCorrida CorridaTirada::correr(Impresora& imp, const PedidoTirada& pedido,
                                        const Opciones& o) {
     ResultadoCorrida res;
-    Veredictos veredictos{[this](int papel) { return m_i.papel(papel); },
+    Veredictos veredictos{[this](VeredictoPapel papel) { return m_i.papel(papel); },
                           [this](const QStringList& fuera) { return m_i.fuera(fuera); },
                           [this](const QStringList& glifos) { return m_i.glifos(glifos); }};
     const PreparacionTirada p =
@@ -121,7 +121,7 @@ ResultadoCorrida CorridaTirada::correr(Impresora& imp, const PedidoTirada& pedid
     if (!p.lista)
         return res;
     RegistroTirada nuevo = NuevaTirada(m_hoja, m_cuadros, m_ruta, o.destino, o.pdf, p.tirada);
-    nuevo.continuaDe = o.continuaDe;
+    nuevo.reanudaDe = o.reanudaDe;
     m_nota = std::make_unique<AnotacionTirada>(m_registro, std::move(nuevo), m_cuadros);
     const auto sinRegistro = m_nota->iniciar();
     if (sinRegistro && !m_i.sinRegistro(*sinRegistro))

@@ -64,7 +64,7 @@ public:
     struct Opciones {
         QString destino; // the printer's name, or the PDF file
         bool pdf = false;
-        QString continuaDe;        // the run this one goes on with
+        QString reanudaDe;         // the run this one goes on with
         bool esperarPrensa = true; // false: ends once the spooler has every part
     };
 
@@ -155,7 +155,7 @@ private:
 // What the printer made of run `r`'s parts, found by id and by their tag in
 // the queue: the record with its confirmed count brought up to date, every
 // unfinished part withdrawn first when `retirar` (so nothing of the run
-// prints behind a continuation). Nothing, with `error` saying which sheets
+// prints behind its resumption). Nothing, with `error` saying which sheets
 // may have printed, when that cannot be known (the server does not answer,
 // or forgot a part).
 std::optional<RegistroTirada> ReconciliarTirada(const RegistroTirada& r, Prensa& prensa,

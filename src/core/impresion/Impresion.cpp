@@ -17,14 +17,43 @@
 namespace {
 using R = PoliticaFallas::Resultado;
 
+// How the printer's paper differs from the sheet, before a run.
+QString TextoPapel(VeredictoPapel papel) {
+    switch (papel) {
+    case VeredictoPapel::Coincide:
+        break;
+    case VeredictoPapel::DistintoTamano:
+        return QStringLiteral("El tamaño  del papel en la impresora no es correcto");
+    case VeredictoPapel::DistintaOrientacion:
+        return QStringLiteral("La orientación del papel en la impresora no es correcta");
+    case VeredictoPapel::DistintosAmbos:
+        return QStringLiteral("El tamaño y la orientación del papel en la impresora no son "
+                              "correctos");
+    }
+    return {};
+}
+
+// ... and when the margins are shown.
+QString TextoPapelMargenes(VeredictoPapel papel) {
+    switch (papel) {
+    case VeredictoPapel::Coincide:
+        break;
+    case VeredictoPapel::DistintoTamano:
+        return QStringLiteral(
+            "El tamaño  del papel en la impresora es distinto al de la hoja de trabajo.");
+    case VeredictoPapel::DistintaOrientacion:
+        return QStringLiteral("La orientación del papel en la impresora es distinta a la de la "
+                              "hoja de trabajo.");
+    case VeredictoPapel::DistintosAmbos:
+        return QStringLiteral("El tamaño y la orientación del papel en la impresora \rson "
+                              "distintas a las de la hoja de trabajo.");
+    }
+    return {};
+}
+
 // Says how the printer's paper differs from the sheet and asks whether to go on.
-bool SeguirConPapel(Mensajes& m, int papel) {
-    static const QString kPapel[] = {
-        {},
-        QStringLiteral("El tamaño  del papel en la impresora no es correcto"),
-        QStringLiteral("La orientación del papel en la impresora no es correcta"),
-        QStringLiteral("El tamaño y la orientación del papel en la impresora no son correctos")};
-    return m.mostrar(kPapel[papel] + QStringLiteral("\r¿Desea continuar?"),
+bool SeguirConPapel(Mensajes& m, VeredictoPapel papel) {
+    return m.mostrar(TextoPapel(papel) + QStringLiteral("\r¿Desea continuar?"),
                      QStringLiteral("Tamaño y orientación del papel"), Icono::Informacion,
                      Botones::AceptarCancelar) == Respuesta::Aceptar;
 }
@@ -48,7 +77,7 @@ bool SeguirSinGlifos(Mensajes& m, const QStringList& glifos) {
 // The desktop program asks the operator about every verdict of a run.
 Veredictos PreguntarVeredictos(Mensajes& m, const QString& suerte) {
     return {
-        [&m](int papel) { return SeguirConPapel(m, papel); },
+        [&m](VeredictoPapel papel) { return SeguirConPapel(m, papel); },
         [&m, suerte](const QStringList& fuera) { return SeguirConCuadrosFuera(m, fuera, suerte); },
         [&m](const QStringList& glifos) { return SeguirSinGlifos(m, glifos); }};
 }
@@ -61,7 +90,7 @@ public:
     InteraccionEscritorio(Mensajes& m, Impresion::CrearVentana crear)
         : m_m(m), m_crear(std::move(crear)) {}
 
-    bool papel(int papel) override { return SeguirConPapel(m_m, papel); }
+    bool papel(VeredictoPapel papel) override { return SeguirConPapel(m_m, papel); }
     bool fuera(const QStringList& fuera) override {
         return SeguirConCuadrosFuera(m_m, fuera, QStringLiteral("se imprimirá"));
     }
@@ -194,20 +223,20 @@ void Impresion::ImprimirTrabajo(bool unaHoja) {
     if (!SeguirIncompleto(QStringLiteral("Imprimir")))
         return;
     Propuesta propuesta;
-    if (!unaHoja && !OfrecerContinuar(propuesta))
+    if (!unaHoja && !OfrecerReanudar(propuesta))
         return;
     Imprimir(unaHoja, std::move(propuesta));
 }
 
-bool Impresion::OfrecerContinuar(Propuesta& propuesta) {
+bool Impresion::OfrecerReanudar(Propuesta& propuesta) {
     if (!m_registro.activo() || m_doc.RutaTrabajo().isEmpty())
         return true;
     auto r = UltimaTiradaDe(m_registro.leer(), m_doc.RutaTrabajo());
-    if (!r || !r->continuable() || !CambiosDesde(*r, m_doc.Trabajo(), m_doc.Cuadros()).isEmpty())
+    if (!r || !r->reanudable() || !CambiosDesde(*r, m_doc.Trabajo(), m_doc.Cuadros()).isEmpty())
         return true;
     // The log may lag behind the printer (a run killed, a disk that was full).
     r = Reconciliar(*r, false);
-    if (!r || !r->continuable())
+    if (!r || !r->reanudable())
         return true;
     const Respuesta respuesta = m_mensajes.mostrar(
         QStringLiteral("La última tirada de este trabajo no se completó (la impresora confirmó: "
@@ -240,7 +269,7 @@ void Impresion::Reimprimir(const RegistroTirada& r) {
     Imprimir(false, {RangoHojas{r.desde, r.hasta}, r.inverso, r.pdf ? QString() : r.destino, {}});
 }
 
-void Impresion::Continuar(const RegistroTirada& r) {
+void Impresion::Reanudar(const RegistroTirada& r) {
     const QString titulo = QStringLiteral("Continuar la tirada");
     const QStringList cambios = CambiosDesde(r, m_doc.Trabajo(), m_doc.Cuadros());
     if (!cambios.isEmpty()) {
@@ -253,7 +282,7 @@ void Impresion::Continuar(const RegistroTirada& r) {
             titulo, Icono::Exclamacion, Botones::Aceptar);
         return;
     }
-    const auto restantes = r.continuable() ? r.restantes() : std::nullopt;
+    const auto restantes = r.reanudable() ? r.restantes() : std::nullopt;
     if (!restantes) {
         m_mensajes.mostrar(
             QStringLiteral("Esa tirada está completa: no quedan hojas por imprimir."), titulo,
@@ -293,8 +322,8 @@ void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
         return;
     pedido.tirada.rango = propuesta.rango.value_or(RangoHojas{});
     bool inverso = propuesta.inverso.value_or(m_pref.ordenInverso());
-    if (!m_dialogos.imprimir(*imp, hoja.HOrienta ? 1 : 2, *pedido.tirada.hojas, pedido.tirada.rango,
-                             unaHoja, unaHoja ? nullptr : &inverso))
+    if (!m_dialogos.imprimir(*imp, OrientacionDe(hoja.HOrienta), *pedido.tirada.hojas,
+                             pedido.tirada.rango, unaHoja, unaHoja ? nullptr : &inverso))
         return;
     if (!unaHoja && !propuesta.inverso)
         m_pref.fijarOrdenInverso(inverso);
@@ -308,15 +337,15 @@ void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
     if (!imp)
         return;
     const QString usada = imp->nombreDispositivo();
-    if (!propuesta.continuaDe.isEmpty()) {
+    if (!propuesta.reanudaDe.isEmpty()) {
         // Going on with a run: what the printer made of it decides where,
         // and its parts still queued are withdrawn first.
         const auto r = UltimaTiradaDe(m_registro.leer(), m_doc.RutaTrabajo());
-        if (r && r->id == propuesta.continuaDe) {
+        if (r && r->id == propuesta.reanudaDe) {
             const auto c = Reconciliar(*r, true);
             if (!c)
                 return;
-            if (!c->continuable()) {
+            if (!c->reanudable()) {
                 m_mensajes.mostrar(
                     QStringLiteral("Esa tirada está completa: no quedan hojas por imprimir."),
                     QStringLiteral("Continuar la tirada"), Icono::Informacion, Botones::Aceptar);
@@ -335,7 +364,7 @@ void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
                           interaccion);
     CorridaTirada::Opciones opciones;
     opciones.destino = usada;
-    opciones.continuaDe = propuesta.continuaDe;
+    opciones.reanudaDe = propuesta.reanudaDe;
     const ResultadoCorrida r = corrida.correr(*imp, pedido, opciones);
     if (!r.empezada)
         return;
@@ -417,7 +446,7 @@ void Impresion::SeleccionarImpresora() {
     Impresora* imp = con.objeto();
     if (!imp)
         return;
-    if (!m_dialogos.configurar(*imp, m_doc.Trabajo().HOrienta ? 1 : 2))
+    if (!m_dialogos.configurar(*imp, OrientacionDe(m_doc.Trabajo().HOrienta)))
         return;
     const QString elegida = imp->nombreDispositivo();
     m_imp.FijarImpresoraPredeterminada(elegida);
@@ -484,21 +513,12 @@ std::optional<Margenes> Impresion::ComprobarMargenes() {
     if (!imp)
         return std::nullopt;
     const ::Trabajo& hoja = m_doc.Trabajo();
-    imp->fijarOrientacion(hoja.HOrienta ? 1 : 2);
-    static const QString kTextos[] = {
-        {},
-        QStringLiteral(
-            "El tamaño  del papel en la impresora es distinto al de la hoja de trabajo."),
-        QStringLiteral("La orientación del papel en la impresora es distinta a la de la hoja de "
-                       "trabajo."),
-        QStringLiteral("El tamaño y la orientación del papel en la impresora \rson distintas a "
-                       "las de la hoja de trabajo.")};
-    int r = 0;
+    imp->fijarOrientacion(OrientacionDe(hoja.HOrienta));
     std::optional<Margenes> m;
     politica.ejecutar([&] {
-        r = VerificarPapel(hoja, *imp);
-        if (r != 0)
-            m_mensajes.mostrar(kTextos[r] +
+        const VeredictoPapel r = VerificarPapel(hoja, *imp);
+        if (r != VeredictoPapel::Coincide)
+            m_mensajes.mostrar(TextoPapelMargenes(r) +
                                    QStringLiteral("\rLos márgenes se mostrarán en forma erronea."),
                                QStringLiteral("Tamaño y orientación del papel"), Icono::Informacion,
                                Botones::Aceptar);

@@ -48,7 +48,7 @@ public:
     // Run `r` (of the open job) from the sheet after the last one sent, in
     // its order and on its printer, if the job still prints what it printed;
     // otherwise a warning naming what changed.
-    void Continuar(const RegistroTirada& r);
+    void Reanudar(const RegistroTirada& r);
     RegistroTiradas& registro() { return m_registro; }
     // BtnVistaPreliminar: sheets the operator chooses, prepared and drawn as
     // the print run prepares and draws them on the program's printer (its
@@ -83,7 +83,7 @@ private:
         std::optional<RangoHojas> rango; // preset in the print dialog
         std::optional<bool> inverso;     // the order; unset: the setting's
         QString impresora;               // offered first; empty: the program's
-        QString continuaDe;              // the run it goes on with
+        QString reanudaDe;               // the run it goes on with
     };
     void Imprimir(bool unaHoja, Propuesta propuesta);
     // A job read incomplete: "El trabajo está incompleto: al cuadro Nº 2 le
@@ -91,7 +91,7 @@ private:
     bool SeguirIncompleto(const QString& accion);
     // The question of a job whose last run did not complete; false when the
     // operator cancelled.
-    bool OfrecerContinuar(Propuesta& propuesta);
+    bool OfrecerReanudar(Propuesta& propuesta);
     // Run `r` as the printer left it (its parts still queued withdrawn when
     // `retirar`); nothing, with the operator told why, when that cannot be known.
     std::optional<RegistroTirada> Reconciliar(const RegistroTirada& r, bool retirar);

@@ -4,6 +4,7 @@
 // is told. The run itself (CorridaTirada) never converses.
 #pragma once
 
+#include "core/impresion/ComprobacionPapel.h"
 #include "core/puertos/DialogosImpresion.h"
 
 #include <QStringList>
@@ -13,8 +14,8 @@ struct RegistroTirada;
 class InteraccionTirada {
 public:
     virtual ~InteraccionTirada() = default;
-    // The paper differs from the sheet (VerificarPapel's 1 to 3): go on?
-    virtual bool papel(int papel) = 0;
+    // The paper differs from the sheet (never VeredictoPapel::Coincide): go on?
+    virtual bool papel(VeredictoPapel papel) = 0;
     // Boxes off the paper or the printable area: go on?
     virtual bool fuera(const QStringList& fuera) = 0;
     // Boxes whose font lacks characters of their text: go on?

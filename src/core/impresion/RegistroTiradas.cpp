@@ -88,7 +88,7 @@ qint32 RegistroTirada::siguiente() const {
     return hojaEn(confirmadas);
 }
 
-bool RegistroTirada::continuable() const {
+bool RegistroTirada::reanudable() const {
     return !pdf && estado != EstadoTirada::Completa && restantes().has_value();
 }
 
@@ -121,8 +121,8 @@ QJsonObject AJson(const RegistroTirada& r) {
         o[u"hojaFin"] = r.hojaFin;
     if (!r.falla.isEmpty())
         o[u"falla"] = r.falla;
-    if (!r.continuaDe.isEmpty())
-        o[u"continuaDe"] = r.continuaDe;
+    if (!r.reanudaDe.isEmpty())
+        o[u"continuaDe"] = r.reanudaDe;
     o[u"programa"] = r.programa;
     o[u"pid"] = r.pid;
     QJsonArray cuadros;
@@ -194,7 +194,7 @@ std::optional<RegistroTirada> DeJson(const QJsonObject& o) {
     r.enEnvio = static_cast<qint32>(std::clamp<qint64>(entero(u"enEnvio", 0), enviadas, total));
     r.hojaFin = static_cast<qint32>(std::clamp<qint64>(entero(u"hojaFin", 0), 0, kMaxHoja));
     r.falla = o.value(u"falla").toString();
-    r.continuaDe = o.value(u"continuaDe").toString();
+    r.reanudaDe = o.value(u"continuaDe").toString();
     r.programa = o.value(u"programa").toString();
     r.pid = o.value(u"pid").toInteger();
     for (const QJsonValue& v : o.value(u"cuadros").toArray()) {

@@ -73,7 +73,7 @@ struct RegistroTirada {
     EstadoTirada estado = EstadoTirada::SinTerminar;
     qint32 hojaFin = 0; // where a cancel or a failure stopped the run
     QString falla;
-    QString continuaDe; // the run this one goes on with
+    QString reanudaDe; // the run this one goes on with
     QString programa;
     qint64 pid = 0;
     std::vector<CuadroTirada> cuadros;
@@ -90,12 +90,12 @@ struct RegistroTirada {
     qint32 primera() const { return inverso ? hasta : desde; }
     // The sheets not confirmed, as a range; nothing when every sheet was.
     std::optional<RangoHojas> restantes() const;
-    // The sheet a continuation starts with: the first not confirmed.
+    // The sheet a resumption starts with: the first not confirmed.
     qint32 siguiente() const;
     bool completa() const { return estado == EstadoTirada::Completa; }
-    // Whether the run can be continued: a printer run with sheets the
+    // Whether the run can be resumed: a printer run with sheets the
     // printer did not confirm. The one answer to that question.
-    bool continuable() const;
+    bool reanudable() const;
 };
 
 QJsonObject AJson(const RegistroTirada& r);

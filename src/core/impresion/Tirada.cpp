@@ -67,10 +67,10 @@ PreparacionTirada PrepararTirada(const ::Trabajo& hoja, const std::vector<Cuadro
     const bool impresora = pedido.destino == DestinoTirada::Impresora;
     if (impresora) {
         if (pedido.orientar)
-            imp.fijarOrientacion(hoja.HOrienta ? 1 : 2);
+            imp.fijarOrientacion(OrientacionDe(hoja.HOrienta));
         if (politica.ejecutar([&] { p.papel = VerificarPapel(hoja, imp); }) == R::Abandonado)
             return p;
-        if (p.papel != 0 && veredictos.papel && !veredictos.papel(p.papel))
+        if (p.papel != VeredictoPapel::Coincide && veredictos.papel && !veredictos.papel(p.papel))
             return p;
         MigrarAjusteAntiguo(entorno.ajustes, imp.nombreDispositivo(), entorno.carpetasAntiguas,
                             politica, entorno.idioma);

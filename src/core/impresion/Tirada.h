@@ -5,6 +5,7 @@
 // compute verdicts; the caller says them (message boxes, standard error).
 #pragma once
 
+#include "core/impresion/ComprobacionPapel.h"
 #include "core/puertos/DialogosImpresion.h"
 #include "core/trabajo/Cuadro.h"
 
@@ -103,7 +104,7 @@ struct EntornoTirada {
 // The caller's answer to a verdict, asked the moment it is reached: true goes
 // on. No function: go on.
 struct Veredictos {
-    std::function<bool(int papel)> papel;                  // VerificarPapel's verdict, 1 to 3
+    std::function<bool(VeredictoPapel papel)> papel;       // VerificarPapel's, never Coincide
     std::function<bool(const QStringList& fuera)> fuera;   // CuadrosFuera's lines, not empty
     std::function<bool(const QStringList& glifos)> glifos; // CuadrosSinGlifos' lines, not empty
 };
@@ -111,8 +112,8 @@ struct Veredictos {
 struct PreparacionTirada {
     // False when a step failed (the policy told) or the caller stopped at a verdict.
     bool lista = false;
-    int papel = 0;      // the paper against the sheet, as VerificarPapel says
-    QStringList fuera;  // the boxes off the paper
+    VeredictoPapel papel = VeredictoPapel::Coincide; // the paper against the sheet
+    QStringList fuera;                               // the boxes off the paper
     QStringList glifos; // the boxes whose font lacks characters of their text
     Tirada tirada;      // with its length and the printer's correction
 };

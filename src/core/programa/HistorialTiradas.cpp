@@ -64,8 +64,8 @@ void HistorialTiradas::Reimprimir(const RegistroTirada& r) {
     Releer();
 }
 
-void HistorialTiradas::Continuar(const RegistroTirada& r) {
-    if (!r.continuable()) {
+void HistorialTiradas::Reanudar(const RegistroTirada& r) {
+    if (!r.reanudable()) {
         m_mensajes.mostrar(r.pdf ? QStringLiteral("Una exportación a PDF se escribe entera o no "
                                                   "se escribe: no se continúa.")
                                  : QStringLiteral("Esa tirada está completa: no quedan hojas por "
@@ -75,6 +75,6 @@ void HistorialTiradas::Continuar(const RegistroTirada& r) {
         return;
     }
     if (AbrirTrabajoDe(r, QStringLiteral("Continuar la tirada")))
-        m_impresion.Continuar(r);
+        m_impresion.Reanudar(r);
     Releer();
 }

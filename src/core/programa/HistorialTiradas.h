@@ -29,7 +29,7 @@ public:
     static QStringList Encabezados();
 
     void Reimprimir(const RegistroTirada& r);
-    void Continuar(const RegistroTirada& r);
+    void Reanudar(const RegistroTirada& r);
 
 private:
     // The run's job is the open one, or was opened now.

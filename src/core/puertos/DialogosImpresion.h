@@ -2,6 +2,8 @@
 // window of a print run.
 #pragma once
 
+#include "core/puertos/Orientacion.h"
+
 #include <QImage>
 #include <QRectF>
 #include <QString>
@@ -78,19 +80,19 @@ class DialogosImpresion {
 public:
     virtual ~DialogosImpresion() = default;
     // The print dialog ("Impresión de prueba" for the test sheet), preset to
-    // `orientacion` (1 portrait, 2 landscape), saying how many sheets the run
+    // `orientacion`, saying how many sheets the run
     // has and offering sheets 1..`hojas` as a range, preset to `rango` when
     // it is not the whole run; a range past the run is refused there with a
     // message. With `inverso`, it offers "Orden inverso (última hoja
     // primero)", preset to and answered in it. The printer chosen in it
     // becomes the printer object's. False when the operator cancelled.
-    virtual bool imprimir(Impresora& imp, int orientacion, qint32 hojas, RangoHojas& rango,
+    virtual bool imprimir(Impresora& imp, Orientacion orientacion, qint32 hojas, RangoHojas& rango,
                           bool prueba, bool* inverso = nullptr) = 0;
     // The sheets of a run of `hojas` to export to PDF, as for printing.
     // False when the operator cancelled.
     virtual bool rangoExportacion(qint32 hojas, RangoHojas& rango) = 0;
     // The print-setup dialog. False when cancelled.
-    virtual bool configurar(Impresora& imp, int orientacion) = 0;
+    virtual bool configurar(Impresora& imp, Orientacion orientacion) = 0;
     // The sheets of a run of `hojas` to preview, preset to `rango`; a range
     // ErrorRangoVista refuses is refused there with its message. False when
     // the operator cancelled.

@@ -5,6 +5,8 @@
 // thrown as Falla.
 #pragma once
 
+#include "core/puertos/Orientacion.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -48,9 +50,8 @@ public:
     virtual ~Impresora() = default;
 
     virtual QString nombreDispositivo() const = 0;
-    // 1 portrait, 2 landscape.
-    virtual int orientacion() const = 0;
-    virtual void fijarOrientacion(int orientacion) = 0;
+    virtual Orientacion orientacion() const = 0;
+    virtual void fijarOrientacion(Orientacion orientacion) = 0;
     virtual GeometriaDispositivo geometria() const = 0;
     // Page size as oriented, twips.
     qint32 anchoPagina() const;

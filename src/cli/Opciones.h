@@ -1,0 +1,30 @@
+// velquira-cli's command line read into what the command is to do. Each
+// command has options of its own; a word the command does not take is an
+// error, said in the operator's Spanish and never in the parser's English.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace cli {
+struct Opciones {
+    QString comando;
+    QString archivo;
+    QString salida;    // pdf; continuar's --salida
+    QString impresora; // imprimir
+    bool prueba = false;
+    bool forzar = false;     // pdf and imprimir: a job that is not whole too
+    bool inverso = false;    // pdf and imprimir: the last sheet first
+    bool reanudar = false;   // imprimir --continuar: the job's last run, from where it stopped
+    bool sinEsperar = false; // imprimir: done once the spooler has every part
+    QString trabajo;         // historial: that job's runs only
+    bool json = false;       // historial
+    std::optional<qint64> desde;
+    std::optional<qint64> hasta;
+};
+
+// The command line without the program name; nothing, with `error` saying
+// what is wrong (the first wrong word, as the operator reads the line).
+std::optional<Opciones> Analizar(const QStringList& args, QString& error);
+} // namespace cli
