@@ -36,7 +36,8 @@ struct ProblemaJson {
 // Whether `texto` (one JSON value, whitespace around allowed) nests at most
 // `maxNiveles` objects and arrays deep and no object in it repeats a key
 // (keys compared decoded, so "a" and "\u0061" are the same). Nothing when
-// it passes. Linear in the text, and its recursion stops at `maxNiveles`.
+// it passes. One pass over the text (each object's keys are sorted to
+// compare them), and its recursion stops at `maxNiveles`.
 std::optional<ProblemaJson> RevisarJson(QByteArrayView texto, int maxNiveles);
 
 // The members of the object written at `objeto`, in their order; the
