@@ -4,7 +4,8 @@
 # the ordinary compiler and replays their corpora (fuzz/repaso).
 # Usage: scripts/fuzz.sh [SECONDS] [extra libFuzzer flags...]
 # VELQUIRA_FUZZ_OBJETIVO=fuzz_ajustes fuzzes the settings reader instead,
-# VELQUIRA_FUZZ_OBJETIVO=fuzz_registro the run log's reader.
+# VELQUIRA_FUZZ_OBJETIVO=fuzz_registro the run log's reader,
+# VELQUIRA_FUZZ_OBJETIVO=fuzz_zulx the .zulx reader and writer.
 # A crash, leak or timeout leaves its input as crash-*, leak-* or timeout-* in
 # build-fuzz/hallazgos/; reproduce with build-fuzz/bin/<target> FILE.
 set -euo pipefail
@@ -31,6 +32,52 @@ if [ "$objetivo" = fuzz_registro ]; then
     build-fuzz/bin/fuzz_registro "$trabajo" -artifact_prefix=build-fuzz/hallazgos/ \
     -max_total_time="$segundos" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
     -print_final_stats=1 "$@"
+  exit
+fi
+
+if [ "$objetivo" = fuzz_zulx ]; then
+  trabajo=build-fuzz/corpus-zulx
+  mkdir -p "$trabajo" build-fuzz/hallazgos
+  cp -n fuzz/corpus_zulx/* "$trabajo"/ 2>/dev/null || true
+  # The format's tokens and keys, so mutations reach the values' checks.
+  cat > build-fuzz/zulx.dict <<'DICT'
+"{"
+"}"
+"["
+"]"
+","
+":"
+"\""
+"\\u"
+"\\ud83c"
+"null"
+"true"
+"false"
+"\"formato\": \"ZUL Velquira\""
+"\"version\": "
+"\"textosZul\": \"utf-8\""
+"\"hoja\": "
+"\"cuadros\": "
+"\"extra\": "
+"\"EnUso\": "
+"\"Inicio\": "
+"\"FontSize\": "
+"\"Zoom\": "
+"\"HAlto\": "
+"2147483647"
+"-2147483648"
+"32768"
+"1e-50"
+"0.05"
+"1638"
+"\xef\xbb\xbf"
+"<{ZUL54-091-560202}>"
+DICT
+  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
+  UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
+    build-fuzz/bin/fuzz_zulx "$trabajo" -dict=build-fuzz/zulx.dict \
+    -artifact_prefix=build-fuzz/hallazgos/ -max_total_time="$segundos" -max_len=8192 \
+    -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 "$@"
   exit
 fi
 

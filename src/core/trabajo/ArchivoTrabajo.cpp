@@ -234,7 +234,7 @@ std::array<Asignacion, 6> AsignacionesCabecera(::Trabajo& h) {
             [&h](QStringView t) {
                 const double z = ConvertirReal(t, kValor);
                 // A zoom the zoom field would refuse is shown at the start-up zoom.
-                h.Zoom = z >= 0.05 && z <= 10 ? static_cast<float>(z) : 0.5f;
+                h.Zoom = ZoomValido(z) ? static_cast<float>(z) : 0.5f;
             }};
 }
 

@@ -22,10 +22,18 @@ inline constexpr double kMaxTamLetra = 1638;
 // A series' first and last number, either sign.
 inline constexpr double kMaxNumeroSerie = 2147483647.0;
 
+// The zoom the zoom field accepts, as a factor (0.05 = 5 %).
+inline constexpr double kMinZoom = 0.05;
+inline constexpr double kMaxZoom = 10;
+
 inline constexpr bool LadoHojaValido(qint64 twips) {
     return twips >= kMinLadoHoja && twips <= kMaxLadoHoja;
 }
 
 inline constexpr bool TamLetraValido(double puntos) {
     return puntos > 0 && puntos <= kMaxTamLetra;
+}
+
+inline constexpr bool ZoomValido(double zoom) {
+    return zoom >= kMinZoom && zoom <= kMaxZoom;
 }

@@ -1,0 +1,261 @@
+// The ".zulx" writer and what the reader and the open path share; the reader
+// itself is in LectorZulx.cpp.
+#include "ArchivoZulx.h"
+
+#include "core/trabajo/Cp1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+// Writes JSON two blanks an indent level, one member or element a line, and
+// ": " after a key: the form docs/zulx.md fixes, so that the same job always
+// gives the same bytes and members kept from a newer file fit in again.
+class EscritorJson {
+public:
+    QByteArray& salida() { return m_salida; }
+
+    void abrir(char c) {
+        m_salida += c;
+        m_vacio.push_back(true);
+    }
+    void cerrar(char c) {
+        const bool vacio = m_vacio.back();
+        m_vacio.pop_back();
+        if (!vacio) {
+            m_salida += '\n';
+            sangria();
+        }
+        m_salida += c;
+    }
+    // The next member's key, as written (with its quotes).
+    void clave(QByteArrayView escrita) {
+        separar();
+        m_salida += escrita;
+        m_salida += ": ";
+    }
+    void miembro(QByteArrayView escrita, QByteArrayView valor) {
+        clave(escrita);
+        m_salida += valor;
+    }
+    void elemento() { separar(); }
+
+private:
+    void separar() {
+        if (!m_vacio.back())
+            m_salida += ',';
+        m_vacio.back() = false;
+        m_salida += '\n';
+        sangria();
+    }
+    void sangria() { m_salida.append(2 * static_cast<qsizetype>(m_vacio.size()), ' '); }
+
+    QByteArray m_salida;
+    std::vector<bool> m_vacio; // per open object or array: nothing in it yet
+};
+
+QByteArray Texto(QStringView s) {
+    static const char kHex[] = "0123456789abcdef";
+    const QByteArray utf8 = s.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size() + 2);
+    out += '"';
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (b < 0x20) {
+            out += "\\u00";
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+QByteArray Entero(qint64 v) {
+    return QByteArray::number(v);
+}
+
+QByteArray Booleano(bool v) {
+    return v ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+}
+
+// The shortest decimal that reads back as exactly `v`: a whole number with
+// all its digits, others without exponent from 0.000001 up. A value that is
+// no number is written as null, which the reader refuses.
+template <typename T> QByteArray Real(T v) {
+    if (!std::isfinite(v))
+        return QByteArrayLiteral("null");
+    if (v == std::floor(v) && std::fabs(v) < T(1e15))
+        return Entero(static_cast<qint64>(v));
+    char buf[400]; // the longest fixed form of a double has 309 integer digits
+    const auto formato =
+        std::fabs(v) >= T(1e-6) ? std::chars_format::fixed : std::chars_format::scientific;
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, formato);
+    if (r.ec != std::errc())
+        return QByteArrayLiteral("null");
+    return QByteArray(buf, r.ptr - buf);
+}
+
+void Restos(EscritorJson& j, const RestosObjetoZulx& r) {
+    if (!r.extra.isEmpty())
+        j.miembro("\"extra\"", r.extra);
+    for (const MiembroEscrito& m : r.desconocidos)
+        j.miembro(m.clave, m.valor);
+}
+
+void EscribirHoja(EscritorJson& j, const ::Trabajo& h, const RestosObjetoZulx& r) {
+    j.abrir('{');
+    j.miembro("\"HAlto\"", Entero(h.HAlto));
+    j.miembro("\"HAncho\"", Entero(h.HAncho));
+    j.miembro("\"Zoom\"", Real(h.Zoom));
+    j.miembro("\"AltoCuadro\"", Entero(h.AltoCuadro));
+    j.miembro("\"AnchoCuadro\"", Entero(h.AnchoCuadro));
+    j.miembro("\"TamTip\"", Entero(h.TamTip));
+    Restos(j, r);
+    j.cerrar('}');
+}
+
+// A free slot keeps only what a box later made in it takes from it.
+void EscribirCuadro(EscritorJson& j, const Cuadro& c, const RestosObjetoZulx& r) {
+    j.abrir('{');
+    j.miembro("\"EnUso\"", Booleano(c.EnUso));
+    if (c.EnUso) {
+        j.miembro("\"Cifras\"", Entero(c.Cifras));
+        j.miembro("\"Inicio\"", Real(c.Inicio));
+        j.miembro("\"Fin\"", Real(c.Fin));
+        j.miembro("\"Salto\"", Entero(c.Salto));
+        j.miembro("\"TextoIzq\"", Texto(c.TextoIzq));
+        j.miembro("\"TextoDer\"", Texto(c.TextoDer));
+        j.miembro("\"LineasGuia\"", Booleano(c.LineasGuia));
+        j.miembro("\"FontName\"", Texto(c.FontName));
+        j.miembro("\"FontSize\"", Real(c.FontSize));
+        j.miembro("\"FontBold\"", Booleano(c.FontBold));
+        j.miembro("\"FontItalic\"", Booleano(c.FontItalic));
+        j.miembro("\"FontUnderline\"", Booleano(c.FontUnderline));
+        j.miembro("\"FontStrikethru\"", Booleano(c.FontStrikethru));
+        j.miembro("\"PosY\"", Entero(c.PosY));
+        j.miembro("\"PosX\"", Entero(c.PosX));
+        j.miembro("\"Color\"", Entero(c.Color));
+    }
+    j.miembro("\"Bloqueado\"", Booleano(c.Bloqueado));
+    if (c.EnUso)
+        j.miembro("\"Rotacion\"", Entero(c.Rotacion));
+    j.miembro("\"ColorFondo\"", Entero(c.ColorFondo));
+    Restos(j, r);
+    j.cerrar('}');
+}
+
+bool EsBlancoJson(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+} // namespace
+
+QByteArrayView SinBom(QByteArrayView bytes) {
+    return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+}
+
+QString ErrorGrandeZulx() {
+    return QStringLiteral("El archivo es demasiado grande para ser un trabajo de Velquira "
+                          "(más de 128 MB).");
+}
+
+TipoContenido TipoDeContenido(QByteArrayView bytes) {
+    const QByteArrayView texto = SinBom(bytes);
+    // The ".zul" marker line, as the ".zul" reader compares it.
+    const qsizetype fin = texto.indexOf('\n');
+    const QByteArrayView primera = fin < 0 ? texto : texto.first(fin);
+    if (primera.size() <= kMaxLinea && DecodificarCp1252(primera).trimmed() == kMarcaTrabajo)
+        return TipoContenido::Zul;
+    for (const char c : texto) {
+        if (!EsBlancoJson(c))
+            return c == '{' ? TipoContenido::Zulx : TipoContenido::Otro;
+    }
+    return TipoContenido::Otro;
+}
+
+QByteArray SerializarZulx(const Estado& estado, const RestosZulx& restos) {
+    static const RestosObjetoZulx kNada;
+    EscritorJson j;
+    j.salida().reserve(256 + static_cast<qsizetype>(estado.Cuadros.size()) * 560);
+    j.abrir('{');
+    j.miembro("\"formato\"", Texto(kFormatoZulx));
+    j.miembro("\"version\"", Entero(std::max(kVersionZulx, restos.version)));
+    j.miembro("\"textosZul\"", estado.TextosUtf8 ? "\"utf-8\"" : "\"windows-1252\"");
+    j.clave("\"hoja\"");
+    EscribirHoja(j, estado.Trabajo, restos.hoja);
+    j.clave("\"cuadros\"");
+    j.abrir('[');
+    for (size_t i = 0; i < estado.Cuadros.size(); ++i) {
+        j.elemento();
+        EscribirCuadro(j, estado.Cuadros[i], i < restos.cuadros.size() ? restos.cuadros[i] : kNada);
+    }
+    j.cerrar(']');
+    Restos(j, restos.trabajo);
+    j.cerrar('}');
+    j.salida() += '\n';
+    return j.salida();
+}
+
+QString ZulxNoGuardable(const Estado& estado, const QByteArray& datos) {
+    if (const QString motivo = TrabajoNoGuardable(estado); !motivo.isEmpty())
+        return motivo;
+    if (!ZoomValido(estado.Trabajo.Zoom))
+        return QStringLiteral("El zoom está fuera de límites (de 5 % a 1.000 %).");
+    if (datos.size() > kMaxArchivoZulx)
+        return QStringLiteral("El archivo pasaría de 128 MB.");
+    return {};
+}
+
+LecturaZulx LeerArchivoZulx(const QString& ruta) {
+    LecturaZulx r;
+    const QFileInfo info(ruta);
+    const QString nombre = QDir::toNativeSeparators(ruta);
+    if (!info.exists()) {
+        r.error = QStringLiteral("No se encuentra el archivo %1").arg(nombre);
+        return r;
+    }
+    // A folder, a pipe or a device is no job (and a pipe would stall the read).
+    if (!info.isFile()) {
+        r.lectura.resultado = LecturaTrabajo::Resultado::NoEsTrabajo;
+        r.error = QStringLiteral("El archivo no es un trabajo de Velquira.");
+        return r;
+    }
+    if (info.size() > kMaxArchivoZulx) {
+        r.error = ErrorGrandeZulx();
+        return r;
+    }
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.error =
+            QStringLiteral("No se puede abrir el archivo %1 (%2)").arg(nombre, f.errorString());
+        return r;
+    }
+    // One byte past the bound: a file that grew since it was measured is
+    // still refused as too large, never read cut.
+    const QByteArray datos = f.read(kMaxArchivoZulx + 1);
+    if (f.error() != QFileDevice::NoError) {
+        r.error =
+            QStringLiteral("No se puede leer el archivo %1 (%2)").arg(nombre, f.errorString());
+        return r;
+    }
+    return LeerZulx(datos);
+}
