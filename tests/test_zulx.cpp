@@ -2,6 +2,7 @@
 // itself, the strict reader's refusals, what a newer version leaves behind,
 // and the size bound.
 #include "core/trabajo/ArchivoZulx.h"
+#include "core/trabajo/FormatoTrabajo.h"
 #include "core/trabajo/Preferencias.h"
 #include "core/trabajo/TablaPapeles.h"
 #include "fakes/Fakes.h"
@@ -139,6 +140,8 @@ private slots:
     void limiteDeTamano();
     void archivos();
     void noGuardable();
+    void cualquieraPorSuContenido_data();
+    void cualquieraPorSuContenido();
 };
 
 // The table of damaged files changes this text: it must read as it is.
@@ -567,4 +570,46 @@ void PruebaZulx::noGuardable() {
 }
 
 QTEST_GUILESS_MAIN(PruebaZulx)
+// A job file is read by what it holds, and a name that says the other
+// format is told, not obeyed.
+void PruebaZulx::cualquieraPorSuContenido_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<bool>("zulx");
+    QTest::addColumn<QString>("aviso");
+    QTest::newRow(".zul") << "serie_coma.zul"
+                          << "a.zul" << false << "";
+    QTest::newRow(".zulx") << "zulx/ejemplo.zulx"
+                           << "a.zulx" << true << "";
+    QTest::newRow(".zulx llamado .zul")
+        << "zulx/ejemplo.zulx"
+        << "b.zul" << true
+        << "b.zul es un trabajo de ZUL Velquira (.zulx) aunque su nombre no termina en .zulx: "
+           "se abre como tal.";
+    QTest::newRow(".zul llamado .ZULX")
+        << "serie_coma.zul"
+        << "c.ZULX" << false
+        << "c.ZULX es un trabajo .zul aunque su nombre termina en .zulx: se abre como .zul.";
+}
+
+void PruebaZulx::cualquieraPorSuContenido() {
+    QFETCH(QString, fixture);
+    QFETCH(QString, nombre);
+    QFETCH(bool, zulx);
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(nombre);
+    QVERIFY(QFile::copy(Fixture(fixture), ruta));
+    MensajesGuion m;
+    PoliticaFallas politica(m, {});
+    AjustesMemoria vacios;
+    const LecturaCualquiera l =
+        LeerTrabajoCualquiera(ruta, ::Trabajo{}, Preferencias(vacios).defectosCuadro(), politica);
+    QCOMPARE(l.lectura.resultado, LecturaTrabajo::Resultado::Leido);
+    QCOMPARE(l.formato == FormatoTrabajo::Zulx, zulx);
+    QTEST(l.aviso, "aviso");
+    QVERIFY(l.error.isEmpty());
+    QCOMPARE(FormatoDeNombre(ruta) == FormatoTrabajo::Zulx,
+             nombre.endsWith("zulx", Qt::CaseInsensitive));
+}
+
 #include "test_zulx.moc"

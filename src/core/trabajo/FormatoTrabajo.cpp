@@ -1,0 +1,52 @@
+#include "FormatoTrabajo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+// Enough of a file to tell the two formats apart (see TipoDeContenido).
+constexpr qint64 kPrincipio = 4096;
+
+TipoContenido ContenidoDe(const QString& ruta) {
+    QFile f(ruta);
+    if (!QFileInfo(ruta).isFile() || !f.open(QIODevice::ReadOnly))
+        return TipoContenido::Otro;
+    return TipoDeContenido(f.read(kPrincipio));
+}
+} // namespace
+
+FormatoTrabajo FormatoDeNombre(const QString& ruta) {
+    return QFileInfo(ruta).suffix().compare(QStringLiteral("zulx"), Qt::CaseInsensitive) == 0
+               ? FormatoTrabajo::Zulx
+               : FormatoTrabajo::Zul;
+}
+
+LecturaCualquiera LeerTrabajoCualquiera(const QString& ruta, const ::Trabajo& previo,
+                                        const Cuadro& defectos, PoliticaFallas& politica) {
+    LecturaCualquiera r;
+    const QString nombre = QFileInfo(ruta).fileName();
+    if (ContenidoDe(ruta) == TipoContenido::Zulx) {
+        LecturaZulx l = LeerArchivoZulx(ruta);
+        r.formato = FormatoTrabajo::Zulx;
+        r.lectura = std::move(l.lectura);
+        r.restos = std::move(l.restos);
+        r.error = l.error;
+        r.aviso = l.aviso;
+        if (r.lectura.resultado == LecturaTrabajo::Resultado::Leido &&
+            FormatoDeNombre(ruta) != FormatoTrabajo::Zulx) {
+            const QString otro = QStringLiteral("%1 es un trabajo de ZUL Velquira (.zulx) aunque "
+                                                "su nombre no termina en .zulx: se abre como tal.")
+                                     .arg(nombre);
+            r.aviso = r.aviso.isEmpty() ? otro : r.aviso + u'\r' + otro;
+        }
+        return r;
+    }
+    r.lectura = LeerArchivoTrabajo(ruta, previo, defectos, politica);
+    if (r.lectura.resultado == LecturaTrabajo::Resultado::Leido &&
+        FormatoDeNombre(ruta) == FormatoTrabajo::Zulx)
+        r.aviso = QStringLiteral("%1 es un trabajo .zul aunque su nombre termina en .zulx: se "
+                                 "abre como .zul.")
+                      .arg(nombre);
+    return r;
+}
