@@ -2,6 +2,7 @@
 // changed by someone else not overwritten unasked, and the lock that tells a
 // second copy of the program that the job is open. The second copy is a real
 // process: this test runs itself as one ("--copia").
+#include "core/puertos/Mensajes.h"
 #include "core/trabajo/ArchivoTrabajo.h"
 #include "core/trabajo/CandadoTrabajo.h"
 #include "core/trabajo/HuellaArchivo.h"
@@ -411,6 +412,92 @@ private slots:
         QCOMPARE(p.documento().RutaTrabajo(), otra);
         QVERIFY(!QFileInfo::exists(CandadoTrabajo::RutaCandado(ruta)));
         QVERIFY(QFileInfo::exists(CandadoTrabajo::RutaCandado(otra)));
+    }
+
+    // --- the program's own job file ---
+    // A ".zulx" opens and is saved back byte for byte, and stays a ".zulx".
+    void zulxAbiertoYGuardado() {
+        const QString ruta = CopiaFixture(QStringLiteral("zulx/ejemplo.zulx"));
+        const QByteArray antes = Leer(ruta);
+        Banco b;
+        Programa& p = b.crear();
+        b.dialogos.rutas = {ruta};
+        p.despachador.ejecutar("BtnAbrir");
+        QVERIFY(p.documento().abierto());
+        QVERIFY(b.mensajes.mostrados.isEmpty());
+        AjustesMemoria vacios;
+        const int i =
+            p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), {900, 900});
+        p.documento().liberarCuadro(i);
+        p.despachador.ejecutar("BtnGuardar");
+        QCOMPARE(p.documento().RutaTrabajo(), ruta);
+        QCOMPARE(Leer(ruta), antes);
+        QVERIFY(!p.documento().Modificado());
+    }
+
+    // A ".zul" save that would lose texts the code page cannot hold asks
+    // first; "Guardar .zulx" saves beside it as the job's new file, "Guardar
+    // .zul sin eso" writes the ".zul" with "?", "Cancelar" writes nothing.
+    void guardarZulQuePierde_data() {
+        QTest::addColumn<int>("respuesta");
+        QTest::addColumn<QString>("archivo"); // the job's file afterwards
+        QTest::addColumn<bool>("zulCambiado");
+        QTest::newRow("Guardar .zulx") << int(Respuesta::Si) << "pierde.zulx" << false;
+        QTest::newRow("Guardar .zul sin eso") << int(Respuesta::No) << "pierde.zul" << true;
+        QTest::newRow("Cancelar") << int(Respuesta::Cancelar) << "pierde.zul" << false;
+    }
+    void guardarZulQuePierde() {
+        QFETCH(int, respuesta);
+        QFETCH(QString, archivo);
+        QFETCH(bool, zulCambiado);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("pierde.zul");
+        Escribir(ruta, TrabajoDe(2));
+        const QByteArray antes = Leer(ruta);
+        Banco b;
+        Programa& p = b.crear();
+        b.dialogos.rutas = {ruta};
+        p.despachador.ejecutar("BtnAbrir");
+        p.documento().cambiarCuadro(1, [](Cuadro& c) { c.TextoIzq = QStringLiteral("Ω "); });
+        b.mensajes.respuestas = {Respuesta(respuesta)};
+        p.despachador.ejecutar("BtnGuardar");
+        const MensajeMostrado& m = b.mensajes.mostrados.last();
+        QCOMPARE(m.botones, Botones::GuardarZulxZulCancelar);
+        QVERIFY2(m.texto.startsWith("El formato .zul no guarda: los caracteres de estos cuadros"),
+                 qPrintable(m.texto));
+        QVERIFY(m.texto.endsWith("¿Guardar en formato ZUL Velquira (.zulx)?"));
+        QCOMPARE(QFileInfo(p.documento().RutaTrabajo()).fileName(), archivo);
+        QCOMPARE(Leer(ruta) != antes, zulCambiado);
+        const QString zulx = dir.filePath("pierde.zulx");
+        QCOMPARE(QFileInfo::exists(zulx), archivo.endsWith("zulx"));
+        QCOMPARE(p.documento().Modificado(), respuesta == int(Respuesta::Cancelar));
+        if (QFileInfo::exists(zulx)) {
+            // The new file holds the text as typed, and is the one locked.
+            QVERIFY(QString::fromUtf8(Leer(zulx)).contains(QStringLiteral("\"Ω \"")));
+            QVERIFY(QFileInfo::exists(CandadoTrabajo::RutaCandado(zulx)));
+            QVERIFY(!QFileInfo::exists(CandadoTrabajo::RutaCandado(ruta)));
+        }
+    }
+
+    // A ".zulx" of a newer version named ".zul": opened as what it is, with
+    // both warnings; saved as ".zul" it would lose what this version does
+    // not know, and the save asks.
+    void zulxDeVersionNuevaLlamadoZul() {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("nueva.zul");
+        QVERIFY(
+            QFile::copy(QStringLiteral(VELQUIRA_FIXTURES_DIR "/zulx/version_nueva.zulx"), ruta));
+        Banco b;
+        Programa& p = b.crear();
+        b.dialogos.rutas = {ruta};
+        p.despachador.ejecutar("BtnAbrir");
+        QVERIFY(p.documento().abierto());
+        QCOMPARE(b.mensajes.mostrados.size(), 1);
+        QVERIFY(b.mensajes.mostrados[0].texto.contains("aunque su nombre no termina en .zulx"));
+        b.mensajes.respuestas = {Respuesta::Cancelar};
+        p.despachador.ejecutar("BtnGuardar");
+        QVERIFY(b.mensajes.mostrados.last().texto.contains(
+            "lo que el archivo .zulx del que viene guarda además de la hoja y los cuadros"));
     }
 };
 

@@ -884,14 +884,18 @@ private slots:
         const int i = p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), {});
         p.documento().cambiarCuadro(i, [&](Cuadro& c) { c.TextoIzq = QStringLiteral("✓ "); });
         p.documento().fijarRuta(m_dir.filePath("simbolo.zul"));
-        b.mensajes.respuestas = {Respuesta::No};
+        // The question now offers the program's own file, which keeps the
+        // text: Cancelar writes nothing, "Guardar .zulx" saves beside it.
+        b.mensajes.respuestas = {Respuesta::Cancelar};
         p.despachador.ejecutar("BtnGuardar");
         QVERIFY(!QFileInfo::exists(p.documento().RutaTrabajo()));
         QVERIFY(p.documento().Modificado());
         QVERIFY(b.mensajes.mostrados[0].texto.contains("Cuadro 1"));
         b.mensajes.respuestas = {Respuesta::Si};
         p.despachador.ejecutar("BtnGuardar");
+        QCOMPARE(p.documento().RutaTrabajo(), m_dir.filePath("simbolo.zulx"));
         QVERIFY(QFileInfo::exists(p.documento().RutaTrabajo()));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath("simbolo.zul")));
         QVERIFY(!p.documento().Modificado());
     }
 

@@ -1284,7 +1284,7 @@ private slots:
                  abre ? QStringList{"Guardar Trabajo"} : QStringList{"Abrir"});
         if (!abre)
             QCOMPARE(banco.mensajes.mostrados.last().texto,
-                     "nota.txt no es un trabajo de Velquira: sólo se abren archivos .zul.");
+                     "nota.txt no es un trabajo de Velquira: sólo se abren archivos .zul y .zulx.");
     }
 
     // Two jobs of one name from two customers' folders: the menu and the

@@ -64,6 +64,12 @@ Respuesta MensajesQt::mostrar(const QString& texto, const QString& titulo, Icono
         lista = {{QStringLiteral("C&ontinuar"), QMessageBox::AcceptRole, Respuesta::Aceptar},
                  cancelar};
         break;
+    case Botones::GuardarZulxZulCancelar:
+        lista = {
+            {QStringLiteral("Guardar .zul&x"), QMessageBox::AcceptRole, Respuesta::Si},
+            {QStringLiteral("Guardar .zul &sin eso"), QMessageBox::DestructiveRole, Respuesta::No},
+            cancelar};
+        break;
     }
     std::vector<std::pair<QAbstractButton*, Respuesta>> creados;
     for (const Boton& b : lista)
@@ -74,12 +80,14 @@ Respuesta MensajesQt::mostrar(const QString& texto, const QString& titulo, Icono
         caja.setEscapeButton(creados.front().first);
     else if (botones == Botones::SiNoCancelar || botones == Botones::AceptarCancelar ||
              botones == Botones::SiNoPorDefectoNo || botones == Botones::ReintentarCancelar ||
-             botones == Botones::ContinuarCancelar)
+             botones == Botones::ContinuarCancelar || botones == Botones::GuardarZulxZulCancelar)
         caja.setEscapeButton(creados.back().first);
     caja.exec();
     for (const auto& [boton, respuesta] : creados)
         if (caja.clickedButton() == boton)
             return respuesta;
     // Closed without a button (Escape on a box that has no Cancel).
-    return botones == Botones::SiNoCancelar ? Respuesta::Cancelar : Respuesta::Ninguna;
+    return botones == Botones::SiNoCancelar || botones == Botones::GuardarZulxZulCancelar
+               ? Respuesta::Cancelar
+               : Respuesta::Ninguna;
 }

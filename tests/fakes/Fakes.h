@@ -51,6 +51,7 @@ public:
             return Respuesta::Anular;
         case Botones::SiNo:
         case Botones::SiNoCancelar:
+        case Botones::GuardarZulxZulCancelar:
             return Respuesta::Si;
         case Botones::ReintentarCancelar:
             return Respuesta::Reintentar;

@@ -4,13 +4,14 @@
 #include "core/programa/Principal.h"
 #include "core/puertos/Mensajes.h"
 #include "core/trabajo/ArchivoTrabajo.h"
+#include "core/trabajo/FormatoTrabajo.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 bool AbrirTrabajoDirecto(Principal& p, CicloTrabajo& ciclo, const QString& ruta) {
     // A file that cannot be read goes on: opening says why, as for Abrir.
-    if (EsArchivoTrabajo(ruta) == false) {
+    if (EsAlgunTrabajo(ruta) == false) {
         CicloTrabajo::AvisarNoEsTrabajo(p.mensajes());
         return false;
     }
@@ -32,7 +33,8 @@ bool AbrirReciente(Principal& p, CicloTrabajo& ciclo, const QString& ruta) {
 
 QString TrabajoSoltado(const QStringList& rutas) {
     for (const QString& ruta : rutas)
-        if (QFileInfo(ruta).suffix().compare(QStringLiteral("zul"), Qt::CaseInsensitive) == 0)
+        if (const QString sufijo = QFileInfo(ruta).suffix().toLower();
+            sufijo == u"zul" || sufijo == u"zulx")
             return ruta;
     return {};
 }
@@ -43,10 +45,11 @@ void AvisarNoSoltado(Principal& p, const QStringList& rutas) {
     const QString nombre = QFileInfo(rutas.first()).fileName();
     const QString texto =
         rutas.size() == 1
-            ? QStringLiteral("%1 no es un trabajo de Velquira: sólo se abren archivos .zul.")
+            ? QStringLiteral(
+                  "%1 no es un trabajo de Velquira: sólo se abren archivos .zul y .zulx.")
                   .arg(nombre)
             : QStringLiteral("Ninguno de los %1 archivos soltados (%2, ...) es un trabajo de "
-                             "Velquira: sólo se abren archivos .zul.")
+                             "Velquira: sólo se abren archivos .zul y .zulx.")
                   .arg(rutas.size())
                   .arg(nombre);
     p.mensajes().mostrar(texto, QStringLiteral("Abrir"), Icono::Informacion, Botones::Aceptar);

@@ -17,8 +17,8 @@ bool AbrirTrabajoDirecto(Principal& p, CicloTrabajo& ciclo, const QString& ruta)
 // the operator is told so.
 bool AbrirReciente(Principal& p, CicloTrabajo& ciclo, const QString& ruta);
 
-// Of the files dropped on the main window, the first job file (".zul", in
-// any case); empty when there is none.
+// Of the files dropped on the main window, the first job file (".zul" or
+// ".zulx", in any case); empty when there is none.
 QString TrabajoSoltado(const QStringList& rutas);
 // Files dropped on the main window that hold no job: says why nothing opens
 // ("... no es un trabajo de Velquira ..."), naming the first of them.

@@ -7,6 +7,7 @@
 #include "core/puertos/Mensajes.h"
 #include "core/trabajo/ArchivoTrabajo.h"
 #include "core/trabajo/Documento.h"
+#include "core/trabajo/FormatoTrabajo.h"
 #include "core/trabajo/Numeracion.h"
 #include "core/trabajo/Preferencias.h"
 #include "core/trabajo/Valores.h"
@@ -138,6 +139,7 @@ bool CicloTrabajo::TomarCandado(const QString& ruta) {
 void CicloTrabajo::OlvidarArchivo() {
     m_candado.Soltar();
     m_huella = {};
+    m_restos = {};
 }
 
 bool CicloTrabajo::LeerTrabajo() {
@@ -151,13 +153,20 @@ bool CicloTrabajo::LeerTrabajo() {
     // seen at the next save, never missed.
     const HuellaArchivo huella = HuellaArchivo::DeArchivo(ruta);
     const Cuadro defectos = m_pref.defectosCuadro();
-    LecturaTrabajo l = LeerArchivoTrabajo(ruta, d.Trabajo(), defectos, m_politica);
+    // Either job file, by its content.
+    LecturaCualquiera cualquiera = LeerTrabajoCualquiera(ruta, d.Trabajo(), defectos, m_politica);
+    LecturaTrabajo& l = cualquiera.lectura;
     if (l.resultado == LecturaTrabajo::Resultado::NoEsTrabajo)
         AvisarNoEsTrabajo(m_mensajes);
+    else if (!cualquiera.error.isEmpty())
+        m_mensajes.mostrar(QStringLiteral("El trabajo %1 no se puede abrir.\r%2")
+                               .arg(QDir::toNativeSeparators(ruta), cualquiera.error),
+                           QStringLiteral("Error de carga"), Icono::Critico, Botones::Aceptar);
     if (l.resultado != LecturaTrabajo::Resultado::Leido) {
         SinTrabajo(false);
         return false;
     }
+    m_restos = std::move(cualquiera.restos);
     const QStringList incompleto = AvisoIncompleto(l);
     m_huella = huella;
     m_recientes.Agregar(ruta);
@@ -183,6 +192,10 @@ bool CicloTrabajo::LeerTrabajo() {
     if (!incompleto.isEmpty())
         m_mensajes.mostrar(incompleto.join(u'\r'), QStringLiteral("Archivo incompleto"),
                            Icono::Exclamacion, Botones::Aceptar);
+    // A newer ".zulx", or a name that says the other format.
+    if (!cualquiera.aviso.isEmpty())
+        m_mensajes.mostrar(cualquiera.aviso, QStringLiteral("Abrir"), Icono::Exclamacion,
+                           Botones::Aceptar);
     return true;
 }
 
@@ -190,31 +203,31 @@ bool CicloTrabajo::GuardarTrabajo() {
     const Documento& d = m_doc;
     const Estado& e = d.estado();
     // A job the reader would refuse is never written: it could not be opened again.
-    if (const QString motivo = TrabajoNoGuardable(e); !motivo.isEmpty()) {
+    const auto noGuardado = [&](const QString& motivo) {
         m_mensajes.mostrar(QStringLiteral("El trabajo no se ha guardado: el archivo no podría "
                                           "volver a abrirse.\r%1")
                                .arg(motivo),
                            kTituloGuardar, Icono::Exclamacion, Botones::Aceptar);
         return false;
-    }
-    QList<int> conPerdida;
-    const QByteArray datos = SerializarTrabajo(e, m_pref.idioma(), &conPerdida);
-    if (!conPerdida.isEmpty()) {
-        QStringList cuadros;
-        for (int i : conPerdida) {
-            const Cuadro& c = e.Cuadros[i];
-            cuadros.append(
-                QStringLiteral("Cuadro %1: «%2%3%4»")
-                    .arg(i + 1)
-                    .arg(c.TextoIzq, FormatoGeneral(c.Inicio, m_pref.idioma(), true), c.TextoDer));
-        }
-        const auto r = m_mensajes.mostrar(
-            QStringLiteral("Estos cuadros tienen caracteres que el archivo no puede guardar; se "
-                           "guardarían como \"?\":\r%1\r¿Desea guardar de todos modos?")
-                .arg(cuadros.join(u'\r')),
-            kTituloGuardar, Icono::Exclamacion, Botones::SiNo);
-        if (r != Respuesta::Si)
+    };
+    QByteArray datos;
+    if (FormatoDeNombre(e.RutaTrabajo) == FormatoTrabajo::Zulx) {
+        datos = SerializarZulx(e, m_restos);
+        if (const QString motivo = ZulxNoGuardable(e, datos); !motivo.isEmpty())
+            return noGuardado(motivo);
+    } else {
+        if (const QString motivo = TrabajoNoGuardable(e); !motivo.isEmpty())
+            return noGuardado(motivo);
+        QList<int> conPerdida;
+        datos = SerializarTrabajo(e, m_pref.idioma(), &conPerdida);
+        switch (PreguntarFormato(conPerdida)) {
+        case Respuesta::Si:
+            return GuardarComoZulx();
+        case Respuesta::No:
+            break;
+        default:
             return false;
+        }
     }
     if (!PuedeSobrescribir(e.RutaTrabajo))
         return false;
@@ -240,6 +253,56 @@ bool CicloTrabajo::PuedeSobrescribir(const QString& ruta) {
     return m_mensajes.mostrar(QStringLiteral("El archivo ha cambiado en el disco desde que se "
                                              "abrió. ¿Sobrescribirlo?"),
                               kTituloGuardar, Icono::Exclamacion, Botones::SiNo) == Respuesta::Si;
+}
+
+Respuesta CicloTrabajo::PreguntarFormato(const QList<int>& conPerdida) {
+    const Estado& e = m_doc.estado();
+    QStringList perdido;
+    if (!conPerdida.isEmpty()) {
+        QStringList cuadros;
+        for (int i : conPerdida) {
+            const Cuadro& c = e.Cuadros[i];
+            cuadros.append(
+                QStringLiteral("Cuadro %1: «%2%3%4»")
+                    .arg(i + 1)
+                    .arg(c.TextoIzq, FormatoGeneral(c.Inicio, m_pref.idioma(), true), c.TextoDer));
+        }
+        perdido.append(QStringLiteral("los caracteres de estos cuadros, que se guardarían como "
+                                      "\"?\":\r%1")
+                           .arg(cuadros.join(u'\r')));
+    }
+    const auto hay = [](const RestosObjetoZulx& r) { return !r.vacio(); };
+    if (hay(m_restos.trabajo) || hay(m_restos.hoja) ||
+        std::any_of(m_restos.cuadros.begin(), m_restos.cuadros.end(), hay))
+        perdido.append(QStringLiteral("lo que el archivo .zulx del que viene guarda además de "
+                                      "la hoja y los cuadros"));
+    if (perdido.isEmpty())
+        return Respuesta::No;
+    return m_mensajes.mostrar(
+        QStringLiteral("El formato .zul no guarda: %1.\r¿Guardar en formato ZUL Velquira (.zulx)?")
+            .arg(perdido.join(QStringLiteral("; "))),
+        kTituloGuardar, Icono::Exclamacion, Botones::GuardarZulxZulCancelar);
+}
+
+bool CicloTrabajo::GuardarComoZulx() {
+    Documento& d = m_doc;
+    const QString anterior = d.RutaTrabajo();
+    const QString nueva = ConFormato(anterior, FormatoTrabajo::Zulx);
+    if (QFileInfo::exists(nueva) &&
+        m_mensajes.mostrar(QStringLiteral("El archivo %1 ya existe. ¿Desea reemplazarlo?")
+                               .arg(QDir::toNativeSeparators(nueva)),
+                           kTituloGuardar, Icono::Exclamacion,
+                           Botones::SiNoPorDefectoNo) != Respuesta::Si)
+        return false;
+    d.fijarRuta(nueva);
+    if (!GuardarTrabajo()) {
+        d.fijarRuta(anterior);
+        return false;
+    }
+    // The job is now the ".zulx": its lock and caption go with it.
+    m_candado.Tomar(nueva);
+    m_ventana.titulo(kNombreProducto + QStringLiteral(" [") + NombreArchivo(nueva) + u']');
+    return true;
 }
 
 bool CicloTrabajo::GuardarComo() {

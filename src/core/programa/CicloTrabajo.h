@@ -4,6 +4,8 @@
 // what VentanaTrabajo names. The editor window opens and closes with the job.
 #pragma once
 
+#include "core/puertos/Mensajes.h"
+#include "core/trabajo/ArchivoZulx.h"
 #include "core/trabajo/CandadoTrabajo.h"
 #include "core/trabajo/HuellaArchivo.h"
 
@@ -96,6 +98,13 @@ private:
     bool PuedeSobrescribir(const QString& ruta);
     // No job file is open any more: its lock and what it held are let go.
     void OlvidarArchivo();
+    // Before a ".zul" is written: what it would lose (texts the code page
+    // cannot hold, what the ".zulx" the job came from held beyond the model)
+    // and the operator's choice: Si to save as ".zulx", No to save the
+    // ".zul" without it (also when nothing is lost), Cancelar.
+    Respuesta PreguntarFormato(const QList<int>& conPerdida);
+    // The job saved as the ".zulx" beside its ".zul", which becomes its file.
+    bool GuardarComoZulx();
 
     Documento& m_doc;
     Preferencias& m_pref;
@@ -105,5 +114,8 @@ private:
     DialogosArchivo& m_dialogos;
     VentanaTrabajo m_ventana;
     CandadoTrabajo m_candado;
+    // What the ".zulx" the job was read from held beyond the model; written
+    // back when it is saved as ".zulx".
+    RestosZulx m_restos;
     HuellaArchivo m_huella;
 };

@@ -1,6 +1,7 @@
 // The open and save dialogs for job files, and the few other files the
-// program asks for. Both filter "(*.zul)", add ".zul"
-// to a name typed without extension, and return nothing on Cancel.
+// program asks for. Both offer the two job files (".zul" and ".zulx"); the
+// save dialog adds the extension of the type chosen to a name typed without
+// one. Both return nothing on Cancel.
 #pragma once
 
 #include <QString>

@@ -14,7 +14,10 @@ enum class Botones {
     SiNo,
     ReintentarCancelar,
     ContinuarCancelar, // "&Continuar" answers Aceptar
-    SiNoPorDefectoNo   // Sí / No with No the default (and Escape)
+    SiNoPorDefectoNo,  // Sí / No with No the default (and Escape)
+    // "Guardar .zulx" (the default; answers Si), "Guardar .zul sin eso"
+    // (No), "Cancelar" (Cancelar, and Escape)
+    GuardarZulxZulCancelar
 };
 enum class Respuesta { Aceptar, Cancelar, Anular, Reintentar, Omitir, Si, No, Ninguna };
 

@@ -22,6 +22,23 @@ FormatoTrabajo FormatoDeNombre(const QString& ruta) {
                : FormatoTrabajo::Zul;
 }
 
+QString ConFormato(const QString& ruta, FormatoTrabajo formato) {
+    const QFileInfo i(ruta);
+    const QString sufijo = i.suffix().toLower();
+    const QString base = sufijo == u"zul" || sufijo == u"zulx"
+                             ? ruta.left(ruta.size() - i.suffix().size() - 1)
+                             : ruta;
+    return base +
+           (formato == FormatoTrabajo::Zulx ? QStringLiteral(".zulx") : QStringLiteral(".zul"));
+}
+
+std::optional<bool> EsAlgunTrabajo(const QString& ruta) {
+    const std::optional<bool> zul = EsArchivoTrabajo(ruta);
+    if (zul != false)
+        return zul;
+    return ContenidoDe(ruta) == TipoContenido::Zulx;
+}
+
 LecturaCualquiera LeerTrabajoCualquiera(const QString& ruta, const ::Trabajo& previo,
                                         const Cuadro& defectos, PoliticaFallas& politica) {
     LecturaCualquiera r;

@@ -7,6 +7,7 @@
 #include "core/trabajo/ArchivoZulx.h"
 
 #include <QString>
+#include <optional>
 
 class PoliticaFallas;
 
@@ -14,6 +15,13 @@ enum class FormatoTrabajo { Zul, Zulx };
 
 // The format a job file's name asks for: ".zulx" in any case, else ".zul".
 FormatoTrabajo FormatoDeNombre(const QString& ruta);
+// `ruta` with the extension of `formato` in place of its own (".zul" or
+// ".zulx"; added when it has neither).
+QString ConFormato(const QString& ruta, FormatoTrabajo formato);
+
+// Whether the file at `ruta` begins as a job file of either format does,
+// without messages: nothing when it is missing or cannot be read.
+std::optional<bool> EsAlgunTrabajo(const QString& ruta);
 
 struct LecturaCualquiera {
     LecturaTrabajo lectura;
