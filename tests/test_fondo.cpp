@@ -381,6 +381,44 @@ private slots:
         QVERIFY(t.mensajes.mostrados.isEmpty());
     }
 
+    // A ".zulx" holds its form's picture, relative to its folder: the folder
+    // copied elsewhere keeps it, choosing or removing it is a change of the
+    // job, and the settings are not what it rests on.
+    void zulxLlevaSuFondo() {
+        QTemporaryDir carpeta;
+        const QString imagen = carpeta.filePath(QStringLiteral("formulario.png"));
+        QVERIFY(QFile::copy(png(), imagen));
+        const QString trabajo = carpeta.filePath(QStringLiteral("rifa.zulx"));
+        {
+            Taller t;
+            t.nuevo();
+            t.ejecutar(herramienta::BtnGuardar, trabajo);
+            QVERIFY(!t.p().documento().Modificado());
+            t.ejecutar(herramienta::BtnImagenFondo, imagen);
+            QVERIFY(t.p().documento().Modificado());
+            t.ejecutar(herramienta::BtnGuardar);
+            QFile f(trabajo);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll().contains("\"fondo\": \"formulario.png\""));
+        }
+        QTemporaryDir otra;
+        for (const QString& n : {QStringLiteral("formulario.png"), QStringLiteral("rifa.zulx")})
+            QVERIFY(QFile::copy(carpeta.filePath(n), otra.filePath(n)));
+        Taller t; // another computer: nothing in its settings
+        t.ejecutar(herramienta::BtnAbrir, otra.filePath(QStringLiteral("rifa.zulx")));
+        QVERIFY(t.p().documento().abierto());
+        QCOMPARE(t.fondo().ruta(), otra.filePath(QStringLiteral("formulario.png")));
+        QVERIFY(!t.fondo().imagen().isNull());
+        QVERIFY(!t.p().documento().Modificado());
+        t.ejecutar(herramienta::BtnQuitarFondo);
+        QVERIFY(t.p().documento().Modificado());
+        t.ejecutar(herramienta::BtnGuardar);
+        QFile f(otra.filePath(QStringLiteral("rifa.zulx")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.readAll().contains("\"fondo\""));
+        QVERIFY(t.mensajes.mostrados.isEmpty());
+    }
+
     // A job saved under a name that another job had: that job's picture is
     // not taken over.
     void guardarEncimaNoHeredaElFondo() {

@@ -318,6 +318,10 @@ void PruebaZulx::danados_data() {
          "version: 0 está fuera de límites (de 1 a 2.147.483.647).");
     fila("version texto", Cambiada("\"version\": 1", "\"version\": \"1\""),
          "version: debe ser un número.");
+    fila("fondo no es texto", Cambiada("\"textosZul\"", "\"fondo\": 5,\n  \"textosZul\""),
+         "fondo: debe ser la ruta de una imagen, de 1 a 4.096 caracteres.");
+    fila("fondo vacío", Cambiada("\"textosZul\"", "\"fondo\": \"\",\n  \"textosZul\""),
+         "fondo: debe ser la ruta de una imagen, de 1 a 4.096 caracteres.");
     fila("version partida", Cambiada("\"version\": 1", "\"version\": 1.5"),
          "version: debe ser un número entero (es 1.5).");
     fila("textos", Cambiada("windows-1252", "latin1"),

@@ -4,6 +4,7 @@
 #include "core/puertos/LectorImagenes.h"
 #include "core/puertos/Mensajes.h"
 #include "core/trabajo/Documento.h"
+#include "core/trabajo/FormatoTrabajo.h"
 #include "core/trabajo/Preferencias.h"
 
 #include <QFileInfo>
@@ -102,7 +103,23 @@ bool FondoHoja::Fijar(const QString& ruta) {
         return false;
     Poner(completa, imagen);
     m_pref.fijarImagenFondo(m_doc.RutaTrabajo(), completa);
+    cambioDelTrabajo();
     return true;
+}
+
+void FondoHoja::DelTrabajo(const QString& ruta) {
+    QImage imagen;
+    // One that cannot be read stays named (it may come back), as a stored one.
+    if (!ruta.isEmpty())
+        Leer(ruta, imagen, false);
+    Poner(ruta, imagen);
+    if (!m_doc.RutaTrabajo().isEmpty())
+        m_pref.fijarImagenFondo(m_doc.RutaTrabajo(), ruta);
+}
+
+void FondoHoja::cambioDelTrabajo() {
+    if (FormatoDeNombre(m_doc.RutaTrabajo()) == FormatoTrabajo::Zulx)
+        m_doc.marcarDistinto();
 }
 
 void FondoHoja::Quitar() {
@@ -110,6 +127,7 @@ void FondoHoja::Quitar() {
         return;
     m_pref.fijarImagenFondo(m_doc.RutaTrabajo(), {});
     Poner({}, {});
+    cambioDelTrabajo();
 }
 
 void FondoHoja::Guardado() {

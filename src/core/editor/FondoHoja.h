@@ -1,9 +1,11 @@
 // The picture of the pre-printed form laid under the boxes of the open job.
 // It is read once, reduced to at most kMaxLado pixels a side and faded toward
-// white, so the editor only scales and draws it. It is remembered per job in
-// the settings, by the job file's full path, and never written into the job
-// file nor printed. A job not saved yet keeps its picture for the session and
-// stores it when it is first saved; "Guardar como" takes it to the new file.
+// white, so the editor only scales and draws it. It is never printed. A
+// ".zulx" job holds it in its file (a change of it is a change of the job);
+// it is also remembered per job in the settings, by the job file's full path,
+// which is all a ".zul" job has. A job not saved yet keeps its picture for the
+// session and stores it when it is first saved; "Guardar como" takes it to the
+// new file.
 #pragma once
 
 #include <QImage>
@@ -36,6 +38,9 @@ public:
     bool Fijar(const QString& ruta);
     // Ver > "Quitar imagen de fondo": the job's picture is forgotten.
     void Quitar();
+    // The job's ".zulx" names its picture (empty: none): it is shown, and
+    // remembered for the job's path.
+    void DelTrabajo(const QString& ruta);
     // The job was just written to its path: its picture is stored under it
     // (or, when it has none, whatever another job of that path had is dropped).
     void Guardado();
@@ -62,6 +67,8 @@ private:
     // its limits may be forgotten).
     bool Leer(const QString& ruta, QImage& imagen, bool guardada);
     void Poner(const QString& ruta, const QImage& imagen);
+    // A ".zulx" job holds its picture: choosing or removing it changes the job.
+    void cambioDelTrabajo();
 
     Documento& m_doc;
     Preferencias& m_pref;

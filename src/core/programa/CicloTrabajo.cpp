@@ -192,6 +192,9 @@ bool CicloTrabajo::LeerTrabajo() {
     if (!incompleto.isEmpty())
         m_mensajes.mostrar(incompleto.join(u'\r'), QStringLiteral("Archivo incompleto"),
                            Icono::Exclamacion, Botones::Aceptar);
+    // A ".zulx" holds its form's picture; a ".zul" keeps it in the settings.
+    if (cualquiera.formato == FormatoTrabajo::Zulx && alLeerFondo)
+        alLeerFondo(cualquiera.fondo);
     // A newer ".zulx", or a name that says the other format.
     if (!cualquiera.aviso.isEmpty())
         m_mensajes.mostrar(cualquiera.aviso, QStringLiteral("Abrir"), Icono::Exclamacion,
@@ -212,7 +215,8 @@ bool CicloTrabajo::GuardarTrabajo() {
     };
     QByteArray datos;
     if (FormatoDeNombre(e.RutaTrabajo) == FormatoTrabajo::Zulx) {
-        datos = SerializarZulx(e, m_restos);
+        datos =
+            SerializarZulx(e, m_restos, FondoParaZulx(e.RutaTrabajo, fondo ? fondo() : QString()));
         if (const QString motivo = ZulxNoGuardable(e, datos); !motivo.isEmpty())
             return noGuardado(motivo);
     } else {

@@ -46,6 +46,11 @@ public:
     // Told after every save that wrote the job to RutaTrabajo (also the
     // first save, and a save under a new name).
     std::function<void()> alGuardar;
+    // The form's picture, which a ".zulx" holds: given after such a job was
+    // read (its full path; empty when it has none), and asked for as it is
+    // saved (empty: none).
+    std::function<void(const QString&)> alLeerFondo;
+    std::function<QString()> fondo;
 
     void NuevoTrabajo();
     void AbrirTrabajo();

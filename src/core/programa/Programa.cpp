@@ -115,6 +115,8 @@ void Programa::OrdenesFondo() {
     despachador.registrar(herramienta::BtnImagenFondo, [this] { fondo.Elegir(); });
     despachador.registrar(herramienta::BtnQuitarFondo, [this] { fondo.Quitar(); });
     ciclo.alGuardar = [this] { fondo.Guardado(); };
+    ciclo.alLeerFondo = [this](const QString& ruta) { fondo.DelTrabajo(ruta); };
+    ciclo.fondo = [this] { return fondo.ruta(); };
     const auto actualizar = [this] {
         BarraHerramientas::Actualizar actualizando(barra());
         const bool abierto = documento().abierto();

@@ -192,7 +192,7 @@ TipoContenido TipoDeContenido(QByteArrayView bytes) {
     return TipoContenido::Otro;
 }
 
-QByteArray SerializarZulx(const Estado& estado, const RestosZulx& restos) {
+QByteArray SerializarZulx(const Estado& estado, const RestosZulx& restos, const QString& fondo) {
     static const RestosObjetoZulx kNada;
     EscritorJson j;
     j.salida().reserve(256 + static_cast<qsizetype>(estado.Cuadros.size()) * 560);
@@ -209,6 +209,8 @@ QByteArray SerializarZulx(const Estado& estado, const RestosZulx& restos) {
         EscribirCuadro(j, estado.Cuadros[i], i < restos.cuadros.size() ? restos.cuadros[i] : kNada);
     }
     j.cerrar(']');
+    if (!fondo.isEmpty())
+        j.miembro("\"fondo\"", Texto(fondo));
     Restos(j, restos.trabajo);
     j.cerrar('}');
     j.salida() += '\n';

@@ -31,6 +31,8 @@ inline constexpr qint64 kMaxArchivoZulx = kMaxArchivo;
 // (job, box list, box, "extra"); the rest is room for what "extra" and newer
 // versions hold. Bounds the reader's recursion.
 inline constexpr int kMaxNivelesZulx = 64;
+// The form's picture's path ("fondo"): as long as a path a system takes.
+inline constexpr int kMaxRutaFondoZulx = 4096;
 
 // What a file's first bytes say it is, whatever its name: a ".zul" (its
 // marker line), JSON (an object: a ".zulx" if its marker says so, which
@@ -81,6 +83,9 @@ struct LecturaZulx {
     QString error;
     // When read: a warning the operator must see (a newer version); else empty.
     QString aviso;
+    // The form's picture under the boxes, as the file wrote it (relative to
+    // the job's folder, or absolute); empty when it has none.
+    QString fondo;
 };
 
 // Reads a ".zulx" from its bytes. Nothing half-read comes back: either the
@@ -95,7 +100,10 @@ LecturaZulx LeerArchivoZulx(const QString& ruta);
 // The ".zulx" bytes of the job: its sheet and every slot of its table, free
 // ones included (box numbers stay), with `restos` (what the file it came
 // from held beyond the model) written back in their places.
-QByteArray SerializarZulx(const Estado& estado, const RestosZulx& restos = {});
+// `fondo`: the form's picture, as it is to be written (see LecturaZulx::fondo);
+// none when empty.
+QByteArray SerializarZulx(const Estado& estado, const RestosZulx& restos = {},
+                          const QString& fondo = {});
 
 // Why the reader would refuse `datos`, the writer's output for `estado`, in
 // the words of the ".zul" writer's check ("El cuadro Nº 3 tiene ..."), or

@@ -32,6 +32,17 @@ QString ConFormato(const QString& ruta, FormatoTrabajo formato) {
            (formato == FormatoTrabajo::Zulx ? QStringLiteral(".zulx") : QStringLiteral(".zul"));
 }
 
+QString FondoParaZulx(const QString& rutaTrabajo, const QString& fondo) {
+    if (fondo.isEmpty())
+        return {};
+    const QDir carpeta = QFileInfo(rutaTrabajo).absoluteDir();
+    const QString relativa = carpeta.relativeFilePath(QFileInfo(fondo).absoluteFilePath());
+    return relativa.startsWith(QStringLiteral("../")) || relativa == u".." ||
+                   QDir::isAbsolutePath(relativa)
+               ? QFileInfo(fondo).absoluteFilePath()
+               : relativa;
+}
+
 std::optional<bool> EsAlgunTrabajo(const QString& ruta) {
     const std::optional<bool> zul = EsArchivoTrabajo(ruta);
     if (zul != false)
@@ -50,6 +61,8 @@ LecturaCualquiera LeerTrabajoCualquiera(const QString& ruta, const ::Trabajo& pr
         r.restos = std::move(l.restos);
         r.error = l.error;
         r.aviso = l.aviso;
+        if (!l.fondo.isEmpty())
+            r.fondo = QDir::cleanPath(QFileInfo(ruta).absoluteDir().absoluteFilePath(l.fondo));
         if (r.lectura.resultado == LecturaTrabajo::Resultado::Leido &&
             FormatoDeNombre(ruta) != FormatoTrabajo::Zulx) {
             const QString otro = QStringLiteral("%1 es un trabajo de ZUL Velquira (.zulx) aunque "

@@ -19,6 +19,11 @@ FormatoTrabajo FormatoDeNombre(const QString& ruta);
 // ".zulx"; added when it has neither).
 QString ConFormato(const QString& ruta, FormatoTrabajo formato);
 
+// The form's picture's path as a ".zulx" at `rutaTrabajo` writes it: relative
+// to the job's folder when the picture lies inside it (so a folder copied to
+// another computer keeps it), else absolute. Empty for none.
+QString FondoParaZulx(const QString& rutaTrabajo, const QString& fondo);
+
 // Whether the file at `ruta` begins as a job file of either format does,
 // without messages: nothing when it is missing or cannot be read.
 std::optional<bool> EsAlgunTrabajo(const QString& ruta);
@@ -27,6 +32,8 @@ struct LecturaCualquiera {
     LecturaTrabajo lectura;
     FormatoTrabajo formato = FormatoTrabajo::Zul; // what the content was
     RestosZulx restos;                            // of a ".zulx": what the model does not hold
+    // Of a ".zulx": the form's picture, its full path (empty: none).
+    QString fondo;
     // A ".zulx" refused: why, naming the key (a ".zul" speaks through the
     // failure policy as it reads).
     QString error;

@@ -239,7 +239,7 @@ Cuadro LeerCuadro(const Objeto& o) {
 using Claves = QSet<QString>;
 
 const Claves& ClavesTrabajo() {
-    static const Claves k{"formato", "version", "textosZul", "hoja", "cuadros", "extra"};
+    static const Claves k{"formato", "version", "textosZul", "hoja", "cuadros", "fondo", "extra"};
     return k;
 }
 const Claves& ClavesHoja() {
@@ -349,6 +349,15 @@ void LectorZulx::leer(LecturaZulx& r) {
     }
     r.restos.hoja = restos(hoja, tramoHoja, ClavesHoja(), m_desconocida);
     leerCuadros(trabajo, tramoCuadros, r);
+    // The form's picture: optional, a path as the operator's system writes it.
+    if (const QJsonValue f = m_raiz.value(QLatin1StringView("fondo")); !f.isUndefined()) {
+        const QString ruta = f.toString();
+        if (!f.isString() || ruta.isEmpty() || ruta.size() > kMaxRutaFondoZulx ||
+            ruta.contains(QChar(0)))
+            trabajo.fallar("fondo", QStringLiteral("debe ser la ruta de una imagen, de 1 a "
+                                                   "4.096 caracteres."));
+        r.fondo = ruta;
+    }
     r.restos.trabajo = restos(trabajo, tramoTrabajo, ClavesTrabajo(), m_desconocida);
 
     r.lectura.resultado = LecturaTrabajo::Resultado::Leido;
