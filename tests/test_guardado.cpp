@@ -4,6 +4,7 @@
 // process: this test runs itself as one ("--copia").
 #include "core/puertos/Mensajes.h"
 #include "core/trabajo/ArchivoTrabajo.h"
+#include "core/trabajo/ArchivoZulx.h"
 #include "core/trabajo/CandadoTrabajo.h"
 #include "core/trabajo/HuellaArchivo.h"
 #include "fakes/Fakes.h"
@@ -364,6 +365,13 @@ private slots:
         const QString reciente = temporal(".Zz0Yy1", TrabajoDe(2), 0);
         const QString ajeno = temporal(".qwErTy", "no es un trabajo", 3600);
         const QString otroNombre = temporal(".copia", TrabajoDe(2), 3600);
+        // A ".zulx" save killed the same way leaves a ".zulx" behind.
+        Estado e;
+        e.Trabajo.HAncho = 12242;
+        e.Trabajo.HAlto = 15842;
+        e.Trabajo.Zoom = 0.5f;
+        const QString viejoZulx = temporal(".zX9k2L", SerializarZulx(e), 3600);
+        const QString jsonAjeno = temporal(".js0n00", "{\"formato\": \"otro\"}", 3600);
         Banco b;
         Programa& p = b.crear();
         b.dialogos.rutas = {ruta};
@@ -372,6 +380,8 @@ private slots:
         p.despachador.ejecutar("BtnGuardar");
         QVERIFY(!p.documento().Modificado());
         QVERIFY(!QFileInfo::exists(viejo));
+        QVERIFY(!QFileInfo::exists(viejoZulx));
+        QVERIFY(QFileInfo::exists(jsonAjeno));
         QVERIFY(QFileInfo::exists(reciente));
         QVERIFY(QFileInfo::exists(ajeno));
         QVERIFY(QFileInfo::exists(otroNombre));

@@ -1,4 +1,5 @@
 #include "ArchivoTrabajo.h"
+#include "core/trabajo/ArchivoZulx.h"
 
 #include "core/fallas/Fallas.h"
 #include "core/trabajo/Cp1252.h"
@@ -680,7 +681,14 @@ void QuitarTemporalesViejos(const QString& ruta) {
             t.lastModified().secsTo(QDateTime::currentDateTime()) < 120)
             continue;
         QFile f(t.filePath());
-        if (f.open(QIODevice::ReadOnly) && EsMarca(f.readLine(256).trimmed())) {
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        // A ".zul" by its marker line; a ".zulx" as its writer begins it.
+        const QByteArray principio = f.read(4096);
+        const bool zul = EsMarca(principio.left(principio.indexOf('\n')).trimmed());
+        const bool zulx = TipoDeContenido(principio) == TipoContenido::Zulx &&
+                          principio.contains("\"formato\": \"" + kFormatoZulx.toUtf8() + '"');
+        if (zul || zulx) {
             f.close();
             f.remove();
         }
