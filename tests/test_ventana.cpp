@@ -1519,6 +1519,8 @@ private slots:
         QTest::newRow("Sí, No") << Caja(Botones::SiNo) << false;
         QTest::newRow("Aceptar, Cancelar") << Caja(Botones::AceptarCancelar) << false;
         QTest::newRow("Continuar, Cancelar") << Caja(Botones::ContinuarCancelar) << false;
+        QTest::newRow("Guardar .zulx, Guardar .zul sin eso, Cancelar")
+            << Caja(Botones::GuardarZulxZulCancelar) << false;
         QTest::newRow("Reintentar, Cancelar") << Caja(Botones::ReintentarCancelar) << false;
         QTest::newRow("Anular, Reintentar, Omitir")
             << Caja(Botones::AnularReintentarOmitir) << false;
@@ -1551,6 +1553,27 @@ private slots:
                              Botones::SiNoCancelar);
         textos.sort();
         QCOMPARE(textos, (QStringList{"&Cancelar", "&No", "&Sí"}));
+    }
+
+    // The save question of a ".zul" that would lose something: its three
+    // answers, "Guardar .zulx" the default, Escape cancelling.
+    void preguntaGuardarZulx() {
+        QStringList textos;
+        QString porDefecto;
+        AlAbrirse([&](QWidget* w) {
+            auto* caja = qobject_cast<QMessageBox*>(w);
+            for (QAbstractButton* b : caja->buttons())
+                textos.append(b->text());
+            porDefecto = caja->defaultButton()->text();
+            QTest::keyClick(caja, Qt::Key_Escape);
+        });
+        const Respuesta r =
+            MensajesQt().mostrar(QStringLiteral("¿Guardar?"), QStringLiteral("Prueba"),
+                                 Icono::Exclamacion, Botones::GuardarZulxZulCancelar);
+        QCOMPARE(r, Respuesta::Cancelar);
+        textos.sort();
+        QCOMPARE(textos, (QStringList{"&Cancelar", "Guardar .zul &sin eso", "Guardar .zul&x"}));
+        QCOMPARE(porDefecto, QStringLiteral("Guardar .zul&x"));
     }
 
     // In the dialogs the operator knows: OK, Cancel, and the page setup's
