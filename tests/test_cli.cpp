@@ -1,7 +1,9 @@
 // velquira-cli run as the operator's scripts run it: a separate process, the
 // user's locale from the environment, hand-written job files.
 #include "cli/Opciones.h"
+#include "fakes/Externos.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -53,6 +55,73 @@ QString Resumen(const cli::Opciones& o) {
         if (puesta)
             r << QString::fromLatin1(nombre);
     return r.join(u' ');
+}
+
+QByteArray Bytes(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool Poner(const QString& ruta, const QByteArray& datos) {
+    QFile f(ruta);
+    return f.open(QIODevice::WriteOnly) && f.write(datos) == datos.size();
+}
+
+// The words of every page of a PDF where they stand; empty for no PDF.
+QString Paginas(const QString& pdf) {
+    if (!QFileInfo::exists(pdf))
+        return {};
+    QString texto;
+    for (const auto& pagina : externos::Palabras(pdf)) {
+        for (const externos::Palabra& p : pagina)
+            texto += QStringLiteral("%1 %2,%3;").arg(p.texto).arg(p.caja.x()).arg(p.caja.y());
+        texto += u'\n';
+    }
+    return texto;
+}
+
+// A large file as the tests tell it apart: its size and its first bytes (the
+// tool replaces a file whole or not at all).
+QByteArray Huella(const QString& ruta) {
+    QFile f(ruta);
+    return QByteArray::number(f.size()) + ':' +
+           (f.open(QIODevice::ReadOnly) ? f.read(4096) : QByteArray());
+}
+
+// The files in `carpeta`, by name.
+QStringList Archivos(const QTemporaryDir& carpeta) {
+    return QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// The example ".zulx" with `viejo` replaced by `nuevo` (which must be there).
+QByteArray EjemploCambiado(const QByteArray& viejo, const QByteArray& nuevo) {
+    QByteArray datos = Bytes(Fixture("zulx/ejemplo.zulx"));
+    if (!datos.contains(viejo))
+        return {};
+    return datos.replace(viejo, nuevo);
+}
+
+// The example without what a ".zul" cannot hold: no "extra", no free slot.
+QByteArray EjemploSinPerdidas() {
+    QByteArray datos = Bytes(Fixture("zulx/ejemplo.zulx"));
+    for (const char* quitar :
+         {"    {\n      \"EnUso\": false,\n      \"Bloqueado\": false,\n      "
+          "\"ColorFondo\": 16711680\n    },\n",
+          ",\n      \"extra\": {\n        \"nota\": \"caja del talón\"\n      }",
+          ",\n  \"extra\": {\n    \"cliente\": \"Imprenta Sur\"\n  }"}) {
+        const QByteArray q(quitar);
+        if (!datos.contains(q))
+            return {};
+        datos.replace(q, "");
+    }
+    return datos;
+}
+
+// The example with its third box counting up (continuar refuses a negative step).
+QByteArray EjemploContinuable() {
+    QByteArray datos = Bytes(Fixture("zulx/ejemplo.zulx"));
+    return datos.replace("\"Inicio\": 1000,\n      \"Fin\": 1,\n      \"Salto\": -2,",
+                         "\"Inicio\": 1,\n      \"Fin\": 1000,\n      \"Salto\": 2,");
 }
 } // namespace
 
@@ -300,6 +369,9 @@ private slots:
         QTest::newRow("pdf --forzar") << QStringList{"pdf", cortado, "@", "--forzar"} << 0 << true;
         QTest::newRow("imprimir") << QStringList{"imprimir", cortado, "--impresora", "Ninguna"} << 3
                                   << false;
+        // Converted, it would read back as whole: refused, nothing written.
+        QTest::newRow("convertir")
+            << QStringList{"convertir", cortado, "@", "--perder"} << 3 << false;
     }
     void trabajoIncompleto() {
         QFETCH(QStringList, args);
@@ -336,6 +408,349 @@ private slots:
         const Resultado r = Cli({"info", ruta});
         QCOMPARE(r.codigo, 1);
         QVERIFY2(r.errores.contains("División por cero"), qPrintable(r.errores));
+    }
+    // A ".zulx" reads as the ".zul" of the same job: every reading command
+    // says the same of both ("@": the job, "#": a PDF in a folder of its own).
+    void zulxComoZul_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("info") << QStringList{"info", "@"};
+        QTest::newRow("textos") << QStringList{"textos", "@"};
+        QTest::newRow("textos al final") << QStringList{"textos", "@", "--desde", "498"};
+        QTest::newRow("textos pasado el final") << QStringList{"textos", "@", "--desde", "501"};
+        QTest::newRow("pdf de prueba") << QStringList{"pdf", "@", "#", "--prueba"};
+        QTest::newRow("pdf fuera de la tirada") << QStringList{"pdf", "@", "#", "--desde", "501"};
+        QTest::newRow("imprimir sin impresora")
+            << QStringList{"imprimir", "@", "--impresora", "Ninguna"};
+        QTest::newRow("historial vacío") << QStringList{"historial", "--trabajo", "@"};
+    }
+    void zulxComoZul() {
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        // Both jobs under the same name in folders of their own, so that
+        // what the commands print of the name is the same too.
+        QString salidas[2];
+        QString errores[2];
+        int codigos[2];
+        QString pdfs[2];
+        const char* fuentes[2] = {"zulx/ejemplo.zulx", "zulx/ejemplo.zul"};
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(QDir(dir.path()).mkpath(QString::number(i)));
+            QDir carpeta(dir.filePath(QString::number(i)));
+            const QString trabajo = carpeta.filePath("trabajo");
+            QVERIFY(QFile::copy(Fixture(fuentes[i]), trabajo));
+            QStringList a = args;
+            a.replaceInStrings(QRegularExpression("^@$"), trabajo);
+            a.replaceInStrings(QRegularExpression("^#$"), carpeta.filePath("s.pdf"));
+            const Resultado r = Cli(a);
+            codigos[i] = r.codigo;
+            salidas[i] = r.salida;
+            errores[i] = r.errores;
+            errores[i].replace(carpeta.path(), "…");
+            salidas[i].replace(carpeta.path(), "…");
+            pdfs[i] = Paginas(carpeta.filePath("s.pdf"));
+        }
+        // The name says neither format: each is read by what it holds, and
+        // the ".zulx" says so.
+        QVERIFY2(
+            errores[0].startsWith("Aviso: trabajo es un trabajo de ZUL Velquira (.zulx) "
+                                  "aunque su nombre no termina en .zulx: se abre como tal.\n") ||
+                args.first() == u"historial",
+            qPrintable(errores[0]));
+        errores[0].remove(QRegularExpression("^Aviso: [^\n]*\n"));
+        QCOMPARE(codigos[0], codigos[1]);
+        QCOMPARE(salidas[0], salidas[1]);
+        QCOMPARE(errores[0], errores[1]);
+        QCOMPARE(pdfs[0], pdfs[1]);
+    }
+
+    // A ".zulx" refused is refused by every command as a damaged ".zul" is
+    // (exit 3), with the reader's reason, and nothing is written.
+    void zulxDanado_data() {
+        QTest::addColumn<QByteArray>("datos");
+        QTest::addColumn<qint64>("tamano"); // the file grown to this size with zeros; 0: as is
+        QTest::addColumn<QString>("mensaje");
+        const auto fila = [](const char* nombre, const QByteArray& datos, const QString& mensaje,
+                             qint64 tamano = 0) {
+            QVERIFY(!datos.isEmpty());
+            QTest::newRow(nombre) << datos << tamano << mensaje;
+        };
+        fila("json roto", EjemploCambiado("\"version\": 1,", "\"version\": 1"),
+             "El archivo está dañado (línea 4, columna ");
+        fila("otra marca", EjemploCambiado("\"ZUL Velquira\"", "\"Otro\""),
+             "El archivo no es un trabajo de Velquira.\n");
+        fila("fuera de límites", EjemploCambiado("\"Fin\": 500", "\"Fin\": 3000000000"),
+             "cuadros[0].Fin (cuadro Nº 1): 3000000000 está fuera de límites");
+        fila("tipo", EjemploCambiado("\"Cifras\": 6", "\"Cifras\": \"6\""),
+             "cuadros[0].Cifras (cuadro Nº 1): ");
+        fila("clave repetida", EjemploCambiado("\"Zoom\": 0.75,", "\"Zoom\": 0.75,\n\"Zoom\": 2,"),
+             "hoja: el dato «Zoom» está repetido.\n");
+        fila("clave desconocida",
+             EjemploCambiado("\"TamTip\": 10", "\"TamTip\": 10, \"Margen\": 1"),
+             "hoja.Margen: este dato no es de la versión 1 del formato.");
+        fila("anidado de más",
+             EjemploCambiado("\"Imprenta Sur\"", QByteArray(70, '[') + QByteArray(70, ']')),
+             "extra.cliente[0][0][0][0][0][0][0][0]…: hay más de 64 niveles de objetos y "
+             "listas uno dentro de otro.\n");
+        // Sparse: the reader refuses it by its size, before reading it.
+        fila("200 MB", Bytes(Fixture("zulx/ejemplo.zulx")),
+             "El archivo es demasiado grande para ser un trabajo de Velquira (más de 128 MB).\n",
+             200LL << 20);
+    }
+    void zulxDanado() {
+        QFETCH(QByteArray, datos);
+        QFETCH(qint64, tamano);
+        QFETCH(QString, mensaje);
+        QTemporaryDir dir;
+        const QString trabajo = dir.filePath("trabajo.zulx");
+        QVERIFY(Poner(trabajo, datos));
+        if (tamano > 0) {
+            QVERIFY(QFile::resize(trabajo, tamano));
+            datos = Huella(trabajo);
+        }
+        const QStringList antes = Archivos(dir);
+        const QList<QStringList> ordenes = {
+            {"info", trabajo},
+            {"textos", trabajo},
+            {"pdf", trabajo, dir.filePath("s.pdf")},
+            {"imprimir", trabajo, "--impresora", "Ninguna"},
+            {"continuar", trabajo},
+            {"continuar", trabajo, "--salida", dir.filePath("otro.zulx")},
+            {"convertir", trabajo, dir.filePath("otro.zul"), "--perder"},
+            {"convertir", trabajo, dir.filePath("otro.zulx")}};
+        for (const QStringList& args : ordenes) {
+            const Resultado r = Cli(args);
+            QVERIFY2(r.codigo == 3, qPrintable(args.join(u' ') + ": " + r.errores));
+            QVERIFY(r.salida.isEmpty());
+            QVERIFY2(r.errores.startsWith(mensaje), qPrintable(args.first() + ": " + r.errores));
+            QCOMPARE(r.errores.count(u'\n'), 1);
+            QCOMPARE(Archivos(dir), antes);
+            QCOMPARE(tamano > 0 ? Huella(trabajo) : Bytes(trabajo), datos);
+        }
+    }
+
+    // What reading tells but does not refuse goes to standard error; the
+    // command goes on.
+    void avisos_data() {
+        QTest::addColumn<QString>("fuente");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("versión más nueva")
+            << "zulx/version_nueva.zulx"
+            << "nueva.zulx"
+            << "Aviso: El archivo viene de una versión más nueva de Velquira (formato 2; ";
+        QTest::newRow("zul llamado zulx") << "serie_coma.zul"
+                                          << "serie.zulx"
+                                          << "Aviso: serie.zulx es un trabajo .zul aunque su "
+                                             "nombre termina en .zulx: se abre como .zul.\n";
+        QTest::newRow("zulx llamado zul")
+            << "zulx/ejemplo.zulx"
+            << "ejemplo.zul"
+            << "Aviso: ejemplo.zul es un trabajo de ZUL Velquira (.zulx) aunque su nombre no "
+               "termina en .zulx: se abre como tal.\n";
+    }
+    void avisos() {
+        QFETCH(QString, fuente);
+        QFETCH(QString, nombre);
+        QFETCH(QString, aviso);
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(Fixture(fuente), dir.filePath(nombre)));
+        const Resultado r = Cli({"info", dir.filePath(nombre)});
+        QCOMPARE(r.codigo, 0);
+        QVERIFY2(r.errores.startsWith(aviso), qPrintable(r.errores));
+        QVERIFY(r.salida.startsWith("Hoja: "));
+    }
+
+    // Each format into the other and back gives the same bytes.
+    void convertirIdaYVuelta_data() {
+        QTest::addColumn<QByteArray>("datos");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("intermedio"); // the other format's name
+        for (const char* zul : {"serie_coma.zul", "descendente.zul", "legado_euro_al_final.zul"})
+            QTest::newRow(zul) << Bytes(Fixture(zul)) << "t.zul"
+                               << "t.zulx";
+        QTest::newRow("zulx") << EjemploSinPerdidas() << "t.zulx"
+                              << "t.zul";
+        QTest::newRow("zulx en utf-8") << EjemploSinPerdidas()
+                                              .replace("\"windows-1252\"", "\"utf-8\"")
+                                              .replace("\"Nº \"", "\"№ ☺ \"")
+                                       << "t.zulx"
+                                       << "t.zul";
+    }
+    void convertirIdaYVuelta() {
+        QFETCH(QByteArray, datos);
+        QFETCH(QString, nombre);
+        QFETCH(QString, intermedio);
+        QTemporaryDir dir;
+        const QString origen = dir.filePath(nombre);
+        QVERIFY(Poner(origen, datos));
+        const QString vuelta = dir.filePath("vuelta." + QFileInfo(nombre).suffix());
+        Resultado r = Cli({"convertir", origen, dir.filePath(intermedio)});
+        QCOMPARE(r.codigo, 0);
+        QCOMPARE(r.errores, "Trabajo convertido en " + dir.filePath(intermedio) + "\n");
+        QVERIFY(r.salida.isEmpty());
+        QVERIFY(Bytes(dir.filePath(intermedio)) != datos);
+        r = Cli({"convertir", dir.filePath(intermedio), vuelta});
+        QCOMPARE(r.codigo, 0);
+        QCOMPARE(Bytes(vuelta), datos);
+    }
+
+    // A ".zul" written from a ".zulx" says each thing it cannot hold; nothing
+    // is written (exit 4) unless --perder.
+    void convertirConPerdida_data() {
+        QTest::addColumn<QByteArray>("datos");
+        QTest::addColumn<QString>("perdidas"); // the lines said, without the prefix
+        const auto fila = [](const char* nombre, const QByteArray& datos, const QString& p) {
+            QVERIFY(!datos.isEmpty());
+            QTest::newRow(nombre) << datos << p;
+        };
+        fila("ejemplo", Bytes(Fixture("zulx/ejemplo.zulx")),
+             "lo que el trabajo guarda en «extra»\n"
+             "lo que guarda en «extra» el cuadro Nº 3\n"
+             "los huecos de los cuadros borrados (el cuadro Nº 3 pasa a ser el Nº 2)\n");
+        const QByteArray base = EjemploSinPerdidas();
+        fila("extra de la hoja",
+             QByteArray(base).replace("\"TamTip\": 10",
+                                      "\"TamTip\": 10,\n    \"extra\": {\"a\": 1}"),
+             "lo que la hoja guarda en «extra»\n");
+        fila(
+            "fuera de windows-1252", QByteArray(base).replace("\"Nº \"", "\"№ \""),
+            "los caracteres que Windows-1252 no tiene (se escriben como «?»), en el cuadro Nº 1\n");
+        fila("dos líneas", QByteArray(base).replace("\"Nº \"", "\"Nº\\nbis\""),
+             "los textos de varias líneas o iguales a «***&&&***» (se escriben cambiados), en el "
+             "cuadro Nº 1\n");
+        fila("más de 7 cifras", QByteArray(base).replace("\"Fin\": 1,", "\"Fin\": 1.23456789,"),
+             "Inicio, Fin y el tamaño de letra con más de 7 cifras (se redondean), en el cuadro "
+             "Nº 2\n");
+        fila("alto de cuadro antiguo",
+             QByteArray(base).replace("\"AltoCuadro\": 310", "\"AltoCuadro\": 200"),
+             "el alto de cuadro 200 (se lee como 310)\n");
+        fila("versión más nueva", Bytes(Fixture("zulx/version_nueva.zulx")),
+             "los datos de la versión 2 del formato que esta versión de Velquira no conoce "
+             "(capas, firma, hoja.margenes, cuadros[0].nota, cuadros[1].codigoBarras, "
+             "cuadros[1].ñandú)\n"
+             "los huecos de los cuadros borrados (el cuadro Nº 2 pasa a ser el Nº 1)\n");
+    }
+    void convertirConPerdida() {
+        QFETCH(QByteArray, datos);
+        QFETCH(QString, perdidas);
+        QTemporaryDir dir;
+        const QString trabajo = dir.filePath("t.zulx");
+        const QString zul = dir.filePath("t.zul");
+        QVERIFY(Poner(trabajo, datos));
+        QString esperado;
+        for (const QString& p : perdidas.split(u'\n', Qt::SkipEmptyParts))
+            esperado += "El formato .zul no guarda: " + p + ".\n";
+        Resultado r = Cli({"convertir", trabajo, zul});
+        r.errores.remove(QRegularExpression("^Aviso: [^\n]*\n")); // a newer version's
+        QCOMPARE(r.errores, esperado + "No se ha escrito nada; con --perder se escribe de todos "
+                                       "modos, o guárdelo como .zulx.\n");
+        QCOMPARE(r.codigo, 4);
+        QCOMPARE(Archivos(dir), QStringList{"t.zulx"});
+        r = Cli({"convertir", trabajo, zul, "--perder"});
+        QCOMPARE(r.codigo, 0);
+        r.errores.remove(QRegularExpression("^Aviso: [^\n]*\n"));
+        QCOMPARE(r.errores, esperado + "Trabajo convertido en " + zul + "\n");
+        QCOMPARE(Archivos(dir), (QStringList{"t.zul", "t.zulx"}));
+        QCOMPARE(Bytes(trabajo), datos);
+    }
+
+    // The ".zul" of the example, as convertir --perder writes it, is the
+    // fixture the reading commands compare with.
+    void convertirEjemplo() {
+        QTemporaryDir dir;
+        const Resultado r =
+            Cli({"convertir", Fixture("zulx/ejemplo.zulx"), dir.filePath("e.zul"), "--perder"});
+        QCOMPARE(r.codigo, 0);
+        QCOMPARE(Bytes(dir.filePath("e.zul")), Bytes(Fixture("zulx/ejemplo.zul")));
+    }
+
+    // Never over the job itself (also through a link), and never a job not read.
+    void convertirSobreSiMismo_data() {
+        QTest::addColumn<QString>("salida"); // in the job's folder
+        QTest::newRow("el mismo") << "t.zulx";
+        QTest::newRow("por un enlace") << "enlace.zul";
+    }
+    void convertirSobreSiMismo() {
+        QFETCH(QString, salida);
+        QTemporaryDir dir;
+        const QString trabajo = dir.filePath("t.zulx");
+        QVERIFY(QFile::copy(Fixture("zulx/ejemplo.zulx"), trabajo));
+        QVERIFY(QFile::link(trabajo, dir.filePath("enlace.zul")));
+        const QStringList antes = Archivos(dir);
+        const Resultado r = Cli({"convertir", trabajo, dir.filePath(salida), "--perder"});
+        QCOMPARE(r.codigo, 2);
+        QCOMPARE(r.errores, "El trabajo convertido no puede escribirse sobre el propio trabajo (" +
+                                trabajo + ").\n");
+        QCOMPARE(Archivos(dir), antes);
+        QCOMPARE(Bytes(trabajo), Bytes(Fixture("zulx/ejemplo.zulx")));
+    }
+
+    // continuar on a ".zulx" writes a ".zulx" that keeps what the model does
+    // not hold, and moves the numbering as on the ".zul" of the same job.
+    void continuarZulx() {
+        QTemporaryDir dir;
+        const QString zulx = dir.filePath("t.zulx");
+        const QString zul = dir.filePath("t.zul");
+        QVERIFY(Poner(zulx, EjemploContinuable()));
+        QCOMPARE(Cli({"convertir", zulx, zul, "--perder"}).codigo, 0);
+        const Resultado x = Cli({"continuar", zulx});
+        QCOMPARE(x.codigo, 0);
+        QCOMPARE(x.errores, "Numeración continuada en " + zulx + "\n");
+        const Resultado z = Cli({"continuar", zul});
+        QCOMPARE(z.codigo, 0);
+        // The same rows; the ".zul" has no free slot, so its second box is Nº 2.
+        QCOMPARE(x.salida, "1\t1\t500\t1000\t1499\n3\t1\t999\t1000\t1998\n");
+        QCOMPARE(z.salida, "1\t1\t500\t1000\t1499\n2\t1\t999\t1000\t1998\n");
+        const QByteArray escrito = Bytes(zulx);
+        QVERIFY(escrito.contains("\"cliente\": \"Imprenta Sur\""));
+        QVERIFY(escrito.contains("\"nota\": \"caja del talón\""));
+        QVERIFY(escrito.contains("\"ColorFondo\": 16711680"));
+        QVERIFY(escrito.contains("\"Fin\": 1499,"));
+        // Less what a ".zul" cannot hold, it is the ".zul" continued (compared
+        // as read again: a ".zul" block's index line is the slot it came from).
+        QCOMPARE(Cli({"convertir", zulx, dir.filePath("c.zul"), "--perder"}).codigo, 0);
+        QCOMPARE(Cli({"convertir", dir.filePath("c.zul"), dir.filePath("c.zulx")}).codigo, 0);
+        QCOMPARE(Cli({"convertir", zul, dir.filePath("z.zulx")}).codigo, 0);
+        QCOMPARE(Bytes(dir.filePath("c.zulx")), Bytes(dir.filePath("z.zulx")));
+    }
+
+    // continuar writes in the format of the name it writes to; into a ".zul"
+    // it loses nothing unsaid.
+    void continuarZulxEnZul() {
+        QTemporaryDir dir;
+        const QString zulx = dir.filePath("t.zulx");
+        QVERIFY(Poner(zulx, EjemploContinuable()));
+        const QString otro = dir.filePath("otro.zul");
+        Resultado r = Cli({"continuar", zulx, "--salida", otro});
+        QCOMPARE(r.codigo, 4);
+        QVERIFY2(r.errores.startsWith("El formato .zul no guarda: lo que el trabajo guarda en "
+                                      "«extra».\n"),
+                 qPrintable(r.errores));
+        QVERIFY(r.salida.isEmpty());
+        QCOMPARE(Archivos(dir), QStringList{"t.zulx"});
+        r = Cli({"continuar", zulx, "--salida", otro, "--perder"});
+        QCOMPARE(r.codigo, 0);
+        QCOMPARE(Bytes(zulx), EjemploContinuable());
+        QCOMPARE(Cli({"textos", otro, "--hasta", "1"}).salida,
+                 "1\tNº 001000 «A»\tTalón \"B\" 1000\n");
+    }
+
+    // The run log knows a ".zulx" job by its file as it knows a ".zul":
+    // historial --trabajo lists its runs and imprimir --continuar finds them.
+    void tiradasDeZulx() {
+        QTemporaryDir dir;
+        const QString zulx = dir.filePath("t.zulx");
+        QVERIFY(QFile::copy(Fixture("zulx/ejemplo.zulx"), zulx));
+        QCOMPARE(Cli({"pdf", zulx, dir.filePath("s.pdf"), "--hasta", "2"}).codigo, 0);
+        Resultado r = Cli({"historial", "--trabajo", zulx});
+        QCOMPARE(r.codigo, 0);
+        QCOMPARE(r.salida.count(u'\n'), 2);
+        QVERIFY2(r.salida.contains("\t" + zulx + "\tPDF " + dir.filePath("s.pdf") + "\t1 a 2\t"),
+                 qPrintable(r.salida));
+        r = Cli({"imprimir", zulx, "--continuar"});
+        QCOMPARE(r.codigo, 1);
+        QCOMPARE(r.errores, "La última tirada de este trabajo fue una exportación a PDF, que se "
+                            "escribe entera o no se escribe: no se continúa.\n");
     }
 };
 

@@ -65,7 +65,8 @@ escritorio=$raiz/usr/share/applications/velquira.desktop
 salida=$(desktop-file-validate "$escritorio" 2>&1) || falla "desktop-file-validate: $salida"
 [ -z "$salida" ] || falla "desktop-file-validate: $salida"
 grep -qx 'Exec=velquira %f' "$escritorio" || falla "Exec no es 'velquira %f'"
-grep -qx 'MimeType=application/x-velquira-trabajo;' "$escritorio" || falla "MimeType"
+grep -qx 'MimeType=application/x-velquira-trabajo;application/x-velquira-trabajo-zulx;' \
+    "$escritorio" || falla "MimeType"
 grep -qx 'Icon=velquira' "$escritorio" || falla "Icon"
 
 # --- The metainfo: valid, alone and with the desktop entry and icon it names;
@@ -103,14 +104,26 @@ for caso in "trabajo.zul" "COPIA.ZUL" "pedido de marzo" "pedido-lf"; do
     t=$(tipo "$archivos/$caso")
     [ "$t" = application/x-velquira-trabajo ] || falla "'$caso' es '$t' para el escritorio"
 done
+# The program's own job file, by its name and, renamed, by its marker.
+cp "$fuente/tests/fixtures/zulx/ejemplo.zulx" "$archivos/trabajo.zulx"
+cp "$fuente/tests/fixtures/zulx/ejemplo.zulx" "$archivos/pedido de abril"
+printf '{\n  "formato": "otro"\n}\n' >"$archivos/otro json"
+for caso in "trabajo.zulx" "pedido de abril"; do
+    t=$(tipo "$archivos/$caso")
+    [ "$t" = application/x-velquira-trabajo-zulx ] || falla "'$caso' es '$t' para el escritorio"
+done
+t=$(tipo "$archivos/otro json")
+[ "$t" != application/x-velquira-trabajo-zulx ] || falla "un JSON sin la marca es un trabajo .zulx"
 t=$(tipo "$archivos/otro texto")
 if [ -z "$t" ] || [ "$t" = application/x-velquira-trabajo ]; then
     falla "un texto que no es trabajo es '$t' para el escritorio"
 fi
 # A double click on a job opens it with the program.
-mime=$(env "${datos[@]}" gio mime application/x-velquira-trabajo 2>/dev/null)
-grep -q '^Default application for .*: velquira\.desktop$' <<<"$mime" ||
-    falla "velquira.desktop no es quien abre application/x-velquira-trabajo: $mime"
+for m in application/x-velquira-trabajo application/x-velquira-trabajo-zulx; do
+    mime=$(env "${datos[@]}" gio mime "$m" 2>/dev/null)
+    grep -q '^Default application for .*: velquira\.desktop$' <<<"$mime" ||
+        falla "velquira.desktop no es quien abre $m: $mime"
+done
 
 # --- The manual page says what --help says (the installed tool's).
 "$raiz/usr/bin/velquira-cli" --help >"$tmp/ayuda.txt" || falla "velquira-cli --help"

@@ -1,6 +1,7 @@
 #include "ComandosCli.h"
 
 #include "cli/Continuar.h"
+#include "cli/Convertir.h"
 #include "cli/InteraccionConsola.h"
 #include "cli/Opciones.h"
 
@@ -13,7 +14,7 @@
 #include "core/puertos/Impresora.h"
 #include "core/puertos/MensajesConsola.h"
 #include "core/puertos/Prensa.h"
-#include "core/trabajo/ArchivoTrabajo.h"
+#include "core/trabajo/FormatoTrabajo.h"
 #include "core/trabajo/Hoja.h"
 #include "core/trabajo/Numeracion.h"
 #include "core/trabajo/Preferencias.h"
@@ -74,9 +75,16 @@ int Impresoras(Entorno& e, std::FILE* salida, std::FILE* errores) {
     return std::fflush(salida) == 0 ? Exito : Fallo;
 }
 
+void Avisar(std::FILE* errores, const QStringList& avisos) {
+    for (const QString& aviso : avisos)
+        Escribir(errores, QStringLiteral("Aviso: %1\n").arg(aviso));
+}
+
 // The job of a command, read under its failure policy, and its run's length.
 struct TrabajoLeido {
     LecturaTrabajo l;
+    FormatoTrabajo formato = FormatoTrabajo::Zul; // what the content was
+    RestosZulx restos;                            // of a ".zulx"
     qint32 hojas = 0;
     qsizetype vivos = 0; // live boxes
 };
@@ -87,9 +95,19 @@ std::optional<TrabajoLeido> Leer(const Opciones& o, Ajustes& ajustes, PoliticaFa
                                  std::FILE* errores, int& salida) {
     TrabajoLeido t;
     const Preferencias preferencias(ajustes);
-    t.l = LeerArchivoTrabajo(o.archivo, HojaGuardada(preferencias), preferencias.defectosCuadro(),
-                             politica);
+    LecturaCualquiera c = LeerTrabajoCualquiera(o.archivo, HojaGuardada(preferencias),
+                                                preferencias.defectosCuadro(), politica);
+    t.l = std::move(c.lectura);
+    t.formato = c.formato;
+    t.restos = std::move(c.restos);
     salida = NoLeido;
+    // A ".zulx" refused says why itself (a ".zul" spoke through the policy).
+    if (t.formato == FormatoTrabajo::Zulx && t.l.resultado != LecturaTrabajo::Resultado::Leido) {
+        Escribir(errores, c.error + u'\n');
+        return std::nullopt;
+    }
+    if (!c.aviso.isEmpty())
+        Avisar(errores, c.aviso.split(u'\r'));
     if (t.l.resultado == LecturaTrabajo::Resultado::NoEsTrabajo) {
         Escribir(errores, QStringLiteral("El archivo no es un archivo de Velquira válido\n"));
         return std::nullopt;
@@ -105,6 +123,12 @@ std::optional<TrabajoLeido> Leer(const Opciones& o, Ajustes& ajustes, PoliticaFa
                  QStringLiteral("No se continúa la numeración de un trabajo incompleto.\n"));
         return std::nullopt;
     }
+    if (!incompleto.isEmpty() && o.comando == u"convertir") {
+        Escribir(errores, QStringLiteral("No se convierte un trabajo incompleto.\n"));
+        return std::nullopt;
+    }
+    if (o.comando == u"convertir")
+        return t; // written as read: no run to measure
     if (!incompleto.isEmpty() && !o.forzar && Imprime(o)) {
         Escribir(errores, QStringLiteral("No se imprime un trabajo incompleto; con --forzar se "
                                          "imprime de todos modos.\n"));
@@ -118,6 +142,17 @@ std::optional<TrabajoLeido> Leer(const Opciones& o, Ajustes& ajustes, PoliticaFa
         return std::nullopt;
     t.hojas = *hojas;
     return t;
+}
+
+// The job read, to be written again (continuar, convertir).
+TrabajoAEscribir AEscribir(const TrabajoLeido& t) {
+    TrabajoAEscribir w;
+    w.estado.Trabajo = t.l.hoja;
+    w.estado.Cuadros = t.l.cuadros;
+    w.estado.TextosUtf8 = t.l.utf8;
+    w.restos = t.restos;
+    w.deZulx = t.formato == FormatoTrabajo::Zulx;
+    return w;
 }
 
 int Info(const TrabajoLeido& t, std::FILE* salida) {
@@ -185,11 +220,6 @@ std::optional<PedidoTirada> Pedido(const Opciones& o, qint32 hojas, std::FILE* e
         }
     }
     return p;
-}
-
-void Avisar(std::FILE* errores, const QStringList& avisos) {
-    for (const QString& aviso : avisos)
-        Escribir(errores, QStringLiteral("Aviso: %1\n").arg(aviso));
 }
 
 // Prepares the run on `imp`, notes it in the run log, says `destino` and
@@ -375,9 +405,11 @@ QString TextoUso() {
         "[--hasta M] [--orden-inverso] [--forzar] [--sin-esperar]\n"
         "  velquira-cli imprimir TRABAJO.zul --continuar [--impresora NOMBRE] [--forzar]\n"
         "  velquira-cli impresoras\n"
-        "  velquira-cli continuar TRABAJO.zul [--salida OTRO.zul]\n"
+        "  velquira-cli continuar TRABAJO.zul [--salida OTRO.zul] [--perder]\n"
         "  velquira-cli historial [--trabajo TRABAJO.zul] [--json]\n"
+        "  velquira-cli convertir ENTRADA SALIDA [--perder]\n"
         "\n"
+        "Un trabajo puede ser .zul o .zulx: lo que contiene decide cómo se lee.\n"
         "info    muestra la hoja, la orientación, los cuadros y las hojas de la tirada.\n"
         "textos  escribe una línea por hoja: el número de hoja y, por cada cuadro,\n"
         "        un tabulador y el texto que imprime en esa hoja.\n"
@@ -390,9 +422,14 @@ QString TextoUso() {
         "        mientras está detenida y con Ctrl+C retira de la cola lo no impreso.\n"
         "impresoras lista las impresoras instaladas.\n"
         "continuar prepara la tirada siguiente: cada serie sigue donde termina esta\n"
-        "        (escribe el trabajo, u OTRO.zul con --salida).\n"
+        "        (escribe el trabajo, u OTRO.zul con --salida, en el formato de su\n"
+        "        nombre).\n"
         "historial lista las tiradas anotadas, la más reciente primero (con --trabajo,\n"
         "        sólo las de ese trabajo; con --json, como objetos JSON).\n"
+        "convertir escribe el trabajo ENTRADA en SALIDA, en el formato del nombre de\n"
+        "        SALIDA (.zulx o .zul). Lo que un .zul no puede guardar de un .zulx\n"
+        "        se dice y no se escribe nada (código 4).\n"
+        "--perder escribe el .zul de todos modos, sin lo que no puede guardar.\n"
         "--orden-inverso imprime la última hoja primero; cada hoja lleva sus números.\n"
         "--continuar sigue la última tirada del trabajo que no se completó, desde la\n"
         "        primera hoja que la impresora no confirmó, en su orden y su impresora.\n"
@@ -423,6 +460,12 @@ int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
         Escribir(errores, TextoSobreElTrabajo(o->archivo) + u'\n');
         return Uso;
     }
+    if (o->comando == u"convertir" && MismoArchivo(o->salida, o->archivo)) {
+        Escribir(errores, QStringLiteral("El trabajo convertido no puede escribirse sobre el "
+                                         "propio trabajo (%1).\n")
+                              .arg(QDir::toNativeSeparators(o->archivo)));
+        return Uso;
+    }
     MensajesConsola mensajes;
     PoliticaFallas politica(mensajes, {});
     politica.permitirTerminar(false);
@@ -437,8 +480,10 @@ int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
     if (o->comando == u"pdf")
         return Pdf(*o, *t, entorno, politica, errores);
     if (o->comando == u"continuar")
-        return ContinuarTrabajo(t->l, o->salida.isEmpty() ? o->archivo : o->salida, QLocale(),
-                                politica, salida, errores);
+        return ContinuarTrabajo(AEscribir(*t), o->salida.isEmpty() ? o->archivo : o->salida,
+                                o->perder, QLocale(), politica, salida, errores);
+    if (o->comando == u"convertir")
+        return ConvertirTrabajo(AEscribir(*t), o->salida, o->perder, QLocale(), politica, errores);
     return Imprimir(*o, *t, entorno, politica, errores);
 }
 

@@ -12,7 +12,8 @@ class CatalogoImpresoras;
 class Prensa;
 
 namespace cli {
-enum Salida { Exito = 0, Fallo = 1, Uso = 2, NoLeido = 3 };
+// Perdida: a ".zul" would not hold all of a ".zulx", and nothing was written.
+enum Salida { Exito = 0, Fallo = 1, Uso = 2, NoLeido = 3, Perdida = 4 };
 
 struct Entorno {
     Ajustes& ajustes;

@@ -3,7 +3,7 @@
 // atomically (to another file with --salida).
 #pragma once
 
-#include "core/trabajo/ArchivoTrabajo.h"
+#include "cli/Convertir.h"
 
 #include <QString>
 #include <cstdio>
@@ -11,9 +11,12 @@
 class PoliticaFallas;
 
 namespace cli {
-// Writes the job `lectura` read from `archivo`, moved on, to `destino`. On
-// `salida` one line a box: its number, then TAB-separated the first and last
-// numbers of this run and of the next. Returns the exit code.
-int ContinuarTrabajo(const LecturaTrabajo& lectura, const QString& destino, const QLocale& idioma,
-                     PoliticaFallas& politica, std::FILE* salida, std::FILE* errores);
+// Writes the job `trabajo`, moved on, to `destino`, in the format its name
+// asks for (a ".zulx" keeps what the model does not hold; `perder` lets a
+// ".zul" drop what it cannot hold). On `salida` one line a box: its number,
+// then TAB-separated the first and last numbers of this run and of the next.
+// Returns the exit code.
+int ContinuarTrabajo(const TrabajoAEscribir& trabajo, const QString& destino, bool perder,
+                     const QLocale& idioma, PoliticaFallas& politica, std::FILE* salida,
+                     std::FILE* errores);
 } // namespace cli

@@ -34,15 +34,16 @@ const std::vector<Opcion>& Todas() {
         {"json", {"historial"}, &Opciones::json},
         {"trabajo", {"historial"}, &Opciones::trabajo, "Falta el trabajo después de --trabajo."},
         {"salida", {"continuar"}, &Opciones::salida, "Falta el archivo después de --salida."},
+        {"perder", {"convertir", "continuar"}, &Opciones::perder},
     };
     return k;
 }
 
 // The commands, with how many words each takes besides its options.
 const QHash<QString, int>& Posicionales() {
-    static const QHash<QString, int> k = {{"info", 1},     {"textos", 1},     {"pdf", 2},
-                                          {"imprimir", 1}, {"impresoras", 0}, {"continuar", 1},
-                                          {"historial", 0}};
+    static const QHash<QString, int> k = {{"info", 1},      {"textos", 1},     {"pdf", 2},
+                                          {"imprimir", 1},  {"impresoras", 0}, {"continuar", 1},
+                                          {"historial", 0}, {"convertir", 2}};
     return k;
 }
 

@@ -11,7 +11,7 @@ namespace cli {
 struct Opciones {
     QString comando;
     QString archivo;
-    QString salida;    // pdf; continuar's --salida
+    QString salida;    // pdf and convertir; continuar's --salida
     QString impresora; // imprimir
     bool prueba = false;
     bool forzar = false;     // pdf and imprimir: a job that is not whole too
@@ -20,6 +20,7 @@ struct Opciones {
     bool sinEsperar = false; // imprimir: done once the spooler has every part
     QString trabajo;         // historial: that job's runs only
     bool json = false;       // historial
+    bool perder = false;     // convertir and continuar: a ".zul" may drop what it cannot hold
     std::optional<qint64> desde;
     std::optional<qint64> hasta;
 };
