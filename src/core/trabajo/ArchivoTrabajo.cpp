@@ -63,8 +63,11 @@ void ConservarModo(QSaveFile& f, const QString& ruta) {
     struct stat antes {};
     if (::stat(QFile::encodeName(ruta).constData(), &antes) != 0)
         return;
-    if (::fchown(f.handle(), antes.st_uid, antes.st_gid) != 0)
-        (void)::fchown(f.handle(), static_cast<uid_t>(-1), antes.st_gid);
+    // Not the owner: at least the group, where the system allows it.
+    if (::fchown(f.handle(), antes.st_uid, antes.st_gid) != 0) {
+        [[maybe_unused]] const int grupo =
+            ::fchown(f.handle(), static_cast<uid_t>(-1), antes.st_gid);
+    }
     (void)::fchmod(f.handle(), antes.st_mode & 07777);
 }
 
