@@ -489,6 +489,28 @@ private slots:
         }
     }
 
+    // A new job saved as ".zul" for the first time that takes the ".zulx"
+    // instead: the job, its lock and its caption are the ".zulx".
+    void nuevoGuardadoComoZulx() {
+        QTemporaryDir dir;
+        const QString zul = dir.filePath("nuevo.zul");
+        Banco b;
+        Programa& p = b.crear();
+        p.despachador.ejecutar("BtnNuevo");
+        AjustesMemoria vacios;
+        const int i = p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), {});
+        p.documento().cambiarCuadro(i, [](Cuadro& c) { c.TextoDer = QStringLiteral(" ✓"); });
+        b.dialogos.rutas = {zul};
+        b.mensajes.respuestas = {Respuesta::Si};
+        p.despachador.ejecutar("BtnGuardar");
+        const QString zulx = dir.filePath("nuevo.zulx");
+        QCOMPARE(p.documento().RutaTrabajo(), zulx);
+        QVERIFY(QFileInfo::exists(zulx) && !QFileInfo::exists(zul));
+        QVERIFY(QFileInfo::exists(CandadoTrabajo::RutaCandado(zulx)));
+        QVERIFY(!QFileInfo::exists(CandadoTrabajo::RutaCandado(zul)));
+        QCOMPARE(p.principal.titulo(), QStringLiteral("ZUL Velquira [nuevo.zulx]"));
+    }
+
     // A ".zulx" of a newer version named ".zul": opened as what it is, with
     // both warnings; saved as ".zul" it would lose what this version does
     // not know, and the save asks.

@@ -323,11 +323,13 @@ bool CicloTrabajo::GuardarComo() {
         d.fijarRuta(anterior);
         return false;
     }
-    // The job is now the new file: its lock goes with it (a copy that has
-    // that file open keeps its own lock, and is told at its next save).
-    if (QFileInfo(anterior) != QFileInfo(*ruta))
-        m_candado.Tomar(*ruta);
-    m_ventana.titulo(kNombreProducto + QStringLiteral(" [") + NombreArchivo(*ruta) + u']');
+    // The job is now the new file (the ".zulx" beside the one chosen when the
+    // operator took it instead): its lock goes with it (a copy that has that
+    // file open keeps its own lock, and is told at its next save).
+    const QString guardada = d.RutaTrabajo();
+    if (QFileInfo(anterior) != QFileInfo(guardada))
+        m_candado.Tomar(guardada);
+    m_ventana.titulo(kNombreProducto + QStringLiteral(" [") + NombreArchivo(guardada) + u']');
     return true;
 }
 
