@@ -443,6 +443,10 @@ private slots:
         QCOMPARE(p.documento().RutaTrabajo(), ruta);
         QCOMPARE(Leer(ruta), antes);
         QVERIFY(!p.documento().Modificado());
+        // Its PDF is offered under the job's name, without the extension.
+        p.despachador.ejecutar("BtnExportarPdf");
+        QCOMPARE(b.dialogos.titulos.last(), QStringLiteral("Exportar a PDF"));
+        QCOMPARE(QFileInfo(b.dialogos.inicios.last()).fileName(), QStringLiteral("ejemplo.pdf"));
     }
 
     // A ".zul" save that would lose texts the code page cannot hold asks

@@ -297,8 +297,9 @@ void Programa::ExportarPdf() {
     if (!impresion.ElegirRangoPdf(hojas, rango))
         return;
     QString nombre = d.RutaTrabajo().isEmpty() ? CicloTrabajo::kNombreNuevo : d.RutaTrabajo();
-    if (nombre.endsWith(QStringLiteral(".zul"), Qt::CaseInsensitive))
-        nombre.chop(4);
+    for (const QString& extension : {QStringLiteral(".zul"), QStringLiteral(".zulx")})
+        if (nombre.endsWith(extension, Qt::CaseInsensitive))
+            nombre.chop(extension.size());
     nombre += QStringLiteral(".pdf");
     const auto ruta = principal.dialogos().exportarPdf(nombre);
     if (!ruta)
