@@ -477,7 +477,8 @@ private slots:
         p.despachador.ejecutar("BtnGuardar");
         const MensajeMostrado& m = b.mensajes.mostrados.last();
         QCOMPARE(m.botones, Botones::GuardarZulxZulCancelar);
-        QVERIFY2(m.texto.startsWith("El formato .zul no guarda: los caracteres de estos cuadros"),
+        QVERIFY2(m.texto.startsWith("El formato .zul no guarda: los caracteres que Windows-1252 "
+                                    "no tiene (se escriben como «?»), en el cuadro Nº 2."),
                  qPrintable(m.texto));
         QVERIFY(m.texto.endsWith("¿Guardar en formato ZUL Velquira (.zulx)?"));
         QCOMPARE(QFileInfo(p.documento().RutaTrabajo()).fileName(), archivo);
@@ -533,7 +534,7 @@ private slots:
         b.mensajes.respuestas = {Respuesta::Cancelar};
         p.despachador.ejecutar("BtnGuardar");
         QVERIFY(b.mensajes.mostrados.last().texto.contains(
-            "lo que el archivo .zulx del que viene guarda además de la hoja y los cuadros"));
+            "los datos de la versión 2 del formato que esta versión de Velquira no conoce"));
     }
 };
 

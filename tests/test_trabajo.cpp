@@ -890,7 +890,7 @@ private slots:
         p.despachador.ejecutar("BtnGuardar");
         QVERIFY(!QFileInfo::exists(p.documento().RutaTrabajo()));
         QVERIFY(p.documento().Modificado());
-        QVERIFY(b.mensajes.mostrados[0].texto.contains("Cuadro 1"));
+        QVERIFY(b.mensajes.mostrados[0].texto.contains("en el cuadro Nº 1."));
         b.mensajes.respuestas = {Respuesta::Si};
         p.despachador.ejecutar("BtnGuardar");
         QCOMPARE(p.documento().RutaTrabajo(), m_dir.filePath("simbolo.zulx"));

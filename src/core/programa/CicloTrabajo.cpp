@@ -9,6 +9,7 @@
 #include "core/trabajo/Documento.h"
 #include "core/trabajo/FormatoTrabajo.h"
 #include "core/trabajo/Numeracion.h"
+#include "core/trabajo/PerdidaZul.h"
 #include "core/trabajo/Preferencias.h"
 #include "core/trabajo/Valores.h"
 
@@ -260,26 +261,7 @@ bool CicloTrabajo::PuedeSobrescribir(const QString& ruta) {
 }
 
 Respuesta CicloTrabajo::PreguntarFormato(const QList<int>& conPerdida) {
-    const Estado& e = m_doc.estado();
-    QStringList perdido;
-    if (!conPerdida.isEmpty()) {
-        QStringList cuadros;
-        for (int i : conPerdida) {
-            const Cuadro& c = e.Cuadros[i];
-            cuadros.append(
-                QStringLiteral("Cuadro %1: «%2%3%4»")
-                    .arg(i + 1)
-                    .arg(c.TextoIzq, FormatoGeneral(c.Inicio, m_pref.idioma(), true), c.TextoDer));
-        }
-        perdido.append(QStringLiteral("los caracteres de estos cuadros, que se guardarían como "
-                                      "\"?\":\r%1")
-                           .arg(cuadros.join(u'\r')));
-    }
-    const auto hay = [](const RestosObjetoZulx& r) { return !r.vacio(); };
-    if (hay(m_restos.trabajo) || hay(m_restos.hoja) ||
-        std::any_of(m_restos.cuadros.begin(), m_restos.cuadros.end(), hay))
-        perdido.append(QStringLiteral("lo que el archivo .zulx del que viene guarda además de "
-                                      "la hoja y los cuadros"));
+    const QStringList perdido = PerdidasDeContenido(m_doc.estado(), m_restos, conPerdida);
     if (perdido.isEmpty())
         return Respuesta::No;
     return m_mensajes.mostrar(
@@ -288,49 +270,44 @@ Respuesta CicloTrabajo::PreguntarFormato(const QList<int>& conPerdida) {
         kTituloGuardar, Icono::Exclamacion, Botones::GuardarZulxZulCancelar);
 }
 
-bool CicloTrabajo::GuardarComoZulx() {
+bool CicloTrabajo::GuardarEn(const QString& ruta) {
     Documento& d = m_doc;
     const QString anterior = d.RutaTrabajo();
-    const QString nueva = ConFormato(anterior, FormatoTrabajo::Zulx);
+    d.fijarRuta(ruta);
+    if (!GuardarTrabajo()) {
+        d.fijarRuta(anterior);
+        return false;
+    }
+    // The job is now the file written (the ".zulx" beside the one chosen when
+    // the operator took it instead): its lock goes with it (a copy that has
+    // that file open keeps its own lock, and is told at its next save).
+    const QString guardada = d.RutaTrabajo();
+    if (QFileInfo(anterior) != QFileInfo(guardada) && !m_candado.esDe(guardada))
+        m_candado.Tomar(guardada);
+    m_ventana.titulo(kNombreProducto + QStringLiteral(" [") + NombreArchivo(guardada) + u']');
+    return true;
+}
+
+bool CicloTrabajo::GuardarComoZulx() {
+    const QString nueva = ConFormato(m_doc.RutaTrabajo(), FormatoTrabajo::Zulx);
     if (QFileInfo::exists(nueva) &&
         m_mensajes.mostrar(QStringLiteral("El archivo %1 ya existe. ¿Desea reemplazarlo?")
                                .arg(QDir::toNativeSeparators(nueva)),
                            kTituloGuardar, Icono::Exclamacion,
                            Botones::SiNoPorDefectoNo) != Respuesta::Si)
         return false;
-    d.fijarRuta(nueva);
-    if (!GuardarTrabajo()) {
-        d.fijarRuta(anterior);
-        return false;
-    }
-    // The job is now the ".zulx": its lock and caption go with it.
-    m_candado.Tomar(nueva);
-    m_ventana.titulo(kNombreProducto + QStringLiteral(" [") + NombreArchivo(nueva) + u']');
-    return true;
+    return GuardarEn(nueva);
 }
 
 bool CicloTrabajo::GuardarComo() {
-    Documento& d = m_doc;
-    const QString carpeta = m_pref.carpetaInicial();
-    const QString anterior = d.RutaTrabajo();
-    const auto ruta = m_dialogos.guardar(QStringLiteral("Guardar archivo Velquira"),
-                                         anterior.isEmpty() ? kNombreNuevo : anterior, carpeta);
+    const QString anterior = m_doc.RutaTrabajo();
+    const auto ruta =
+        m_dialogos.guardar(QStringLiteral("Guardar archivo Velquira"),
+                           anterior.isEmpty() ? kNombreNuevo : anterior, m_pref.carpetaInicial());
     if (!ruta)
         return false;
     m_pref.fijarCarpetaInicial(*ruta);
-    d.fijarRuta(*ruta);
-    if (!GuardarTrabajo()) {
-        d.fijarRuta(anterior);
-        return false;
-    }
-    // The job is now the new file (the ".zulx" beside the one chosen when the
-    // operator took it instead): its lock goes with it (a copy that has that
-    // file open keeps its own lock, and is told at its next save).
-    const QString guardada = d.RutaTrabajo();
-    if (QFileInfo(anterior) != QFileInfo(guardada))
-        m_candado.Tomar(guardada);
-    m_ventana.titulo(kNombreProducto + QStringLiteral(" [") + NombreArchivo(guardada) + u']');
-    return true;
+    return GuardarEn(*ruta);
 }
 
 void CicloTrabajo::Guardar() {

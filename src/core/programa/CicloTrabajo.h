@@ -103,13 +103,15 @@ private:
     bool PuedeSobrescribir(const QString& ruta);
     // No job file is open any more: its lock and what it held are let go.
     void OlvidarArchivo();
-    // Before a ".zul" is written: what it would lose (texts the code page
-    // cannot hold, what the ".zulx" the job came from held beyond the model)
-    // and the operator's choice: Si to save as ".zulx", No to save the
+    // Before a ".zul" is written: what of the job's content it would lose
+    // (PerdidasDeContenido) and the operator's choice: Si to save as ".zulx", No to save the
     // ".zul" without it (also when nothing is lost), Cancelar.
     Respuesta PreguntarFormato(const QList<int>& conPerdida);
     // The job saved as the ".zulx" beside its ".zul", which becomes its file.
     bool GuardarComoZulx();
+    // The job written to `ruta`, which becomes its file, with its lock and
+    // caption; false (the job's file as it was) when nothing was written.
+    bool GuardarEn(const QString& ruta);
 
     Documento& m_doc;
     Preferencias& m_pref;

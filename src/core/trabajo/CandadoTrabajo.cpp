@@ -45,3 +45,7 @@ void CandadoTrabajo::Soltar() {
 bool CandadoTrabajo::tomado() const {
     return m_candado != nullptr;
 }
+
+bool CandadoTrabajo::esDe(const QString& ruta) const {
+    return m_candado && m_candado->fileName() == RutaCandado(ruta);
+}

@@ -28,6 +28,8 @@ public:
     std::optional<Dueno> Tomar(const QString& ruta);
     void Soltar();
     bool tomado() const;
+    // The lock held is the one of the job at `ruta` (or of a link to it).
+    bool esDe(const QString& ruta) const;
 
     // The lock of the job file itself: a link to a job shares its lock.
     static QString RutaCandado(const QString& rutaTrabajo);

@@ -159,12 +159,18 @@ void Huecos(const Estado& estado, QStringList& perdidas) {
 }
 } // namespace
 
-QStringList PerdidasZul(const Estado& estado, const RestosZulx& restos,
-                        const QList<int>& conPerdida, const QLocale& idioma) {
+QStringList PerdidasDeContenido(const Estado& estado, const RestosZulx& restos,
+                                const QList<int>& conPerdida) {
     QStringList perdidas;
     Extra(restos, perdidas);
     Desconocidos(restos, perdidas);
     Textos(estado, conPerdida, perdidas);
+    return perdidas;
+}
+
+QStringList PerdidasZul(const Estado& estado, const RestosZulx& restos,
+                        const QList<int>& conPerdida, const QLocale& idioma) {
+    QStringList perdidas = PerdidasDeContenido(estado, restos, conPerdida);
     Numeros(estado, idioma, perdidas);
     Cabecera(estado.Trabajo, perdidas);
     Huecos(estado, perdidas);

@@ -17,3 +17,10 @@
 // the same job: the live boxes whose texts it could not write as they are.
 QStringList PerdidasZul(const Estado& estado, const RestosZulx& restos,
                         const QList<int>& conPerdida, const QLocale& idioma);
+// Of those, what the job holds that the ".zul" does not keep: the "extra"
+// and newer keys of the ".zulx" it came from, and texts the ".zul" writes
+// changed. Not what every ".zul" save has always done (numbers to seven
+// digits, the old header values, renumbered boxes after a free slot): the
+// desktop program asks before a save only for these.
+QStringList PerdidasDeContenido(const Estado& estado, const RestosZulx& restos,
+                                const QList<int>& conPerdida);
