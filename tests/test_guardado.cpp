@@ -58,9 +58,7 @@ mode_t Modo(const QString& ruta) {
 // ends. Either way it prints the messages it showed, one a line.
 int SegundaCopia(const QString& accion, const QString& ruta) {
     Banco b;
-    Programa& p = b.crear();
-    b.dialogos.rutas = {ruta};
-    p.despachador.ejecutar("BtnAbrir");
+    Programa& p = b.abrir(ruta);
     QTextStream salida(stdout);
     if (!p.documento().abierto())
         return 3;
@@ -198,9 +196,7 @@ private slots:
         QCOMPARE(::chmod(QFile::encodeName(ruta).constData(), 0444), 0);
         const QByteArray antes = Leer(ruta);
         Banco b;
-        Programa& p = b.crear();
-        b.dialogos.rutas = {ruta};
-        p.despachador.ejecutar("BtnAbrir");
+        Programa& p = b.abrir(ruta);
         p.documento().cambiarCuadro(0, [](Cuadro& c) { c.PosX += 567; });
         b.mensajes.respuestas = {Respuesta::Cancelar, Respuesta::Aceptar};
         p.despachador.ejecutar("BtnGuardar");
@@ -217,9 +213,7 @@ private slots:
         const QString ruta = m_dir.filePath("compartido.zul");
         Escribir(ruta, TrabajoDe(1));
         Banco b;
-        Programa& p = b.crear();
-        b.dialogos.rutas = {ruta};
-        p.despachador.ejecutar("BtnAbrir");
+        Programa& p = b.abrir(ruta);
         QVERIFY(b.mensajes.mostrados.isEmpty());
 
         QProcess copia;
@@ -373,9 +367,7 @@ private slots:
         const QString viejoZulx = temporal(".zX9k2L", SerializarZulx(e), 3600);
         const QString jsonAjeno = temporal(".js0n00", "{\"formato\": \"otro\"}", 3600);
         Banco b;
-        Programa& p = b.crear();
-        b.dialogos.rutas = {ruta};
-        p.despachador.ejecutar("BtnAbrir");
+        Programa& p = b.abrir(ruta);
         p.documento().cambiarCuadro(0, [](Cuadro& c) { c.PosX += 567; });
         p.despachador.ejecutar("BtnGuardar");
         QVERIFY(!p.documento().Modificado());
@@ -399,9 +391,7 @@ private slots:
         QVERIFY(QFileInfo::exists(candado));
 
         Banco b;
-        Programa& p = b.crear();
-        b.dialogos.rutas = {ruta};
-        p.despachador.ejecutar("BtnAbrir");
+        Programa& p = b.abrir(ruta);
         QVERIFY(p.documento().abierto());
         QVERIFY(b.mensajes.mostrados.isEmpty());
         QCOMPARE(Leer(candado).split('\n').first().toLongLong(),
@@ -430,9 +420,7 @@ private slots:
         const QString ruta = CopiaFixture(QStringLiteral("zulx/ejemplo.zulx"));
         const QByteArray antes = Leer(ruta);
         Banco b;
-        Programa& p = b.crear();
-        b.dialogos.rutas = {ruta};
-        p.despachador.ejecutar("BtnAbrir");
+        Programa& p = b.abrir(ruta);
         QVERIFY(p.documento().abierto());
         QVERIFY(b.mensajes.mostrados.isEmpty());
         AjustesMemoria vacios;
@@ -469,9 +457,7 @@ private slots:
         Escribir(ruta, TrabajoDe(2));
         const QByteArray antes = Leer(ruta);
         Banco b;
-        Programa& p = b.crear();
-        b.dialogos.rutas = {ruta};
-        p.despachador.ejecutar("BtnAbrir");
+        Programa& p = b.abrir(ruta);
         p.documento().cambiarCuadro(1, [](Cuadro& c) { c.TextoIzq = QStringLiteral("Ω "); });
         b.mensajes.respuestas = {Respuesta(respuesta)};
         p.despachador.ejecutar("BtnGuardar");
@@ -525,9 +511,7 @@ private slots:
         QVERIFY(
             QFile::copy(QStringLiteral(VELQUIRA_FIXTURES_DIR "/zulx/version_nueva.zulx"), ruta));
         Banco b;
-        Programa& p = b.crear();
-        b.dialogos.rutas = {ruta};
-        p.despachador.ejecutar("BtnAbrir");
+        Programa& p = b.abrir(ruta);
         QVERIFY(p.documento().abierto());
         QCOMPARE(b.mensajes.mostrados.size(), 1);
         QVERIFY(b.mensajes.mostrados[0].texto.contains("aunque su nombre no termina en .zulx"));

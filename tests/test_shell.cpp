@@ -38,9 +38,7 @@ private slots:
     // the pointer's position is gone.
     void sinTrabajoNadaQuedaDelUltimo() {
         Banco b;
-        Programa& p = b.crear();
-        b.dialogos.rutas = {CopiaFixture("serie_coma.zul")};
-        p.despachador.ejecutar("BtnAbrir");
+        Programa& p = b.abrir(CopiaFixture("serie_coma.zul"));
         QVERIFY(p.documento().Cuadros()[0].LineasGuia);
         p.editor.seleccion().Foco(0, true);
         p.barra().fijarPulsada("BtnBloquear", true);
@@ -544,9 +542,7 @@ private slots:
         const QString malo = Copiar(dir, "no_trabajo.zul", "malo.zul");
         const QString copia = dir.filePath("copia.zul");
         Banco banco;
-        Programa& p = banco.crear();
-        banco.dialogos.rutas = {a};
-        p.despachador.ejecutar("BtnAbrir");
+        Programa& p = banco.abrir(a);
         QCOMPARE(p.principal.recientes.lista(), QStringList{a});
         banco.dialogos.rutas = {copia};
         p.despachador.ejecutar("BtnGuardComo");
@@ -591,9 +587,7 @@ private slots:
         const QString b =
             Copiar(dir, caso == u"no_trabajo" ? "no_trabajo.zul" : "huecos.zul", "b.zul");
         Banco banco;
-        Programa& p = banco.crear();
-        banco.dialogos.rutas = {a};
-        p.despachador.ejecutar("BtnAbrir");
+        Programa& p = banco.abrir(a);
         p.principal.recientes.Agregar(b);
         p.principal.recientes.Agregar(a);
         // A change to the open job, so that leaving it asks first.

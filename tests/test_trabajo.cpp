@@ -925,9 +925,7 @@ private slots:
     // saved, but never as if it were whole.
     void trabajoIncompletoSeAbreConAviso() {
         Banco b;
-        Programa& p = b.crear();
-        b.dialogos.rutas = {CopiaFixture("danados/cortado.zul")};
-        p.despachador.ejecutar("BtnAbrir");
+        Programa& p = b.abrir(CopiaFixture("danados/cortado.zul"));
         QVERIFY(p.documento().abierto());
         QCOMPARE(p.documento().cuadrosVivos(), 2);
         QCOMPARE(b.mensajes.mostrados.size(), 1);
@@ -973,9 +971,7 @@ private slots:
     // the whole job opened after it asks nothing when it closes unchanged.
     void trasUnIncompletoNadaQuedaModificado() {
         Banco b;
-        Programa& p = b.crear();
-        b.dialogos.rutas = {CopiaFixture("danados/cortado.zul")};
-        p.despachador.ejecutar("BtnAbrir");
+        Programa& p = b.abrir(CopiaFixture("danados/cortado.zul"));
         QVERIFY(p.documento().Modificado());
         b.mensajes.respuestas = {Respuesta::No};
         b.dialogos.rutas = {EscribirTrabajo("entero.zul", 2)};

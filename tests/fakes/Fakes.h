@@ -411,4 +411,11 @@ struct Banco {
         programa = std::make_unique<Programa>(s);
         return *programa;
     }
+    // A program with the job at `ruta` opened as Abrir opens it.
+    Programa& abrir(const QString& ruta) {
+        Programa& p = crear();
+        dialogos.rutas = {ruta};
+        p.despachador.ejecutar(QStringLiteral("BtnAbrir"));
+        return p;
+    }
 };
