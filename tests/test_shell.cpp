@@ -455,15 +455,14 @@ private slots:
         if (!verEjes.isEmpty())
             banco.ajustes.escribirTexto(Aplicacion::Producto, "VerEjes", verEjes);
         Programa& p = banco.crear();
-        QStringList clics;
-        connect(&p.barra(), &BarraHerramientas::clic, this,
-                [&](const QString& id) { clics.append(id); });
         p.despachador.ejecutar("BtnNuevo");
         QTEST(p.barra().pulsada("BtnRegla"), "regla");
         QTEST(p.barra().pulsada("BtnEjes"), "ejes");
         QTEST(p.barra().pulsada("BtnMargenes"), "margenes");
-        // Each toggle set raises its click, so the editor follows.
-        QVERIFY(clics.contains("BtnRegla"));
+        // The editor's aids are what the toggles show (the toggles now reflect
+        // the editor's view state instead of driving it through their clicks).
+        QTEST(p.editor.reglas(), "regla");
+        QTEST(p.editor.ejes(), "ejes");
     }
 
     // --- recent jobs ---

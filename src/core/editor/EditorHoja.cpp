@@ -89,6 +89,15 @@ void EditorHoja::AlternarMargenes(bool si) {
     RefrescarVista();
 }
 
+void EditorHoja::AplicarVista(const VistaInicial& inicial) {
+    if (inicial.reglas)
+        AlternarReglas(*inicial.reglas);
+    if (inicial.margenes)
+        AlternarMargenes(*inicial.margenes);
+    if (inicial.ejes)
+        AlternarEjes(*inicial.ejes);
+}
+
 void EditorHoja::MostrarPosicion(double x, double y) {
     emit posicionCambiada(TextoPosicion(x, y, m_doc.Trabajo().Zoom, m_idioma));
 }

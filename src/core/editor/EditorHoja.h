@@ -9,6 +9,7 @@
 #include "core/editor/GeometriaHoja.h"
 #include "core/editor/SeleccionHoja.h"
 #include "core/impresion/ComprobacionPapel.h"
+#include "core/trabajo/Preferencias.h"
 
 #include <QLocale>
 #include <QObject>
@@ -18,7 +19,9 @@
 class Documento;
 class Mensajes;
 
-// The aids the operator switches on and off.
+// The aids the operator switches on and off: the one place they live. The
+// main window's toggles show them while a job is open, and stand up while
+// none is (the aids come back as they were with the next job).
 struct VistaEditor {
     bool reglas = false;
     bool ejes = false;
@@ -55,6 +58,9 @@ public:
     void AlternarReglas(bool si);
     void AlternarEjes(bool si);
     void AlternarMargenes(bool si);
+    // The aids the start-up settings name (an aid they leave open keeps its
+    // state).
+    void AplicarVista(const VistaInicial& inicial);
     // Status text for a point of the sheet, screen twips (see posicionCambiada).
     void MostrarPosicion(double x, double y);
 

@@ -93,15 +93,6 @@ public:
     // Fills the sheet with "Carta" and stores it.
     void PapelPorDefecto();
 
-    // Ruler, margins and axes toggles from the start-up view settings.
-    void AplicarVistaInicial();
-    // Their states, stored when the editor window closes.
-    void GuardarVistas();
-    // With no job open the three view toggles stand up, keeping what they
-    // were for the next job.
-    void SoltarVistas();
-    void RecuperarVistas();
-
     // The program ends now, without questions.
     void Terminar(int codigo) { emit terminar(codigo); }
 
@@ -118,6 +109,4 @@ private:
     QString m_titulo;
     std::array<QString, 4> m_paneles;
     bool m_vertical = true;
-    // Ruler, margins and axes while no job is open.
-    std::optional<std::array<bool, 3>> m_vistasSinTrabajo;
 };

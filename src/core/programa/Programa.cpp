@@ -35,18 +35,22 @@ Programa::Programa(const Servicios& servicios)
                      [this](const QString& t) { principal.fijarPanel(1, t); });
     QObject::connect(&editor, &EditorHoja::hojaMostradaCambiada, &principal,
                      [this] { MostrarHojaTirada(); });
-    // A job opens or closes: its tools follow, and the editor's aids take the
-    // toggles' states.
+    // A job opens or closes: its tools follow, the view toggles show the
+    // editor's aids (standing up with no job), and the printable area is
+    // asked for the job's sheet.
     QObject::connect(&d, &Documento::abiertoCambiado, &principal, [this](bool abierto) {
         ActualizarHerramientas(principal);
+        ReflejarVista();
         if (abierto)
-            SincronizarVista();
+            editor.RefrescarVista();
         else
             principal.fijarPanel(1, {}); // no sheet under the pointer
     });
+    QObject::connect(&editor, &EditorHoja::vistaCambiada, &principal, [this] { ReflejarVista(); });
     principal.Construir();
     // Before any job: the state after closing one.
     ActualizarHerramientas(principal);
+    ReflejarVista();
     MostrarHojaTirada();
     OrdenesTrabajo();
     OrdenesVista();
@@ -61,8 +65,11 @@ VentanaTrabajo Programa::ventanaTrabajo() {
     v.titulo = [&p](const QString& t) { p.fijarTitulo(t); };
     v.leerHoja = [&p] { p.LeerHoja(); };
     v.mostrarHoja = [&p] { p.MostrarHoja(); };
-    v.aplicarVistaInicial = [&p] { p.AplicarVistaInicial(); };
-    v.guardarVistas = [&p] { p.GuardarVistas(); };
+    v.aplicarVistaInicial = [this] { editor.AplicarVista(preferencias().vistaInicial()); };
+    v.guardarVistas = [this] {
+        const VistaEditor& vista = editor.vista();
+        preferencias().guardarVistas(vista.reglas, vista.margenes, vista.ejes);
+    };
     v.actualizarHerramientas = [&p] { ActualizarHerramientas(p); };
     v.actualizarPegar = [&p] { ActualizarPegar(p); };
     v.textoZoom = [&p] { return p.barra.textoZoom(); };
@@ -240,10 +247,18 @@ void Programa::MostrarHojaTirada() {
     barra().fijarHoja(QString::number(k), QStringLiteral("de %1").arg(r));
 }
 
-void Programa::SincronizarVista() {
-    editor.AlternarReglas(barra().pulsada(herramienta::BtnRegla));
-    editor.AlternarEjes(barra().pulsada(herramienta::BtnEjes));
-    editor.AlternarMargenes(barra().pulsada(herramienta::BtnMargenes));
+void Programa::ReflejarVista() {
+    const bool abierto = documento().abierto();
+    const VistaEditor& v = editor.vista();
+    BarraHerramientas::Actualizar actualizando(barra());
+    const std::pair<const QString&, bool> toggles[] = {{herramienta::BtnRegla, v.reglas},
+                                                       {herramienta::BtnEjes, v.ejes},
+                                                       {herramienta::BtnMargenes, v.margenes}};
+    // Only a toggle that is not yet so: the operator's own toggle has already
+    // moved, and raises no second click.
+    for (const auto& [id, si] : toggles)
+        if (barra().pulsada(id) != (abierto && si))
+            barra().fijarPulsada(id, abierto && si);
 }
 
 void Programa::PasoZoom(int sentido) {

@@ -71,8 +71,8 @@ private:
     VentanasPrograma m_ventanas;
     // What the job lifecycle asks of the main window's model.
     VentanaTrabajo ventanaTrabajo();
-    // The editor's aids as the toggles stand.
-    void SincronizarVista();
+    // The view toggles as the editor's aids stand; standing up with no job.
+    void ReflejarVista();
     // The zoom field's entry: the editor's zoom, the field's text.
     void CambiarZoom(const QString& texto, OrigenZoom origen);
     // The Hoja field and status panel 4 as the editor's sheet stands.
