@@ -2,6 +2,7 @@
 // the recent jobs and the window's place.
 #include "core/fallas/Fallas.h"
 #include "core/programa/AbrirDirecto.h"
+#include "core/programa/EstadoHerramientas.h"
 #include "core/programa/LugarVentana.h"
 #include "core/trabajo/CandadoTrabajo.h"
 #include "fakes/Externos.h"
@@ -14,6 +15,7 @@
 Q_DECLARE_METATYPE(Respuesta)
 Q_DECLARE_METATYPE(Botones)
 Q_DECLARE_METATYPE(AccionError)
+Q_DECLARE_METATYPE(SituacionHerramientas)
 Q_DECLARE_METATYPE(std::optional<QRect>)
 
 namespace {
@@ -302,6 +304,66 @@ private slots:
         QVERIFY(p.barra().utilizable("BtnGuardar"));
     }
 
+    // Every tool's state is one function of the situation: a table of the
+    // situations where a tool must differ from the plain "a job is open".
+    void derivarHerramientas_data() {
+        QTest::addColumn<SituacionHerramientas>("s");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("habilitada");
+        QTest::addColumn<int>("pulsada"); // -1: not a toggle
+        SituacionHerramientas sin;
+        sin.vista = {.reglas = true, .ejes = true, .margenes = true};
+        sin.cuadro = sin.pegar = sin.fondo = sin.puedeDeshacer = sin.alinear = true;
+        SituacionHerramientas con = sin;
+        con.abierto = true;
+        SituacionHerramientas sinFondo = con;
+        sinFondo.fondo = false;
+        SituacionHerramientas guias = con;
+        guias.lineasGuia = true;
+        QTest::newRow("sin trabajo: Nuevo") << sin << "BtnNuevo" << true << -1;
+        QTest::newRow("sin trabajo: Guardar") << sin << "BtnGuardar" << false << -1;
+        QTest::newRow("sin trabajo: la regla se levanta") << sin << "BtnRegla" << false << 0;
+        QTest::newRow("sin trabajo: Pegar") << sin << "BtnPegar" << false << -1;
+        QTest::newRow("sin trabajo: Cortar") << sin << "BtnCortar" << false << -1;
+        QTest::newRow("sin trabajo: Deshacer") << sin << "BtnDeshacer" << false << -1;
+        QTest::newRow("sin trabajo: alinear queda") << sin << "BtnAlinearvertical" << true << -1;
+        QTest::newRow("con trabajo: la regla") << con << "BtnRegla" << true << 1;
+        QTest::newRow("con trabajo: Pegar") << con << "BtnPegar" << true << -1;
+        QTest::newRow("con trabajo: Quitar fondo") << con << "BtnQuitarFondo" << true << -1;
+        QTest::newRow("sin imagen: Quitar fondo") << sinFondo << "BtnQuitarFondo" << false << -1;
+        QTest::newRow("sin imagen: Imagen de fondo") << sinFondo << "BtnImagenFondo" << true << -1;
+        QTest::newRow("guías sueltas") << con << "BtnLineasGuia" << true << 0;
+        QTest::newRow("guías pulsadas") << guias << "BtnLineasGuia" << true << 1;
+    }
+    void derivarHerramientas() {
+        QFETCH(SituacionHerramientas, s);
+        QFETCH(QString, id);
+        const std::vector<EstadoHerramienta> estados = DerivarHerramientas(s);
+        const auto e = std::find_if(estados.begin(), estados.end(),
+                                    [&](const EstadoHerramienta& x) { return x.id == id; });
+        QVERIFY(e != estados.end());
+        QTEST(e->habilitada, "habilitada");
+        QTEST(e->pulsada ? int(*e->pulsada) : -1, "pulsada");
+    }
+
+    // Undo and redo are named after the step they take.
+    void titulosDeshacer() {
+        SituacionHerramientas s;
+        s.abierto = s.puedeDeshacer = true;
+        s.textoDeshacer = QStringLiteral("mover 3 cuadros");
+        const std::vector<EstadoHerramienta> estados = DerivarHerramientas(s);
+        for (const EstadoHerramienta& e : estados) {
+            if (e.id == QStringLiteral("BtnDeshacer")) {
+                QCOMPARE(e.titulo, QStringLiteral("&Deshacer mover 3 cuadros"));
+                QVERIFY(e.habilitada);
+            }
+            if (e.id == QStringLiteral("BtnRehacer")) {
+                QCOMPARE(e.titulo, QStringLiteral("&Rehacer"));
+                QVERIFY(!e.habilitada);
+            }
+        }
+    }
+
     void estadosDeHerramientas() {
         Banco banco;
         Programa& p = banco.crear();
@@ -327,10 +389,11 @@ private slots:
         p.documento().fijarAbierto(true);
         for (const QString& id : trabajo)
             QVERIFY2(p.barra().habilitada(id), qPrintable(id));
-        ReflejarHerramientasCuadro(p.principal, {.cuadro = true, .alinear = true});
+        // The selection's report reaches the one object that keeps the tool states.
+        p.herramientas.Cuadros({.cuadro = true, .alinear = true});
         QVERIFY(p.barra().habilitada("BtnAlinearvertical"));
         QVERIFY(p.barra().habilitada("BtnCortar"));
-        ReflejarHerramientasCuadro(p.principal, {.cuadro = false});
+        p.herramientas.Cuadros({.cuadro = false});
         QVERIFY(!p.barra().habilitada("BtnCortar"));
         QVERIFY(p.barra().habilitada("BtnAlinearvertical"));
         p.documento().fijarAbierto(false);
@@ -344,16 +407,17 @@ private slots:
     // no job (at start, after Cerrar, after a cancelled open) it is disabled
     // and does nothing.
     void actualizarPegar() {
+        // The clipboard is read by the one object that keeps the tool states.
         Banco banco;
         Programa& p = banco.crear();
         banco.portapapeles.contenido = QStringLiteral("ZUL\tcualquier cosa");
-        ActualizarPegar(p.principal);
+        p.herramientas.LeerPortapapeles();
         QVERIFY(!p.barra().habilitada("BtnPegar"));
         p.despachador.ejecutar("BtnNuevo");
-        ActualizarPegar(p.principal);
+        p.herramientas.LeerPortapapeles();
         QVERIFY(p.barra().habilitada("BtnPegar"));
         banco.portapapeles.contenido.reset(); // no text: the tool keeps its state
-        ActualizarPegar(p.principal);
+        p.herramientas.LeerPortapapeles();
         QVERIFY(p.barra().habilitada("BtnPegar"));
         banco.portapapeles.contenido = QStringLiteral("ZUL\tcualquier cosa");
         banco.mensajes.respuestas = {Respuesta::No};

@@ -504,7 +504,7 @@ void PpalMdi::MostrarPropiedades(int i) {
     dialogo.exec();
     // What the dialog wrote into the job (at once for the font and colour, on
     // OK for the rest) is drawn by the editor as it changes.
-    ActualizarPegar(p);
+    m_prog.herramientas.LeerPortapapeles();
     if (!dialogo.isMinimized())
         p.preferencias.guardarLugarVentana(dialogo.lugarAlCerrar());
 }

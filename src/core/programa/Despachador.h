@@ -9,7 +9,6 @@
 #include <functional>
 
 class BarraHerramientas;
-class Principal;
 
 class Despachador : public QObject {
     Q_OBJECT
@@ -29,15 +28,3 @@ private:
     BarraHerramientas& m_barra;
     QHash<QString, std::function<void()>> m_acciones;
 };
-
-struct HerramientasCuadro;
-
-// The tools' states, all set here. Whether a job is open decides the job's
-// tools; the selection's steps decide the box tools; the clipboard decides
-// "Pegar".
-void ActualizarHerramientas(Principal& p);
-void ReflejarHerramientasCuadro(Principal& p, const HerramientasCuadro& h);
-void ActualizarPegar(Principal& p);
-// Undo and redo: enabled while there is a step to take, named after it
-// ("&Deshacer mover 3 cuadros").
-void ActualizarHistoria(Principal& p);

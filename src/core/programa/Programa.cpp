@@ -15,6 +15,7 @@
 
 Programa::Programa(const Servicios& servicios)
     : principal(servicios), despachador(principal.barra),
+      herramientas(principal.barra, principal.documento, servicios.portapapeles),
       ciclo(principal.documento, principal.preferencias, principal.recientes, principal.politica,
             servicios.mensajes, servicios.dialogos, ventanaTrabajo()),
       impresora(servicios.impresoras),
@@ -29,7 +30,7 @@ Programa::Programa(const Servicios& servicios)
     Documento& d = principal.documento;
     editor.comprobarMargenes = [this] { return impresion.ComprobarMargenes(); };
     editor.seleccion().alCambiarHerramientas = [this](const HerramientasCuadro& h) {
-        ReflejarHerramientasCuadro(principal, h);
+        herramientas.Cuadros(h);
     };
     QObject::connect(&editor, &EditorHoja::posicionCambiada, &principal,
                      [this](const QString& t) { principal.fijarPanel(1, t); });
@@ -39,18 +40,18 @@ Programa::Programa(const Servicios& servicios)
     // editor's aids (standing up with no job), and the printable area is
     // asked for the job's sheet.
     QObject::connect(&d, &Documento::abiertoCambiado, &principal, [this](bool abierto) {
-        ActualizarHerramientas(principal);
-        ReflejarVista();
+        herramientas.Fondo(!fondo.ruta().isEmpty());
+        herramientas.Actualizar();
         if (abierto)
             editor.RefrescarVista();
         else
             principal.fijarPanel(1, {}); // no sheet under the pointer
     });
-    QObject::connect(&editor, &EditorHoja::vistaCambiada, &principal, [this] { ReflejarVista(); });
+    QObject::connect(&editor, &EditorHoja::vistaCambiada, &principal,
+                     [this] { herramientas.Vista(editor.vista()); });
     principal.Construir();
     // Before any job: the state after closing one.
-    ActualizarHerramientas(principal);
-    ReflejarVista();
+    herramientas.Actualizar();
     MostrarHojaTirada();
     OrdenesTrabajo();
     OrdenesVista();
@@ -70,8 +71,8 @@ VentanaTrabajo Programa::ventanaTrabajo() {
         const VistaEditor& vista = editor.vista();
         preferencias().guardarVistas(vista.reglas, vista.margenes, vista.ejes);
     };
-    v.actualizarHerramientas = [&p] { ActualizarHerramientas(p); };
-    v.actualizarPegar = [&p] { ActualizarPegar(p); };
+    v.actualizarHerramientas = [this] { herramientas.Actualizar(); };
+    v.actualizarPegar = [this] { herramientas.LeerPortapapeles(); };
     v.textoZoom = [&p] { return p.barra.textoZoom(); };
     v.fijarTextoZoom = [&p](const QString& t) {
         BarraHerramientas::Actualizar actualizando(p.barra);
@@ -96,10 +97,10 @@ void Programa::OrdenesVentanas(VentanasPrograma ventanas) {
     });
     despachador.registrar(herramienta::BtnAyuda, [&v] { v.ayuda(); });
     despachador.registrar(herramienta::BtnHelp, [&v] { v.ayuda(); });
-    despachador.registrar(herramienta::BtnAcercade, [&v, &p] {
+    despachador.registrar(herramienta::BtnAcercade, [this, &v, &p] {
         v.acercaDe();
         if (p.documento.abierto())
-            ActualizarPegar(p);
+            herramientas.LeerPortapapeles();
     });
     despachador.registrar(herramienta::BtnOpciones, [&v, &p] {
         Opciones opciones(p.documento, p.preferencias, p.impresoras(), p.mensajes());
@@ -124,15 +125,8 @@ void Programa::OrdenesFondo() {
     ciclo.alGuardar = [this] { fondo.Guardado(); };
     ciclo.alLeerFondo = [this](const QString& ruta) { fondo.DelTrabajo(ruta); };
     ciclo.fondo = [this] { return fondo.ruta(); };
-    const auto actualizar = [this] {
-        BarraHerramientas::Actualizar actualizando(barra());
-        const bool abierto = documento().abierto();
-        barra().habilitar(herramienta::BtnImagenFondo, abierto);
-        barra().habilitar(herramienta::BtnQuitarFondo, abierto && !fondo.ruta().isEmpty());
-    };
-    QObject::connect(&documento(), &Documento::abiertoCambiado, &principal, actualizar);
-    QObject::connect(&fondo, &FondoHoja::cambiado, &principal, actualizar);
-    actualizar();
+    QObject::connect(&fondo, &FondoHoja::cambiado, &principal,
+                     [this] { herramientas.Fondo(!fondo.ruta().isEmpty()); });
     // The preview may show the form under the numbers, still without printing it.
     impresion.fondoVista = [this] { return fondo.imagen(); };
 }
@@ -141,21 +135,19 @@ void Programa::OrdenesHistoria() {
     Documento& d = documento();
     despachador.registrar(herramienta::BtnDeshacer, [this] { documento().deshacer(); });
     despachador.registrar(herramienta::BtnRehacer, [this] { documento().rehacer(); });
-    const auto actualizar = [this] { ActualizarHistoria(principal); };
+    const auto actualizar = [this] { herramientas.Actualizar(); };
     const QUndoStack* h = &d.historia();
     QObject::connect(h, &QUndoStack::canUndoChanged, &principal, actualizar);
     QObject::connect(h, &QUndoStack::canRedoChanged, &principal, actualizar);
     QObject::connect(h, &QUndoStack::undoTextChanged, &principal, actualizar);
     QObject::connect(h, &QUndoStack::redoTextChanged, &principal, actualizar);
-    QObject::connect(&d, &Documento::abiertoCambiado, &principal, actualizar);
-    actualizar();
 }
 
 void Programa::OrdenesTrabajo() {
     despachador.registrar(herramienta::BtnNuevo, [this] { ciclo.NuevoTrabajo(); });
     despachador.registrar(herramienta::BtnAbrir, [this] {
         ciclo.AbrirTrabajo();
-        ActualizarPegar(principal);
+        herramientas.LeerPortapapeles();
     });
     despachador.registrar(herramienta::BtnGuardar, [this] { ciclo.Guardar(); });
     despachador.registrar(herramienta::BtnGuardComo, [this] { ciclo.GuardarComo(); });
@@ -213,11 +205,11 @@ void Programa::OrdenesCuadro() {
     });
     despachador.registrar(herramienta::BtnCopiar, [this, cuadro] {
         comandos.CopiarCuadros(cuadro(), false);
-        ActualizarPegar(principal);
+        herramientas.LeerPortapapeles();
     });
     despachador.registrar(herramienta::BtnCortar, [this, cuadro] {
         comandos.CopiarCuadros(cuadro(), true);
-        ActualizarPegar(principal);
+        herramientas.LeerPortapapeles();
     });
     despachador.registrar(herramienta::BtnBorrar,
                           [this, cuadro] { comandos.BorrarCuadros(cuadro()); });
@@ -245,20 +237,6 @@ void Programa::MostrarHojaTirada() {
     const qint32 k = editor.hojaMostrada(), r = editor.hojasTirada();
     principal.fijarPanel(4, QStringLiteral("Hoja %1 de %2").arg(k).arg(r));
     barra().fijarHoja(QString::number(k), QStringLiteral("de %1").arg(r));
-}
-
-void Programa::ReflejarVista() {
-    const bool abierto = documento().abierto();
-    const VistaEditor& v = editor.vista();
-    BarraHerramientas::Actualizar actualizando(barra());
-    const std::pair<const QString&, bool> toggles[] = {{herramienta::BtnRegla, v.reglas},
-                                                       {herramienta::BtnEjes, v.ejes},
-                                                       {herramienta::BtnMargenes, v.margenes}};
-    // Only a toggle that is not yet so: the operator's own toggle has already
-    // moved, and raises no second click.
-    for (const auto& [id, si] : toggles)
-        if (barra().pulsada(id) != (abierto && si))
-            barra().fijarPulsada(id, abierto && si);
 }
 
 void Programa::PasoZoom(int sentido) {
@@ -292,7 +270,7 @@ void Programa::CambiarZoom(const QString& texto, OrigenZoom origen) {
         barra().fijarTextoZoom(*campo);
     }
     if (origen == OrigenZoom::Lista)
-        ActualizarPegar(principal);
+        herramientas.LeerPortapapeles();
 }
 
 void Programa::ExportarPdf() {

@@ -11,6 +11,7 @@
 #include "core/impresion/ImpresoraPrograma.h"
 #include "core/programa/CicloTrabajo.h"
 #include "core/programa/Despachador.h"
+#include "core/programa/EstadoHerramientas.h"
 #include "core/programa/Principal.h"
 
 #include <functional>
@@ -41,6 +42,9 @@ public:
 
     Principal principal;
     Despachador despachador;
+    // Every tool's state, from the job, the selection, the history, the
+    // clipboard, the picture and the view aids.
+    EstadoHerramientas herramientas;
     CicloTrabajo ciclo;
     ImpresoraPrograma impresora;
     Impresion impresion;
@@ -71,8 +75,6 @@ private:
     VentanasPrograma m_ventanas;
     // What the job lifecycle asks of the main window's model.
     VentanaTrabajo ventanaTrabajo();
-    // The view toggles as the editor's aids stand; standing up with no job.
-    void ReflejarVista();
     // The zoom field's entry: the editor's zoom, the field's text.
     void CambiarZoom(const QString& texto, OrigenZoom origen);
     // The Hoja field and status panel 4 as the editor's sheet stands.
