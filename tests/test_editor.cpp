@@ -427,7 +427,7 @@ private slots:
             p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), QPoint(1134, 566));
         p.editor.RedibujarHoja();
         p.editor.SobreCuadro(j);
-        QCOMPARE(p.principal.panel(1), QStringLiteral("X=02,00 Y=01,00 Cms"));
+        QCOMPARE(p.ventana.panel(1), QStringLiteral("X=02,00 Y=01,00 Cms"));
     }
 
     // --- selection and dragging ---
@@ -889,7 +889,7 @@ private slots:
         Programa& p = b.crear();
         p.despachador.ejecutar("BtnNuevo");
         p.editor.MostrarPosicion(567 * 0.5, 2 * 567 * 0.5);
-        QCOMPARE(p.principal.panel(1), QStringLiteral("X=01,00 Y=02,00 Cms"));
+        QCOMPARE(p.ventana.panel(1), QStringLiteral("X=01,00 Y=02,00 Cms"));
     }
 };
 

@@ -499,7 +499,7 @@ private slots:
         QVERIFY(QFileInfo::exists(zulx) && !QFileInfo::exists(zul));
         QVERIFY(QFileInfo::exists(CandadoTrabajo::RutaCandado(zulx)));
         QVERIFY(!QFileInfo::exists(CandadoTrabajo::RutaCandado(zul)));
-        QCOMPARE(p.principal.titulo(), QStringLiteral("ZUL Velquira [nuevo.zulx]"));
+        QCOMPARE(p.ventana.titulo(), QStringLiteral("ZUL Velquira [nuevo.zulx]"));
     }
 
     // A ".zulx" of a newer version named ".zul": opened as what it is, with

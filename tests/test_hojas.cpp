@@ -312,20 +312,20 @@ private slots:
         Programa& p = b.crear();
         QVERIFY(!p.barra().habilitada("TxtHoja"));
         QCOMPARE(p.barra().textoHoja(), QString());
-        QCOMPARE(p.principal.panel(4), QString());
+        QCOMPARE(p.ventana.panel(4), QString());
         p.despachador.ejecutar("BtnNuevo");
         QVERIFY(p.barra().utilizable("TxtHoja"));
-        QCOMPARE(p.principal.panel(4), QStringLiteral("Hoja 1 de 1"));
+        QCOMPARE(p.ventana.panel(4), QStringLiteral("Hoja 1 de 1"));
         AjustesMemoria vacios;
         const int i = p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), {});
         Programar(p.documento(), i, Serie{1, 30});
-        QCOMPARE(p.principal.panel(4), QStringLiteral("Hoja 1 de 30"));
+        QCOMPARE(p.ventana.panel(4), QStringLiteral("Hoja 1 de 30"));
         p.editor.PasarHoja(PasoHoja::Ultima);
-        QCOMPARE(p.principal.panel(4), QStringLiteral("Hoja 30 de 30"));
+        QCOMPARE(p.ventana.panel(4), QStringLiteral("Hoja 30 de 30"));
         QCOMPARE(p.barra().textoHoja(), QStringLiteral("30"));
         QCOMPARE(p.barra().totalHojas(), QStringLiteral("de 30"));
         Programar(p.documento(), i, Serie{1, 12});
-        QCOMPARE(p.principal.panel(4), QStringLiteral("Hoja 12 de 12"));
+        QCOMPARE(p.ventana.panel(4), QStringLiteral("Hoja 12 de 12"));
 
         // Saved and opened again: sheet 1, and the file holds no trace of the view.
         QTemporaryDir dir;
@@ -339,7 +339,7 @@ private slots:
         p.despachador.ejecutar("BtnAbrir");
         QVERIFY(p.documento().abierto());
         QCOMPARE(p.editor.hojaMostrada(), 1);
-        QCOMPARE(p.principal.panel(4), QStringLiteral("Hoja 1 de 12"));
+        QCOMPARE(p.ventana.panel(4), QStringLiteral("Hoja 1 de 12"));
         QCOMPARE(p.editor.elementos().elementos()[i].texto.trimmed(), QStringLiteral("1"));
 
         p.editor.PasarHoja(PasoHoja::Ultima);
@@ -348,10 +348,10 @@ private slots:
         QVERIFY(!p.barra().habilitada("TxtHoja"));
         QCOMPARE(p.barra().textoHoja(), QString());
         QCOMPARE(p.barra().totalHojas(), QString());
-        QCOMPARE(p.principal.panel(4), QString());
+        QCOMPARE(p.ventana.panel(4), QString());
         p.despachador.ejecutar("BtnNuevo");
         QCOMPARE(p.editor.hojaMostrada(), 1);
-        QCOMPARE(p.principal.panel(4), QStringLiteral("Hoja 1 de 1"));
+        QCOMPARE(p.ventana.panel(4), QStringLiteral("Hoja 1 de 1"));
     }
 
     // The print preview offers the sheets from the one shown, as many as one

@@ -509,7 +509,7 @@ private slots:
         Banco b;
         b.impresoras.lista = {"Laser", "Chorro"};
         Programa& p = b.crear();
-        QCOMPARE(p.principal.panel(3), QStringLiteral("No hay impresora elegida"));
+        QCOMPARE(p.ventana.panel(3), QStringLiteral("No hay impresora elegida"));
         p.despachador.ejecutar("BtnNuevo");
         AjustesMemoria vacios;
         const int i = p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), {});
@@ -547,7 +547,7 @@ private slots:
         b.dialogosImpresion.elegir = "Chorro";
         p.despachador.ejecutar("BtnImprimir");
         QTEST(b.ajustes.texto(Aplicacion::Producto, "Printer", {}), "guardada");
-        QTEST(p.principal.panel(3), "guardada");
+        QTEST(p.ventana.panel(3), "guardada");
     }
 
     void dialogoCanceladoNoImprime() {
@@ -633,7 +633,7 @@ private slots:
         b.mensajes.respuestas = {Respuesta::Si};
         p.despachador.ejecutar("BtnSeleccionarPrint");
         QCOMPARE(b.ajustes.texto(Aplicacion::Producto, "Printer", {}), QStringLiteral("Chorro"));
-        QCOMPARE(p.principal.panel(3), QStringLiteral("Chorro"));
+        QCOMPARE(p.ventana.panel(3), QStringLiteral("Chorro"));
         // The same printer again: no question.
         b.dialogosImpresion.elegir.clear();
         p.despachador.ejecutar("BtnSeleccionarPrint");

@@ -81,7 +81,7 @@ private slots:
         c.Cargar();
         c.vertical = false;
         QVERIFY(c.Aceptar());
-        QCOMPARE(p.principal.panel(2), QStringLiteral("A4 (29,70 x 21,00 Cmts)"));
+        QCOMPARE(p.ventana.panel(2), QStringLiteral("A4 (29,70 x 21,00 Cmts)"));
     }
 
     // Turning the sheet leaves a box below its new bottom: the operator is
@@ -308,17 +308,17 @@ private slots:
         b.impresoras.lista = {"Laser", "Chorro"};
         GuardarImpresora(b.ajustes, siempre, impresora);
         Programa& p = b.crear();
-        const QString panel = p.principal.panel(3);
+        const QString panel = p.ventana.panel(3);
         Opciones o(p.documento(), p.preferencias(), p.principal.impresoras(),
                    p.principal.mensajes());
         o.Cargar();
         o.cifras = 7;
         o.cambiado = true;
         o.Aceptar();
-        QCOMPARE(p.principal.panel(3), panel);
+        QCOMPARE(p.ventana.panel(3), panel);
         o.ElegirImpresora(0);
         o.Aceptar();
-        QCOMPARE(p.principal.panel(3), QStringLiteral("Laser"));
+        QCOMPARE(p.ventana.panel(3), QStringLiteral("Laser"));
     }
 
     void opcionesAplicadas() {

@@ -46,12 +46,12 @@ private slots:
         p.barra().fijarPulsada("BtnBloquear", true);
         QVERIFY(p.barra().pulsada("BtnLineasGuia"));
         p.editor.MostrarPosicion(567, 567);
-        QVERIFY(!p.principal.panel(1).isEmpty());
+        QVERIFY(!p.ventana.panel(1).isEmpty());
         p.despachador.ejecutar("BtnCerrarTrabajo");
         QVERIFY(!p.documento().abierto());
         QVERIFY(!p.barra().pulsada("BtnLineasGuia"));
         QVERIFY(!p.barra().pulsada("BtnBloquear"));
-        QCOMPARE(p.principal.panel(1), QString());
+        QCOMPARE(p.ventana.panel(1), QString());
     }
 
     // --- failure reporter ---
@@ -446,11 +446,11 @@ private slots:
         f.write(externos::TrabajoDeHojas(3));
         f.close();
         QVERIFY(p.ciclo.AbrirRuta(ruta));
-        QVERIFY(p.principal.titulo().contains("rifa.zul"));
+        QVERIFY(p.ventana.titulo().contains("rifa.zul"));
         banco.dialogos.rutas = {std::nullopt};
         p.despachador.ejecutar("BtnAbrir");
         QVERIFY(!p.documento().abierto());
-        QCOMPARE(p.principal.titulo(), QStringLiteral("ZUL Velquira"));
+        QCOMPARE(p.ventana.titulo(), QStringLiteral("ZUL Velquira"));
     }
 
     // --- start-up ---
@@ -458,10 +458,10 @@ private slots:
         Banco banco;
         banco.impresoras.defecto = "PDF";
         Programa& p = banco.crear();
-        QCOMPARE(p.principal.titulo(), QStringLiteral("ZUL Velquira®"));
-        QCOMPARE(p.principal.panel(2), QStringLiteral("Carta (21,59 x 27,94 Cmts)"));
-        QVERIFY(p.principal.hojaVertical());
-        QCOMPARE(p.principal.panel(3), QStringLiteral("PDF"));
+        QCOMPARE(p.ventana.titulo(), QStringLiteral("ZUL Velquira®"));
+        QCOMPARE(p.ventana.panel(2), QStringLiteral("Carta (21,59 x 27,94 Cmts)"));
+        QVERIFY(p.ventana.hojaVertical());
+        QCOMPARE(p.ventana.panel(3), QStringLiteral("PDF"));
         QCOMPARE(banco.ajustes.texto(Aplicacion::Titulo, "HName", {}), QStringLiteral("Carta"));
         QCOMPARE(banco.ajustes.texto(Aplicacion::Titulo, "HAncho", {}), QStringLiteral("12242"));
         QCOMPARE(banco.ajustes.texto(Aplicacion::Titulo, "HAlto", {}), QStringLiteral("15842"));
@@ -482,9 +482,9 @@ private slots:
         banco.ajustes.escribirTexto(Aplicacion::Producto, "Printer", "");
         banco.impresoras.defecto = "PDF";
         Programa& p = banco.crear();
-        QCOMPARE(p.principal.panel(2), QStringLiteral("A4 (29,70 x 21,00 Cmts)"));
-        QVERIFY(!p.principal.hojaVertical());
-        QCOMPARE(p.principal.panel(3), QStringLiteral("No hay impresora"));
+        QCOMPARE(p.ventana.panel(2), QStringLiteral("A4 (29,70 x 21,00 Cmts)"));
+        QVERIFY(!p.ventana.hojaVertical());
+        QCOMPARE(p.ventana.panel(3), QStringLiteral("No hay impresora"));
     }
 
     void vistaInicial_data() {
@@ -675,7 +675,7 @@ private slots:
             // Left as it was: its boxes, its changes, its place in the list.
             QCOMPARE(p.documento().cuadrosVivos(), cuadros);
             QVERIFY(p.documento().Modificado());
-            QCOMPARE(p.principal.titulo(), QStringLiteral("ZUL Velquira [a.zul]"));
+            QCOMPARE(p.ventana.titulo(), QStringLiteral("ZUL Velquira [a.zul]"));
         }
         if (abierto == u"b")
             QCOMPARE(p.principal.recientes.lista().first(), b);

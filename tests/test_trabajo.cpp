@@ -753,7 +753,7 @@ private slots:
         p.barra().fijarTextoZoom("75");
         p.despachador.ejecutar("BtnNuevo");
         QVERIFY(p.documento().abierto());
-        QCOMPARE(p.principal.titulo(), QStringLiteral("ZUL Velquira [Trabajo1.zul]"));
+        QCOMPARE(p.ventana.titulo(), QStringLiteral("ZUL Velquira [Trabajo1.zul]"));
         QCOMPARE(p.documento().Trabajo().Zoom, 0.75f);
         QVERIFY(p.barra().habilitada("BtnNuevocuadro"));
         QVERIFY(p.barra().habilitada("btnguardcomo"));
@@ -766,7 +766,7 @@ private slots:
         const QString ruta = EscribirTrabajo("dos.zul", 2);
         b.dialogos.rutas = {ruta};
         p.despachador.ejecutar("BtnAbrir");
-        QCOMPARE(p.principal.titulo(), QStringLiteral("ZUL Velquira [dos.zul]"));
+        QCOMPARE(p.ventana.titulo(), QStringLiteral("ZUL Velquira [dos.zul]"));
         QCOMPARE(p.documento().RutaTrabajo(), ruta);
         QCOMPARE(p.documento().cuadrosVivos(), 2);
         // What was just read is the file: nothing to save yet.
@@ -791,7 +791,7 @@ private slots:
         b.mensajes.respuestas = {Respuesta::No};
         p.despachador.ejecutar("BtnCerrarTrabajo");
         QVERIFY(!p.documento().abierto());
-        QCOMPARE(p.principal.titulo(), QStringLiteral("ZUL Velquira"));
+        QCOMPARE(p.ventana.titulo(), QStringLiteral("ZUL Velquira"));
         QVERIFY(!p.barra().habilitada("BtnGuardar"));
         QCOMPARE(p.documento().cuadrosVivos(), 0);
         QVERIFY(p.documento().RutaTrabajo().isEmpty());
@@ -826,7 +826,7 @@ private slots:
         QCOMPARE(b.mensajes.mostrados.size(), 1);
         QCOMPARE(p.documento().Trabajo().HName, QStringLiteral("A4"));
         QCOMPARE(p.documento().Trabajo().HAlto, 16839);
-        QCOMPARE(p.principal.titulo(), QStringLiteral("ZUL Velquira [a4.zul]"));
+        QCOMPARE(p.ventana.titulo(), QStringLiteral("ZUL Velquira [a4.zul]"));
     }
 
     void guardarComoYGuardar() {
@@ -842,7 +842,7 @@ private slots:
         QCOMPARE(b.dialogos.titulos.last(), QStringLiteral("Guardar archivo Velquira"));
         QCOMPARE(b.dialogos.inicios.last(), QStringLiteral("Trabajo1.zul"));
         QCOMPARE(p.documento().RutaTrabajo(), ruta);
-        QCOMPARE(p.principal.titulo(), QStringLiteral("ZUL Velquira [nuevo.zul]"));
+        QCOMPARE(p.ventana.titulo(), QStringLiteral("ZUL Velquira [nuevo.zul]"));
         QVERIFY(!p.documento().Modificado()); // saved, whatever the way
         QVERIFY(QFileInfo::exists(ruta));
 
@@ -917,7 +917,7 @@ private slots:
         QCOMPARE(b.mensajes.mostrados[0].icono, Icono::Critico);
         QVERIFY(!p.documento().abierto());
         QVERIFY(p.documento().RutaTrabajo().isEmpty());
-        QCOMPARE(p.principal.titulo(), QStringLiteral("ZUL Velquira"));
+        QCOMPARE(p.ventana.titulo(), QStringLiteral("ZUL Velquira"));
         QVERIFY(!p.barra().habilitada("BtnGuardar"));
     }
 
@@ -1029,7 +1029,7 @@ private slots:
         p.despachador.ejecutar("BtnAbrir"); // the dialog answers Cancel
         QVERIFY(!p.documento().abierto());
         QVERIFY(!p.barra().habilitada("BtnCerrarTrabajo"));
-        QCOMPARE(p.principal.panel(2), QStringLiteral("Carta (21,59 x 27,94 Cmts)"));
+        QCOMPARE(p.ventana.panel(2), QStringLiteral("Carta (21,59 x 27,94 Cmts)"));
     }
 
     // As a shell passes it (quoted), as the desktop's menu passes it (%f: the
@@ -1073,7 +1073,7 @@ private slots:
         QCOMPARE(p.documento().cuadrosVivos(), 1);
         QCOMPARE(QDir(m_dir.path()).absoluteFilePath(p.documento().RutaTrabajo()), ruta);
         QVERIFY(b.mensajes.mostrados.isEmpty());
-        QTEST(p.principal.titulo(), "titulo");
+        QTEST(p.ventana.titulo(), "titulo");
     }
 
     void salirConCancelarSigueAbierto() {

@@ -1000,7 +1000,7 @@ private slots:
         Programa& p = b.crear();
         p.despachador.ejecutar("BtnNuevo");
         const QHash<QString, QString> antes = b.ajustes.valores();
-        const QString impresora = p.principal.panel(3);
+        const QString impresora = p.ventana.panel(3);
         Opciones opciones(p.documento(), p.preferencias(), p.principal.impresoras(),
                           p.principal.mensajes());
         FrmOpciones d(opciones);
@@ -1037,7 +1037,7 @@ private slots:
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QVERIFY(b.mensajes.mostrados.isEmpty());
         QCOMPARE(b.ajustes.valores(), antes);
-        QCOMPARE(p.principal.panel(3), impresora);
+        QCOMPARE(p.ventana.panel(3), impresora);
 
         // A click on a printer is the operator's choice.
         Opciones otras(p.documento(), p.preferencias(), p.principal.impresoras(),
@@ -1057,7 +1057,7 @@ private slots:
         QCOMPARE(b.ajustes.texto(Aplicacion::Producto, "Printer", {}), QStringLiteral("Chorro"));
         QCOMPARE(b.ajustes.texto(Aplicacion::Producto, "PrinterDefault", {}),
                  QStringLiteral("Verdadero"));
-        QCOMPARE(p.principal.panel(3), QStringLiteral("Chorro"));
+        QCOMPARE(p.ventana.panel(3), QStringLiteral("Chorro"));
     }
 
     // The sheet for new jobs leaves the open job's sheet alone.

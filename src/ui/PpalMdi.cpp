@@ -57,7 +57,7 @@ QStringList Arrastrados(const QMimeData* datos) {
 PpalMdi::PpalMdi(Programa& programa, QWidget* padre) : QMainWindow(padre), m_prog(programa) {
     setObjectName(QStringLiteral("PpalMdi"));
     Principal& p = m_prog.principal;
-    setWindowTitle(p.titulo());
+    setWindowTitle(m_prog.ventana.titulo());
     crearAcciones();
     crearMenus();
     crearBanda();
@@ -70,8 +70,8 @@ PpalMdi::PpalMdi(Programa& programa, QWidget* padre) : QMainWindow(padre), m_pro
     m_centro->addWidget(vacio);
     setCentralWidget(m_centro);
 
-    connect(&p, &Principal::tituloCambiado, this, &QWidget::setWindowTitle);
-    connect(&p, &Principal::panelCambiado, this, &PpalMdi::actualizarPanel);
+    connect(&m_prog.ventana, &EstadoVentana::tituloCambiado, this, &QWidget::setWindowTitle);
+    connect(&m_prog.ventana, &EstadoVentana::panelCambiado, this, &PpalMdi::actualizarPanel);
     connect(&p.documento, &Documento::abiertoCambiado, this, &PpalMdi::editorCambiado);
     connect(&p, &Principal::terminar, this, &PpalMdi::terminar);
     connect(&p.barra, &BarraHerramientas::cambiada, this, &PpalMdi::actualizarAccion);
@@ -407,7 +407,7 @@ void PpalMdi::actualizarAccion(const QString& id) {
 }
 
 void PpalMdi::actualizarPanel(int n) {
-    Principal& p = m_prog.principal;
+    const EstadoVentana& p = m_prog.ventana;
     m_paneles[n - 1]->setText(p.panel(n));
     if (n == 2) {
         m_imagenHoja->setPixmap(ImagenOrientacion(p.hojaVertical(), 16));

@@ -56,8 +56,8 @@ std::vector<EstadoHerramienta> DerivarHerramientas(const SituacionHerramientas& 
     v.push_back({herramienta::BtnPegar, s.abierto && s.pegar});
     v.push_back(Paso(herramienta::BtnDeshacer, QStringLiteral("Deshacer"), s.abierto,
                      s.puedeDeshacer, s.textoDeshacer));
-    v.push_back(Paso(herramienta::BtnRehacer, QStringLiteral("Rehacer"), s.abierto,
-                     s.puedeRehacer, s.textoRehacer));
+    v.push_back(Paso(herramienta::BtnRehacer, QStringLiteral("Rehacer"), s.abierto, s.puedeRehacer,
+                     s.textoRehacer));
     return v;
 }
 

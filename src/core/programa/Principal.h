@@ -1,8 +1,8 @@
-// The main window as the program sees it, without widgets: the open job, the
-// settings, the platform services, the caption, the three status panels and
-// the tools. The widgets follow its signals. Only the program's own commands
-// (core/programa) and the windows see it; the editor, the dialogs and the
-// print run are given the pieces they need.
+// The program's shared pieces, with no behaviour of their own: the open job,
+// the settings, the recent jobs, the tools, the failure policy and the
+// platform services. Only the program's own commands (core/programa) and the
+// windows see it; the editor, the dialogs and the print run are given the
+// pieces they need.
 #pragma once
 
 #include "core/fallas/Fallas.h"
@@ -14,7 +14,6 @@
 #include <QLocale>
 #include <QObject>
 #include <QStringList>
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -73,40 +72,12 @@ public:
     DialogosImpresion& dialogosImpresion() { return m_s.dialogosImpresion; }
     const Servicios& servicios() const { return m_s; }
 
-    // Building the main window: caption, zoom list, stored sheet and printer
-    // in the status bar.
-    void Construir();
-
-    QString titulo() const { return m_titulo; }
-    void fijarTitulo(const QString& t);
-    // Status panels: 1 the pointer's place, 2 the sheet, 3 the printer, 4 the
-    // sheet of the run the editor shows ("Hoja 3 de 250"). Panels 2 and 3
-    // follow the job and the settings.
-    QString panel(int n) const { return m_paneles.at(n - 1); }
-    void fijarPanel(int n, const QString& texto);
-    bool hojaVertical() const { return m_vertical; }
-
-    // The stored sheet into the job (no job is open).
-    void LeerHoja();
-    // A sheet without a name becomes "Carta", stored; then status panel 2.
-    void MostrarHoja();
-    // Fills the sheet with "Carta" and stores it.
-    void PapelPorDefecto();
-
     // The program ends now, without questions.
     void Terminar(int codigo) { emit terminar(codigo); }
 
 signals:
-    void tituloCambiado(const QString& titulo);
-    void panelCambiado(int n);
     void terminar(int codigo);
 
 private:
-    void MostrarImpresora();
-    void MostrarPanelHoja();
-
     Servicios m_s;
-    QString m_titulo;
-    std::array<QString, 4> m_paneles;
-    bool m_vertical = true;
 };

@@ -14,7 +14,9 @@
 #include <QDir>
 
 Programa::Programa(const Servicios& servicios)
-    : principal(servicios), despachador(principal.barra),
+    : principal(servicios),
+      ventana(principal.documento, principal.preferencias, servicios.impresoras),
+      despachador(principal.barra),
       herramientas(principal.barra, principal.documento, servicios.portapapeles),
       ciclo(principal.documento, principal.preferencias, principal.recientes, principal.politica,
             servicios.mensajes, servicios.dialogos, ventanaTrabajo()),
@@ -33,7 +35,7 @@ Programa::Programa(const Servicios& servicios)
         herramientas.Cuadros(h);
     };
     QObject::connect(&editor, &EditorHoja::posicionCambiada, &principal,
-                     [this](const QString& t) { principal.fijarPanel(1, t); });
+                     [this](const QString& t) { ventana.fijarPanel(1, t); });
     QObject::connect(&editor, &EditorHoja::hojaMostradaCambiada, &principal,
                      [this] { MostrarHojaTirada(); });
     // A job opens or closes: its tools follow, the view toggles show the
@@ -45,11 +47,18 @@ Programa::Programa(const Servicios& servicios)
         if (abierto)
             editor.RefrescarVista();
         else
-            principal.fijarPanel(1, {}); // no sheet under the pointer
+            ventana.fijarPanel(1, {}); // no sheet under the pointer
     });
     QObject::connect(&editor, &EditorHoja::vistaCambiada, &principal,
                      [this] { herramientas.Vista(editor.vista()); });
-    principal.Construir();
+    d.limpiar();
+    {
+        BarraHerramientas::Actualizar actualizando(barra());
+        for (int z = 10; z <= 200; z += 5)
+            barra().agregarEntradaZoom(QString::number(z));
+        barra().fijarTextoZoom(QStringLiteral("50"));
+    }
+    ventana.Construir();
     // Before any job: the state after closing one.
     herramientas.Actualizar();
     MostrarHojaTirada();
@@ -63,9 +72,9 @@ Programa::Programa(const Servicios& servicios)
 VentanaTrabajo Programa::ventanaTrabajo() {
     Principal& p = principal;
     VentanaTrabajo v;
-    v.titulo = [&p](const QString& t) { p.fijarTitulo(t); };
-    v.leerHoja = [&p] { p.LeerHoja(); };
-    v.mostrarHoja = [&p] { p.MostrarHoja(); };
+    v.titulo = [this](const QString& t) { ventana.fijarTitulo(t); };
+    v.leerHoja = [this] { ventana.LeerHoja(); };
+    v.mostrarHoja = [this] { ventana.MostrarHoja(); };
     v.aplicarVistaInicial = [this] { editor.AplicarVista(preferencias().vistaInicial()); };
     v.guardarVistas = [this] {
         const VistaEditor& vista = editor.vista();
@@ -230,12 +239,12 @@ void Programa::OrdenesCuadro() {
 
 void Programa::MostrarHojaTirada() {
     if (!documento().abierto()) {
-        principal.fijarPanel(4, {});
+        ventana.fijarPanel(4, {});
         barra().fijarHoja({}, {});
         return;
     }
     const qint32 k = editor.hojaMostrada(), r = editor.hojasTirada();
-    principal.fijarPanel(4, QStringLiteral("Hoja %1 de %2").arg(k).arg(r));
+    ventana.fijarPanel(4, QStringLiteral("Hoja %1 de %2").arg(k).arg(r));
     barra().fijarHoja(QString::number(k), QStringLiteral("de %1").arg(r));
 }
 

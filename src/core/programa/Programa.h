@@ -12,6 +12,7 @@
 #include "core/programa/CicloTrabajo.h"
 #include "core/programa/Despachador.h"
 #include "core/programa/EstadoHerramientas.h"
+#include "core/programa/EstadoVentana.h"
 #include "core/programa/Principal.h"
 
 #include <functional>
@@ -41,6 +42,8 @@ public:
     explicit Programa(const Servicios& servicios);
 
     Principal principal;
+    // The caption and the status bar's panels.
+    EstadoVentana ventana;
     Despachador despachador;
     // Every tool's state, from the job, the selection, the history, the
     // clipboard, the picture and the view aids.
