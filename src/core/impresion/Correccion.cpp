@@ -2,6 +2,7 @@
 
 #include "core/fallas/Fallas.h"
 #include "core/impresion/GeometriaImpresora.h"
+#include "core/impresion/MedicionEscaneo.h"
 #include "core/puertos/Ajustes.h"
 #include "core/puertos/Impresora.h"
 #include "core/trabajo/Valores.h"
@@ -131,7 +132,63 @@ void EscribirDentro(Impresora& imp, const QString& medida, double x, double y, d
 }
 } // namespace
 
-void ImprimirPrueba(Impresora& imp) {
+namespace {
+// Twips of the printer from millimetres of the paper.
+double TwipsDeMm(double mm) {
+    return mm * kTwipsPorPulgada / (10 * kCmPorPulgada);
+}
+
+// A filled disc of radius `r` twips, of the lines every printer draws: chords
+// of the printer's 15-twip line, square-ended, overlapping by half. Each
+// chord is centred on the disc, so the ink's centre is the disc's however the
+// printer renders the ends.
+void Disco(Impresora& imp, double cx, double cy, double r) {
+    constexpr double kMedioTrazo = 7.5;
+    for (double dy = -r + kMedioTrazo; dy <= r - kMedioTrazo + 0.01; dy += kMedioTrazo) {
+        const double medio = std::sqrt(std::max(0.0, r * r - dy * dy)) - kMedioTrazo;
+        imp.dibujarLinea(cx - std::max(0.0, medio), cy + dy, cx + std::max(0.0, medio), cy + dy);
+    }
+}
+
+// The targets a scan of the page is measured on, and a line saying which
+// printer, orientation and day the page is of, low on the page.
+void Dianas(Impresora& imp, double l, double t, const QDateTime& cuando, const QString& nombre) {
+    const PatronPrueba patron = PatronDePagina(PaginaMm(imp));
+    for (const QPointF& c : patron.esquinas)
+        Disco(imp, TwipsDeMm(c.x()) - l, TwipsDeMm(c.y()) - t, TwipsDeMm(PatronPrueba::kRadio));
+    Disco(imp, TwipsDeMm(patron.guia.x()) - l, TwipsDeMm(patron.guia.y()) - t,
+          TwipsDeMm(PatronPrueba::kRadioGuia));
+    FuenteImpresion f;
+    f.nombre = QStringLiteral("Arial");
+    f.puntos = 11;
+    imp.fijarFuente(f);
+    // A printer's name may be long: it is cut to what the page holds.
+    const double x = TwipsDeMm(40) - l, derecha = imp.anchoPagina() - TwipsDeMm(40) - l;
+    QString impresora = nombre.isEmpty() ? imp.nombreDispositivo() : nombre;
+    const auto primera = [&] {
+        return QStringLiteral("Página de prueba de ZUL Velquira para %1").arg(impresora);
+    };
+    while (impresora.size() > 1 && x + imp.anchoTexto(primera()) > derecha)
+        impresora = impresora.left(impresora.size() - 2) + u'…';
+    imp.fijarPosicion(x, TwipsDeMm(patron.pagina.height() - 32) - t);
+    imp.imprimirTexto(primera());
+    imp.fijarPosicion(x, TwipsDeMm(patron.pagina.height() - 32) - t + imp.altoCelda());
+    imp.imprimirTexto(QStringLiteral("Orientación: %1 · %2")
+                          .arg(imp.orientacion() == Orientacion::Vertical
+                                   ? QStringLiteral("Vertical")
+                                   : QStringLiteral("Horizontal"),
+                               cuando.toString(QStringLiteral("dd/MM/yyyy HH:mm"))));
+}
+} // namespace
+
+QSizeF PaginaMm(const Impresora& imp) {
+    const GeometriaDispositivo g = imp.geometria();
+    constexpr double kMmPorPulgada = 10 * kCmPorPulgada;
+    return {g.anchoFisico / g.puntosPorPulgadaX * kMmPorPulgada,
+            g.altoFisico / g.puntosPorPulgadaY * kMmPorPulgada};
+}
+
+void ImprimirPrueba(Impresora& imp, const QDateTime& cuando, const QString& nombre) {
     const double l = TwipsDeCm(MargenIzquierdo(imp));
     const double t = TwipsDeCm(MargenSuperior(imp));
     const double w = imp.anchoPagina();
@@ -157,5 +214,6 @@ void ImprimirPrueba(Impresora& imp) {
     const double derecha = TwipsDeDispositivo(g.anchoImprimible, g.puntosPorPulgadaX);
     EscribirDentro(imp, QStringLiteral("Y = 10 Cm"), w2 + 100, yMarca / 2, derecha);
     EscribirDentro(imp, QStringLiteral("X = 10 Cm"), xMarca / 2, h2 + 100, derecha);
+    Dianas(imp, l, t, cuando, nombre);
     imp.terminarDocumento();
 }

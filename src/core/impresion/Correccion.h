@@ -7,8 +7,10 @@
 #include "core/puertos/Orientacion.h"
 #include "core/trabajo/Unidades.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -40,7 +42,14 @@ bool MigrarAjusteAntiguo(Ajustes& ajustes, const QString& impresora, const QStri
                          bool sinMarcaEsCero = false);
 
 // The test page: two marks that should lie 10 cm from the paper's top and
-// left edges, with their captions. The correction is not applied.
-void ImprimirPrueba(Impresora& imp);
+// left edges, with their captions, for a ruler; the round targets of
+// PatronDePagina for a scan (MedicionEscaneo); and a line naming the
+// printer (`nombre`, else the device's name), the orientation and `cuando`.
+// The correction is not applied.
+void ImprimirPrueba(Impresora& imp, const QDateTime& cuando = QDateTime::currentDateTime(),
+                    const QString& nombre = {});
+// The printer's paper, as oriented, in millimetres: the page the test page's
+// targets are placed on.
+QSizeF PaginaMm(const Impresora& imp);
 
 inline const QString kMarcaAjuste = QStringLiteral("<{ZUL54-091-560202}>");

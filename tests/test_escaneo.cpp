@@ -1,0 +1,389 @@
+// The printer's error measured on scans of its test page. The scans are made
+// here from the test page itself (written as a PDF, or printed to the test
+// CUPS queue), rasterised by pdftoppm and then laid on a scanner's glass with
+// a known printer error: shifted, stretched and turned, the paper askew on a
+// grey lid, blurred and noisy, turned 90 or 180 degrees.
+#include "core/impresion/Correccion.h"
+#include "core/impresion/MedicionEscaneo.h"
+#include "fakes/Externos.h"
+#include "fakes/ImpresoraGrabadora.h"
+#include "platform/ImpresoraPdfPropia.h"
+#include "platform/ImpresoraQt.h"
+#include "platform/LectorImagenesQt.h"
+
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QtMath>
+#include <QtTest>
+#include <numeric>
+#include <random>
+
+using namespace externos;
+
+namespace {
+// A4 in twips, as the program's sheets measure it.
+constexpr qint32 kAncho = 11906, kAlto = 16838;
+
+// The printer's error and the scanner's circumstances of one synthetic scan.
+struct Escena {
+    int ppp = 300;
+    QPointF desplazamiento; // mm at the page's centre
+    double escalaX = 1, escalaY = 1;
+    double giro = 0;   // degrees, clockwise
+    double vidrio = 0; // the paper askew on the glass, degrees
+    int vuelta = 0;    // the whole scan turned, degrees
+    bool desenfoque = false;
+    double ruido = 0; // standard deviation of the gray levels
+    int fondo = 110;  // the lid behind the paper
+};
+} // namespace
+Q_DECLARE_METATYPE(Escena)
+
+namespace {
+// The affine map from the page's pixels to the paper's pixels of `e`.
+QTransform Error(const Escena& e, QSizeF paginaMm) {
+    const double porMm = e.ppp / 25.4;
+    const double g = qDegreesToRadians(e.giro);
+    const double a00 = e.escalaX * std::cos(g), a01 = -e.escalaY * std::sin(g);
+    const double a10 = e.escalaX * std::sin(g), a11 = e.escalaY * std::cos(g);
+    const QPointF c(paginaMm.width() / 2 * porMm, paginaMm.height() / 2 * porMm);
+    const QPointF t = c + e.desplazamiento * porMm -
+                      QPointF(a00 * c.x() + a01 * c.y(), a10 * c.x() + a11 * c.y());
+    return QTransform(a00, a10, a01, a11, t.x(), t.y());
+}
+
+void Desenfocar(QImage& g) {
+    const QImage o = g.copy();
+    for (int y = 1; y < g.height() - 1; ++y) {
+        uchar* d = g.scanLine(y);
+        for (int x = 1; x < g.width() - 1; ++x) {
+            int s = 0;
+            for (int j = -1; j <= 1; ++j)
+                for (int i = -1; i <= 1; ++i)
+                    s += o.constScanLine(y + j)[x + i];
+            d[x] = uchar(s / 9);
+        }
+    }
+}
+
+// The scan of `pagina` (the test page at e.ppp) as `e` says.
+QImage Escanear(const QImage& pagina, QSizeF paginaMm, const Escena& e) {
+    const double porMm = e.ppp / 25.4;
+    const QSizeF papel = paginaMm * porMm;
+    const double borde = 12 * porMm;
+    QImage lienzo(int(papel.width() + 2 * borde), int(papel.height() + 2 * borde),
+                  QImage::Format_RGB32);
+    lienzo.fill(QColor(e.fondo, e.fondo, e.fondo));
+    QTransform vidrio;
+    vidrio.translate(borde + papel.width() / 2, borde + papel.height() / 2);
+    vidrio.rotate(e.vidrio);
+    vidrio.translate(-papel.width() / 2, -papel.height() / 2);
+    {
+        QPainter p(&lienzo);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setTransform(vidrio);
+        const QRectF hoja(QPointF(0, 0), papel);
+        p.fillRect(hoja, QColor(242, 242, 242));
+        p.setClipRect(hoja);
+        p.setTransform(Error(e, paginaMm) * vidrio);
+        p.setCompositionMode(QPainter::CompositionMode_Multiply);
+        p.drawImage(0, 0, pagina);
+    }
+    QImage g = lienzo.convertToFormat(QImage::Format_Grayscale8);
+    if (e.desenfoque)
+        Desenfocar(g);
+    if (e.ruido > 0) {
+        std::mt19937 azar(12345);
+        std::normal_distribution<double> n(0, e.ruido);
+        for (int y = 0; y < g.height(); ++y) {
+            uchar* l = g.scanLine(y);
+            for (int x = 0; x < g.width(); ++x)
+                l[x] = uchar(std::clamp(l[x] + n(azar), 0.0, 255.0));
+        }
+    }
+    if (e.vuelta != 0)
+        g = g.transformed(QTransform().rotate(e.vuelta));
+    g.setDotsPerMeterX(qRound(e.ppp / 0.0254));
+    g.setDotsPerMeterY(qRound(e.ppp / 0.0254));
+    return g;
+}
+
+QImage Rasterizar(const QString& pdf, int ppp, const QString& carpeta) {
+    const QString base = carpeta + QStringLiteral("/pagina%1").arg(ppp);
+    Ejecutar("pdftoppm", {"-r", QString::number(ppp), "-gray", "-singlefile", "-png", pdf, base});
+    return QImage(base + ".png").convertToFormat(QImage::Format_RGB32);
+}
+
+// A scan kept as a PDF, the way scanners write them: the picture on a page
+// of its size.
+void GuardarPdf(const QImage& entera, const QString& ruta, int ppp) {
+    // A page a whole number of points wide and high (what QPageSize keeps).
+    const int paso = ppp % 72 == 0 ? ppp / 72 : ppp / std::gcd(ppp, 72);
+    const QImage img =
+        entera.copy(0, 0, entera.width() / paso * paso, entera.height() / paso * paso);
+    QPdfWriter w(ruta);
+    w.setResolution(ppp);
+    w.setPageSize(QPageSize(QSizeF(img.width() * 25.4 / ppp, img.height() * 25.4 / ppp),
+                            QPageSize::Millimeter));
+    w.setPageMargins({});
+    QPainter p(&w);
+    p.drawImage(QRectF(0, 0, w.width(), w.height()), img);
+}
+} // namespace
+
+class PruebaEscaneo : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_pdf; // the test page written as a PDF
+    QSizeF m_pagina;
+    QHash<int, QImage> m_rasters;
+
+    const QImage& Raster(int ppp) {
+        if (!m_rasters.contains(ppp))
+            m_rasters.insert(ppp, Rasterizar(m_pdf, ppp, m_dir.path()));
+        return m_rasters[ppp];
+    }
+
+    Medicion Medir(const QImage& scan, double ppp) {
+        return MedirEscaneo(scan, PatronDePagina(m_pagina), ppp);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        QImageReader::setAllocationLimit(1024); // the 600 dpi page, in colour to be drawn on
+        m_pdf = m_dir.filePath("prueba.pdf");
+        ImpresoraPdfPropia imp(m_pdf, kAncho, kAlto);
+        m_pagina = PaginaMm(imp);
+        ImprimirPrueba(imp, QDateTime(QDate(2026, 12, 13), QTime(10, 30)));
+        QVERIFY(QFileInfo(m_pdf).size() > 0);
+    }
+
+    // The targets are where the pattern puts them on the paper, whatever the
+    // printable area's corner, and the page names printer, orientation and day.
+    void paginaConDianas() {
+        ImpresoraGrabadora imp(QStringLiteral("Laser"));
+        imp.geo.desplazamientoX = 600 * 0.5 / 2.54; // 0.5 cm
+        imp.geo.desplazamientoY = 600 * 0.3 / 2.54;
+        ImprimirPrueba(imp, QDateTime(QDate(2026, 12, 13), QTime(10, 30)));
+        const PatronPrueba patron = PatronDePagina(PaginaMm(imp));
+        const double aTwips = 1440 / 25.4;
+        for (const QPointF& c : patron.centros()) {
+            // The chords through the centre of each disc, in printer twips.
+            const double x = c.x() * aTwips - 283.5, y = c.y() * aTwips - 170.1;
+            int cuerdas = 0;
+            double izquierda = 1e9, derecha = -1e9;
+            for (const auto& l : imp.de("linea"))
+                if (qAbs((l.x + l.x2) / 2 - x) < 0.01 && qAbs(l.y - y) < 20 && l.y == l.y2) {
+                    ++cuerdas;
+                    izquierda = std::min(izquierda, l.x), derecha = std::max(derecha, l.x2);
+                }
+            QVERIFY2(cuerdas > 0, qPrintable(QStringLiteral("%1,%2").arg(c.x()).arg(c.y())));
+            QVERIFY(derecha - izquierda > 1.5 * aTwips);
+        }
+        const auto textos = imp.de("texto");
+        QCOMPARE(textos.value(textos.size() - 2).texto,
+                 QStringLiteral("Página de prueba de ZUL Velquira para Laser"));
+        QCOMPARE(textos.last().texto, QStringLiteral("Orientación: Vertical · 13/12/2026 10:30"));
+        // A long name is cut to the page.
+        ImpresoraGrabadora larga(QString(200, u'L'));
+        ImprimirPrueba(larga);
+        const auto nombre = larga.de("texto").value(larga.de("texto").size() - 2);
+        QVERIFY(nombre.texto.endsWith(u'…'));
+        QVERIFY(nombre.x + larga.anchoTexto(nombre.texto) <= larga.anchoPagina());
+    }
+
+    void medida_data() {
+        QTest::addColumn<Escena>("e");
+        const auto fila = [](const char* nombre, Escena e) { QTest::newRow(nombre) << e; };
+        fila("sin error 300", {});
+        fila("desplazada 200", {200, {1.52, -0.84}});
+        fila("desplazada 600", {600, {-2.3, 1.1}, 1, 1, 0, 0.4});
+        fila("escala +0,5 %", {300, {0.4, 0.2}, 1.005, 1.005});
+        fila("escala -0,5 % y 0,2 %", {300, {}, 0.995, 1.002});
+        fila("girada 1°", {300, {0.7, -0.3}, 1, 1, 1.0});
+        fila("girada -0,6° hoja torcida", {300, {}, 1.003, 0.998, -0.6, 0.8});
+        fila("vuelta 90", {300, {1.0, 0.5}, 1.002, 1, 0.3, 0, 90});
+        fila("vuelta 180", {300, {-0.8, 1.3}, 1, 1.004, -0.2, -0.5, 180});
+        fila("vuelta 270 200 ppp", {200, {0.3, 0.3}, 0.997, 1, 0.1, 0.3, 270});
+        fila("borrosa y ruidosa", {300, {1.2, -0.6}, 1.002, 0.999, 0.15, 0.6, 0, true, 8});
+        fila("600 ppp borrosa", {600, {0.25, 0.75}, 0.996, 1.004, -0.4, 0.2, 0, true, 5});
+        fila("fondo claro", {300, {0.5, 0.5}, 1, 1, 0, 0.3, 0, true, 4, 190});
+    }
+
+    void medida() {
+        QFETCH(Escena, e);
+        const QImage scan = Escanear(Raster(e.ppp), m_pagina, e);
+        const Medicion m = Medir(scan, e.ppp);
+        QVERIFY2(m.medida, qPrintable(m.error));
+        const QString dicho = LineasMedicion(m, QLocale(QLocale::Spanish)).join(u' ');
+        QVERIFY2(qAbs(m.desplazamiento.x() - e.desplazamiento.x()) <= 0.1, qPrintable(dicho));
+        QVERIFY2(qAbs(m.desplazamiento.y() - e.desplazamiento.y()) <= 0.1, qPrintable(dicho));
+        QVERIFY2(qAbs(m.escalaX - e.escalaX) <= 0.0005, qPrintable(dicho));
+        QVERIFY2(qAbs(m.escalaY - e.escalaY) <= 0.0005, qPrintable(dicho));
+        QVERIFY2(qAbs(m.giro - e.giro) <= 0.05, qPrintable(dicho));
+        QCOMPARE(m.vuelta, e.vuelta);
+        QCOMPARE(m.ppp, double(e.ppp));
+    }
+
+    // The scan read from a file the way the program reads it: the
+    // resolution from the file, PDF rendered from its page.
+    void formatos_data() {
+        QTest::addColumn<QString>("formato");
+        QTest::newRow("png") << "png";
+        QTest::newRow("jpeg") << "jpg";
+        QTest::newRow("tiff") << "tif";
+        QTest::newRow("pdf") << "pdf";
+    }
+
+    void formatos() {
+        QFETCH(QString, formato);
+        const Escena e{300, {1.52, -0.84}, 1.0021, 0.9996, 0.12, 0.4};
+        const QImage scan = Escanear(Raster(300), m_pagina, e);
+        const QString ruta = m_dir.filePath("escaneo." + formato);
+        if (formato == u"pdf") {
+            GuardarPdf(scan, ruta, 300);
+        } else {
+            if (formato == u"tif" && !QImageWriter::supportedImageFormats().contains("tiff"))
+                QSKIP("Qt no tiene aquí el lector de TIFF (qt6-image-formats-plugins)");
+            QVERIFY(scan.save(ruta, nullptr, 92));
+        }
+        QString error;
+        const QImage leida = LectorImagenesQt().leer(ruta, 12000, &error);
+        QVERIFY2(!leida.isNull(), qPrintable(error));
+        const Medicion m = Medir(leida, PppDeImagen(leida));
+        QVERIFY2(m.medida, qPrintable(m.error));
+        QVERIFY(qAbs(m.desplazamiento.x() - 1.52) <= 0.1);
+        QVERIFY(qAbs(m.desplazamiento.y() + 0.84) <= 0.1);
+        QVERIFY(qAbs(m.escalaX - 1.0021) <= 0.0005);
+        QVERIFY(qAbs(m.escalaY - 0.9996) <= 0.0005);
+        QVERIFY(qAbs(m.giro - 0.12) <= 0.05);
+    }
+
+    // The page the test CUPS queue prints: measured as it comes, the
+    // printer's correction is none.
+    void colaDePrueba() {
+        const QString cola = qEnvironmentVariable("VELQUIRA_COLA");
+        const QDir salida(qEnvironmentVariable("VELQUIRA_COLA_DIR"));
+        if (cola.isEmpty())
+            QSKIP("sin impresora de prueba (./test.sh la crea)");
+        const QStringList antes = salida.entryList({"*.pdf"}, QDir::Files);
+        QSizeF pagina;
+        {
+            ImpresoraQt imp(cola);
+            imp.fijarOrientacion(Orientacion::Vertical);
+            pagina = PaginaMm(imp);
+            ImprimirPrueba(imp);
+        }
+        QString impreso;
+        for (int i = 0; i < 600 && impreso.isEmpty(); ++i) {
+            QTest::qWait(200);
+            for (const QString& n : salida.entryList({"*.pdf"}, QDir::Files))
+                if (!antes.contains(n) && Correr("pdfinfo", {salida.filePath(n)}) == 0)
+                    impreso = salida.filePath(n);
+        }
+        QVERIFY2(!impreso.isEmpty(), "CUPS no produjo el PDF");
+        const QImage raster = Rasterizar(impreso, 300, m_dir.path());
+        const Escena e{300, {}, 1, 1, 0, 0.5};
+        const Medicion m = MedirEscaneo(Escanear(raster, pagina, e), PatronDePagina(pagina), 300);
+        QVERIFY2(m.medida, qPrintable(m.error));
+        const QString dicho = LineasMedicion(m, QLocale(QLocale::Spanish)).join(u' ');
+        QVERIFY2(qAbs(m.desplazamiento.x()) <= 0.1 && qAbs(m.desplazamiento.y()) <= 0.1,
+                 qPrintable(dicho));
+        QVERIFY2(qAbs(m.escalaX - 1) <= 0.0005 && qAbs(m.escalaY - 1) <= 0.0005, qPrintable(dicho));
+    }
+
+    void malas_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("dice");
+        QTest::newRow("en blanco") << "blanco"
+                                   << "No se encontraron en el escaneo las cinco marcas";
+        QTest::newRow("otra cosa") << "otra"
+                                   << "No se encontraron en el escaneo las cinco marcas";
+        QTest::newRow("72 ppp") << "72"
+                                << "El escaneo tiene 72 ppp";
+        QTest::newRow("media hoja") << "media"
+                                    << "(se vieron 3): puede que falte un trozo";
+        QTest::newRow("sin borde") << "sinborde"
+                                   << "No se ve el borde";
+        QTest::newRow("otro papel") << "carta"
+                                    << "No se encontraron en el escaneo las cinco marcas";
+        QTest::newRow("vacía") << "vacia"
+                               << "El escaneo está vacío.";
+    }
+
+    void malas() {
+        QFETCH(QString, caso);
+        QFETCH(QString, dice);
+        const Escena e{300, {0.5, 0.5}, 1, 1, 0, 0.3};
+        QImage scan;
+        double ppp = 300;
+        PatronPrueba patron = PatronDePagina(m_pagina);
+        if (caso == u"blanco") {
+            scan = QImage(2480, 3508, QImage::Format_Grayscale8);
+            scan.fill(240);
+        } else if (caso == u"otra") {
+            scan = QImage(2480, 3508, QImage::Format_RGB32);
+            scan.fill(Qt::white);
+            QPainter p(&scan);
+            std::mt19937 azar(7);
+            for (int i = 0; i < 300; ++i) {
+                p.setBrush(QColor::fromHsv(int(azar() % 360), 200, int(azar() % 200)));
+                p.drawRect(int(azar() % 2400), int(azar() % 3400), int(azar() % 300) + 5,
+                           int(azar() % 300) + 5);
+            }
+        } else if (caso == u"72") {
+            const QImage entera = Escanear(Raster(300), m_pagina, e);
+            scan = entera.scaled(entera.size() * 72 / 300, Qt::IgnoreAspectRatio,
+                                 Qt::SmoothTransformation);
+            ppp = 72;
+        } else if (caso == u"media") {
+            const QImage entera = Escanear(Raster(300), m_pagina, e);
+            scan = entera.copy(0, 0, entera.width(), entera.height() / 2);
+        } else if (caso == u"sinborde") {
+            Escena blanca = e;
+            blanca.fondo = 242;
+            scan = Escanear(Raster(300), m_pagina, blanca);
+        } else if (caso == u"carta") {
+            scan = Escanear(Raster(300), m_pagina, e);
+            patron = PatronDePagina(QSizeF(215.9, 279.4));
+        }
+        const Medicion m = MedirEscaneo(scan, patron, ppp);
+        QVERIFY(!m.medida);
+        QVERIFY2(m.error.contains(dice), qPrintable(m.error));
+    }
+
+    void lineas() {
+        Medicion m;
+        m.desplazamiento = QPointF(1.5249, -0.8351);
+        m.escalaX = 1.0021;
+        m.escalaY = 0.99962;
+        m.giro = 0.1249;
+        QCOMPARE(LineasMedicion(m, QLocale(QLocale::Spanish)),
+                 QStringList({QStringLiteral("Desplazamiento: X +1,52 mm, Y \u22120,84 mm."),
+                              QStringLiteral("Escala: 100,21 % horizontal, 99,96 % vertical."),
+                              QStringLiteral("Giro: 0,12°.")}));
+        m.giro = -0.004;
+        m.desplazamiento = QPointF(-0.001, 0);
+        QCOMPARE(LineasMedicion(m, QLocale(QLocale::Spanish)).value(0),
+                 QStringLiteral("Desplazamiento: X +0,00 mm, Y +0,00 mm."));
+        QCOMPARE(LineasMedicion(m, QLocale(QLocale::Spanish)).value(2),
+                 QStringLiteral("Giro: 0,00°."));
+        // 0,3 % on a 29,7 cm sheet: past what the offset absorbs, said with its cost.
+        m.trasDesplazamiento = 0.45;
+        QCOMPARE(AvisoEscala(m, QLocale(QLocale::Spanish)),
+                 QStringLiteral("La escala y el giro de esta impresora no se corrigen con el "
+                                "desplazamiento: aun corregido, en la esquina más alejada de la "
+                                "hoja una marca queda a 0,45 mm de su sitio."));
+        m.trasDesplazamiento = 0.29;
+        QVERIFY(AvisoEscala(m, QLocale(QLocale::Spanish)).isEmpty());
+    }
+};
+
+QTEST_MAIN(PruebaEscaneo)
+#include "test_escaneo.moc"
