@@ -3,6 +3,7 @@
 // CUPS queue), rasterised by pdftoppm and then laid on a scanner's glass with
 // a known printer error: shifted, stretched and turned, the paper askew on a
 // grey lid, blurred and noisy, turned 90 or 180 degrees.
+#include "cli/Opciones.h"
 #include "core/impresion/Correccion.h"
 #include "core/impresion/MedicionEscaneo.h"
 #include "fakes/Externos.h"
@@ -132,6 +133,43 @@ void GuardarPdf(const QImage& entera, const QString& ruta, int ppp) {
     w.setPageMargins({});
     QPainter p(&w);
     p.drawImage(QRectF(0, 0, w.width(), w.height()), img);
+}
+struct Resultado {
+    int codigo = -1;
+    QString salida;
+    QString errores;
+};
+
+// velquira-cli with its settings in `carpeta`, in Spanish.
+Resultado Cli(const QString& carpeta, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = EntornoCli(carpeta, carpeta + "/tiradas");
+    env.insert("LC_ALL", "es_ES.UTF-8");
+    p.setProcessEnvironment(env);
+    p.start(VELQUIRA_CLI, args);
+    if (!p.waitForFinished(60000))
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The settings file velquira-cli keeps in `carpeta`, as text.
+QString AjustesGuardados(const QString& carpeta) {
+    QFile f(carpeta + QStringLiteral("/ajustes/ZUL Velquira®.ini"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The number after `antes` in `texto` (a Spanish decimal comma, a minus sign).
+double Numero(const QString& texto, const QString& antes) {
+    const qsizetype i = texto.indexOf(antes);
+    if (i < 0)
+        return qQNaN();
+    QString n = texto.mid(i + antes.size()).section(u' ', 0, 0);
+    n.replace(u'\u2212', u'-').replace(u',', u'.').remove(u'%').remove(u'°').remove(u'"');
+    n = n.section(u'\n', 0, 0);
+    while (n.endsWith(u'.'))
+        n.chop(1);
+    return n.toDouble();
 }
 } // namespace
 
@@ -356,6 +394,116 @@ private slots:
         const Medicion m = MedirEscaneo(scan, patron, ppp);
         QVERIFY(!m.medida);
         QVERIFY2(m.error.contains(dice), qPrintable(m.error));
+    }
+
+    // The batch tool: the test page written for the queue's paper, a scan of
+    // it measured, and the correction stored only when asked.
+    void lineaDeOrdenes() {
+        const QString cola = qEnvironmentVariable("VELQUIRA_COLA");
+        if (cola.isEmpty())
+            QSKIP("sin impresora de prueba (./test.sh la crea)");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("prueba.pdf");
+        Resultado r = Cli(dir.path(), {"prueba-ajuste", "--impresora", cola, "--pdf", pdf});
+        QVERIFY2(r.codigo == 0, qPrintable(r.errores));
+        QVERIFY(r.salida.contains(cola));
+        const Escena e{300, {1.52, -0.84}, 1.003, 1, 0.12, 0.3};
+        QSizeF pagina;
+        {
+            ImpresoraQt imp(cola);
+            imp.fijarOrientacion(Orientacion::Vertical);
+            pagina = PaginaMm(imp);
+        }
+        const QString png = dir.filePath("escaneo.png");
+        QVERIFY(Escanear(Rasterizar(pdf, 300, dir.path()), pagina, e).save(png));
+        r = Cli(dir.path(), {"calibrar", "--escaneo", png, "--impresora", cola});
+        QVERIFY2(r.codigo == 0, qPrintable(r.errores));
+        const QStringList lineas = r.salida.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lineas.size(), 4); // the three, and what the offset cannot absorb
+        QVERIFY(lineas[0].startsWith(u"Desplazamiento: X +1,5"));
+        QVERIFY(qAbs(Numero(lineas[0], "X ") - 1.52) <= 0.1);
+        QVERIFY(qAbs(Numero(lineas[0], "Y ") + 0.84) <= 0.1);
+        QVERIFY(qAbs(Numero(lineas[1], "Escala: ") - 100.3) <= 0.05);
+        QVERIFY(qAbs(Numero(lineas[2], "Giro: ") - 0.12) <= 0.05);
+        QVERIFY(lineas[3].contains(u"en la esquina más alejada"));
+        QVERIFY(!AjustesGuardados(dir.path()).contains(u"Xx="));
+        r = Cli(dir.path(), {"calibrar", "--escaneo", png, "--impresora", cola, "--guardar"});
+        QCOMPARE(r.codigo, 0);
+        QVERIFY(r.salida.endsWith(QStringLiteral("Corrección guardada para %1 (orientación "
+                                                 "vertical).\n")
+                                      .arg(cola)));
+        const QString guardado = AjustesGuardados(dir.path());
+        QVERIFY2(qAbs(Numero(guardado, "Xx=") - 1.52 * 56.7) <= 0.1 * 56.7, qPrintable(guardado));
+        QVERIFY(qAbs(Numero(guardado, "Yx=") + 0.84 * 56.7) <= 0.1 * 56.7);
+        QVERIFY(!guardado.contains(u"Escala"));
+        r = Cli(dir.path(),
+                {"calibrar", "--escaneo", png, "--impresora", cola, "--guardar", "--escala"});
+        QCOMPARE(r.codigo, 0);
+        QVERIFY(qAbs(Numero(AjustesGuardados(dir.path()), "EscalaXx=") - 100.3) <= 0.05);
+        // A blank page: nothing found (3), nothing stored.
+        const QString blanca = dir.filePath("blanca.png");
+        QImage vacia(2480, 3508, QImage::Format_Grayscale8);
+        vacia.fill(235);
+        QVERIFY(vacia.save(blanca));
+        const QString antes = AjustesGuardados(dir.path());
+        r = Cli(dir.path(), {"calibrar", "--escaneo", blanca, "--impresora", cola, "--guardar"});
+        QCOMPARE(r.codigo, 3);
+        QVERIFY(r.salida.isEmpty());
+        QVERIFY(r.errores.startsWith(u"No se encontraron en el escaneo las cinco marcas"));
+        QCOMPARE(AjustesGuardados(dir.path()), antes);
+        r = Cli(dir.path(), {"calibrar", "--escaneo", dir.filePath("no-existe.png")});
+        QCOMPARE(r.codigo, 1);
+        QVERIFY(r.errores.startsWith(u"No se encuentra la imagen"));
+    }
+
+    void ordenesMalEscritas_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("sin escaneo")
+            << QStringList{"calibrar", "--guardar"}
+            << "Falta el escaneo de la página de prueba: --escaneo ARCHIVO.";
+        QTest::newRow("escaneo vacío")
+            << QStringList{"calibrar", "--escaneo"} << "Falta el archivo después de --escaneo.";
+        QTest::newRow("orientación") << QStringList{"prueba-ajuste", "--orientacion", "diagonal"}
+                                     << "--orientacion es vertical u horizontal.";
+        QTest::newRow("escala sin guardar")
+            << QStringList{"calibrar", "--escaneo", "a.png", "--escala"}
+            << "--escala acompaña a --guardar.";
+        QTest::newRow("resolución")
+            << QStringList{"calibrar", "--escaneo", "a.png", "--resolucion", "mucha"}
+            << "--resolucion necesita los puntos por pulgada del "
+               "escaneo, de 50 a 4800.";
+        QTest::newRow("guardar en prueba")
+            << QStringList{"prueba-ajuste", "--guardar"} << "Argumento no válido: --guardar";
+        QTest::newRow("sobra") << QStringList{"calibrar", "--escaneo", "a.png", "b.png"}
+                               << "Sobran argumentos.";
+    }
+
+    void ordenesMalEscritas() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, error);
+        QString dicho;
+        QVERIFY(!cli::Analizar(args, dicho));
+        QCOMPARE(dicho, error);
+        QTemporaryDir dir;
+        QCOMPARE(Cli(dir.path(), args).codigo, 2);
+    }
+
+    void ordenesBienEscritas() {
+        QString error;
+        const auto o =
+            cli::Analizar({"calibrar", "--escaneo=a.pdf", "--impresora", "Laser", "--orientacion",
+                           "horizontal", "--guardar", "--escala", "--resolucion", "300"},
+                          error);
+        QVERIFY2(o, qPrintable(error));
+        QCOMPARE(o->escaneo, QStringLiteral("a.pdf"));
+        QCOMPARE(o->impresora, QStringLiteral("Laser"));
+        QCOMPARE(o->orientacion, QStringLiteral("horizontal"));
+        QCOMPARE(o->resolucion, QStringLiteral("300"));
+        QVERIFY(o->guardar && o->escala);
+        const auto p = cli::Analizar({"prueba-ajuste", "--pdf", "p.pdf"}, error);
+        QVERIFY2(p, qPrintable(error));
+        QCOMPARE(p->salida, QStringLiteral("p.pdf"));
     }
 
     void lineas() {

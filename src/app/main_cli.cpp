@@ -7,6 +7,7 @@
 #include "platform/AjustesQt.h"
 #include "platform/Fuentes.h"
 #include "platform/ImpresoraQt.h"
+#include "platform/LectorImagenesQt.h"
 #include "platform/PrensaCups.h"
 
 #include <QGuiApplication>
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
                          [] { return g_interrumpido != 0; },
                          RegistroTiradas::CarpetaPorDefecto(),
                          &prensa};
+    LectorImagenesQt imagenes;
+    entorno.imagenes = &imagenes;
     if (argumentos.value(0) == u"pdf" || argumentos.value(0) == u"imprimir")
         VigilarInterrupcion();
     return cli::Ejecutar(argumentos, entorno, stdout, stderr);

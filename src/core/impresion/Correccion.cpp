@@ -50,6 +50,57 @@ QString GenerarIniPrinter(Ajustes& a, const QString& impresora, Orientacion orie
     return error;
 }
 
+namespace {
+QString ClaveEscala(bool x, Orientacion o) {
+    QString clave = QStringLiteral("Escala");
+    clave += x ? u'X' : u'Y';
+    clave += o == Orientacion::Vertical ? u'x' : u'y';
+    return clave;
+}
+} // namespace
+
+QPointF LeerEscala(const Ajustes& a, const QString& impresora, Orientacion orientacion) {
+    QPointF escala(1, 1);
+    for (const bool x : {true, false}) {
+        const QString clave = ClaveEscala(x, orientacion);
+        const auto t = a.leer(Aplicacion::Titulo, impresora, clave);
+        const double v = t ? LeerNumero(*t).value_or(100) / 100 : 1;
+        if (!(std::fabs(v - 1) <= kMaxEscala))
+            throw Falla{CodigoFalla::Desbordamiento,
+                        QStringLiteral("Los ajustes están dañados: la escala %1 = %2 de la "
+                                       "impresora %3 no está entre 97 y 103 %. Vuelva a medirla "
+                                       "con «Ajustar impresión».")
+                            .arg(clave, t->left(40), impresora)};
+        (x ? escala.rx() : escala.ry()) = v;
+    }
+    return escala;
+}
+
+QString GuardarEscala(Ajustes& a, const QString& impresora, Orientacion orientacion, double x,
+                      double y, const QLocale& idioma) {
+    QString error;
+    for (const bool eje : {true, false})
+        if (!a.escribir(Aplicacion::Titulo, impresora, ClaveEscala(eje, orientacion),
+                        FormatoGeneral((eje ? x : y) * 100, idioma)) &&
+            error.isEmpty())
+            error = a.errorEscritura();
+    return error;
+}
+
+QString GuardarMedicion(Ajustes& a, const QString& impresora, Orientacion orientacion,
+                        const Medicion& m, bool escala, const QLocale& idioma) {
+    // Millimetres to twips as the typed correction takes them.
+    const double x = m.desplazamiento.x() * kTwipsPorCm / 10;
+    const double y = m.desplazamiento.y() * kTwipsPorCm / 10;
+    QString error = GenerarIniPrinter(a, impresora, orientacion, x, static_cast<float>(y), idioma);
+    if (escala) {
+        const QString e = GuardarEscala(a, impresora, orientacion, m.escalaX, m.escalaY, idioma);
+        if (error.isEmpty())
+            error = e;
+    }
+    return error;
+}
+
 QString RutaAjusteAntiguo(const QStringList& carpetas, const QString& impresora) {
     if (impresora.isEmpty() || impresora.contains(u'/') || impresora.contains(u'\\'))
         return {};

@@ -17,6 +17,7 @@
 class Ajustes;
 class Impresora;
 class PoliticaFallas;
+struct Medicion;
 
 // A correction measures how far a printer misses; past 5 cm either way it is
 // no printer's error but a damaged setting, and would print everything off
@@ -30,6 +31,23 @@ QPointF LeerCorreccion(const Ajustes& ajustes, const QString& impresora, Orienta
 // the program closes); empty when stored.
 QString GenerarIniPrinter(Ajustes& ajustes, const QString& impresora, Orientacion orientacion,
                           double x, float y, const QLocale& idioma = QLocale());
+
+// The printer's stretch, accepted from a measured scan: what it makes of a
+// length (1.0021 prints 100 mm as 100.21 mm) across and down the page, per
+// orientation; 1 and 1 when none was accepted. Kept in keys of the program's
+// own beside the legacy ones, in percent: "EscalaXx"/"EscalaYx" (portrait),
+// "EscalaXy"/"EscalaYy". Throws Falla for a stored value past kMaxEscala.
+inline constexpr double kMaxEscala = 0.03; // 3 % either way
+QPointF LeerEscala(const Ajustes& ajustes, const QString& impresora, Orientacion orientacion);
+// Why the stretch could not be stored for the next start; empty when stored.
+QString GuardarEscala(Ajustes& ajustes, const QString& impresora, Orientacion orientacion, double x,
+                      double y, const QLocale& idioma = QLocale());
+
+// A measured scan accepted for `impresora` in `orientacion`: its shift
+// stored as the correction (the keys a typed one goes to) and, with
+// `escala`, its stretch too. Why it could not be stored; empty when stored.
+QString GuardarMedicion(Ajustes& ajustes, const QString& impresora, Orientacion orientacion,
+                        const Medicion& medicion, bool escala, const QLocale& idioma = QLocale());
 
 // The legacy file of `impresora` in the first of `carpetas` that holds one.
 QString RutaAjusteAntiguo(const QStringList& carpetas, const QString& impresora);

@@ -68,6 +68,10 @@ QStringList LineasMedicion(const Medicion& m, const QLocale& idioma);
 inline constexpr double kToleranciaDesplazamiento = 0.3; // mm
 QString AvisoEscala(const Medicion& m, const QLocale& idioma);
 
+// A scan is read at most this many pixels a side (an A4 page at 1000 dpi); a
+// larger one is reduced, and its resolution with it.
+inline constexpr int kMaxLadoEscaneo = 12000;
+
 // The resolution a picture file says, in dots per inch; 0 when it says none
 // (Qt's own default for a file without one).
 double PppDeImagen(const QImage& imagen);
