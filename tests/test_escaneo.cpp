@@ -6,14 +6,26 @@
 #include "cli/Opciones.h"
 #include "core/impresion/Correccion.h"
 #include "core/impresion/MedicionEscaneo.h"
+#include "core/impresion/Tirada.h"
+#include "core/puertos/Ajustes.h"
+#include "core/trabajo/Trabajo.h"
+#include "core/trabajo/Valores.h"
 #include "fakes/Externos.h"
+#include "fakes/Fakes.h"
 #include "fakes/ImpresoraGrabadora.h"
+#include "platform/EscanerSane.h"
 #include "platform/ImpresoraPdfPropia.h"
 #include "platform/ImpresoraQt.h"
 #include "platform/LectorImagenesQt.h"
+#include "ui/FrmSetup.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -134,6 +146,103 @@ void GuardarPdf(const QImage& entera, const QString& ruta, int ppp) {
     QPainter p(&w);
     p.drawImage(QRectF(0, 0, w.width(), w.height()), img);
 }
+// A printer that misses as real ones do: all it draws lands shifted by
+// `desplazamiento` (twips, at the paper's centre) and stretched about that
+// centre. The sheet's own printer, a PDF, does not miss.
+class ImpresoraTorcida : public Impresora {
+public:
+    ImpresoraTorcida(std::unique_ptr<Impresora> hoja, QPointF desplazamiento, double sx, double sy)
+        : m_hoja(std::move(hoja)), m_d(desplazamiento), m_sx(sx), m_sy(sy),
+          m_centro(m_hoja->anchoPagina() / 2.0, m_hoja->altoPagina() / 2.0) {}
+    QString nombreDispositivo() const override { return QStringLiteral("Torcida"); }
+    Orientacion orientacion() const override { return m_hoja->orientacion(); }
+    void fijarOrientacion(Orientacion o) override { m_hoja->fijarOrientacion(o); }
+    GeometriaDispositivo geometria() const override { return m_hoja->geometria(); }
+    qint32 colorFrente() const override { return m_hoja->colorFrente(); }
+    void fijarColor(qint32 c) override { m_hoja->fijarColor(c); }
+    void fijarFuente(const FuenteImpresion& f) override { m_hoja->fijarFuente(f); }
+    void fijarPosicion(double x, double y) override {
+        const QPointF p = Mover(x, y);
+        m_hoja->fijarPosicion(p.x(), p.y());
+    }
+    void imprimirTexto(const QString& t) override { m_hoja->imprimirTexto(t); }
+    void imprimirLineaVacia() override { m_hoja->imprimirLineaVacia(); }
+    void imprimirTextoRotado(const QString& t, int g, double x, double y) override {
+        const QPointF p = Mover(x, y);
+        m_hoja->imprimirTextoRotado(t, g, p.x(), p.y());
+    }
+    void dibujarLinea(double x1, double y1, double x2, double y2) override {
+        const QPointF a = Mover(x1, y1), b = Mover(x2, y2);
+        m_hoja->dibujarLinea(a.x(), a.y(), b.x(), b.y());
+    }
+    double anchoTexto(const QString& t) const override { return m_hoja->anchoTexto(t); }
+    double altoCelda() const override { return m_hoja->altoCelda(); }
+    bool documentoAbierto() const override { return m_hoja->documentoAbierto(); }
+    void nuevaPagina() override { m_hoja->nuevaPagina(); }
+    void terminarDocumento() override { m_hoja->terminarDocumento(); }
+    void abortarDocumento() override { m_hoja->abortarDocumento(); }
+
+private:
+    QPointF Mover(double x, double y) const {
+        return {m_centro.x() + m_d.x() + (x - m_centro.x()) * m_sx,
+                m_centro.y() + m_d.y() + (y - m_centro.y()) * m_sy};
+    }
+    std::unique_ptr<Impresora> m_hoja;
+    QPointF m_d;
+    double m_sx, m_sy;
+    QPointF m_centro;
+};
+
+// The centre of the ink inside `zona` (pixels) of a gray page.
+QPointF CentroTinta(const QImage& g, const QRect& zona) {
+    double sw = 0, sx = 0, sy = 0;
+    const QRect r = zona.intersected(g.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const double w = 255 - qGray(g.pixel(x, y));
+            sw += w, sx += w * (x + 0.5), sy += w * (y + 0.5);
+        }
+    return sw > 0 ? QPointF(sx / sw, sy / sw) : QPointF(-1, -1);
+}
+
+// Answers the next message box with the button `boton` as soon as it shows,
+// keeping its text in `texto`.
+void Responder(const QString& boton, QString* texto = nullptr) {
+    auto* reloj = new QTimer;
+    QObject::connect(reloj, &QTimer::timeout, reloj, [=] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* caja = qobject_cast<QMessageBox*>(w);
+            if (!caja || !caja->isVisible())
+                continue;
+            for (QAbstractButton* b : caja->buttons())
+                if (b->text() == boton || (boton.isEmpty() && caja->buttons().size() == 1)) {
+                    if (texto)
+                        *texto = caja->text();
+                    reloj->deleteLater();
+                    reloj->stop();
+                    b->click();
+                    return;
+                }
+        }
+    });
+    reloj->start(50);
+}
+
+// A SANE configuration of the test's own: the "test" backend only, with
+// `opciones` over its defaults.
+QString ConfiguracionSane(const QString& carpeta, const QStringList& opciones = {}) {
+    QDir().mkpath(carpeta);
+    QFile dll(carpeta + "/dll.conf");
+    if (!dll.open(QIODevice::WriteOnly) || dll.write("test\n") < 0)
+        return {};
+    QFile conf(carpeta + "/test.conf");
+    if (!conf.open(QIODevice::WriteOnly))
+        return {};
+    conf.write(
+        ("number_of_devices 2\nmode Gray\ndepth 8\n" + opciones.join(u'\n') + u'\n').toUtf8());
+    return carpeta;
+}
+
 struct Resultado {
     int codigo = -1;
     QString salida;
@@ -194,6 +303,7 @@ class PruebaEscaneo : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
         QImageReader::setAllocationLimit(1024); // the 600 dpi page, in colour to be drawn on
         m_pdf = m_dir.filePath("prueba.pdf");
         ImpresoraPdfPropia imp(m_pdf, kAncho, kAlto);
@@ -396,6 +506,84 @@ private slots:
         QVERIFY2(m.error.contains(dice), qPrintable(m.error));
     }
 
+    // A printer that shifts and stretches its page: measured on a scan of
+    // its test page, the correction accepted with its scale, a run's marks
+    // land within 0.1 mm of where the same marks land from a true printer.
+    void marcaCorregida() {
+        const double aTwips = 56.7;
+        const QPointF error(1.2 * aTwips, -0.9 * aTwips);
+        const double sx = 1.004, sy = 0.997;
+        const QString prueba = m_dir.filePath("torcida.pdf");
+        {
+            ImpresoraTorcida imp(std::make_unique<ImpresoraPdfPropia>(prueba, kAncho, kAlto), error,
+                                 sx, sy);
+            ImprimirPrueba(imp);
+        }
+        const Escena vidrio{300, {}, 1, 1, 0, 0.4};
+        const Medicion m =
+            Medir(Escanear(Rasterizar(prueba, 300, m_dir.path()), m_pagina, vidrio), 300);
+        QVERIFY2(m.medida, qPrintable(m.error));
+        QVERIFY(
+            !AvisoEscala(m, QLocale()).isEmpty()); // 0,4 % over the sheet: the offset is not enough
+        AjustesMemoria ajustes;
+        QVERIFY(GuardarMedicion(ajustes, "Torcida", Orientacion::Vertical, m, true).isEmpty());
+
+        ::Trabajo hoja;
+        hoja.HAncho = kAncho;
+        hoja.HAlto = kAlto;
+        hoja.HOrienta = true;
+        std::vector<Cuadro> cuadros;
+        const QPoint lugares[] = {{1134, 1134}, {9639, 14742}, {5670, 8505}, {10200, 1400}};
+        for (const QPoint& l : lugares) {
+            Cuadro c;
+            c.EnUso = true;
+            c.Inicio = c.Fin = 8;
+            c.Salto = 1;
+            c.PosX = l.x();
+            c.PosY = l.y();
+            c.FontName = QStringLiteral("Arial");
+            c.FontSize = 28;
+            c.FontBold = true;
+            cuadros.push_back(c);
+        }
+        MensajesGuion mensajes;
+        PoliticaFallas politica(mensajes, {});
+        const auto imprimir = [&](const QString& nombre, bool torcida, bool corregida) {
+            const QString ruta = m_dir.filePath(nombre);
+            std::unique_ptr<Impresora> imp =
+                std::make_unique<ImpresoraPdfPropia>(ruta, kAncho, kAlto);
+            if (torcida)
+                imp = std::make_unique<ImpresoraTorcida>(std::move(imp), error, sx, sy);
+            Tirada t;
+            if (corregida) {
+                PedidoTirada pedido;
+                const PreparacionTirada p =
+                    PrepararTirada(hoja, cuadros, *imp, pedido, {ajustes, {}, QLocale(), politica});
+                t = p.tirada;
+            }
+            ImprimirHojas(cuadros, *imp, t, nullptr, politica);
+            imp.reset();
+            // Fine enough that a glyph snapped to the pixel grid moves it little.
+            return Rasterizar(ruta, 600, m_dir.path());
+        };
+        const QImage verdad = imprimir("verdad.pdf", false, false);
+        const QImage sinCorregir = imprimir("sin.pdf", true, false);
+        const QImage corregida = imprimir("corregida.pdf", true, true);
+        const double porMm = 600 / 25.4;
+        double peor = 0, peorSin = 0;
+        for (const QPoint& l : lugares) {
+            const QRect zona(int(l.x() / 1440.0 * 600) - 80, int(l.y() / 1440.0 * 600) - 80, 400,
+                             400);
+            const QPointF v = CentroTinta(verdad, zona);
+            const QPointF c = CentroTinta(corregida, zona);
+            const QPointF s0 = CentroTinta(sinCorregir, zona.adjusted(-120, -120, 120, 120));
+            peor = std::max(peor, QLineF(v, c).length() / porMm);
+            peorSin = std::max(peorSin, QLineF(v, s0).length() / porMm);
+        }
+        QVERIFY2(peor <= 0.1, qPrintable(QString::number(peor)));
+        QVERIFY2(peorSin > 1, qPrintable(QString::number(peorSin)));
+    }
+
     // The batch tool: the test page written for the queue's paper, a scan of
     // it measured, and the correction stored only when asked.
     void lineaDeOrdenes() {
@@ -504,6 +692,109 @@ private slots:
         const auto p = cli::Analizar({"prueba-ajuste", "--pdf", "p.pdf"}, error);
         QVERIFY2(p, qPrintable(error));
         QCOMPARE(p->salida, QStringLiteral("p.pdf"));
+    }
+
+    // The dialog: a scan file measured, the result said, stored only once
+    // accepted, and the fields then show it.
+    void dialogoMideUnArchivo() {
+        Banco b;
+        b.impresoras.lista = {"Laser"};
+        b.impresoras.defecto = "Laser";
+        Programa& p = b.crear();
+        AjusteImpresora ajuste(p.preferencias(), p.principal.politica, p.principal.mensajes(),
+                               p.principal.dialogosImpresion(), p.impresora, {});
+        // The recording printer's paper: US Letter.
+        const QString carta = m_dir.filePath("carta.pdf");
+        {
+            ImpresoraPdfPropia imp(carta, 12240, 15840);
+            ImprimirPrueba(imp);
+        }
+        const QSizeF paginaCarta(215.9, 279.4);
+        const Escena e{300, {1.52, -0.84}, 1.0021, 0.9996, 0.12, 0.4};
+        const QString png = m_dir.filePath("carta.png");
+        QVERIFY(Escanear(Rasterizar(carta, 300, m_dir.path()), paginaCarta, e).save(png));
+        FrmSetup d(ajuste);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        // Cancelled: nothing stored.
+        QString dicho;
+        Responder("&Cancelar", &dicho);
+        d.medirArchivo(png);
+        QVERIFY2(dicho.startsWith(u"Desplazamiento: X +1,5"), qPrintable(dicho));
+        QVERIFY(dicho.contains(u"Escala: 100,2"));
+        QVERIFY(dicho.contains(u"¿Guardar esta corrección para Laser, orientación vertical?"));
+        QVERIFY(!b.ajustes.leer(Aplicacion::Titulo, "Laser", "Xx"));
+        // Accepted: stored as the typed correction is, and shown in the fields.
+        Responder("&Aceptar la corrección");
+        d.medirArchivo(png);
+        QVERIFY(d.medicion() && d.medicion()->medida);
+        const QPointF c = LeerCorreccion(b.ajustes, "Laser", Orientacion::Vertical);
+        QVERIFY(qAbs(c.x() - 1.52 * 56.7) <= 0.1 * 56.7);
+        QVERIFY(qAbs(c.y() + 0.84 * 56.7) <= 0.1 * 56.7);
+        QCOMPARE(LeerEscala(b.ajustes, "Laser", Orientacion::Vertical), QPointF(1, 1));
+        QCOMPARE(d.guardado()->text(), QStringLiteral("Corrección guardada para Laser"));
+        QVERIFY(d.campoX()->isVisible());
+        QVERIFY(qAbs(LeerNumero(d.campoX()->text()).value_or(0) - 1.52) <= 0.1);
+        // With the scale too.
+        Responder("Aceptar también la &escala");
+        d.medirArchivo(png);
+        QVERIFY(qAbs(LeerEscala(b.ajustes, "Laser", Orientacion::Vertical).x() - 1.0021) <= 0.0005);
+        // A blank page: said, and the stored correction stays.
+        const auto antes = b.ajustes.valores();
+        QImage vacia(2550, 3300, QImage::Format_Grayscale8);
+        vacia.fill(235);
+        const QString blanca = m_dir.filePath("blanca.png");
+        QVERIFY(vacia.save(blanca));
+        Responder({}, &dicho);
+        d.medirArchivo(blanca);
+        QVERIFY2(dicho.startsWith(u"No se encontraron en el escaneo las cinco marcas"),
+                 qPrintable(dicho));
+        Responder({}, &dicho);
+        d.medirArchivo(m_dir.filePath("no-existe.png"));
+        QVERIFY2(dicho.startsWith(u"No se encuentra la imagen"), qPrintable(dicho));
+        QCOMPARE(b.ajustes.valores(), antes);
+    }
+
+    // SANE, through its "test" backend: the scanners listed, a page scanned
+    // in gray at the resolution asked, and its failures said in Spanish.
+    void escanerSane() {
+        QTemporaryDir dir;
+        qputenv("SANE_CONFIG_DIR", ConfiguracionSane(dir.filePath("sane")).toUtf8());
+        EscanerSane sane;
+        QString error;
+        const auto lista = sane.dispositivos(&error);
+        QVERIFY2(std::any_of(lista.begin(), lista.end(),
+                             [](const DispositivoEscaner& d) { return d.nombre == u"test:0"; }),
+                 qPrintable(error));
+        int ultimo = -1;
+        const QImage img = sane.escanear("test:0", 300, &error, [&](int parte) {
+            ultimo = parte;
+            return true;
+        });
+        QVERIFY2(!img.isNull(), qPrintable(error));
+        QCOMPARE(PppDeImagen(img), 300.0);
+        QVERIFY(img.width() > 2000); // the whole glass, not the backend's default window
+        QCOMPARE(ultimo, 100);
+        const Medicion m = MedirEscaneo(img, PatronDePagina(m_pagina), PppDeImagen(img));
+        QVERIFY(!m.medida && m.error.startsWith(u"No se encontraron"));
+        // Cancelled: no picture and nothing to say.
+        QVERIFY(sane.escanear("test:0", 300, &error, [](int) { return false; }).isNull());
+        QVERIFY(error.isEmpty());
+        QVERIFY(sane.escanear("test:9", 300, &error, {}).isNull());
+        QCOMPARE(error, QStringLiteral("No se encuentra el escáner test:9. Compruebe que esté "
+                                       "encendido y conectado."));
+        // SANE reads where its configuration lies once: the cases rewrite it there.
+        const QString carpeta = dir.filePath("sane");
+        ConfiguracionSane(carpeta,
+                          {"enable-test-options true", "read-status-code \"SANE_STATUS_JAMMED\""});
+        QVERIFY(sane.escanear("test:0", 300, &error, {}).isNull());
+        QCOMPARE(error, QStringLiteral("El papel se atascó en el escáner test:0. Retírelo y "
+                                       "vuelva a escanear."));
+        ConfiguracionSane(
+            carpeta, {"enable-test-options true", "read-status-code \"SANE_STATUS_DEVICE_BUSY\""});
+        QVERIFY(sane.escanear("test:0", 300, &error, {}).isNull());
+        QVERIFY2(error.startsWith(u"El escáner test:0 está ocupado."), qPrintable(error));
+        qunsetenv("SANE_CONFIG_DIR");
     }
 
     void lineas() {

@@ -87,6 +87,29 @@ QString GuardarEscala(Ajustes& a, const QString& impresora, Orientacion orientac
     return error;
 }
 
+EscalaEscaner LeerEscalaEscaner(const Ajustes& a) {
+    EscalaEscaner e;
+    for (const bool x : {true, false}) {
+        const auto t =
+            a.leer(Aplicacion::Producto, kSeccionAjustes,
+                   x ? QStringLiteral("EscalaEscanerX") : QStringLiteral("EscalaEscanerY"));
+        const double v = t ? LeerNumero(*t).value_or(100) / 100 : 1;
+        (x ? e.x : e.y) = std::fabs(v - 1) <= kMaxEscala ? v : 1;
+    }
+    return e;
+}
+
+QString GuardarEscalaEscaner(Ajustes& a, EscalaEscaner e, const QLocale& idioma) {
+    QString error;
+    for (const bool x : {true, false})
+        if (!a.escribir(Aplicacion::Producto, kSeccionAjustes,
+                        x ? QStringLiteral("EscalaEscanerX") : QStringLiteral("EscalaEscanerY"),
+                        FormatoGeneral((x ? e.x : e.y) * 100, idioma)) &&
+            error.isEmpty())
+            error = a.errorEscritura();
+    return error;
+}
+
 QString GuardarMedicion(Ajustes& a, const QString& impresora, Orientacion orientacion,
                         const Medicion& m, bool escala, const QLocale& idioma) {
     // Millimetres to twips as the typed correction takes them.

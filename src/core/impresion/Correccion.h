@@ -17,6 +17,7 @@
 class Ajustes;
 class Impresora;
 class PoliticaFallas;
+struct EscalaEscaner;
 struct Medicion;
 
 // A correction measures how far a printer misses; past 5 cm either way it is
@@ -42,6 +43,13 @@ QPointF LeerEscala(const Ajustes& ajustes, const QString& impresora, Orientacion
 // Why the stretch could not be stored for the next start; empty when stored.
 QString GuardarEscala(Ajustes& ajustes, const QString& impresora, Orientacion orientacion, double x,
                       double y, const QLocale& idioma = QLocale());
+
+// The scanner's own stretch, measured once on a sheet printed by a good
+// printer ("Settings"/"EscalaEscanerX", "EscalaEscanerY", percent); 1 and 1
+// when never measured or stored out of range (a scanner is within 3 %).
+EscalaEscaner LeerEscalaEscaner(const Ajustes& ajustes);
+QString GuardarEscalaEscaner(Ajustes& ajustes, EscalaEscaner escala,
+                             const QLocale& idioma = QLocale());
 
 // A measured scan accepted for `impresora` in `orientacion`: its shift
 // stored as the correction (the keys a typed one goes to) and, with

@@ -27,7 +27,8 @@ double PppDeImagen(const QImage& imagen) {
     if (porMetro <= 0 ||
         std::abs(porMetro - QImage(1, 1, QImage::Format_Mono).dotsPerMeterX()) <= 1)
         return 0;
-    return porMetro * 0.0254;
+    // Dots per metre are whole: 300 dpi is stored as 11811, read back 299.9994.
+    return std::round(porMetro * 0.0254 * 100) / 100;
 }
 
 namespace {
@@ -65,6 +66,7 @@ double Resolucion(double ppp, double porMmVisto, Medicion& m) {
                                       .arg(Ppp(usual)));
         return usual;
     }
+    m.faltaResolucion = true;
     m.error = QStringLiteral("No se sabe la resolución del escaneo (la página de prueba muestra "
                              "unos %1 ppp). Escanee de nuevo a 300 ppp, sin reducir la imagen.")
                   .arg(Ppp(visto));

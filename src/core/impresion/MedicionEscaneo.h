@@ -39,10 +39,11 @@ struct EscalaEscaner {
 
 struct Medicion {
     bool medida = false;
-    QString error;      // why not, in Spanish, with how to scan again
-    QStringList avisos; // what the measurement assumed (the resolution, the scan's edge)
-    double ppp = 0;     // the scan's resolution used (dots per inch, horizontal)
-    int vuelta = 0;     // how the page lay in the scan: 0, 90, 180 or 270 degrees
+    QString error;                // why not, in Spanish, with how to scan again
+    bool faltaResolucion = false; // the file says none the targets agree with: ask for it
+    QStringList avisos;           // what the measurement assumed (the resolution, the scan's edge)
+    double ppp = 0;               // the scan's resolution used (dots per inch, horizontal)
+    int vuelta = 0;               // how the page lay in the scan: 0, 90, 180 or 270 degrees
     // How far right (x) and down (y) the printer put marks at the page's
     // centre, mm: what the offset correction is to take away.
     QPointF desplazamiento;
