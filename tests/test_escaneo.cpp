@@ -4,6 +4,7 @@
 // a known printer error: shifted, stretched and turned, the paper askew on a
 // grey lid, blurred and noisy, turned 90 or 180 degrees.
 #include "cli/Opciones.h"
+#include "core/fallas/Fallas.h"
 #include "core/impresion/Correccion.h"
 #include "core/impresion/MedicionEscaneo.h"
 #include "core/impresion/Tirada.h"
@@ -739,6 +740,18 @@ private slots:
         Responder("Aceptar también la &escala");
         d.medirArchivo(png);
         QVERIFY(qAbs(LeerEscala(b.ajustes, "Laser", Orientacion::Vertical).x() - 1.0021) <= 0.0005);
+        // The scale taken as the scanner's: from then on a scan of the same
+        // page measures none.
+        Responder("Es del es&cáner");
+        d.medirArchivo(png);
+        QCOMPARE(
+            d.guardado()->text(),
+            QStringLiteral("Escala del escáner guardada: 100,21 % horizontal, 99,96 % vertical"));
+        QVERIFY(qAbs(LeerEscalaEscaner(b.ajustes).x - 1.0021) <= 0.0005);
+        Responder("&Cancelar", &dicho);
+        d.medirArchivo(png);
+        QVERIFY(qAbs(d.medicion()->escalaX - 1) <= 0.0005);
+        QVERIFY2(dicho.contains(u"Escala: 100,00 % horizontal"), qPrintable(dicho));
         // A blank page: said, and the stored correction stays.
         const auto antes = b.ajustes.valores();
         QImage vacia(2550, 3300, QImage::Format_Grayscale8);
@@ -795,6 +808,28 @@ private slots:
         QVERIFY(sane.escanear("test:0", 300, &error, {}).isNull());
         QVERIFY2(error.startsWith(u"El escáner test:0 está ocupado."), qPrintable(error));
         qunsetenv("SANE_CONFIG_DIR");
+    }
+
+    // The scale keys: 1 when none, percent as stored, a damaged one said
+    // (the run reports it and prints nothing).
+    void escalaGuardada() {
+        AjustesMemoria a;
+        QCOMPARE(LeerEscala(a, "Laser", Orientacion::Vertical), QPointF(1, 1));
+        QVERIFY(GuardarEscala(a, "Laser", Orientacion::Horizontal, 1.0021, 0.99962).isEmpty());
+        QCOMPARE(LeerEscala(a, "Laser", Orientacion::Vertical), QPointF(1, 1));
+        const QPointF h = LeerEscala(a, "Laser", Orientacion::Horizontal);
+        QVERIFY(qAbs(h.x() - 1.0021) < 1e-9 && qAbs(h.y() - 0.99962) < 1e-9);
+        QVERIFY(a.leer(Aplicacion::Titulo, "Laser", "escalaxy")); // the store ignores case
+        QVERIFY(!a.leer(Aplicacion::Titulo, "Laser", "Xy"));      // the legacy keys untouched
+        a.escribir(Aplicacion::Titulo, "Laser", "EscalaYx", "150");
+        QVERIFY_THROWS_EXCEPTION(Falla, LeerEscala(a, "Laser", Orientacion::Vertical));
+        // Off, a run's positions are exactly the offset ones.
+        Tirada t;
+        t.centroEscala = QPointF(6000, 8000);
+        QCOMPARE(PosicionCorregida(t, 1234.5678, -0.1), QPointF(1234.5678, -0.1));
+        t.escalaX = 1.002;
+        t.escalaY = 0.998;
+        QCOMPARE(PosicionCorregida(t, 6000 + 1002, 8000 - 998), QPointF(7000, 7000));
     }
 
     void lineas() {

@@ -106,7 +106,8 @@ int Calibrar(const Opciones& o, Entorno& e, std::FILE* salida, std::FILE* errore
     if (!imp)
         return Fallo;
     const double ppp = o.resolucion.isEmpty() ? PppDeImagen(escaneo) : o.resolucion.toDouble();
-    const Medicion m = MedirEscaneo(escaneo, PatronDePagina(PaginaMm(*imp)), ppp);
+    const Medicion m =
+        MedirEscaneo(escaneo, PatronDePagina(PaginaMm(*imp)), ppp, LeerEscalaEscaner(e.ajustes));
     for (const QString& aviso : m.avisos)
         Escribir(errores, QStringLiteral("Aviso: %1\n").arg(aviso));
     if (!m.medida) {

@@ -89,9 +89,12 @@ void FrmSetup::medirEscaneo() {
             return;
         }
     }
+    // Scanners save to the pictures folder, where there is one.
+    QString carpeta = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!QDir(carpeta).exists())
+        carpeta = QDir::homePath();
     const QString ruta = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Escaneo de la página de prueba"),
-        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        this, QStringLiteral("Escaneo de la página de prueba"), carpeta,
         QStringLiteral("Escaneos (*.png *.jpg *.jpeg *.tif *.tiff *.pdf);;Todos los archivos (*)"));
     if (!ruta.isEmpty())
         medirArchivo(ruta);
@@ -179,6 +182,13 @@ void FrmSetup::proponer(const Medicion& m) {
         texto << QString() << escala;
     for (const QString& a : m.avisos)
         texto << QString() << a;
+    const bool conEscala = std::fabs(m.escalaX - 1) >= 0.0005 || std::fabs(m.escalaY - 1) >= 0.0005;
+    const EscalaEscaner escaner = m_ajuste.EscalaDelEscaner();
+    if (conEscala && escaner.x == 1 && escaner.y == 1)
+        texto << QString()
+              << QStringLiteral("Un escáner que estira la imagen también cambia la escala medida. "
+                                "Si esta página la imprimió una impresora que sabe buena, pulse "
+                                "«Es del escáner»: esa escala se tomará como la del escáner.");
     texto << QString()
           << QStringLiteral("¿Guardar esta corrección para %1?").arg(m_ajuste.Destino());
     QMessageBox caja(QMessageBox::Question, kTitulo, texto.join(u'\n'), QMessageBox::NoButton,
@@ -186,18 +196,24 @@ void FrmSetup::proponer(const Medicion& m) {
     caja.setObjectName(QStringLiteral("MedicionEscaneo"));
     QAbstractButton* aceptar =
         caja.addButton(QStringLiteral("&Aceptar la corrección"), QMessageBox::AcceptRole);
-    QAbstractButton* conEscala = nullptr;
-    if (std::fabs(m.escalaX - 1) >= 0.0005 || std::fabs(m.escalaY - 1) >= 0.0005)
-        conEscala =
+    QAbstractButton* escala = nullptr;
+    QAbstractButton* delEscaner = nullptr;
+    if (conEscala) {
+        escala =
             caja.addButton(QStringLiteral("Aceptar también la &escala"), QMessageBox::AcceptRole);
+        delEscaner = caja.addButton(QStringLiteral("Es del es&cáner"), QMessageBox::ActionRole);
+    }
     QAbstractButton* cancelar =
         caja.addButton(QStringLiteral("&Cancelar"), QMessageBox::RejectRole);
     caja.setDefaultButton(qobject_cast<QPushButton*>(cancelar));
     caja.setEscapeButton(cancelar);
     caja.exec();
-    if (caja.clickedButton() != aceptar && (!conEscala || caja.clickedButton() != conEscala))
-        return;
-    const auto dicho = m_ajuste.AceptarMedicion(m, caja.clickedButton() == conEscala);
+    const QAbstractButton* pulsado = caja.clickedButton();
+    std::optional<QString> dicho;
+    if (pulsado && pulsado == delEscaner)
+        dicho = m_ajuste.AceptarEscalaEscaner(m);
+    else if (pulsado && (pulsado == aceptar || pulsado == escala))
+        dicho = m_ajuste.AceptarMedicion(m, pulsado == escala);
     if (!dicho)
         return;
     // The fields show the correction now stored.

@@ -151,3 +151,27 @@ std::optional<QString> AjusteImpresora::AceptarMedicion(const Medicion& m, bool 
 EscalaEscaner AjusteImpresora::EscalaDelEscaner() const {
     return LeerEscalaEscaner(m_pref.ajustes());
 }
+
+std::optional<QString> AjusteImpresora::AceptarEscalaEscaner(const Medicion& m) {
+    if (!m.medida)
+        return std::nullopt;
+    const EscalaEscaner antes = EscalaDelEscaner();
+    const EscalaEscaner escaner{antes.x * m.escalaX, antes.y * m.escalaY};
+    if (std::fabs(escaner.x - 1) > kMaxEscala || std::fabs(escaner.y - 1) > kMaxEscala) {
+        m_mensajes.mostrar(QStringLiteral("Un escáner no estira la imagen más de un 3 %: revise "
+                                          "que el escaneo no se haya reducido ni ampliado."),
+                           QStringLiteral("Ajuste Impresora"), Icono::Exclamacion,
+                           Botones::Aceptar);
+        return std::nullopt;
+    }
+    const QString error = GuardarEscalaEscaner(m_pref.ajustes(), escaner, m_pref.idioma());
+    if (!error.isEmpty()) {
+        m_mensajes.mostrar(
+            QStringLiteral("La escala del escáner no pudo guardarse: %1.").arg(error),
+            QStringLiteral("Ajuste Impresora"), Icono::Critico, Botones::Aceptar);
+        return std::nullopt;
+    }
+    const QLocale idioma = m_pref.idioma();
+    return QStringLiteral("Escala del escáner guardada: %1 % horizontal, %2 % vertical")
+        .arg(idioma.toString(escaner.x * 100, 'f', 2), idioma.toString(escaner.y * 100, 'f', 2));
+}

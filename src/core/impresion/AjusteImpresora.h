@@ -59,6 +59,10 @@ public:
     // The scanner's own stretch, measured once (1 and 1 until then): a scan
     // is measured with it taken out.
     EscalaEscaner EscalaDelEscaner() const;
+    // The scale of `medicion`, of a page from a printer known to be good,
+    // taken as the scanner's own from now on (on top of what was taken out
+    // already); says so. Nothing, after its message, when not stored.
+    std::optional<QString> AceptarEscalaEscaner(const Medicion& medicion);
     // The program's picture reader, for a scan kept in a file; none: the
     // dialog reads it itself.
     const LectorImagenes* Lector() const { return m_lector; }
