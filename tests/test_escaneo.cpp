@@ -643,6 +643,25 @@ private slots:
         r = Cli(dir.path(), {"calibrar", "--escaneo", dir.filePath("no-existe.png")});
         QCOMPARE(r.codigo, 1);
         QVERIFY(r.errores.startsWith(u"No se encuentra la imagen"));
+        // Landscape: the page laid out and measured as such, stored in its own keys.
+        r = Cli(dir.path(), {"prueba-ajuste", "--impresora", cola, "--orientacion", "horizontal"});
+        QCOMPARE(r.codigo, 0);
+        QCOMPARE(r.salida, QStringLiteral("Página de prueba enviada a %1 (orientación "
+                                          "horizontal).\n")
+                               .arg(cola));
+        const QString apaisada = dir.filePath("apaisada.pdf");
+        r = Cli(dir.path(), {"prueba-ajuste", "--impresora", cola, "--orientacion", "horizontal",
+                             "--pdf", apaisada});
+        QCOMPARE(r.codigo, 0);
+        const QString pngH = dir.filePath("apaisada.png");
+        const Escena h{300, {-0.6, 0.9}, 1, 1, 0, -0.3, 90};
+        QVERIFY(Escanear(Rasterizar(apaisada, 300, dir.path()), pagina.transposed(), h).save(pngH));
+        r = Cli(dir.path(), {"calibrar", "--escaneo", pngH, "--impresora", cola, "--orientacion",
+                             "horizontal", "--guardar"});
+        QVERIFY2(r.codigo == 0, qPrintable(r.errores));
+        QVERIFY2(qAbs(Numero(AjustesGuardados(dir.path()), "Xy=") + 0.6 * 56.7) <= 0.1 * 56.7,
+                 qPrintable(AjustesGuardados(dir.path())));
+        QVERIFY(qAbs(Numero(AjustesGuardados(dir.path()), "Yy=") - 0.9 * 56.7) <= 0.1 * 56.7);
     }
 
     void ordenesMalEscritas_data() {

@@ -99,7 +99,9 @@ int Calibrar(const Opciones& o, Entorno& e, std::FILE* salida, std::FILE* errore
     QString error;
     const QImage escaneo = e.imagenes->leer(o.escaneo, kMaxLadoEscaneo, &error);
     if (escaneo.isNull()) {
-        Escribir(errores, error + u'\n');
+        Escribir(errores, error + QStringLiteral(" Escanee de nuevo la página de prueba a 300 "
+                                                 "ppp, en gris, y guárdela como PNG, JPEG, TIFF "
+                                                 "o PDF.\n"));
         return Fallo;
     }
     std::unique_ptr<Impresora> imp = Elegida(o, e, errores);

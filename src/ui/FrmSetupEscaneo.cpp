@@ -112,8 +112,8 @@ void FrmSetup::medirArchivo(const QString& ruta) {
         EnHilo(this, QStringLiteral("Leyendo el escaneo..."),
                [&] { imagen = lector.leer(ruta, kMaxLadoEscaneo, &error); });
     if (imagen.isNull()) {
-        aviso(QStringLiteral("%1\n\nEscanee de nuevo la página de prueba y guárdela como PNG, "
-                             "JPEG, TIFF o PDF.")
+        aviso(QStringLiteral("%1\n\nEscanee de nuevo la página de prueba a 300 ppp, en gris, y "
+                             "guárdela como PNG, JPEG, TIFF o PDF.")
                   .arg(error));
         return;
     }
@@ -187,7 +187,7 @@ void FrmSetup::proponer(const Medicion& m) {
     if (conEscala && escaner.x == 1 && escaner.y == 1)
         texto << QString()
               << QStringLiteral("Un escáner que estira la imagen también cambia la escala medida. "
-                                "Si esta página la imprimió una impresora que sabe buena, pulse "
+                                "Si esta página la imprimió una impresora de confianza, pulse "
                                 "«Es del escáner»: esa escala se tomará como la del escáner.");
     texto << QString()
           << QStringLiteral("¿Guardar esta corrección para %1?").arg(m_ajuste.Destino());
