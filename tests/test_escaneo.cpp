@@ -643,6 +643,16 @@ private slots:
         r = Cli(dir.path(), {"calibrar", "--escaneo", dir.filePath("no-existe.png")});
         QCOMPARE(r.codigo, 1);
         QVERIFY(r.errores.startsWith(u"No se encuentra la imagen"));
+        // A 600 dpi scan, larger decoded than Qt reads by default.
+        const QString fino = dir.filePath("escaneo600.png");
+        Escena e600 = e;
+        e600.ppp = 600;
+        QVERIFY(Escanear(Rasterizar(pdf, 600, dir.path()), pagina, e600)
+                    .convertToFormat(QImage::Format_RGB32)
+                    .save(fino));
+        r = Cli(dir.path(), {"calibrar", "--escaneo", fino, "--impresora", cola});
+        QVERIFY2(r.codigo == 0, qPrintable(r.errores));
+        QVERIFY(qAbs(Numero(r.salida, "Escala: ") - 100.3) <= 0.05);
         // Landscape: the page laid out and measured as such, stored in its own keys.
         r = Cli(dir.path(), {"prueba-ajuste", "--impresora", cola, "--orientacion", "horizontal"});
         QCOMPARE(r.codigo, 0);
@@ -849,6 +859,23 @@ private slots:
         t.escalaX = 1.002;
         t.escalaY = 0.998;
         QCOMPARE(PosicionCorregida(t, 6000 + 1002, 8000 - 998), QPointF(7000, 7000));
+    }
+
+    // A scan too large to read is refused with its reason, not taken apart
+    // in memory.
+    void escaneoEnorme() {
+        QImage enorme(13000, 13000, QImage::Format_Grayscale8);
+        enorme.fill(255);
+        const QString ruta = m_dir.filePath("enorme.png");
+        QVERIFY(enorme.save(ruta));
+        enorme = QImage();
+        const int limite = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(128); // Qt's own, as the programs run
+        QString error;
+        const QImage leida = LectorImagenesQt().leer(ruta, kMaxLadoEscaneo, &error);
+        QImageReader::setAllocationLimit(limite);
+        QVERIFY(leida.isNull());
+        QCOMPARE(error, QStringLiteral("La imagen enorme.png está dañada o es demasiado grande."));
     }
 
     void lineas() {

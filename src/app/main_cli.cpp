@@ -11,6 +11,7 @@
 #include "platform/PrensaCups.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <csignal>
 #include <cstdio>
 #include <signal.h>
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    QImageReader::setAllocationLimit(LectorImagenesQt::kLimiteDecodificacion); // calibrar's scans
     RegistrarFuentes();
     AjustesQt ajustes;
     // A settings file left unread is said, and the command goes on with the defaults.

@@ -190,6 +190,9 @@ QImage LectorImagenesAparte::leer(const QString& ruta, int maxLado, QString* err
 int LectorImagenesAparte::Hijo(const QStringList& a) {
     if (a.size() != 4 || a[0] != u"--leer-imagen")
         return 2;
+    // A 600 dpi colour scan of a page decodes to some 140 MB, past Qt's own
+    // 128 MB; this process is held to kMemoria anyway.
+    QImageReader::setAllocationLimit(LectorImagenesQt::kLimiteDecodificacion);
     QString error;
     const QImage imagen = LectorImagenesQt().leer(a[1], a[2].toInt(), &error);
     if (imagen.isNull() || !imagen.save(a[3], "PNG")) {
