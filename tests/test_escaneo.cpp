@@ -464,6 +464,8 @@ private slots:
                                     << "No se encontraron en el escaneo las cinco marcas";
         QTest::newRow("vacía") << "vacia"
                                << "El escaneo está vacío.";
+        QTest::newRow("motas") << "motas"
+                               << "No se encontraron en el escaneo las cinco marcas";
     }
 
     void malas() {
@@ -498,6 +500,17 @@ private slots:
             Escena blanca = e;
             blanca.fondo = 242;
             scan = Escanear(Raster(300), m_pagina, blanca);
+        } else if (caso == u"motas") {
+            // Tens of thousands of round specks of every size.
+            scan = QImage(2480, 3508, QImage::Format_RGB32);
+            scan.fill(Qt::white);
+            QPainter p(&scan);
+            p.setBrush(Qt::black);
+            std::mt19937 azar(3);
+            for (int i = 0; i < 40000; ++i) {
+                const int r = 2 + int(azar() % 30);
+                p.drawEllipse(QPoint(int(azar() % 2480), int(azar() % 3508)), r, r);
+            }
         } else if (caso == u"carta") {
             scan = Escanear(Raster(300), m_pagina, e);
             patron = PatronDePagina(QSizeF(215.9, 279.4));

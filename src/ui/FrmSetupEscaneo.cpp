@@ -46,10 +46,9 @@ void EnHilo(QWidget* padre, const QString& texto, const std::function<void()>& t
             *cancelar = true;
     });
     QTimer reloj;
-    QObject::connect(&reloj, &QTimer::timeout, &progreso, [&] {
-        if (avance)
-            progreso.setValue(*avance);
-    });
+    // A progress window shows once a value is set and the work lasts.
+    QObject::connect(&reloj, &QTimer::timeout, &progreso,
+                     [&] { progreso.setValue(avance ? int(*avance) : 0); });
     reloj.start(100);
     hilo->start();
     bucle.exec();

@@ -182,6 +182,14 @@ std::vector<Mancha> Manchas(const QImage& gris, double pixelesPorMm) {
             manchas.push_back({centro, double(c.area) * k * k});
         }
     }
+    // The pattern is looked for among pairs of blots: a picture of thousands
+    // of specks keeps only its largest, which the targets are among.
+    constexpr size_t kMaxManchas = 3000;
+    if (manchas.size() > kMaxManchas) {
+        std::nth_element(manchas.begin(), manchas.begin() + kMaxManchas, manchas.end(),
+                         [](const Mancha& a, const Mancha& b) { return a.area > b.area; });
+        manchas.resize(kMaxManchas);
+    }
     return manchas;
 }
 
