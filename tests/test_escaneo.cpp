@@ -290,6 +290,9 @@ class PruebaEscaneo : public QObject {
     QString m_pdf; // the test page written as a PDF
     QSizeF m_pagina;
     QHash<int, QImage> m_rasters;
+    // SANE reads where its configuration lies once a process: the tests
+    // rewrite the one configuration there.
+    QString m_sane;
 
     const QImage& Raster(int ppp) {
         if (!m_rasters.contains(ppp))
@@ -305,6 +308,8 @@ private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+        m_sane = ConfiguracionSane(m_dir.filePath("sane"));
+        qputenv("SANE_CONFIG_DIR", m_sane.toUtf8());
         QImageReader::setAllocationLimit(1024); // the 600 dpi page, in colour to be drawn on
         m_pdf = m_dir.filePath("prueba.pdf");
         ImpresoraPdfPropia imp(m_pdf, kAncho, kAlto);
@@ -398,8 +403,19 @@ private slots:
         if (formato == u"pdf") {
             GuardarPdf(scan, ruta, 300);
         } else {
-            if (formato == u"tif" && !QImageWriter::supportedImageFormats().contains("tiff"))
+            if (formato == u"tif" && !QImageWriter::supportedImageFormats().contains("tiff")) {
+                // Without Qt's TIFF plugin a TIFF is refused saying so.
+                const QString png = m_dir.filePath("para-tiff.png");
+                QVERIFY(scan.save(png));
+                Ejecutar("convert", {png, ruta});
+                QString error;
+                QVERIFY(LectorImagenesQt().leer(ruta, 12000, &error).isNull());
+                QCOMPARE(error, QStringLiteral("Este equipo no tiene con qué leer imágenes TIFF "
+                                               "como escaneo.tif (falta el paquete "
+                                               "qt6-image-formats-plugins): guárdela como PNG, "
+                                               "JPEG o PDF."));
                 QSKIP("Qt no tiene aquí el lector de TIFF (qt6-image-formats-plugins)");
+            }
             QVERIFY(scan.save(ruta, nullptr, 92));
         }
         QString error;
@@ -810,11 +826,41 @@ private slots:
         QCOMPARE(b.ajustes.valores(), antes);
     }
 
+    // The dialog's scan through SANE: made off the window's thread, then
+    // measured; what SANE or the measurement says reaches the operator.
+    void dialogoEscanea() {
+        Banco b;
+        b.impresoras.lista = {"Laser"};
+        b.impresoras.defecto = "Laser";
+        Programa& p = b.crear();
+        AjusteImpresora ajuste(p.preferencias(), p.principal.politica, p.principal.mensajes(),
+                               p.principal.dialogosImpresion(), p.impresora, {});
+        EscanerSane sane;
+        FrmSetup d(ajuste, nullptr, &sane);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        ConfiguracionSane(m_sane);
+        QString dicho;
+        Responder({}, &dicho);
+        d.medirEscaner("test:0", 300);
+        QVERIFY2(dicho.startsWith(u"No se encontraron en el escaneo las cinco marcas"),
+                 qPrintable(dicho));
+        QCOMPARE(d.medicion()->ppp, 0.0);
+        ConfiguracionSane(m_sane,
+                          {"enable-test-options true", "read-status-code \"SANE_STATUS_NO_DOCS\""});
+        Responder({}, &dicho);
+        d.medirEscaner("test:0", 300);
+        QCOMPARE(dicho,
+                 QStringLiteral("El escáner test:0 no tiene papel. Ponga la página de prueba "
+                                "y vuelva a escanear."));
+        ConfiguracionSane(m_sane);
+        QVERIFY(!b.ajustes.leer(Aplicacion::Titulo, "Laser", "Xx")); // nothing stored
+    }
+
     // SANE, through its "test" backend: the scanners listed, a page scanned
     // in gray at the resolution asked, and its failures said in Spanish.
     void escanerSane() {
-        QTemporaryDir dir;
-        qputenv("SANE_CONFIG_DIR", ConfiguracionSane(dir.filePath("sane")).toUtf8());
+        ConfiguracionSane(m_sane);
         EscanerSane sane;
         QString error;
         const auto lista = sane.dispositivos(&error);
@@ -838,18 +884,16 @@ private slots:
         QVERIFY(sane.escanear("test:9", 300, &error, {}).isNull());
         QCOMPARE(error, QStringLiteral("No se encuentra el escáner test:9. Compruebe que esté "
                                        "encendido y conectado."));
-        // SANE reads where its configuration lies once: the cases rewrite it there.
-        const QString carpeta = dir.filePath("sane");
-        ConfiguracionSane(carpeta,
+        ConfiguracionSane(m_sane,
                           {"enable-test-options true", "read-status-code \"SANE_STATUS_JAMMED\""});
         QVERIFY(sane.escanear("test:0", 300, &error, {}).isNull());
         QCOMPARE(error, QStringLiteral("El papel se atascó en el escáner test:0. Retírelo y "
                                        "vuelva a escanear."));
         ConfiguracionSane(
-            carpeta, {"enable-test-options true", "read-status-code \"SANE_STATUS_DEVICE_BUSY\""});
+            m_sane, {"enable-test-options true", "read-status-code \"SANE_STATUS_DEVICE_BUSY\""});
         QVERIFY(sane.escanear("test:0", 300, &error, {}).isNull());
         QVERIFY2(error.startsWith(u"El escáner test:0 está ocupado."), qPrintable(error));
-        qunsetenv("SANE_CONFIG_DIR");
+        ConfiguracionSane(m_sane);
     }
 
     // The scale keys: 1 when none, percent as stored, a damaged one said
