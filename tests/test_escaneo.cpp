@@ -658,6 +658,11 @@ private slots:
                 {"calibrar", "--escaneo", png, "--impresora", cola, "--guardar", "--escala"});
         QCOMPARE(r.codigo, 0);
         QVERIFY(qAbs(Numero(AjustesGuardados(dir.path()), "EscalaXx=") - 100.3) <= 0.05);
+        // Accepted again without it, the older scale is turned off.
+        r = Cli(dir.path(), {"calibrar", "--escaneo", png, "--impresora", cola, "--guardar"});
+        QCOMPARE(r.codigo, 0);
+        QCOMPARE(Numero(AjustesGuardados(dir.path()), "EscalaXx="), 100.0);
+        QCOMPARE(Numero(AjustesGuardados(dir.path()), "EscalaYx="), 100.0);
         // A blank page: nothing found (3), nothing stored.
         const QString blanca = dir.filePath("blanca.png");
         QImage vacia(2480, 3508, QImage::Format_Grayscale8);

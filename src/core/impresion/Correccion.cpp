@@ -116,8 +116,15 @@ QString GuardarMedicion(Ajustes& a, const QString& impresora, Orientacion orient
     const double x = m.desplazamiento.x() * kTwipsPorCm / 10;
     const double y = m.desplazamiento.y() * kTwipsPorCm / 10;
     QString error = GenerarIniPrinter(a, impresora, orientacion, x, static_cast<float>(y), idioma);
-    if (escala) {
-        const QString e = GuardarEscala(a, impresora, orientacion, m.escalaX, m.escalaY, idioma);
+    // A measurement accepted is the whole correction: without its scale, a
+    // scale accepted from an older one is turned off (the page was measured
+    // as printed without it).
+    const bool habia = a.leer(Aplicacion::Titulo, impresora, ClaveEscala(true, orientacion)) ||
+                       a.leer(Aplicacion::Titulo, impresora, ClaveEscala(false, orientacion));
+    if (escala || habia) {
+        const QString e =
+            escala ? GuardarEscala(a, impresora, orientacion, m.escalaX, m.escalaY, idioma)
+                   : GuardarEscala(a, impresora, orientacion, 1, 1, idioma);
         if (error.isEmpty())
             error = e;
     }

@@ -53,7 +53,8 @@ QString GuardarEscalaEscaner(Ajustes& ajustes, EscalaEscaner escala,
 
 // A measured scan accepted for `impresora` in `orientacion`: its shift
 // stored as the correction (the keys a typed one goes to) and, with
-// `escala`, its stretch too. Why it could not be stored; empty when stored.
+// `escala`, its stretch too; without, a stretch stored before is turned off.
+// Why it could not be stored; empty when stored.
 QString GuardarMedicion(Ajustes& ajustes, const QString& impresora, Orientacion orientacion,
                         const Medicion& medicion, bool escala, const QLocale& idioma = QLocale());
 
