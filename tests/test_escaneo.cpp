@@ -923,6 +923,24 @@ private slots:
         QCOMPARE(PosicionCorregida(t, 6000 + 1002, 8000 - 998), QPointF(7000, 7000));
     }
 
+    // A PDF that holds no scan, only text, is read and found wanting.
+    void pdfSinImagen() {
+        const QString ruta = m_dir.filePath("texto.pdf");
+        {
+            QPdfWriter w(ruta);
+            w.setPageSize(QPageSize(QPageSize::A4));
+            QPainter p(&w);
+            p.drawText(QPointF(500, 500), QStringLiteral("Factura Nº 0001"));
+        }
+        QString error;
+        const QImage leida = LectorImagenesQt().leer(ruta, kMaxLadoEscaneo, &error);
+        QVERIFY2(!leida.isNull(), qPrintable(error));
+        const Medicion m = Medir(leida, PppDeImagen(leida));
+        QVERIFY(!m.medida);
+        QVERIFY2(m.error.startsWith(u"No se encontraron en el escaneo las cinco marcas"),
+                 qPrintable(m.error));
+    }
+
     // A scan too large to read is refused with its reason, not taken apart
     // in memory.
     void escaneoEnorme() {
