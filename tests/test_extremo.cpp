@@ -264,7 +264,7 @@ private slots:
         // keeps no text encoding: the words are counted, not read.
         const QList<QList<Palabra>> paginas = Palabras(impreso);
         QCOMPARE(paginas.size(), 1);
-        QCOMPARE(paginas[0].size(), 2 * 13); // "Debería medir ... Y = 10 Cm": 13 words
+        QCOMPARE(paginas[0].size(), 3 * 13); // and the 13 words naming printer, orientation, date
         for (const Palabra& p : paginas[0]) {
             QVERIFY2(imprimible.adjusted(-0.5, -0.5, 0.5, 0.5).contains(p.caja),
                      qPrintable(p.texto + QStringLiteral(" en %1,%2 - %3,%4")

@@ -7,9 +7,11 @@
 #include "platform/AjustesQt.h"
 #include "platform/Fuentes.h"
 #include "platform/ImpresoraQt.h"
+#include "platform/LectorImagenesQt.h"
 #include "platform/PrensaCups.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <csignal>
 #include <cstdio>
 #include <signal.h>
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    QImageReader::setAllocationLimit(LectorImagenesQt::kLimiteDecodificacion); // calibrar's scans
     RegistrarFuentes();
     AjustesQt ajustes;
     // A settings file left unread is said, and the command goes on with the defaults.
@@ -60,6 +63,8 @@ int main(int argc, char** argv) {
                          [] { return g_interrumpido != 0; },
                          RegistroTiradas::CarpetaPorDefecto(),
                          &prensa};
+    LectorImagenesQt imagenes;
+    entorno.imagenes = &imagenes;
     if (argumentos.value(0) == u"pdf" || argumentos.value(0) == u"imprimir")
         VigilarInterrupcion();
     return cli::Ejecutar(argumentos, entorno, stdout, stderr);

@@ -1,5 +1,6 @@
 #include "ComandosCli.h"
 
+#include "cli/Calibrar.h"
 #include "cli/Continuar.h"
 #include "cli/Convertir.h"
 #include "cli/InteraccionConsola.h"
@@ -408,6 +409,10 @@ QString TextoUso() {
         "  velquira-cli continuar TRABAJO.zul [--salida OTRO.zul] [--perder]\n"
         "  velquira-cli historial [--trabajo TRABAJO.zul] [--json]\n"
         "  velquira-cli convertir ENTRADA SALIDA [--perder]\n"
+        "  velquira-cli prueba-ajuste [--impresora NOMBRE] [--orientacion vertical|horizontal] "
+        "[--pdf ARCHIVO]\n"
+        "  velquira-cli calibrar --escaneo ARCHIVO [--impresora NOMBRE] "
+        "[--orientacion vertical|horizontal] [--resolucion PPP] [--guardar [--escala]]\n"
         "\n"
         "Un trabajo puede ser .zul o .zulx: lo que contiene decide cómo se lee.\n"
         "info    muestra la hoja, la orientación, los cuadros y las hojas de la tirada.\n"
@@ -429,6 +434,15 @@ QString TextoUso() {
         "convertir escribe el trabajo ENTRADA en SALIDA, en el formato del nombre de\n"
         "        SALIDA (.zulx o .zul). Lo que un .zul no puede guardar de un .zulx\n"
         "        se dice y no se escribe nada (código 4).\n"
+        "prueba-ajuste imprime la página de prueba de la impresora (o la escribe en\n"
+        "        ARCHIVO con --pdf, con el papel de esa impresora): dos marcas para\n"
+        "        medir con regla y cinco marcas redondas para medir un escaneo.\n"
+        "calibrar mide el escaneo de la página de prueba (PNG, JPEG, TIFF o PDF) y\n"
+        "        dice el desplazamiento, la escala y el giro de la impresora. Termina\n"
+        "        con el código 3 si no encuentra las marcas. Con --guardar guarda la\n"
+        "        corrección de la impresora para esa orientación; con --escala,\n"
+        "        también su escala (sin --escala, la escala queda sin corregir).\n"
+        "        --resolucion da los ppp de un escaneo que no los dice.\n"
         "--perder escribe el .zul de todos modos, sin lo que no puede guardar.\n"
         "--orden-inverso imprime la última hoja primero; cada hoja lleva sus números.\n"
         "--continuar sigue la última tirada del trabajo que no se completó, desde la\n"
@@ -455,6 +469,10 @@ int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
         return Impresoras(entorno, salida, errores);
     if (o->comando == u"historial")
         return Historial(*o, entorno, salida, errores);
+    if (o->comando == u"prueba-ajuste")
+        return PruebaAjuste(*o, entorno, salida, errores);
+    if (o->comando == u"calibrar")
+        return Calibrar(*o, entorno, salida, errores);
     // Never write the PDF over the job itself (also through a link), nor read it first.
     if (o->comando == u"pdf" && MismoArchivo(o->salida, o->archivo)) {
         Escribir(errores, TextoSobreElTrabajo(o->archivo) + u'\n');

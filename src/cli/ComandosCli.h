@@ -9,6 +9,7 @@
 
 class Ajustes;
 class CatalogoImpresoras;
+class LectorImagenes;
 class Prensa;
 
 namespace cli {
@@ -28,6 +29,8 @@ struct Entorno {
     // The printers' own account of a run (CUPS); none: parts are handed
     // over without following them.
     Prensa* prensa = nullptr;
+    // The picture reader a scan of the test page is read with (calibrar).
+    LectorImagenes* imagenes = nullptr;
 };
 
 // Runs the command line (without the program name). Output goes to `salida`

@@ -30,7 +30,22 @@ const std::vector<Opcion>& Todas() {
         {"orden-inverso", imprimen, &Opciones::inverso},
         {"continuar", {"imprimir"}, &Opciones::reanudar},
         {"sin-esperar", {"imprimir"}, &Opciones::sinEsperar},
-        {"impresora", {"imprimir"}, &Opciones::impresora, "Falta el nombre de la impresora."},
+        {"impresora",
+         {"imprimir", "prueba-ajuste", "calibrar"},
+         &Opciones::impresora,
+         "Falta el nombre de la impresora."},
+        {"orientacion",
+         {"prueba-ajuste", "calibrar"},
+         &Opciones::orientacion,
+         "Falta la orientación después de --orientacion (vertical u horizontal)."},
+        {"pdf", {"prueba-ajuste"}, &Opciones::salida, "Falta el archivo después de --pdf."},
+        {"escaneo", {"calibrar"}, &Opciones::escaneo, "Falta el archivo después de --escaneo."},
+        {"resolucion",
+         {"calibrar"},
+         &Opciones::resolucion,
+         "Falta la resolución después de --resolucion."},
+        {"guardar", {"calibrar"}, &Opciones::guardar},
+        {"escala", {"calibrar"}, &Opciones::escala},
         {"json", {"historial"}, &Opciones::json},
         {"trabajo", {"historial"}, &Opciones::trabajo, "Falta el trabajo después de --trabajo."},
         {"salida", {"continuar"}, &Opciones::salida, "Falta el archivo después de --salida."},
@@ -43,7 +58,8 @@ const std::vector<Opcion>& Todas() {
 const QHash<QString, int>& Posicionales() {
     static const QHash<QString, int> k = {{"info", 1},      {"textos", 1},     {"pdf", 2},
                                           {"imprimir", 1},  {"impresoras", 0}, {"continuar", 1},
-                                          {"historial", 0}, {"convertir", 2}};
+                                          {"historial", 0}, {"convertir", 2},  {"prueba-ajuste", 0},
+                                          {"calibrar", 0}};
     return k;
 }
 
@@ -126,6 +142,19 @@ std::optional<QString> Conflicto(const Opciones& o) {
         return QStringLiteral("--desde no puede ser mayor que --hasta.");
     if (o.sinEsperar && o.prueba)
         return QStringLiteral("--sin-esperar no admite --prueba.");
+    if (!o.orientacion.isEmpty() && o.orientacion != u"vertical" && o.orientacion != u"horizontal")
+        return QStringLiteral("--orientacion es vertical u horizontal.");
+    if (o.comando == u"calibrar" && o.escaneo.isEmpty())
+        return QStringLiteral("Falta el escaneo de la página de prueba: --escaneo ARCHIVO.");
+    if (!o.resolucion.isEmpty()) {
+        bool ok = false;
+        const double ppp = o.resolucion.toDouble(&ok);
+        if (!ok || ppp < 50 || ppp > 4800)
+            return QStringLiteral("--resolucion necesita los puntos por pulgada del escaneo, "
+                                  "de 50 a 4800.");
+    }
+    if (o.escala && !o.guardar)
+        return QStringLiteral("--escala acompaña a --guardar.");
     if (o.reanudar && (o.desde || o.hasta || o.prueba || o.inverso))
         return QStringLiteral("--continuar sigue la última tirada del trabajo, con sus hojas y su "
                               "orden: no admite --desde, --hasta, --prueba ni --orden-inverso.");

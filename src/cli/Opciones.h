@@ -11,8 +11,8 @@ namespace cli {
 struct Opciones {
     QString comando;
     QString archivo;
-    QString salida;    // pdf and convertir; continuar's --salida
-    QString impresora; // imprimir
+    QString salida;    // pdf and convertir; continuar's --salida; prueba-ajuste's --pdf
+    QString impresora; // imprimir, prueba-ajuste, calibrar
     bool prueba = false;
     bool forzar = false;     // pdf and imprimir: a job that is not whole too
     bool inverso = false;    // pdf and imprimir: the last sheet first
@@ -21,6 +21,11 @@ struct Opciones {
     QString trabajo;         // historial: that job's runs only
     bool json = false;       // historial
     bool perder = false;     // convertir and continuar: a ".zul" may drop what it cannot hold
+    QString orientacion;     // prueba-ajuste and calibrar: "vertical" or "horizontal"
+    QString escaneo;         // calibrar: the scanned test page
+    QString resolucion;      // calibrar: the scan's dots per inch, when its file does not say
+    bool guardar = false;    // calibrar: the measured correction stored
+    bool escala = false;     // calibrar --guardar: the printer's stretch stored too
     std::optional<qint64> desde;
     std::optional<qint64> hasta;
 };

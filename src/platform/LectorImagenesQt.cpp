@@ -30,6 +30,14 @@ bool EsPdf(const QString& ruta) {
     return f.open(QIODevice::ReadOnly) && f.peek(5) == "%PDF-";
 }
 
+bool EsTiff(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray c = f.peek(4);
+    return c == QByteArray("II*\0", 4) || c == QByteArray("MM\0*", 4);
+}
+
 QImage LeerPdf(const QString& ruta, int maxLado, QString* error) {
     QPdfDocument pdf;
     if (pdf.load(ruta) != QPdfDocument::Error::None || pdf.pageCount() < 1) {
@@ -50,6 +58,10 @@ QImage LeerPdf(const QString& ruta, int maxLado, QString* error) {
     QImage blanca(imagen.size(), QImage::Format_RGB32);
     blanca.fill(Qt::white);
     QPainter(&blanca).drawImage(0, 0, imagen);
+    // A page's size is known, so the rendering's resolution is too (a scan
+    // is measured with it).
+    blanca.setDotsPerMeterX(qRound(blanca.width() / (puntos.width() / 72 * 0.0254)));
+    blanca.setDotsPerMeterY(qRound(blanca.height() / (puntos.height() / 72 * 0.0254)));
     return blanca;
 }
 } // namespace
@@ -77,7 +89,12 @@ QImage LectorImagenesQt::leer(const QString& ruta, int maxLado, QString* error, 
         lector.setScaledSize(Reducido(tamano, maxLado));
     QImage imagen = lector.read();
     if (imagen.isNull()) {
-        *error = lector.error() == QImageReader::UnsupportedFormatError
+        *error = lector.error() == QImageReader::UnsupportedFormatError && EsTiff(ruta)
+                     ? QStringLiteral("Este equipo no tiene con qué leer imágenes TIFF como %1 "
+                                      "(falta el paquete qt6-image-formats-plugins): guárdela "
+                                      "como PNG, JPEG o PDF.")
+                           .arg(Nombre(ruta))
+                 : lector.error() == QImageReader::UnsupportedFormatError
                      ? QStringLiteral("El archivo %1 no es una imagen PNG, JPEG ni PDF.")
                            .arg(Nombre(ruta))
                      : QStringLiteral("La imagen %1 está dañada o es demasiado grande.")
@@ -87,6 +104,16 @@ QImage LectorImagenesQt::leer(const QString& ruta, int maxLado, QString* error, 
     if (imagen.width() > maxLado || imagen.height() > maxLado)
         imagen = imagen.scaled(Reducido(imagen.size(), maxLado), Qt::IgnoreAspectRatio,
                                Qt::SmoothTransformation);
+    // A reduced picture keeps the length it shows: its resolution goes down
+    // with it (a scan is measured with it).
+    const bool sinResolucion =
+        imagen.dotsPerMeterX() == QImage(1, 1, QImage::Format_Mono).dotsPerMeterX();
+    if (tamano.isValid() && imagen.size() != tamano && !sinResolucion) {
+        imagen.setDotsPerMeterX(
+            qRound(imagen.dotsPerMeterX() * imagen.width() / double(tamano.width())));
+        imagen.setDotsPerMeterY(
+            qRound(imagen.dotsPerMeterY() * imagen.height() / double(tamano.height())));
+    }
     return imagen;
 }
 
@@ -163,6 +190,9 @@ QImage LectorImagenesAparte::leer(const QString& ruta, int maxLado, QString* err
 int LectorImagenesAparte::Hijo(const QStringList& a) {
     if (a.size() != 4 || a[0] != u"--leer-imagen")
         return 2;
+    // A 600 dpi colour scan of a page decodes to some 140 MB, past Qt's own
+    // 128 MB; this process is held to kMemoria anyway.
+    QImageReader::setAllocationLimit(LectorImagenesQt::kLimiteDecodificacion);
     QString error;
     const QImage imagen = LectorImagenesQt().leer(a[1], a[2].toInt(), &error);
     if (imagen.isNull() || !imagen.save(a[3], "PNG")) {

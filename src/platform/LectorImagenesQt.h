@@ -8,6 +8,10 @@
 
 class LectorImagenesQt : public LectorImagenes {
 public:
+    // The most a picture may take decoded, MB, in a process that reads
+    // scans (a 600 dpi colour page is about 140 MB): set by that process
+    // for Qt's readers (QImageReader::setAllocationLimit).
+    static constexpr int kLimiteDecodificacion = 512;
     QImage leer(const QString& ruta, int maxLado, QString* error,
                 bool* excedido = nullptr) const override;
 };

@@ -28,7 +28,8 @@ const QString kInstrucciones = QStringLiteral(
     "\r\nMuchas Gracias...\r\n");
 }
 
-FrmSetup::FrmSetup(AjusteImpresora& ajuste, QWidget* padre) : QDialog(padre), m_ajuste(ajuste) {
+FrmSetup::FrmSetup(AjusteImpresora& ajuste, QWidget* padre, Escaner* escaner)
+    : QDialog(padre), m_ajuste(ajuste), m_escaner(escaner) {
     setObjectName(QStringLiteral("FrmSetup"));
     setWindowTitle(QStringLiteral("Ajuste Impresora"));
     setModal(true);
@@ -93,6 +94,10 @@ FrmSetup::FrmSetup(AjusteImpresora& ajuste, QWidget* padre) : QDialog(padre), m_
     m_seguir->setObjectName(QStringLiteral("BtnSeguir"));
     auto* prueba = new QPushButton(QStringLiteral("Imprimir pag.de Prueba"), this);
     prueba->setObjectName(herramienta::BtnImprimir);
+    m_escaneo = new QPushButton(QStringLiteral("&Medir desde un escaneo..."), this);
+    m_escaneo->setObjectName(QStringLiteral("BtnEscaneo"));
+    m_escaneo->setToolTip(
+        QStringLiteral("Mide la corrección en un escaneo de la página de prueba"));
     auto* config = new QPushButton(QStringLiteral("Con&fig. impresora"), this);
     config->setObjectName(QStringLiteral("BtnConfigurar"));
     auto* ayuda = new QPushButton(QStringLiteral("A&yuda"), this);
@@ -101,11 +106,11 @@ FrmSetup::FrmSetup(AjusteImpresora& ajuste, QWidget* padre) : QDialog(padre), m_
             [this] { VisorAyuda::Abrir(this, QStringLiteral("opciones.htm#ajustesde")); });
     auto* salir = new QPushButton(QStringLiteral("&Salir"), this);
     salir->setObjectName(QStringLiteral("BtnCancelar"));
-    for (QPushButton* b : {m_seguir, prueba, config, ayuda, salir})
+    for (QPushButton* b : {m_seguir, prueba, m_escaneo, config, ayuda, salir})
         b->setAutoDefault(false);
 
     auto* botones = new QVBoxLayout;
-    for (QPushButton* b : {m_seguir, prueba, config, ayuda, salir})
+    for (QPushButton* b : {m_seguir, prueba, m_escaneo, config, ayuda, salir})
         botones->addWidget(b);
     botones->addStretch();
     auto* raiz = new QHBoxLayout(this);
@@ -125,6 +130,7 @@ FrmSetup::FrmSetup(AjusteImpresora& ajuste, QWidget* padre) : QDialog(padre), m_
             continuar();
     });
     connect(prueba, &QPushButton::clicked, this, [this] { m_ajuste.ImprimirPrueba(); });
+    connect(m_escaneo, &QPushButton::clicked, this, &FrmSetup::medirEscaneo);
     connect(config, &QPushButton::clicked, this, &FrmSetup::configurar);
     connect(salir, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_cm, &QRadioButton::toggled, this, &FrmSetup::cambiarUnidad);

@@ -1,12 +1,14 @@
 // "Ajuste Impresora": the operator prints a test page, measures where its two
-// marks landed and types the differences; the correction is stored for the
-// printer and orientation.
+// marks landed and types the differences, or has a scan of the page measured;
+// the correction is stored for the printer and orientation.
 #pragma once
 
 #include "core/impresion/AjusteImpresora.h"
 
 #include <QDialog>
+#include <optional>
 
+class Escaner;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -17,8 +19,21 @@ class QTimer;
 class FrmSetup : public QDialog {
     Q_OBJECT
 public:
-    FrmSetup(AjusteImpresora& ajuste, QWidget* padre = nullptr);
+    // `escaner` scans the test page (none: no scanner is offered).
+    FrmSetup(AjusteImpresora& ajuste, QWidget* padre = nullptr, Escaner* escaner = nullptr);
     ~FrmSetup() override;
+
+    // "Medir desde un escaneo...": a file or, where there is one, a scanner.
+    void medirEscaneo();
+    // The scan in the file at `ruta` (PNG, JPEG, TIFF or PDF) measured, the
+    // result said and, when the operator accepts it, stored.
+    void medirArchivo(const QString& ruta);
+    // The same for a scan made from the dialog on the scanner `dispositivo`.
+    void medirEscaner(const QString& dispositivo, int ppp);
+    // The last scan measured.
+    const std::optional<Medicion>& medicion() const { return m_medicion; }
+    QPushButton* botonEscaneo() const { return m_escaneo; }
+    QLabel* guardado() const { return m_guardado; }
 
     QPushButton* botonSeguir() const { return m_seguir; }
     QLineEdit* campoX() const { return m_x; }
@@ -38,6 +53,10 @@ private:
     void parpadear(QLabel* etiqueta);
     bool milimetros() const;
     double valor(const QLineEdit* campo) const;
+    void medirImagen(const QImage& imagen, double ppp);
+    Medicion medirEnHilo(const QImage& imagen, const PatronPrueba& patron, double ppp);
+    void proponer(const Medicion& m);
+    void aviso(const QString& texto);
 
     AjusteImpresora& m_ajuste;
     QPlainTextEdit* m_instrucciones;
@@ -52,6 +71,9 @@ private:
     QRadioButton* m_mm;
     QRadioButton* m_cm;
     QPushButton* m_seguir;
+    QPushButton* m_escaneo;
+    Escaner* m_escaner;
+    std::optional<Medicion> m_medicion;
     QTimer* m_reloj;
     QLabel* m_parpadea = nullptr;
     bool m_etapaAplicar = false;

@@ -8,6 +8,7 @@
 #include "core/programa/Programa.h"
 #include "core/puertos/Ajustes.h"
 #include "core/puertos/Impresora.h"
+#include "platform/EscanerSane.h"
 #include "ui/FrmContinuar.h"
 #include "ui/FrmDrag.h"
 #include "ui/FrmHistorial.h"
@@ -111,7 +112,8 @@ PpalMdi::PpalMdi(Programa& programa, QWidget* padre) : QMainWindow(padre), m_pro
     };
     v.historialTiradas = [this] { MostrarHistorialTiradas(m_prog, this); };
     v.ajustesImpresion = [this](AjusteImpresora& ajuste) {
-        FrmSetup dialogo(ajuste, this);
+        EscanerSane escaner;
+        FrmSetup dialogo(ajuste, this, &escaner);
         dialogo.exec();
     };
     m_prog.OrdenesVentanas(std::move(v));

@@ -4,13 +4,16 @@
 // centimetres, prints the test page and changes the printer.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 #include "core/impresion/ImpresoraPrograma.h"
+#include "core/impresion/MedicionEscaneo.h"
 
 class DialogosImpresion;
+class LectorImagenes;
 class Mensajes;
 class PoliticaFallas;
 class Preferencias;
@@ -19,7 +22,7 @@ class AjusteImpresora {
 public:
     AjusteImpresora(Preferencias& preferencias, PoliticaFallas& politica, Mensajes& mensajes,
                     DialogosImpresion& dialogos, ImpresoraPrograma& impresora,
-                    QStringList carpetasAjusteAntiguo);
+                    QStringList carpetasAjusteAntiguo, const LectorImagenes* lector = nullptr);
 
     // Opening and closing the dialog.
     void Abrir();
@@ -42,7 +45,30 @@ public:
     // The print-setup dialog; true when a printer was chosen.
     bool Configurar();
 
+    // A scan of the test page: the targets as the current printer's test
+    // page places them on its paper, in its current orientation; nothing when
+    // there is no printer.
+    std::optional<PatronPrueba> Patron();
+    // "Laser, orientación vertical": what a measurement is accepted for.
+    QString Destino();
+    // The measurement accepted for the current printer and orientation: its
+    // shift stored as the correction and, with `escala`, its stretch; says so
+    // ("Corrección guardada para <impresora>"). Nothing, after its message,
+    // when it could not be stored (the stored correction is then unchanged).
+    std::optional<QString> AceptarMedicion(const Medicion& medicion, bool escala);
+    // The scanner's own stretch, measured once (1 and 1 until then): a scan
+    // is measured with it taken out.
+    EscalaEscaner EscalaDelEscaner() const;
+    // The scale of `medicion`, of a page from a printer known to be good,
+    // taken as the scanner's own from now on (on top of what was taken out
+    // already); says so. Nothing, after its message, when not stored.
+    std::optional<QString> AceptarEscalaEscaner(const Medicion& medicion);
+    // The program's picture reader, for a scan kept in a file; none: the
+    // dialog reads it itself.
+    const LectorImagenes* Lector() const { return m_lector; }
+
     QString Formato(double v) const; // "0.00" in the user's locale
+    QLocale Idioma() const;
     static double Twips(double valor, bool milimetros);
     static double DeTwips(double twips, bool milimetros);
 
@@ -53,5 +79,6 @@ private:
     DialogosImpresion& m_dialogos;
     ImpresoraPrograma& m_imp;
     QStringList m_carpetas;
+    const LectorImagenes* m_lector;
     std::optional<ConImpresora> m_con; // while the dialog is open
 };

@@ -23,13 +23,14 @@ using R = PoliticaFallas::Resultado;
 void Imprimir(Impresora& imp, const Cuadro& c, const QString& s, const Tirada& t) {
     imp.imprimirLineaVacia();
     imp.fijarColor(c.Color);
-    const double x = c.PosX - t.ajusteX;
+    const QPointF p = PosicionCorregida(t, c.PosX - t.ajusteX, c.PosY - t.ajusteY);
+    const double x = p.x();
     if (c.Rotacion != 0) {
-        const double y = RedondearPar(c.PosY - t.ajusteY);
+        const double y = RedondearPar(p.y());
         ImprimirTextoRotado(imp, c, s, x, y);
         return;
     }
-    imp.fijarPosicion(x, static_cast<float>(c.PosY - t.ajusteY));
+    imp.fijarPosicion(x, static_cast<float>(p.y()));
     imp.fijarFuente(FuenteDeCuadro(c));
     imp.imprimirTexto(s);
 }
@@ -91,6 +92,22 @@ void CalcularAjuste(Impresora& imp, const Ajustes& ajustes, Tirada& t) {
     const QPointF c = LeerCorreccion(ajustes, imp.nombreDispositivo(), imp.orientacion());
     t.ajusteX = c.x() + TwipsDeCm(MargenIzquierdo(imp));
     t.ajusteY = static_cast<float>(c.y() + TwipsDeCm(MargenSuperior(imp)));
+    const QPointF escala = LeerEscala(ajustes, imp.nombreDispositivo(), imp.orientacion());
+    t.escalaX = escala.x();
+    t.escalaY = escala.y();
+    // The stretch was measured about the paper's centre.
+    const GeometriaDispositivo g = imp.geometria();
+    t.centroEscala = QPointF(TwipsDeDispositivo(g.anchoFisico, g.puntosPorPulgadaX) / 2 -
+                                 TwipsDeCm(MargenIzquierdo(imp)),
+                             TwipsDeDispositivo(g.altoFisico, g.puntosPorPulgadaY) / 2 -
+                                 TwipsDeCm(MargenSuperior(imp)));
+}
+
+QPointF PosicionCorregida(const Tirada& t, double x, double y) {
+    if (t.escalaX == 1 && t.escalaY == 1)
+        return {x, y};
+    return {t.centroEscala.x() + (x - t.centroEscala.x()) / t.escalaX,
+            t.centroEscala.y() + (y - t.centroEscala.y()) / t.escalaY};
 }
 
 FinTirada ImprimirHojas(const std::vector<Cuadro>& cuadros, Impresora& imp, const Tirada& t,

@@ -10,6 +10,7 @@
 #include "core/trabajo/Cuadro.h"
 
 #include <QLocale>
+#include <QPointF>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -25,6 +26,12 @@ struct Tirada {
     RangoHojas rango;
     double ajusteX = 0; // twips subtracted from every PosX
     double ajusteY = 0;
+    // The printer's stretch accepted from a measured scan, taken away after
+    // the offset: each position is drawn toward the paper's centre
+    // (`centroEscala`, printer twips) by it. 1 and 1: none.
+    double escalaX = 1;
+    double escalaY = 1;
+    QPointF centroEscala;
     // The run's length in sheets, measured once for the whole run; unset,
     // the sheet loop and the off-paper check measure it themselves.
     std::optional<qint32> hojas;
@@ -147,8 +154,13 @@ QStringList CuadrosFuera(const std::vector<Cuadro>& cuadros, const ::Trabajo& ho
 // one Spanish line per box, naming it, its font and the characters.
 QStringList CuadrosSinGlifos(const std::vector<Cuadro>& cuadros, const Tirada& tirada);
 
+// Where the run puts a position once shifted by the correction (`x`, `y`,
+// printer twips): the printer's accepted stretch taken away. Exactly `x`, `y`
+// when none was accepted.
+QPointF PosicionCorregida(const Tirada& t, double x, double y);
+
 // The correction of printer `imp` as the run subtracts it: the stored one for
-// its orientation plus the printable area's offset.
+// its orientation plus the printable area's offset, and its accepted stretch.
 void CalcularAjuste(Impresora& imp, const Ajustes& ajustes, Tirada& tirada);
 
 // What a cancelled run ("Impresión cancelada. ...") or export says.

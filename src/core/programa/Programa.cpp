@@ -122,8 +122,9 @@ void Programa::OrdenesVentanas(VentanasPrograma ventanas) {
     });
     despachador.registrar(herramienta::BtnHistorialTiradas, [&v] { v.historialTiradas(); });
     despachador.registrar(herramienta::BtnAjustesImpresion, [this, &v, &p] {
+        const Servicios& s = p.servicios();
         AjusteImpresora ajuste(p.preferencias, p.politica, p.mensajes(), p.dialogosImpresion(),
-                               impresora, p.servicios().carpetasAjusteAntiguo);
+                               impresora, s.carpetasAjusteAntiguo, s.lectorImagenes);
         v.ajustesImpresion(ajuste);
     });
 }
