@@ -180,7 +180,7 @@ private slots:
         QString dicho;
         EsperarTexto(p, "atasco de papel", dicho);
         QTest::qWait(500);
-        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+        QVERIFY(externos::Senalar(p.processId(), SIGTERM));
         QCOMPARE(Terminar(p, dicho), 1);
         QVERIFY2(dicho.contains("Tirada cancelada. La impresora confirmó las hojas 1 a 150; se "
                                 "retiraron de la cola las hojas 151 a 400."),
@@ -200,7 +200,7 @@ private slots:
         Arrancar(p, {"imprimir", trabajo, "--impresora", kCola});
         for (int i = 0; i < 600 && Impresas().size() < 120; ++i)
             QTest::qWait(20);
-        ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+        QVERIFY(externos::Senalar(p.processId(), SIGINT));
         QString dicho;
         QCOMPARE(Terminar(p, dicho), 1);
         const auto r = Ultima();
@@ -342,7 +342,7 @@ private slots:
         QString dicho;
         EsperarTexto(p, "impresora detenida", dicho);
         QVERIFY(TrabajosEnCola(kCola).isEmpty());
-        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+        QVERIFY(externos::Senalar(p.processId(), SIGTERM));
         QCOMPARE(Terminar(p, dicho), 1);
         QVERIFY(TrabajosEnCola(kCola).isEmpty());
         QVERIFY(Impresas().isEmpty());

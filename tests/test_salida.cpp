@@ -189,7 +189,7 @@ private slots:
             return;
         for (int i = 0; i < 600 && TrabajosEnCola(kCola).isEmpty(); ++i)
             QTest::qWait(50);
-        ::kill(static_cast<pid_t>(p.processId()), senal);
+        QVERIFY(externos::Senalar(p.processId(), senal));
         QVERIFY(p.waitForFinished(60000));
         const QString errores = QString::fromUtf8(p.readAllStandardError());
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
@@ -366,7 +366,7 @@ private slots:
         while (!errores.contains("Exportando a") && p.waitForReadyRead(30000))
             errores += QString::fromUtf8(p.readAllStandardError());
         QVERIFY2(p.processId() > 0, qPrintable(errores));
-        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+        QVERIFY(externos::Senalar(p.processId(), SIGTERM));
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 1);
         QFile f(pdf);

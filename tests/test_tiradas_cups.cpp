@@ -197,7 +197,7 @@ private slots:
         const qint64 pid = p.processId();
         const auto enviado = EsperarEnvio(p);
         QVERIFY2(enviado, qPrintable(QString::fromUtf8(p.readAllStandardError())));
-        ::kill(static_cast<pid_t>(pid), SIGKILL);
+        QVERIFY(externos::Senalar(pid, SIGKILL));
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
         const auto r = DeProceso(pid);

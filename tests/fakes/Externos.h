@@ -12,8 +12,17 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <csignal>
+#include <sys/types.h>
 
 namespace externos {
+
+// Sends a signal to a running child; false, and nothing sent, when it has
+// none (a child that already ended has pid 0, and kill(0, ...) would reach
+// the whole process group: the test and the ctest that runs it).
+inline bool Senalar(qint64 pid, int senal) {
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), senal) == 0;
+}
 
 // Runs `programa`: what it wrote (standard output, then error), and in
 // `codigo` its exit code, or -1 when it did not end within two minutes or
