@@ -9,6 +9,17 @@
 #include <QDateTime>
 #include <QRawFont>
 
+#include <cmath>
+
+namespace {
+// How far a glyph may stray from Qt's position, in device units, before a
+// correction puts it back: about a hundredth of a millimetre at the export's
+// 1200 units to the inch, a fifth of what a word may be off Qt's, and several
+// times what the widths' rounding to thousandths adds in one glyph. Tighter,
+// a correction follows almost every glyph and pages grow by half.
+constexpr double kDesvioMaximo = 0.5;
+} // namespace
+
 EscritorPdf::EscritorPdf()
     : m_salida(std::make_unique<SalidaPdf>()), m_formador(std::make_unique<FormadorTexto>()) {}
 
@@ -166,13 +177,17 @@ void EscritorPdf::correr(const TamanoCara& t, const TextoFormado& f, const doubl
     m_pagina += ' ';
     Num(m_pagina, e.y());
     m_pagina += " Tm [<";
-    escribirGlifos(t, f);
+    // A text space unit is a device unit of the font's size, times the
+    // painter's scale of a huge font.
+    const double escala = std::hypot(matriz[0], matriz[1]);
+    escribirGlifos(t, f, kDesvioMaximo / (escala > 0 ? escala : 1));
     m_pagina += ">] TJ ET\n";
 }
 
 // Each glyph where Qt puts it: the widths carry the pen, and a correction
-// follows wherever it strays (kerning, Qt's truncation).
-void EscritorPdf::escribirGlifos(const TamanoCara& t, const TextoFormado& f) {
+// follows wherever it strays by more than `umbral` device units (kerning,
+// the widths' rounding to thousandths, Qt's truncation).
+void EscritorPdf::escribirGlifos(const TamanoCara& t, const TextoFormado& f, double umbral) {
     const CaraPdf& c = *t.cara;
     const double ppem = t.ppem;
     double real = 0;
@@ -180,7 +195,7 @@ void EscritorPdf::escribirGlifos(const TamanoCara& t, const TextoFormado& f) {
     bool abierta = true;
     for (size_t i = 0; i < f.cids.size(); ++i) {
         const double desvio = (objetivo + f.desplazamientos[i]) / 64.0 - real;
-        if (std::abs(desvio) > 0.004) {
+        if (std::abs(desvio) > umbral) {
             const double ajuste = std::round(-desvio * 1000.0 / ppem * 100.0) / 100.0;
             if (ajuste != 0) {
                 if (abierta)

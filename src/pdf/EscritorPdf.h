@@ -97,7 +97,7 @@ private:
     // One showing of a shaped text: `matriz` is the text matrix's a b c d,
     // `e` its origin on the device.
     void correr(const TamanoCara& t, const TextoFormado& f, const double (&matriz)[4], QPointF e);
-    void escribirGlifos(const TamanoCara& t, const TextoFormado& f);
+    void escribirGlifos(const TamanoCara& t, const TextoFormado& f, double umbral);
     // The objects written last: catalog, page tree, resources and info.
     void escribirCatalogo();
     void escribirArbolPaginas();
