@@ -209,6 +209,8 @@ private slots:
         QTest::newRow("serif 9.5 negrita cursiva")
             << Fuente(serif, 9.5, true, true) << 0 << true << "Serie «B» 0001";
         QTest::newRow("sans 30 kerning") << Fuente(sans, 30) << 0 << false << "Nº 111 AVA To 711";
+        // Digits and signs alone are shaped as no script, with kerning of their own.
+        QTest::newRow("serif 30 cifras") << Fuente(serif, 30) << 90 << false << "711 1,11 7.7 -1";
         QTest::newRow("negrita sintética")
             << Fuente("DejaVu Math TeX Gyre", 12, true) << 0 << false << "Nº 000001";
         QTest::newRow("fuente inexistente")

@@ -20,6 +20,7 @@ using CaraHb = std::unique_ptr<hb_face_t, Soltador<hb_face_destroy>>;
 using FuenteHb = std::unique_ptr<hb_font_t, Soltador<hb_font_destroy>>;
 using FuncionesHb = std::unique_ptr<hb_font_funcs_t, Soltador<hb_font_funcs_destroy>>;
 using BufferHb = std::unique_ptr<hb_buffer_t, Soltador<hb_buffer_destroy>>;
+using ConjuntoHb = std::unique_ptr<hb_set_t, Soltador<hb_set_destroy>>;
 using EntradaSubconjuntoHb = std::unique_ptr<hb_subset_input_t, Soltador<hb_subset_input_destroy>>;
 using PlanSubconjuntoHb = std::unique_ptr<hb_subset_plan_t, Soltador<hb_subset_plan_destroy>>;
 
