@@ -135,6 +135,11 @@ bool EscritorPdf::CursivaSintetica(const TamanoCara& t) {
     return t.cursivaPedida && !t.cara->cursiva;
 }
 
+bool EscritorPdf::previsible(const TamanoCara& t, const QString& caracteres) const {
+    std::vector<quint32> glifos{0};
+    return m_formador->previsible(t, caracteres, glifos) && Reducible(*t.cara, glifos);
+}
+
 const TextoFormado& EscritorPdf::formar(TamanoCara& t, const QString& texto) {
     return m_formador->formar(t, texto);
 }

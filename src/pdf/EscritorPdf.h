@@ -52,6 +52,9 @@ public:
     TamanoCara& tamano(const QRawFont& fuente, double puntos);
     // Shapes `texto`. Throws NoExacto. The result lives until the next call.
     const TextoFormado& formar(TamanoCara& t, const QString& texto);
+    // Whether every text of `caracteres` in `t` is drawn by this writer,
+    // whatever the text: none of them throws NoExacto, when drawn or at the end.
+    bool previsible(const TamanoCara& t, const QString& caracteres) const;
     // Whether Qt synthesizes bold or italic for this face and request.
     static bool NegritaSintetica(const TamanoCara& t);
     static bool CursivaSintetica(const TamanoCara& t);
