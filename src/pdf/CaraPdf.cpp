@@ -4,6 +4,8 @@
 
 #include <hb-ot.h>
 
+#include <cmath>
+
 namespace {
 hb_blob_t* TablaCara(hb_face_t*, hb_tag_t etiqueta, void* datos) {
     auto* c = static_cast<CaraPdf*>(datos);
@@ -212,6 +214,7 @@ quint16 CaraPdf::codigoNuevo(hb_codepoint_t g, const QString& trozo, const QStri
     gidDeCid.push_back(g);
     textoDeCid.push_back(trozo);
     anchoDeCid.push_back(hb_font_get_glyph_h_advance(base.get(), g));
+    milesimasDeCid.push_back(std::round(anchoDeCid.back() * 1000.0 / upem));
     cidsOtros.insert(clave, cid);
     if (trozo.size() == 1 && !cidSimple[g]) {
         cidSimple[g] = cid;
@@ -224,6 +227,7 @@ void CaraPdf::olvidarDocumento() {
     gidDeCid.assign(1, 0);
     textoDeCid.assign(1, QString());
     anchoDeCid.assign(1, 0);
+    milesimasDeCid.assign(1, 0);
     std::fill(cidSimple.begin(), cidSimple.end(), 0);
     cidsOtros.clear();
 }

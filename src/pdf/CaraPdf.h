@@ -67,7 +67,8 @@ struct CaraPdf {
     std::vector<quint32> gidDeCid{0};
     std::vector<QString> textoDeCid{QString()};
     std::vector<int> anchoDeCid{0};
-    std::vector<quint16> cidSimple; // per glyph: its code for a single UTF-16 unit
+    std::vector<double> milesimasDeCid{0}; // the width as /W gives it, thousandths of the size
+    std::vector<quint16> cidSimple;        // per glyph: its code for a single UTF-16 unit
     std::vector<char16_t> unidadSimple;
     QHash<QString, quint16> cidsOtros;
 

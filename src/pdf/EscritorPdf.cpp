@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QRawFont>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -45,6 +46,7 @@ bool EscritorPdf::fallo() const {
 
 void EscritorPdf::descartar() {
     m_salida->descartar();
+    m_comienzo = Comienzo();
     m_pagina.clear();
     m_paginaEmpezada = false;
     m_paginas = 0;
@@ -169,23 +171,32 @@ void EscritorPdf::texto(TamanoCara& t, const TextoFormado& f, const QTransform& 
 
 void EscritorPdf::correr(const TamanoCara& t, const TextoFormado& f, const double (&matriz)[4],
                          QPointF e) {
-    m_pagina += "BT /F";
-    Entero(m_pagina, quint64(t.cara->numero));
-    m_pagina += ' ';
-    Entero(m_pagina, quint64(t.ppem));
-    m_pagina += " Tf ";
-    for (const double v : matriz) {
-        Num(m_pagina, v, 6);
-        m_pagina += ' ';
+    // A run draws text after text in the same face and direction: the
+    // operators up to the origin are spelled once for them.
+    Comienzo& c = m_comienzo;
+    if (c.tamano != &t || !std::equal(matriz, matriz + 4, c.matriz)) {
+        c.tamano = &t;
+        std::copy(matriz, matriz + 4, c.matriz);
+        c.texto = "BT /F";
+        Entero(c.texto, quint64(t.cara->numero));
+        c.texto += ' ';
+        Entero(c.texto, quint64(t.ppem));
+        c.texto += " Tf ";
+        for (const double v : matriz) {
+            Num(c.texto, v, 6);
+            c.texto += ' ';
+        }
+        // A text space unit is a device unit of the font's size, times the
+        // painter's scale of a huge font.
+        const double escala = std::hypot(matriz[0], matriz[1]);
+        c.umbral = kDesvioMaximo / (escala > 0 ? escala : 1);
     }
+    m_pagina += c.texto;
     Num(m_pagina, e.x());
     m_pagina += ' ';
     Num(m_pagina, e.y());
     m_pagina += " Tm [<";
-    // A text space unit is a device unit of the font's size, times the
-    // painter's scale of a huge font.
-    const double escala = std::hypot(matriz[0], matriz[1]);
-    escribirGlifos(t, f, kDesvioMaximo / (escala > 0 ? escala : 1));
+    escribirGlifos(t, f, c.umbral);
     m_pagina += ">] TJ ET\n";
 }
 
@@ -213,7 +224,7 @@ void EscritorPdf::escribirGlifos(const TamanoCara& t, const TextoFormado& f, dou
         }
         const quint16 cid = f.cids[i];
         Hex16(m_pagina, cid);
-        real += std::round(c.anchoDeCid[cid] * 1000.0 / c.upem) * ppem / 1000.0;
+        real += c.milesimasDeCid[cid] * ppem / 1000.0;
         objetivo += f.avances[i];
     }
 }

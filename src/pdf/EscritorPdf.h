@@ -119,6 +119,15 @@ private:
     ColorFijado m_relleno;
     ColorFijado m_trazo;
 
+    // The last text showing's operators up to its origin, and what they were for.
+    struct Comienzo {
+        const TamanoCara* tamano = nullptr;
+        double matriz[4] = {};
+        double umbral = 0;
+        std::string texto;
+    };
+    Comienzo m_comienzo;
+
     std::vector<std::unique_ptr<CaraPdf>> m_caras;
     std::vector<std::unique_ptr<TamanoCara>> m_tamanos;
     QHash<QByteArray, CaraPdf*> m_carasPorClave;

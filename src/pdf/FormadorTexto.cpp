@@ -99,6 +99,8 @@ void FormadorTexto::olvidar() {
     m_formado = TextoFormado();
     m_formadoEn = nullptr;
     m_composiciones.clear(); // their codes were the document's
+    m_ultimoTamano = nullptr;
+    m_ultima = nullptr;
 }
 
 bool FormadorTexto::previsible(const TamanoCara& t, const QString& caracteres,
@@ -121,23 +123,29 @@ bool FormadorTexto::previsible(const TamanoCara& t, const QString& caracteres,
 }
 
 bool FormadorTexto::componer(TamanoCara& t, const QString& texto) {
-    Composicion& k = m_composiciones[&t];
+    if (m_ultimoTamano != &t) {
+        m_ultima = &m_composiciones[&t];
+        m_ultimoTamano = &t;
+    }
+    Composicion& k = *m_ultima;
     const qsizetype n = texto.size();
+    const QChar* u = texto.constData();
     bool latino = false;
+    m_caracteres.clear();
     for (qsizetype i = 0; i < n; ++i) {
-        const Caracter& c = caracter(t, k, texto[i].unicode());
+        const Caracter& c = caracter(t, k, u[i].unicode());
         if (!c.libre)
             return false;
         latino = latino || c.latino;
+        m_caracteres.push_back(&c);
     }
     TextoFormado& f = m_formado;
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = texto[i].unicode();
-        const Caracter& c = k.caracteres.find(u)->second;
+        const Caracter& c = *m_caracteres[size_t(i)];
         qint32 avance = c.avance;
         if (i + 1 < n) {
-            const char16_t v = texto[i + 1].unicode();
-            const qint32 kerning = par(t, k, c, k.caracteres.find(v)->second, u, v, latino);
+            const qint32 kerning = par(t, k, c, *m_caracteres[size_t(i + 1)], u[i].unicode(),
+                                       u[i + 1].unicode(), latino);
             if (kerning == kNoPar) {
                 f = TextoFormado();
                 return false;
@@ -155,9 +163,11 @@ bool FormadorTexto::componer(TamanoCara& t, const QString& texto) {
 // A unit is free when it is a simple character on its own, its glyph is
 // the face's for it and nothing but pair kerning touches that glyph.
 const FormadorTexto::Caracter& FormadorTexto::caracter(TamanoCara& t, Composicion& k, char16_t u) {
-    const auto [it, nuevo] = k.caracteres.try_emplace(u);
-    Caracter& c = it->second;
-    if (!nuevo || QChar::isSurrogate(u) || u == kBarraFraccion || MotivoNoSimple(u, c.latino))
+    Caracter& c = u < 256 ? k.latin1[u] : k.otros[u];
+    if (c.visto)
+        return c;
+    c.visto = true;
+    if (QChar::isSurrogate(u) || u == kBarraFraccion || MotivoNoSimple(u, c.latino))
         return c;
     CaraPdf& cara = *t.cara;
     hb_codepoint_t g = 0;
@@ -171,14 +181,27 @@ const FormadorTexto::Caracter& FormadorTexto::caracter(TamanoCara& t, Composicio
     return c;
 }
 
-// The pair shaped as the text it stands in (same script): both glyphs
-// kept, the second where the first's advance leaves it.
 qint32 FormadorTexto::par(TamanoCara& t, Composicion& k, const Caracter& a, const Caracter& b,
                           char16_t ua, char16_t ub, bool latino) {
-    const quint32 clave = (quint32(ua) << 16) | ub;
-    const auto [it, nuevo] = k.pares[latino].try_emplace(clave, kNoPar);
-    if (!nuevo)
-        return it->second;
+    if (ua < 128 && ub < 128) {
+        std::vector<qint32>& tabla = k.paresAscii[latino];
+        if (tabla.empty())
+            tabla.assign(128 * 128, kSinVer);
+        qint32& kerning = tabla[size_t(ua * 128 + ub)];
+        if (kerning == kSinVer)
+            kerning = formarPar(t, a, b, ua, ub, latino);
+        return kerning;
+    }
+    const auto [it, nuevo] = k.pares[latino].try_emplace((quint32(ua) << 16) | ub, kNoPar);
+    if (nuevo)
+        it->second = formarPar(t, a, b, ua, ub, latino);
+    return it->second;
+}
+
+// The pair shaped as the text it stands in (same script): both glyphs
+// kept, the second where the first's advance leaves it.
+qint32 FormadorTexto::formarPar(TamanoCara& t, const Caracter& a, const Caracter& b, char16_t ua,
+                                char16_t ub, bool latino) {
     const char16_t par[2] = {ua, ub};
     darForma(t, QString(reinterpret_cast<const QChar*>(par), 2), latino);
     unsigned n = 0;
@@ -189,8 +212,8 @@ qint32 FormadorTexto::par(TamanoCara& t, Composicion& k, const Caracter& a, cons
         info[0].codepoint == c.gidDeCid[a.cid] && info[1].codepoint == c.gidDeCid[b.cid] &&
         !pos[0].x_offset && !pos[0].y_offset && !pos[0].y_advance && !pos[1].x_offset &&
         !pos[1].y_offset && !pos[1].y_advance && pos[1].x_advance == b.avance)
-        it->second = pos[0].x_advance - a.avance;
-    return it->second;
+        return pos[0].x_advance - a.avance;
+    return kNoPar;
 }
 
 void FormadorTexto::darForma(const TamanoCara& t, const QString& texto, bool latino) {

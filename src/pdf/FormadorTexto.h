@@ -16,6 +16,7 @@
 
 #include <climits>
 #include <unordered_map>
+#include <vector>
 
 struct CaraPdf;
 struct TamanoCara;
@@ -36,18 +37,23 @@ public:
 private:
     // A UTF-16 unit of a face at a size, as the composition uses it.
     struct Caracter {
+        bool visto = false;  // looked at already
         bool libre = false;  // shaped alone, and with its neighbours, as said above
         bool latino = false; // a Latin letter (the text is then shaped as Latin)
         quint16 cid = 0;
         qint32 avance = 0;
     };
-    // What the composition knows of one face at one size.
+    // What the composition knows of one face at one size: Latin-1 units and
+    // ASCII pairs in tables (a run's texts are mostly those), others hashed.
     struct Composicion {
-        std::unordered_map<char16_t, Caracter> caracteres;
-        // Per pair of units and script: the first one's kerning, or kNoPar.
+        std::vector<Caracter> latin1 = std::vector<Caracter>(256);
+        std::unordered_map<char16_t, Caracter> otros;
+        // Per script: each pair's kerning of the first unit, or kNoPar.
+        std::vector<qint32> paresAscii[2];
         std::unordered_map<quint32, qint32> pares[2];
     };
     static constexpr qint32 kNoPar = INT32_MIN;
+    static constexpr qint32 kSinVer = INT32_MIN + 1;
 
     // Shapes `texto` into m_hb; `latino` chooses the script.
     void darForma(const TamanoCara& t, const QString& texto, bool latino);
@@ -58,9 +64,14 @@ private:
     const Caracter& caracter(TamanoCara& t, Composicion& k, char16_t u);
     qint32 par(TamanoCara& t, Composicion& k, const Caracter& a, const Caracter& b, char16_t ua,
                char16_t ub, bool latino);
+    qint32 formarPar(TamanoCara& t, const Caracter& a, const Caracter& b, char16_t ua, char16_t ub,
+                     bool latino);
 
     BufferHb m_hb;
     std::unordered_map<const TamanoCara*, Composicion> m_composiciones;
+    const TamanoCara* m_ultimoTamano = nullptr; // the last composition looked up
+    Composicion* m_ultima = nullptr;
+    std::vector<const Caracter*> m_caracteres; // the text's, while it is put together
     TextoFormado m_formado;
     const TamanoCara* m_formadoEn = nullptr; // what m_formado was shaped with
     QString m_formadoTexto;
