@@ -132,30 +132,45 @@ private slots:
                  QStringLiteral("Nº %1").arg(1000 * cajas, 6, 10, QChar(u'0')));
     }
 
-    // Past its size the log is begun anew, again and again in a run's course:
-    // the run not finished is carried whole each time, and what is read is
-    // what was noted.
+    // Past its size the log is begun anew as a run ends, again and again
+    // while another run goes on (noted by this program or another, each with
+    // its own log object, as two processes have): the run not finished is
+    // carried whole each time, and what is read is what was noted.
+    void renovarNoPierdeLaTirada_data() {
+        QTest::addColumn<bool>("otroPrograma");
+        QTest::newRow("el mismo programa") << false;
+        QTest::newRow("otro programa") << true;
+    }
     void renovarNoPierdeLaTirada() {
+        QFETCH(bool, otroPrograma);
         QTemporaryDir dir;
-        RegistroTiradas registro(dir.path(), 4000);
+        RegistroTiradas registro(dir.path(), 3000);
+        RegistroTiradas otro(dir.path(), 3000);
         const std::vector<Cuadro> cuadros = Cuadros(4);
-        AnotacionTirada vieja(registro, NuevaDe(dir.filePath("vieja.zul"), cuadros, 100), cuadros);
-        QVERIFY(!vieja.iniciar());
-        Correr(vieja, 1);
-        vieja.terminar(EstadoTirada::Completa);
-        AnotacionTirada nota(registro, NuevaDe(dir.filePath("rifa.zul"), cuadros, 10000), cuadros);
-        QVERIFY(!nota.iniciar());
-        Correr(nota, 60);
+        AnotacionTirada larga(otroPrograma ? otro : registro,
+                              NuevaDe(dir.filePath("larga.zul"), cuadros, 10000), cuadros);
+        QVERIFY(!larga.iniciar());
+        for (int i = 0; i < 8; ++i) {
+            AnotacionTirada corta(registro, NuevaDe(dir.filePath("corta.zul"), cuadros, 300),
+                                  cuadros);
+            QVERIFY(!corta.iniciar());
+            Correr(corta, 3);
+            Correr(larga, 3, 3 * i);
+            corta.terminar(EstadoTirada::Completa);
+        }
         QVERIFY(QFile::exists(registro.rutaAnterior()));
+        QVERIFY(QFileInfo(registro.ruta()).size() < 3000 + 3000);
         const auto l = registro.leer();
         QVERIFY(l.avisos.isEmpty());
         const auto it =
             std::find_if(l.tiradas.begin(), l.tiradas.end(),
-                         [&](const RegistroTirada& r) { return r.id == nota.tirada().id; });
+                         [&](const RegistroTirada& r) { return r.id == larga.tirada().id; });
         QVERIFY(it != l.tiradas.end());
-        QCOMPARE(AJson(*it), AJson(nota.tirada()));
-        QCOMPARE(it->confirmadas, 6000);
-        QCOMPARE(AJson(*registro.ultimaDe(dir.filePath("rifa.zul"))), AJson(nota.tirada()));
+        QCOMPARE(AJson(*it), AJson(larga.tirada()));
+        QCOMPARE(it->confirmadas, 2400);
+        QCOMPARE(AJson(*registro.ultimaDe(dir.filePath("larga.zul"))), AJson(larga.tirada()));
+        larga.terminar(EstadoTirada::Completa);
+        QVERIFY(registro.ultimaDe(dir.filePath("larga.zul"))->completa());
     }
 
     // Two programs note their runs in one log at once (each with its own

@@ -277,7 +277,11 @@ std::optional<QString> RegistroTiradas::escribir(QByteArray linea, bool cambio,
         return TextoNoEscrito(ruta());
     if (const auto error = ErrorNoArchivo(ruta()))
         return error;
-    const auto renovado = renovar(esperaCandado);
+    // Begun anew only as a run ends or is set right, never before its
+    // first part: reading the log for the runs to carry takes a while.
+    const auto renovado = r.estado != EstadoTirada::SinTerminar
+                              ? renovar(esperaCandado)
+                              : std::optional<bool>(false);
     if (!renovado)
         return TextoNoEscrito(ruta());
     if (*renovado && cambio) {

@@ -7,8 +7,8 @@
 // versions, which wrote the record whole each time, read as before. A
 // damaged line (a write cut short) is skipped with a warning. Past
 // kTamanoMaximo bytes the log is renamed to an older generation and begun
-// anew, under a lock file, carrying over whole every run not finished; the
-// two generations are read together. Sheets are numbered from 1. A run counts
+// anew as a run ends, under a lock file, carrying over whole every run not
+// finished; the two generations are read together. Sheets are numbered from 1. A run counts
 // two things: the sheets handed to the spooler ("enviadas") and the sheets
 // the printer confirmed it printed ("confirmadas"); only the latter say
 // what reached paper, and a run goes on from the first sheet not confirmed.
