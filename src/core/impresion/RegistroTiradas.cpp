@@ -279,9 +279,8 @@ std::optional<QString> RegistroTiradas::escribir(QByteArray linea, bool cambio,
         return error;
     // Begun anew only as a run ends or is set right, never before its
     // first part: reading the log for the runs to carry takes a while.
-    const auto renovado = r.estado != EstadoTirada::SinTerminar
-                              ? renovar(esperaCandado)
-                              : std::optional<bool>(false);
+    const auto renovado =
+        r.estado != EstadoTirada::SinTerminar ? renovar(esperaCandado) : std::optional<bool>(false);
     if (!renovado)
         return TextoNoEscrito(ruta());
     if (*renovado && cambio) {
