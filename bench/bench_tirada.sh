@@ -53,6 +53,9 @@ with open(sys.argv[1], "w") as f:
         f.write(json.dumps(r, sort_keys=True, separators=(",", ":")) + "\n")
         n += 1
 PY
+  # On the disk, as a log written over weeks is: a run's first sync must
+  # not pay for the script's writing.
+  sync "$1/tiradas.jsonl"
 }
 
 medir() { # etiqueta trabajo carpeta-del-registro
