@@ -256,19 +256,19 @@ std::optional<QString> RegistroTiradas::anotar(const RegistroTirada& r, int espe
     QJsonObject o = AJson(r);
     if (comienzo)
         o[u"comienzo"] = true;
-    return escribir(Linea(o), false, r, true, esperaCandado);
+    return escribir(Linea(o), false, comienzo, r, true, esperaCandado);
 }
 
 std::optional<QString> RegistroTiradas::anotarCambio(const RegistroTirada& r,
                                                      const QJsonObject& cambio, bool duradero,
                                                      int esperaCandado) {
-    return escribir(Linea(cambio), true, r, duradero, esperaCandado);
+    return escribir(Linea(cambio), true, false, r, duradero, esperaCandado);
 }
 
 // Two programs may append at once: each line goes out in one write to a
 // file opened for appending, which lands whole at its end. Only renaming the
 // log needs the lock; a program that holds it and hangs never stops a record.
-std::optional<QString> RegistroTiradas::escribir(QByteArray linea, bool cambio,
+std::optional<QString> RegistroTiradas::escribir(QByteArray linea, bool cambio, bool comienzo,
                                                  const RegistroTirada& r, bool duradero,
                                                  int esperaCandado) {
     if (!activo())
@@ -277,10 +277,11 @@ std::optional<QString> RegistroTiradas::escribir(QByteArray linea, bool cambio,
         return TextoNoEscrito(ruta());
     if (const auto error = ErrorNoArchivo(ruta()))
         return error;
-    // Begun anew only as a run ends or is set right, never before its
-    // first part: reading the log for the runs to carry takes a while.
-    const auto renovado =
-        r.estado != EstadoTirada::SinTerminar ? renovar(esperaCandado) : std::optional<bool>(false);
+    // Never begun anew by a run's first line or a change in its course,
+    // only as a run ends or a record is set right: reading the log for the
+    // runs to carry must not delay a run's first part.
+    const bool renovable = cambio ? r.estado != EstadoTirada::SinTerminar : !comienzo;
+    const auto renovado = renovable ? renovar(esperaCandado) : std::optional<bool>(false);
     if (!renovado)
         return TextoNoEscrito(ruta());
     if (*renovado && cambio) {

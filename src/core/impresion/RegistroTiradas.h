@@ -7,7 +7,7 @@
 // versions, which wrote the record whole each time, read as before. A
 // damaged line (a write cut short) is skipped with a warning. Past
 // kTamanoMaximo bytes the log is renamed to an older generation and begun
-// anew as a run ends, under a lock file, carrying over whole every run not
+// anew as a run ends (never at a run's start), under a lock file, carrying over whole every run not
 // finished; the two generations are read together. Sheets are numbered from 1. A run counts
 // two things: the sheets handed to the spooler ("enviadas") and the sheets
 // the printer confirmed it printed ("confirmadas"); only the latter say
@@ -193,10 +193,10 @@ public:
     std::optional<RegistroTirada> ultimaDe(const QString& trabajo) const;
 
 private:
-    // Appends `linea`; a `cambio` of run `r` goes whole instead when the
-    // log is begun anew here.
-    std::optional<QString> escribir(QByteArray linea, bool cambio, const RegistroTirada& r,
-                                    bool duradero, int esperaCandado);
+    // Appends `linea` (a change of run `r`, its first line, or its record
+    // set right); a change goes whole instead when the log is begun anew here.
+    std::optional<QString> escribir(QByteArray linea, bool cambio, bool comienzo,
+                                    const RegistroTirada& r, bool duradero, int esperaCandado);
     // Begins the log anew when it is past its size (under the lock); true
     // when it did. Runs not finished are carried into the new log whole.
     std::optional<bool> renovar(int esperaCandado);
