@@ -1,66 +1,90 @@
 #!/usr/bin/env bash
-# PDF export throughput, memory and size: velquira-cli pdf on a run of N
-# sheets with four boxes (one interleaved series, the fourth box turned 90
-# degrees), written by the program's own writer and by Qt's painter
-# (VELQUIRA_PDF=qt), against the same document written by
-# bench/tirada_reportlab.py; at 1,000, 10,000 and 32,767 sheets. Each figure
-# is the best of three runs (peak memory: the largest). Prints a table;
-# writes nothing outside a scratch folder.
+# PDF export throughput, memory and size. One A4 job per row: B numbers of
+# one interleaved series per sheet in Arial 12 (Liberation Sans), for B = 4
+# (the fourth turned 90 degrees) on 10,000 sheets, and B = 64 and 500 (a grid
+# of ten columns) on 1,000 sheets. Each job is written by velquira-cli pdf
+# with the program's own writer, by Qt's painter (VELQUIRA_PDF=qt), by a
+# plain python3-reportlab script (bench/tirada_reportlab.py) and by the
+# floor (build/bin/piso: the same document from a program written for it
+# alone), and the times are given as ratios to the floor's. Each figure is
+# the best of RONDAS runs (default 3; peak memory: the largest). Writes
+# nothing outside a scratch folder. SIN_CONSTRUIR=1 uses build/ as it is.
+#
+# Usage: bash bench/bench_pdf.sh [CAJAS:HOJAS ...]   (default 4:10000 64:1000 500:1000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh time python3-reportlab fonts-liberation2 poppler-utils
-bash scripts/build.sh >/dev/null
+[ -n "${SIN_CONSTRUIR:-}" ] || bash scripts/build.sh >/dev/null
 
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
-export VELQUIRA_AJUSTES="$tmp/ajustes"
+export VELQUIRA_AJUSTES="$tmp/ajustes" VELQUIRA_TIRADAS="$tmp/tiradas"
 rondas=${RONDAS:-3}
+casos=("$@")
+[ ${#casos[@]} -gt 0 ] || casos=(4:10000 64:1000 500:1000)
 
-# A4 portrait, four boxes programmed as one series: 1 2 3 4 / 5 6 7 8 / ...
-trabajo() {
-  local hojas=$1 fin=$(($1 * 4))
-  {
-    printf '%s\r\n' '<{ZUL54-091-560202}>' ' 310 ' ' 500 ' ' 10 ' ' 16840 ' ' 11907 ' ' 0,5 '
-    local j=0
-    for xyr in "567 567 0" "5670 567 0" "567 5670 0" "5670 5670 90"; do
-      set -- $xyr
-      printf '%s\r\n' '***&&&***' " $j " False False Arial ' 12 ' False False True ' 6 ' \
-        " $fin " " $((1 + j)) " ' 4 ' True " $1 " ' ' ' ' " $2 " ' 0 ' False " $3 " ' 0 '
-      j=$((j + 1))
-    done
-  } > "$tmp/tirada_$hojas.zul"
+# The job: box j prints 1 + j, 1 + j + B, ... (six digits and a space on
+# either side), laid out as bench/piso.cpp and bench/tirada_reportlab.py lay it.
+trabajo() { # cajas hojas salida
+  python3 - "$1" "$2" "$3" <<'PY'
+import sys
+cajas, hojas, salida = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+if cajas == 4:
+    sitios = [(567, 567, 0), (5670, 567, 0), (567, 5670, 0), (5670, 5670, 90)]
+else:
+    filas = (cajas + 9) // 10
+    sitios = [(567 + (j % 10) * 1100, 567 + (j // 10) * ((16840 - 1701) // filas), 0)
+              for j in range(cajas)]
+l = ["<{ZUL54-091-560202}>", " 310 ", " 500 ", " 10 ", " 16840 ", " 11907 ", " 0,5 "]
+for j, (x, y, r) in enumerate(sitios):
+    l += ["***&&&***", " %d " % j, "False", "False", "Arial", " 12 ", "False", "False", "True",
+          " 6 ", " %d " % (hojas * cajas), " %d " % (1 + j), " %d " % cajas, "True", " %d " % x,
+          " ", " ", " %d " % y, " 0 ", "False", " %d " % r, " 0 "]
+open(salida, "wb").write(("\r\n".join(l) + "\r\n").encode("latin1"))
+PY
 }
 
-# Best seconds and largest peak MiB of $rondas runs of the command.
+# Best seconds (wall clock, and CPU: user + system) and largest peak MiB of
+# $rondas runs of the command. On a machine shared with other work the CPU
+# seconds are the steadier figure.
 medir() {
-  local mejor="" pico=0
+  local mejor="" cpu="" pico=0
   for _ in $(seq "$rondas"); do
-    /usr/bin/time -f '%e %M' -o "$tmp/t" "$@" >/dev/null 2>"$tmp/err" || { cat "$tmp/err" >&2; exit 1; }
-    read -r s m <"$tmp/t"
+    /usr/bin/time -f '%e %U %S %M' -o "$tmp/t" "$@" >/dev/null 2>"$tmp/err" || { cat "$tmp/err" >&2; exit 1; }
+    read -r s u k m <"$tmp/t"
     mejor=$(awk -v a="$mejor" -v b="$s" 'BEGIN { print (a == "" || b < a) ? b : a }')
+    cpu=$(awk -v a="$cpu" -v b="$u" -v c="$k" 'BEGIN { print (a == "" || b + c < a) ? b + c : a }')
     pico=$(( m > pico ? m : pico ))
   done
-  awk -v s="$mejor" -v m="$pico" 'BEGIN { printf "%s %.1f", s, m / 1024 }'
+  awk -v s="$mejor" -v c="$cpu" -v m="$pico" 'BEGIN { printf "%s %s %.1f", s, c, m / 1024 }'
 }
 
 kib() { echo $(( $(stat -c %s "$1") / 1024 )); }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+palabras() { pdftotext "$1" - | tr -s ' \n\f' '\n' | sed '/^$/d' | sort; }
 
-printf '%-8s %-26s %8s %9s %10s\n' "sheets" "writer" "seconds" "peak MiB" "file KiB"
-for hojas in 1000 10000 32767; do
-  trabajo "$hojas"
-  z="$tmp/tirada_$hojas.zul"
-  read -r sp mp <<<"$(medir build/bin/velquira-cli pdf "$z" "$tmp/p.pdf")"
+printf '%-6s %-7s %-22s %8s %8s %9s %9s %8s %8s %8s\n' boxes sheets writer seconds "CPU s" "peak MiB" \
+  "file KiB" "/ floor" "CPU /" "file/Qt"
+for caso in "${casos[@]}"; do
+  cajas=${caso%%:*} hojas=${caso##*:}
+  z="$tmp/tirada.zul"
+  trabajo "$cajas" "$hojas" "$z"
+  read -r sp cp mp <<<"$(medir build/bin/velquira-cli pdf "$z" "$tmp/p.pdf")"
   if grep -q "motor de Qt" "$tmp/err"; then cat "$tmp/err" >&2; exit 1; fi
-  read -r sq mq <<<"$(medir env VELQUIRA_PDF=qt build/bin/velquira-cli pdf "$z" "$tmp/q.pdf")"
-  read -r sr mr <<<"$(medir /usr/bin/python3 bench/tirada_reportlab.py "$hojas" "$tmp/r.pdf")"
-  # The two exports carry the same text.
+  read -r sf cf mf <<<"$(medir build/bin/piso "$hojas" "$cajas" "$tmp/f.pdf")"
+  read -r sq cq mq <<<"$(medir env VELQUIRA_PDF=qt build/bin/velquira-cli pdf "$z" "$tmp/q.pdf")"
+  read -r sr cr mr <<<"$(medir /usr/bin/python3 bench/tirada_reportlab.py "$hojas" "$tmp/r.pdf" "$cajas")"
+  # The exports carry the same text, and so does the floor's document.
   cmp -s <(pdftotext "$tmp/p.pdf" -) <(pdftotext "$tmp/q.pdf" -) ||
-    { echo "the two exports of $hojas sheets differ in their text" >&2; exit 1; }
-  printf '%-8s %-26s %8s %9s %10s\n' "$hojas" "velquira-cli pdf (own)" "$sp" "$mp" "$(kib "$tmp/p.pdf")"
-  printf '%-8s %-26s %8s %9s %10s\n' "$hojas" "velquira-cli pdf (Qt)" "$sq" "$mq" "$(kib "$tmp/q.pdf")"
-  printf '%-8s %-26s %8s %9s %10s\n' "$hojas" "reportlab script" "$sr" "$mr" "$(kib "$tmp/r.pdf")"
-  printf '%-8s %-26s %8s\n' "$hojas" "ratio own / reportlab" "$(ratio "$sp" "$sr")"
-  printf '%-8s %-26s %8s\n' "$hojas" "ratio Qt / reportlab" "$(ratio "$sq" "$sr")"
-  printf '%-8s %-26s %8s\n' "$hojas" "ratio own / Qt" "$(ratio "$sp" "$sq")"
+    { echo "the two exports of $cajas boxes differ in their text" >&2; exit 1; }
+  cmp -s <(palabras "$tmp/p.pdf") <(palabras "$tmp/f.pdf") ||
+    { echo "the floor's document of $cajas boxes is not the export's" >&2; exit 1; }
+  qk=$(kib "$tmp/q.pdf")
+  for fila in "own writer:$sp:$cp:$mp:p" "floor (bench/piso):$sf:$cf:$mf:f" \
+              "Qt's painter:$sq:$cq:$mq:q" "reportlab script:$sr:$cr:$mr:r"; do
+    IFS=: read -r nombre s c m letra <<<"$fila"
+    k=$(kib "$tmp/$letra.pdf")
+    printf '%-6s %-7s %-22s %8s %8s %9s %9s %8s %8s %8s\n' "$cajas" "$hojas" "$nombre" "$s" "$c" \
+      "$m" "$k" "$(ratio "$s" "$sf")" "$(ratio "$c" "$cf")" "$(ratio "$k" "$qk")"
+  done
 done

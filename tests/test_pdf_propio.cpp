@@ -4,8 +4,11 @@
 // file). What the writer cannot draw exactly goes to Qt for the whole
 // document, and the file is then Qt's.
 #include "core/fallas/Falla.h"
+#include "core/fallas/Fallas.h"
 #include "core/impresion/GeometriaImpresora.h"
+#include "core/impresion/Tirada.h"
 #include "fakes/Externos.h"
+#include "fakes/Fakes.h"
 #include "platform/Fuentes.h"
 #include "platform/ImpresoraPdfPropia.h"
 #include "platform/ImpresoraQt.h"
@@ -209,6 +212,8 @@ private slots:
         QTest::newRow("serif 9.5 negrita cursiva")
             << Fuente(serif, 9.5, true, true) << 0 << true << "Serie «B» 0001";
         QTest::newRow("sans 30 kerning") << Fuente(sans, 30) << 0 << false << "Nº 111 AVA To 711";
+        // Digits and signs alone are shaped as no script, with kerning of their own.
+        QTest::newRow("serif 30 cifras") << Fuente(serif, 30) << 90 << false << "711 1,11 7.7 -1";
         QTest::newRow("negrita sintética")
             << Fuente("DejaVu Math TeX Gyre", 12, true) << 0 << false << "Nº 000001";
         QTest::newRow("fuente inexistente")
@@ -234,6 +239,52 @@ private slots:
         ComprobarLimpio(propio);
         // Never larger than Qt's.
         QVERIFY(QFileInfo(propio).size() <= QFileInfo(qt).size());
+    }
+
+    // A whole run, as the sheet loop prints it: told beforehand what the run
+    // prints, the writer draws it all, or gives the document to Qt when a
+    // box's text holds what it cannot draw (there, from the first sheet).
+    void tiradaEntera_data() {
+        QTest::addColumn<QString>("izquierda");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("el escritor") << "Nº "
+                                     << "";
+        QTest::newRow("Qt") << "Revisado ✓ "
+                            << "no tiene el carácter «✓» (U+2713)";
+    }
+
+    void tiradaEntera() {
+        QFETCH(QString, izquierda);
+        QFETCH(QString, motivo);
+        std::vector<Cuadro> cuadros(2);
+        for (int i = 0; i < 2; ++i) {
+            Cuadro& c = cuadros[size_t(i)];
+            c.EnUso = true;
+            c.Inicio = 1 + i;
+            c.Fin = 6;
+            c.Salto = 2;
+            c.Cifras = 6;
+            c.FontName = QStringLiteral("Arial");
+            c.FontSize = 12;
+            c.PosX = 1000 + 4000 * i;
+            c.PosY = 1500;
+            c.Rotacion = qint16(90 * i);
+        }
+        cuadros[1].TextoIzq = izquierda;
+        const QString propio = m_dir.filePath(QStringLiteral("tirada.pdf"));
+        const QString qt = m_dir.filePath(QStringLiteral("tirada-qt.pdf"));
+        MensajesGuion mensajes;
+        PoliticaFallas politica(mensajes, {});
+        ImpresoraPdfPropia a(propio, 11907, 16840);
+        ImpresoraPdf b(qt, 11907, 16840);
+        QCOMPARE(ImprimirHojas(cuadros, a, {}, nullptr, politica), FinTirada::Terminada);
+        QCOMPARE(ImprimirHojas(cuadros, b, {}, nullptr, politica), FinTirada::Terminada);
+        QVERIFY2(motivo.isEmpty() ? a.motivoRespaldo().isEmpty()
+                                  : a.motivoRespaldo().contains(motivo),
+                 qPrintable(a.motivoRespaldo()));
+        QCOMPARE(Palabras(propio).size(), 3);
+        CompararPalabras(propio, qt);
+        ComprobarLimpio(propio);
     }
 
     // Things the writer does not draw itself: the whole document is Qt's,

@@ -345,12 +345,11 @@ private slots:
         QTemporaryDir punto;
         if (!MontarLleno(punto.path(), "64k"))
             QSKIP("no se pudo montar un tmpfs (hace falta root)");
-        // Three pages left: the lock takes one, the first records fit in the
-        // other two, the later ones do not.
-        QVERIFY(LlenarDisco(punto.path(), 3));
+        // Little room left: the first records fit in it, the later ones do not.
+        QVERIFY(LlenarDisco(punto.path(), 1)); // a run's changes are small now: one page left
         QProcessEnvironment env;
         env.insert("VELQUIRA_TIRADAS", punto.path());
-        const QString trabajo = Trabajo("llenandose.zul", 1000);
+        const QString trabajo = Trabajo("llenandose.zul", 3000); // and thirty parts to note
         QString errores;
         const int codigo = Cli({"imprimir", trabajo, "--impresora", kColaRetenida, "--sin-esperar"},
                                nullptr, &errores, env);

@@ -328,7 +328,7 @@ int Imprimir(const Opciones& o, const TrabajoLeido& t, Entorno& e, PoliticaFalla
         pedido->tirada.rango = *anterior->restantes();
         pedido->tirada.inverso = anterior->inverso;
     } else if (!o.prueba) {
-        auto r = UltimaTiradaDe(RegistroTiradas(e.carpetaTiradas).leer(), o.archivo);
+        auto r = RegistroTiradas(e.carpetaTiradas).ultimaDe(o.archivo);
         QString sinSaber;
         if (r && r->reanudable() && e.prensa)
             r = ReconciliarTirada(*r, *e.prensa, false, sinSaber).value_or(*r);

@@ -2,6 +2,10 @@
 
 #include "NoExacto.h"
 
+#include <hb-ot.h>
+
+#include <cmath>
+
 namespace {
 hb_blob_t* TablaCara(hb_face_t*, hb_tag_t etiqueta, void* datos) {
     auto* c = static_cast<CaraPdf*>(datos);
@@ -49,7 +53,105 @@ bool LocaEnGlyf(const QRawFont& fuente, const QByteArray& cabecera, unsigned gli
               : (qint64(Be16(loca, int(4 * glifos))) << 16) | Be16(loca, int(4 * glifos + 2));
     return loca.size() >= qint64(glifos + 1) * (corta ? 2 : 4) && finLoca <= largoGlifos;
 }
+// The features HarfBuzz applies to a left-to-right text of Latin or common
+// characters unasked (its default shaper), substituting and positioning;
+// besides, 'frac', 'numr' and 'dnom' around a fraction slash, a character
+// FormadorTexto never puts together.
+constexpr hb_tag_t kSustituciones[] = {HB_TAG('c', 'c', 'm', 'p'),
+                                       HB_TAG('l', 'o', 'c', 'l'),
+                                       HB_TAG('r', 'l', 'i', 'g'),
+                                       HB_TAG('r', 'c', 'l', 't'),
+                                       HB_TAG('c', 'a', 'l', 't'),
+                                       HB_TAG('c', 'l', 'i', 'g'),
+                                       HB_TAG('l', 'i', 'g', 'a'),
+                                       HB_TAG('r', 'v', 'r', 'n'),
+                                       HB_TAG('l', 't', 'r', 'a'),
+                                       HB_TAG('l', 't', 'r', 'm'),
+                                       HB_TAG_NONE};
+constexpr hb_tag_t kPosiciones[] = {HB_TAG('a', 'b', 'v', 'm'), HB_TAG('b', 'l', 'w', 'm'),
+                                    HB_TAG('m', 'a', 'r', 'k'), HB_TAG('m', 'k', 'm', 'k'),
+                                    HB_TAG('c', 'u', 'r', 's'), HB_TAG('d', 'i', 's', 't'),
+                                    HB_TAG('k', 'e', 'r', 'n'), HB_TAG_NONE};
+
+// Whether GPOS lookup `indice` leaves every glyph that is not a mark where a
+// pair's kerning puts it: pair adjustments of the first glyph's advance only
+// (so each pair is kerned on its own, whatever its neighbours), or the
+// attachment of marks (which moves the mark alone). Read from the table's
+// bytes: HarfBuzz does not tell a lookup's type.
+bool KerningOMarcas(const QByteArray& gpos, unsigned indice) {
+    const int lista = Be16(gpos, 8);
+    const int lookup = lista + Be16(gpos, lista + 2 + 2 * int(indice));
+    const int tipo = Be16(gpos, lookup);
+    const int subtablas = Be16(gpos, lookup + 4);
+    if (lista == 0 || subtablas == 0)
+        return false;
+    for (int i = 0; i < subtablas; ++i) {
+        int sub = lookup + Be16(gpos, lookup + 6 + 2 * i);
+        int t = tipo;
+        if (tipo == 9) { // an extension: its own type and offset
+            t = Be16(gpos, sub + 2);
+            sub += int(Be32(gpos, sub + 4));
+        }
+        if (t >= 4 && t <= 6)
+            continue;
+        // XAdvance (and its device adjustment) of the first glyph, nothing of the second.
+        if (t != 2 || (Be16(gpos, sub + 4) & ~0x0044) != 0 || Be16(gpos, sub + 6) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Every glyph lookup `indice` of `tabla` reads or writes into `tocados`.
+void Tocar(hb_face_t* cara, hb_tag_t tabla, unsigned indice, hb_set_t* tocados) {
+    hb_ot_layout_lookup_collect_glyphs(cara, tabla, indice, tocados, tocados, tocados, tocados);
+}
 } // namespace
+
+// Whether GPOS has kerning of its own (HarfBuzz then leaves an old 'kern'
+// table alone).
+bool KerningGpos(hb_face_t* cara) {
+    hb_tag_t etiquetas[64];
+    for (unsigned desde = 0;;) {
+        unsigned n = 64;
+        hb_ot_layout_table_get_feature_tags(cara, HB_OT_TAG_GPOS, desde, &n, etiquetas);
+        if (n == 0)
+            return false;
+        for (unsigned i = 0; i < n; ++i)
+            if (etiquetas[i] == HB_TAG('k', 'e', 'r', 'n'))
+                return true;
+        desde += n;
+    }
+}
+
+// Faces with AAT tables, or kerned by an old 'kern' table, are shaped text
+// by text with HarfBuzz (their kerning may be more than pairs).
+void CaraPdf::leerComposicion() {
+    for (const char* t : {"morx", "mort", "kerx"})
+        if (!raw.fontTable(t).isEmpty())
+            return;
+    if (!raw.fontTable("kern").isEmpty() && !KerningGpos(cara.get()))
+        return;
+    const QByteArray gpos = raw.fontTable("GPOS");
+    const ConjuntoHb conjuntoTocados(hb_set_create());
+    const ConjuntoHb conjuntoLookups(hb_set_create());
+    hb_set_t* tocados = conjuntoTocados.get();
+    hb_set_t* lookups = conjuntoLookups.get();
+    hb_ot_layout_collect_lookups(cara.get(), HB_OT_TAG_GSUB, nullptr, nullptr, kSustituciones,
+                                 lookups);
+    for (hb_codepoint_t i = HB_SET_VALUE_INVALID; hb_set_next(lookups, &i);)
+        Tocar(cara.get(), HB_OT_TAG_GSUB, i, tocados);
+    hb_set_clear(lookups);
+    hb_ot_layout_collect_lookups(cara.get(), HB_OT_TAG_GPOS, nullptr, nullptr, kPosiciones,
+                                 lookups);
+    for (hb_codepoint_t i = HB_SET_VALUE_INVALID; hb_set_next(lookups, &i);)
+        if (!KerningOMarcas(gpos, i))
+            Tocar(cara.get(), HB_OT_TAG_GPOS, i, tocados);
+    tocado.assign(glifos, false);
+    for (hb_codepoint_t g = HB_SET_VALUE_INVALID; hb_set_next(tocados, &g);)
+        if (g < glifos)
+            tocado[g] = true;
+    componible = true;
+}
 
 std::unique_ptr<CaraPdf> CaraPdf::Abrir(const QRawFont& fuente, const QByteArray& cabecera,
                                         int numero) {
@@ -71,6 +173,7 @@ std::unique_ptr<CaraPdf> CaraPdf::Abrir(const QRawFont& fuente, const QByteArray
     c.cidSimple.assign(c.glifos, 0);
     c.unidadSimple.assign(c.glifos, 0);
     c.leerEstilo(cabecera);
+    c.leerComposicion();
     c.numero = numero;
     return nueva;
 }
@@ -111,6 +214,7 @@ quint16 CaraPdf::codigoNuevo(hb_codepoint_t g, const QString& trozo, const QStri
     gidDeCid.push_back(g);
     textoDeCid.push_back(trozo);
     anchoDeCid.push_back(hb_font_get_glyph_h_advance(base.get(), g));
+    milesimasDeCid.push_back(std::round(anchoDeCid.back() * 1000.0 / upem));
     cidsOtros.insert(clave, cid);
     if (trozo.size() == 1 && !cidSimple[g]) {
         cidSimple[g] = cid;
@@ -123,6 +227,7 @@ void CaraPdf::olvidarDocumento() {
     gidDeCid.assign(1, 0);
     textoDeCid.assign(1, QString());
     anchoDeCid.assign(1, 0);
+    milesimasDeCid.assign(1, 0);
     std::fill(cidSimple.begin(), cidSimple.end(), 0);
     cidsOtros.clear();
 }

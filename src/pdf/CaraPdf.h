@@ -25,6 +25,10 @@ inline qint16 BeS16(const QByteArray& t, int i) {
     return qint16(Be16(t, i));
 }
 
+inline quint32 Be32(const QByteArray& t, int i) {
+    return (quint32(Be16(t, i)) << 16) | Be16(t, i + 2);
+}
+
 struct CaraPdf {
     // The face of `fuente`, whose "head" table is `cabecera`; it is
     // /F<numero> in the document. Throws NoExacto when the face is not
@@ -47,6 +51,14 @@ struct CaraPdf {
     unsigned glifos = 0;
     bool negrita = false; // the face's own style, as FreeType reads it
     bool cursiva = false;
+    // Whether HarfBuzz shapes a simple text of this face as its glyphs one
+    // after another, each pair at most kerned by the first glyph's advance,
+    // as long as no glyph of it is `tocado`: one a substitution (ligature,
+    // contextual form) or a positioning other than such kerning may touch.
+    // A text of free glyphs is then put together from the shaping of its
+    // characters and pairs (FormadorTexto).
+    bool componible = false;
+    std::vector<bool> tocado;
     int numero = 0;     // /F<numero> in the resources
     quint32 objeto = 0; // the Type0 font's object
 
@@ -55,12 +67,14 @@ struct CaraPdf {
     std::vector<quint32> gidDeCid{0};
     std::vector<QString> textoDeCid{QString()};
     std::vector<int> anchoDeCid{0};
-    std::vector<quint16> cidSimple; // per glyph: its code for a single UTF-16 unit
+    std::vector<double> milesimasDeCid{0}; // the width as /W gives it, thousandths of the size
+    std::vector<quint16> cidSimple;        // per glyph: its code for a single UTF-16 unit
     std::vector<char16_t> unidadSimple;
     QHash<QString, quint16> cidsOtros;
 
 private:
     void leerEstilo(const QByteArray& cabecera);
+    void leerComposicion();
     quint16 codigoNuevo(hb_codepoint_t g, const QString& trozo, const QString& clave);
 };
 

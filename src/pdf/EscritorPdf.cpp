@@ -9,6 +9,18 @@
 #include <QDateTime>
 #include <QRawFont>
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// How far a glyph may stray from Qt's position, in device units, before a
+// correction puts it back: about a hundredth of a millimetre at the export's
+// 1200 units to the inch, a fifth of what a word may be off Qt's, and several
+// times what the widths' rounding to thousandths adds in one glyph. Tighter,
+// a correction follows almost every glyph and pages grow by half.
+constexpr double kDesvioMaximo = 0.5;
+} // namespace
+
 EscritorPdf::EscritorPdf()
     : m_salida(std::make_unique<SalidaPdf>()), m_formador(std::make_unique<FormadorTexto>()) {}
 
@@ -34,6 +46,7 @@ bool EscritorPdf::fallo() const {
 
 void EscritorPdf::descartar() {
     m_salida->descartar();
+    m_comienzo = Comienzo();
     m_pagina.clear();
     m_paginaEmpezada = false;
     m_paginas = 0;
@@ -124,6 +137,11 @@ bool EscritorPdf::CursivaSintetica(const TamanoCara& t) {
     return t.cursivaPedida && !t.cara->cursiva;
 }
 
+bool EscritorPdf::previsible(const TamanoCara& t, const QString& caracteres) const {
+    std::vector<quint32> glifos{0};
+    return m_formador->previsible(t, caracteres, glifos) && Reducible(*t.cara, glifos);
+}
+
 const TextoFormado& EscritorPdf::formar(TamanoCara& t, const QString& texto) {
     return m_formador->formar(t, texto);
 }
@@ -153,26 +171,39 @@ void EscritorPdf::texto(TamanoCara& t, const TextoFormado& f, const QTransform& 
 
 void EscritorPdf::correr(const TamanoCara& t, const TextoFormado& f, const double (&matriz)[4],
                          QPointF e) {
-    m_pagina += "BT /F";
-    Entero(m_pagina, quint64(t.cara->numero));
-    m_pagina += ' ';
-    Entero(m_pagina, quint64(t.ppem));
-    m_pagina += " Tf ";
-    for (const double v : matriz) {
-        Num(m_pagina, v, 6);
-        m_pagina += ' ';
+    // A run draws text after text in the same face and direction: the
+    // operators up to the origin are spelled once for them.
+    Comienzo& c = m_comienzo;
+    if (c.tamano != &t || !std::equal(matriz, matriz + 4, c.matriz)) {
+        c.tamano = &t;
+        std::copy(matriz, matriz + 4, c.matriz);
+        c.texto = "BT /F";
+        Entero(c.texto, quint64(t.cara->numero));
+        c.texto += ' ';
+        Entero(c.texto, quint64(t.ppem));
+        c.texto += " Tf ";
+        for (const double v : matriz) {
+            Num(c.texto, v, 6);
+            c.texto += ' ';
+        }
+        // A text space unit is a device unit of the font's size, times the
+        // painter's scale of a huge font.
+        const double escala = std::hypot(matriz[0], matriz[1]);
+        c.umbral = kDesvioMaximo / (escala > 0 ? escala : 1);
     }
+    m_pagina += c.texto;
     Num(m_pagina, e.x());
     m_pagina += ' ';
     Num(m_pagina, e.y());
     m_pagina += " Tm [<";
-    escribirGlifos(t, f);
+    escribirGlifos(t, f, c.umbral);
     m_pagina += ">] TJ ET\n";
 }
 
 // Each glyph where Qt puts it: the widths carry the pen, and a correction
-// follows wherever it strays (kerning, Qt's truncation).
-void EscritorPdf::escribirGlifos(const TamanoCara& t, const TextoFormado& f) {
+// follows wherever it strays by more than `umbral` device units (kerning,
+// the widths' rounding to thousandths, Qt's truncation).
+void EscritorPdf::escribirGlifos(const TamanoCara& t, const TextoFormado& f, double umbral) {
     const CaraPdf& c = *t.cara;
     const double ppem = t.ppem;
     double real = 0;
@@ -180,7 +211,7 @@ void EscritorPdf::escribirGlifos(const TamanoCara& t, const TextoFormado& f) {
     bool abierta = true;
     for (size_t i = 0; i < f.cids.size(); ++i) {
         const double desvio = (objetivo + f.desplazamientos[i]) / 64.0 - real;
-        if (std::abs(desvio) > 0.004) {
+        if (std::abs(desvio) > umbral) {
             const double ajuste = std::round(-desvio * 1000.0 / ppem * 100.0) / 100.0;
             if (ajuste != 0) {
                 if (abierta)
@@ -193,7 +224,7 @@ void EscritorPdf::escribirGlifos(const TamanoCara& t, const TextoFormado& f) {
         }
         const quint16 cid = f.cids[i];
         Hex16(m_pagina, cid);
-        real += std::round(c.anchoDeCid[cid] * 1000.0 / c.upem) * ppem / 1000.0;
+        real += c.milesimasDeCid[cid] * ppem / 1000.0;
         objetivo += f.avances[i];
     }
 }

@@ -52,6 +52,9 @@ public:
     TamanoCara& tamano(const QRawFont& fuente, double puntos);
     // Shapes `texto`. Throws NoExacto. The result lives until the next call.
     const TextoFormado& formar(TamanoCara& t, const QString& texto);
+    // Whether every text of `caracteres` in `t` is drawn by this writer,
+    // whatever the text: none of them throws NoExacto, when drawn or at the end.
+    bool previsible(const TamanoCara& t, const QString& caracteres) const;
     // Whether Qt synthesizes bold or italic for this face and request.
     static bool NegritaSintetica(const TamanoCara& t);
     static bool CursivaSintetica(const TamanoCara& t);
@@ -97,7 +100,7 @@ private:
     // One showing of a shaped text: `matriz` is the text matrix's a b c d,
     // `e` its origin on the device.
     void correr(const TamanoCara& t, const TextoFormado& f, const double (&matriz)[4], QPointF e);
-    void escribirGlifos(const TamanoCara& t, const TextoFormado& f);
+    void escribirGlifos(const TamanoCara& t, const TextoFormado& f, double umbral);
     // The objects written last: catalog, page tree, resources and info.
     void escribirCatalogo();
     void escribirArbolPaginas();
@@ -115,6 +118,15 @@ private:
     quint32 m_paginas = 0;
     ColorFijado m_relleno;
     ColorFijado m_trazo;
+
+    // The last text showing's operators up to its origin, and what they were for.
+    struct Comienzo {
+        const TamanoCara* tamano = nullptr;
+        double matriz[4] = {};
+        double umbral = 0;
+        std::string texto;
+    };
+    Comienzo m_comienzo;
 
     std::vector<std::unique_ptr<CaraPdf>> m_caras;
     std::vector<std::unique_ptr<TamanoCara>> m_tamanos;

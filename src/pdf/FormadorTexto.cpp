@@ -5,6 +5,9 @@
 #include <optional>
 
 namespace {
+// HarfBuzz turns the digits around it into a fraction.
+constexpr char16_t kBarraFraccion = 0x2044;
+
 // Characters a run shapes on its own: Latin and the common ones (digits,
 // punctuation, symbols), left to right, no marks or invisible controls.
 std::optional<NoExacto> MotivoNoSimple(char32_t c, bool& latino) {
@@ -79,6 +82,11 @@ const TextoFormado& FormadorTexto::formar(TamanoCara& t, const QString& texto) {
     m_formado.ancho = 0;
     if (texto.isEmpty())
         return m_formado;
+    if (t.cara->componible && componer(t, texto)) {
+        m_formadoEn = &t;
+        m_formadoTexto = texto;
+        return m_formado;
+    }
     const bool latino = ComprobarCaracteres(*t.cara, texto);
     darForma(t, texto, latino);
     recoger(*t.cara, texto);
@@ -90,6 +98,122 @@ const TextoFormado& FormadorTexto::formar(TamanoCara& t, const QString& texto) {
 void FormadorTexto::olvidar() {
     m_formado = TextoFormado();
     m_formadoEn = nullptr;
+    m_composiciones.clear(); // their codes were the document's
+    m_ultimoTamano = nullptr;
+    m_ultima = nullptr;
+}
+
+bool FormadorTexto::previsible(const TamanoCara& t, const QString& caracteres,
+                               std::vector<quint32>& glifos) const {
+    const CaraPdf& c = *t.cara;
+    if (!c.componible)
+        return false;
+    for (const QChar ch : caracteres) {
+        bool latino = false;
+        hb_codepoint_t g = 0;
+        hb_glyph_extents_t e;
+        if (ch.isSurrogate() || ch.unicode() == kBarraFraccion ||
+            MotivoNoSimple(ch.unicode(), latino) ||
+            !hb_font_get_nominal_glyph(c.base.get(), ch.unicode(), &g) || g == 0 || g >= c.glifos ||
+            c.tocado[g] || !hb_font_get_glyph_extents(c.base.get(), g, &e))
+            return false;
+        glifos.push_back(g);
+    }
+    return true;
+}
+
+bool FormadorTexto::componer(TamanoCara& t, const QString& texto) {
+    if (m_ultimoTamano != &t) {
+        m_ultima = &m_composiciones[&t];
+        m_ultimoTamano = &t;
+    }
+    Composicion& k = *m_ultima;
+    const qsizetype n = texto.size();
+    const QChar* u = texto.constData();
+    bool latino = false;
+    m_caracteres.clear();
+    for (qsizetype i = 0; i < n; ++i) {
+        const Caracter& c = caracter(t, k, u[i].unicode());
+        if (!c.libre)
+            return false;
+        latino = latino || c.latino;
+        m_caracteres.push_back(&c);
+    }
+    TextoFormado& f = m_formado;
+    for (qsizetype i = 0; i < n; ++i) {
+        const Caracter& c = *m_caracteres[size_t(i)];
+        qint32 avance = c.avance;
+        if (i + 1 < n) {
+            const qint32 kerning = par(t, k, c, *m_caracteres[size_t(i + 1)], u[i].unicode(),
+                                       u[i + 1].unicode(), latino);
+            if (kerning == kNoPar) {
+                f = TextoFormado();
+                return false;
+            }
+            avance += kerning;
+        }
+        f.cids.push_back(c.cid);
+        f.avances.push_back(avance);
+        f.desplazamientos.push_back(0);
+        f.ancho += avance;
+    }
+    return true;
+}
+
+// A unit is free when it is a simple character on its own, its glyph is
+// the face's for it and nothing but pair kerning touches that glyph.
+const FormadorTexto::Caracter& FormadorTexto::caracter(TamanoCara& t, Composicion& k, char16_t u) {
+    Caracter& c = u < 256 ? k.latin1[u] : k.otros[u];
+    if (c.visto)
+        return c;
+    c.visto = true;
+    if (QChar::isSurrogate(u) || u == kBarraFraccion || MotivoNoSimple(u, c.latino))
+        return c;
+    CaraPdf& cara = *t.cara;
+    hb_codepoint_t g = 0;
+    if (!hb_font_get_nominal_glyph(cara.base.get(), u, &g) || g == 0 || g >= cara.glifos ||
+        cara.tocado[g])
+        return c;
+    const QString texto{QChar(u)};
+    c.cid = cara.codigo(g, texto, 0, 1);
+    c.avance = hb_font_get_glyph_h_advance(t.fuente.get(), g);
+    c.libre = true;
+    return c;
+}
+
+qint32 FormadorTexto::par(TamanoCara& t, Composicion& k, const Caracter& a, const Caracter& b,
+                          char16_t ua, char16_t ub, bool latino) {
+    if (ua < 128 && ub < 128) {
+        std::vector<qint32>& tabla = k.paresAscii[latino];
+        if (tabla.empty())
+            tabla.assign(128 * 128, kSinVer);
+        qint32& kerning = tabla[size_t(ua * 128 + ub)];
+        if (kerning == kSinVer)
+            kerning = formarPar(t, a, b, ua, ub, latino);
+        return kerning;
+    }
+    const auto [it, nuevo] = k.pares[latino].try_emplace((quint32(ua) << 16) | ub, kNoPar);
+    if (nuevo)
+        it->second = formarPar(t, a, b, ua, ub, latino);
+    return it->second;
+}
+
+// The pair shaped as the text it stands in (same script): both glyphs
+// kept, the second where the first's advance leaves it.
+qint32 FormadorTexto::formarPar(TamanoCara& t, const Caracter& a, const Caracter& b, char16_t ua,
+                                char16_t ub, bool latino) {
+    const char16_t par[2] = {ua, ub};
+    darForma(t, QString(reinterpret_cast<const QChar*>(par), 2), latino);
+    unsigned n = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(m_hb.get(), &n);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(m_hb.get(), nullptr);
+    const CaraPdf& c = *t.cara;
+    if (n == 2 && info[0].cluster == 0 && info[1].cluster == 1 &&
+        info[0].codepoint == c.gidDeCid[a.cid] && info[1].codepoint == c.gidDeCid[b.cid] &&
+        !pos[0].x_offset && !pos[0].y_offset && !pos[0].y_advance && !pos[1].x_offset &&
+        !pos[1].y_offset && !pos[1].y_advance && pos[1].x_advance == b.avance)
+        return pos[0].x_advance - a.avance;
+    return kNoPar;
 }
 
 void FormadorTexto::darForma(const TamanoCara& t, const QString& texto, bool latino) {

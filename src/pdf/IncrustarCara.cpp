@@ -22,12 +22,13 @@ struct Subconjunto {
 
 // The plan of a subset with the document's glyphs, no hinting and none of
 // the tables a PDF viewer does not read (layout, kerning, vertical metrics).
-PlanSubconjuntoHb Planear(const CaraPdf& c) {
+PlanSubconjuntoHb Planear(const CaraPdf& c, const std::vector<quint32>& gids) {
     EntradaSubconjuntoHb entrada(hb_subset_input_create_or_fail());
     if (!entrada)
         return nullptr;
     hb_set_t* glifos = hb_subset_input_glyph_set(entrada.get());
-    for (const quint32 g : c.gidDeCid)
+    hb_set_add(glifos, 0);
+    for (const quint32 g : gids)
         hb_set_add(glifos, g);
     hb_subset_input_set_flags(entrada.get(), HB_SUBSET_FLAGS_NO_HINTING);
     hb_set_t* fuera = hb_subset_input_set(entrada.get(), HB_SUBSET_SETS_DROP_TABLE_TAG);
@@ -38,12 +39,13 @@ PlanSubconjuntoHb Planear(const CaraPdf& c) {
     return PlanSubconjuntoHb(hb_subset_plan_create_or_fail(c.cara.get(), entrada.get()));
 }
 
-// Each code's glyph as the plan renumbers it; nothing when one is lost.
-std::optional<std::vector<quint16>> Renumerar(const CaraPdf& c, hb_subset_plan_t* plan) {
+// Each glyph of `gids` as the plan renumbers it; nothing when one is lost.
+std::optional<std::vector<quint16>> Renumerar(const std::vector<quint32>& gids,
+                                              hb_subset_plan_t* plan) {
     const hb_map_t* nuevos = hb_subset_plan_old_to_new_glyph_mapping(plan);
-    std::vector<quint16> nuevoDeCid(c.gidDeCid.size());
-    for (size_t i = 0; i < c.gidDeCid.size(); ++i) {
-        const hb_codepoint_t n = hb_map_get(nuevos, c.gidDeCid[i]);
+    std::vector<quint16> nuevoDeCid(gids.size());
+    for (size_t i = 0; i < gids.size(); ++i) {
+        const hb_codepoint_t n = hb_map_get(nuevos, gids[i]);
         if (n == HB_MAP_VALUE_INVALID || n > 0xFFFF)
             return std::nullopt;
         nuevoDeCid[i] = quint16(n);
@@ -64,11 +66,12 @@ bool Legible(hb_blob_t* blob, const std::vector<quint16>& nuevoDeCid) {
     return bien;
 }
 
-Subconjunto Reducir(const CaraPdf& c) {
-    const PlanSubconjuntoHb plan = Planear(c);
+// The subset of `gids`, with each one's new number.
+Subconjunto Reducir(const CaraPdf& c, const std::vector<quint32>& gids) {
+    const PlanSubconjuntoHb plan = Planear(c, gids);
     if (!plan)
         throw NoExacto::NoReducible(c.familia);
-    auto nuevoDeCid = Renumerar(c, plan.get());
+    auto nuevoDeCid = Renumerar(gids, plan.get());
     if (!nuevoDeCid)
         throw NoExacto::NoReducible(c.familia);
     const CaraHb reducida(hb_subset_plan_execute_or_fail(plan.get()));
@@ -222,7 +225,7 @@ QByteArray MapaGlifos(const std::vector<quint16>& nuevoDeCid) {
 } // namespace
 
 void IncrustarCara(SalidaPdf& salida, const CaraPdf& c) {
-    const Subconjunto subconjunto = Reducir(c);
+    const Subconjunto subconjunto = Reducir(c, c.gidDeCid);
     const std::string base = NombreBase(c);
     const quint32 n = c.objeto;
     EscribirType0(salida, n, base);
@@ -233,4 +236,13 @@ void IncrustarCara(SalidaPdf& salida, const CaraPdf& c) {
     salida.escribirStream(n + 3, subconjunto.programa, extra);
     salida.escribirStream(n + 4, MapaUnicode(c));
     salida.escribirStream(n + 5, MapaGlifos(subconjunto.nuevoDeCid));
+}
+
+bool Reducible(const CaraPdf& c, const std::vector<quint32>& glifos) {
+    try {
+        Reducir(c, glifos);
+        return true;
+    } catch (const NoExacto&) {
+        return false;
+    }
 }

@@ -5,8 +5,16 @@
 // extracts as it was written) and the CID-to-glyph map.
 #pragma once
 
+#include <QtGlobal>
+
+#include <vector>
+
 class SalidaPdf;
 struct CaraPdf;
 
 // Throws NoExacto when the face cannot be subset; nothing is written then.
 void IncrustarCara(SalidaPdf& salida, const CaraPdf& c);
+
+// Whether the face subsets with `glifos` (glyph ids), as IncrustarCara
+// would: a document of no other glyphs embeds it without a fault.
+bool Reducible(const CaraPdf& c, const std::vector<quint32>& glifos);

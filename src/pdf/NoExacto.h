@@ -8,6 +8,8 @@
 // more than one glyph after another on the baseline; too many glyphs.
 // Then: ImpresoraPdfPropia throws the writer's document away and replays the
 // run, from its first call, into Qt's PDF printer, which draws the rest too.
+// A run that told the printer beforehand what it prints, all of it found
+// drawable (EscritorPdf::previsible), is kept no journal and never gets here.
 // The run goes on; the reason goes to standard error (AvisoRespaldo) and to
 // motivoRespaldo(); the file is still one complete, valid PDF (Qt's), put at
 // the path only when complete. The fallback itself fails only when Qt's

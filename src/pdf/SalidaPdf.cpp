@@ -17,9 +17,11 @@ void FilaXref(std::string& s, quint64 posicion) {
 }
 } // namespace
 
-// Pages are a few hundred bytes: a small window and hash keep the reset
-// between pages cheap and compress them as well.
-SalidaPdf::SalidaPdf() : m_zlib(AbrirDeflate(Z_BEST_SPEED, 12, 3)) {}
+// A page is compressed whole in one call: libdeflate does that faster than
+// zlib's stream at its fastest level, with no stream to reset between pages
+// (deflate was two fifths of an export's time), and its level 1 gives files
+// within a few percent of zlib's size.
+SalidaPdf::SalidaPdf() : m_deflate(AbrirDeflate(1)) {}
 
 void SalidaPdf::abrir(QIODevice& dispositivo) {
     descartar();
@@ -64,15 +66,11 @@ void SalidaPdf::objeto(quint32 n) {
 }
 
 void SalidaPdf::comprimir(const char* datos, size_t n) {
-    z_stream_s& z = *m_zlib;
-    deflateReset(&z);
-    m_comprimido.resize(deflateBound(&z, uLong(n)));
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(datos));
-    z.avail_in = uInt(n);
-    z.next_out = reinterpret_cast<Bytef*>(m_comprimido.data());
-    z.avail_out = uInt(m_comprimido.size());
-    deflate(&z, Z_FINISH);
-    m_comprimido.resize(m_comprimido.size() - z.avail_out);
+    // FlateDecode reads the zlib format: deflate with its header and checksum.
+    m_comprimido.resize(libdeflate_zlib_compress_bound(m_deflate.get(), n));
+    const size_t largo = libdeflate_zlib_compress(m_deflate.get(), datos, n, m_comprimido.data(),
+                                                  m_comprimido.size());
+    m_comprimido.resize(largo);
 }
 
 void SalidaPdf::escribirStream(quint32 n, const char* datos, size_t largo,

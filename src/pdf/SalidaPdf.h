@@ -54,8 +54,6 @@ private:
     bool m_fallo = false;
     std::string m_xref;              // the rows of objects 5 and up
     quint64 m_inicioObjetos[5] = {}; // offsets of the objects 1..4 (index 0 unused)
-    // One stream reused for every page: pages are a few hundred bytes, and a
-    // reset costs less than a new stream.
-    Deflate m_zlib;
+    Deflate m_deflate;
     std::string m_comprimido;
 };

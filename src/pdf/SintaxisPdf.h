@@ -11,13 +11,12 @@
 
 inline void Entero(std::string& s, quint64 v) {
     char tmp[24];
-    int largo = 0;
+    char* p = tmp + sizeof tmp;
     do {
-        tmp[largo++] = char('0' + v % 10);
+        *--p = char('0' + v % 10);
         v /= 10;
     } while (v);
-    while (largo)
-        s += tmp[--largo];
+    s.append(p, size_t(tmp + sizeof tmp - p));
 }
 
 // `v` with at most `decimales` decimals (0 to 6), no trailing zeros, no exponent.

@@ -29,8 +29,8 @@ constexpr int kResolucion = 1200; // ImpresoraPdf's
 constexpr double kMaxPixelesFuente = 8000;
 
 // A font in the journal, and back.
-void AnotarFuente(QDataStream& d, const FuenteImpresion& f) {
-    d << f.nombre << f.puntos << f.negrita << f.cursiva << f.subrayado << f.tachado;
+QDataStream& operator<<(QDataStream& d, const FuenteImpresion& f) {
+    return d << f.nombre << f.puntos << f.negrita << f.cursiva << f.subrayado << f.tachado;
 }
 
 FuenteImpresion LeerFuente(QDataStream& d) {
@@ -91,8 +91,7 @@ Orientacion ImpresoraPdfPropia::orientacion() const {
 void ImpresoraPdfPropia::fijarOrientacion(Orientacion o) {
     if (m_qt)
         return m_qt->fijarOrientacion(o);
-    anotar(Op::Orientacion);
-    *m_diario << NumeroOrientacion(o);
+    anotar(Op::Orientacion, NumeroOrientacion(o));
     m_plantilla->setPageOrientation(OrientacionQt(o));
 }
 
@@ -126,15 +125,18 @@ QDataStream& ImpresoraPdfPropia::diario() {
         *m_diario << quint8(Op::Orientacion)
                   << NumeroOrientacion(OrientacionDeQt(m_plantilla->pageLayout().orientation()));
         *m_diario << quint8(Op::Color) << m_color;
-        *m_diario << quint8(Op::Fuente);
-        AnotarFuente(*m_diario, m_fuente);
+        *m_diario << quint8(Op::Fuente) << m_fuente;
         *m_diario << quint8(Op::Posicion) << m_x << m_y;
     }
     return *m_diario;
 }
 
-void ImpresoraPdfPropia::anotar(Op op) {
-    diario() << quint8(op);
+template <typename... Datos> void ImpresoraPdfPropia::anotar(Op op, const Datos&... datos) {
+    if (m_previsto)
+        return;
+    QDataStream& d = diario();
+    d << quint8(op);
+    ((d << datos), ...);
 }
 
 void ImpresoraPdfPropia::reiniciarDiario() {
@@ -145,6 +147,13 @@ void ImpresoraPdfPropia::reiniciarDiario() {
 // As pdf/NoExacto.h promises: the reason on standard error, and the whole
 // document, from the run's first call, drawn by Qt's painter.
 void ImpresoraPdfPropia::recurrir(const QString& motivo) {
+    if (m_previsto) {
+        // Without a journal there is nothing to give Qt: the export fails
+        // whole, the path keeps what it had. (The run said it prints
+        // nothing the writer cannot draw, so this is a fault of its own.)
+        descartar();
+        fallar(QStringLiteral("No se pudo escribir %1: %2.").arg(destino(), motivo));
+    }
     m_motivo = motivo;
     std::fprintf(stderr, "%s\n", qPrintable(AvisoRespaldo(motivo)));
     comprobarCarpetaTemporal();
@@ -341,6 +350,28 @@ void ImpresoraPdfPropia::abortarDocumento() {
     reiniciarDiario();
 }
 
+// Settled before the first page: a run whose every font and character the
+// writer draws needs no journal. Anything unsure keeps it, and the writer
+// gives up (or not) as it draws, as before.
+void ImpresoraPdfPropia::preverTextos(const std::vector<TextosPrevistos>& textos) {
+    if (m_qt || m_abierto)
+        return; // drawn by Qt already, or a document under way: the journal stays
+    qsizetype caracteres = 0;
+    bool todos = true;
+    try {
+        for (const TextosPrevistos& p : textos) {
+            caracteres += p.caracteres.size();
+            todos = todos && m_escritor->previsible(tamano(lista(p.fuente)), p.caracteres);
+        }
+    } catch (const NoExacto&) {
+        todos = false; // the first text in that font gives the writer up
+    }
+    // A document's codes run out at 65,535 glyphs of a face.
+    m_previsto = todos && caracteres < 60000;
+    if (m_previsto)
+        reiniciarDiario();
+}
+
 // --- fonts ---
 
 void ImpresoraPdfPropia::fijarColor(qint32 color) {
@@ -348,8 +379,7 @@ void ImpresoraPdfPropia::fijarColor(qint32 color) {
         return m_qt->fijarColor(color);
     if (color == m_color)
         return;
-    anotar(Op::Color);
-    *m_diario << color;
+    anotar(Op::Color, color);
     m_color = color;
 }
 
@@ -360,16 +390,18 @@ void ImpresoraPdfPropia::fijarFuente(const FuenteImpresion& f) {
     if (f.nombre == a.nombre && f.puntos == a.puntos && f.negrita == a.negrita &&
         f.cursiva == a.cursiva && f.subrayado == a.subrayado && f.tachado == a.tachado)
         return;
-    anotar(Op::Fuente);
-    AnotarFuente(*m_diario, f);
+    anotar(Op::Fuente, f);
     m_fuente = f;
     m_actual = nullptr;
 }
 
 const ImpresoraPdfPropia::FuenteLista& ImpresoraPdfPropia::fuente() const {
-    if (m_actual)
-        return *m_actual;
-    const FuenteImpresion& f = m_fuente;
+    if (!m_actual)
+        m_actual = &lista(m_fuente);
+    return *m_actual;
+}
+
+const ImpresoraPdfPropia::FuenteLista& ImpresoraPdfPropia::lista(const FuenteImpresion& f) const {
     const QString clave = f.nombre + QChar(0) + QString::number(f.puntos, 'g', 17) +
                           QChar(u'0' + f.negrita) + QChar(u'0' + f.cursiva) +
                           QChar(u'0' + f.subrayado) + QChar(u'0' + f.tachado);
@@ -393,8 +425,7 @@ const ImpresoraPdfPropia::FuenteLista& ImpresoraPdfPropia::fuente() const {
         l.subrayado = m.underlinePos();
         it = m_fuentes.insert(clave, l);
     }
-    m_actual = &*it;
-    return *m_actual;
+    return *it;
 }
 
 TamanoCara& ImpresoraPdfPropia::tamano(const FuenteLista& l) const {
@@ -430,8 +461,7 @@ double ImpresoraPdfPropia::altoCelda() const {
 void ImpresoraPdfPropia::fijarPosicion(double x, double y) {
     if (m_qt)
         return m_qt->fijarPosicion(x, y);
-    anotar(Op::Posicion);
-    *m_diario << x << y;
+    anotar(Op::Posicion, x, y);
     m_x = x;
     m_y = y;
 }
@@ -439,8 +469,7 @@ void ImpresoraPdfPropia::fijarPosicion(double x, double y) {
 void ImpresoraPdfPropia::imprimirTexto(const QString& texto) {
     if (m_qt)
         return m_qt->imprimirTexto(texto);
-    anotar(Op::Texto);
-    *m_diario << texto;
+    anotar(Op::Texto, texto);
     const double alto = altoCelda();
     intentar([&] {
         abrir();
@@ -463,8 +492,7 @@ void ImpresoraPdfPropia::imprimirLineaVacia() {
 void ImpresoraPdfPropia::imprimirTextoRotado(const QString& texto, int grados, double x, double y) {
     if (m_qt)
         return m_qt->imprimirTextoRotado(texto, grados, x, y);
-    anotar(Op::Rotado);
-    *m_diario << texto << qint32(grados) << x << y;
+    anotar(Op::Rotado, texto, qint32(grados), x, y);
     intentar([&] {
         abrir();
         pintar(texto, x, y, grados);
@@ -474,8 +502,7 @@ void ImpresoraPdfPropia::imprimirTextoRotado(const QString& texto, int grados, d
 void ImpresoraPdfPropia::dibujarLinea(double x1, double y1, double x2, double y2) {
     if (m_qt)
         return m_qt->dibujarLinea(x1, y1, x2, y2);
-    anotar(Op::Linea);
-    *m_diario << x1 << y1 << x2 << y2;
+    anotar(Op::Linea, x1, y1, x2, y2);
     intentar([&] {
         abrir();
         // As ImpresoraPintor: one screen pixel of a 96 dpi display, square ends.

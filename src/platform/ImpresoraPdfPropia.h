@@ -3,13 +3,17 @@
 // metrics of ImpresoraPdf (Qt's painter on a PDF device) so that both files
 // put every glyph in the same place.
 //
-// Everything the run asks is also noted in a journal in memory, so that a
-// document the writer gives up goes whole to Qt's painter (an ImpresoraPdf),
-// as pdf/NoExacto.h says. The file at the path is only replaced by a
-// complete document, whichever of the two wrote it.
+// A document the writer gives up goes whole to Qt's painter (an
+// ImpresoraPdf), as pdf/NoExacto.h says: for that, what the run asks is
+// noted in a journal in memory, unless the run told beforehand every font
+// and character it prints (PrevisionTextos) and the writer found it can draw
+// them all: then nothing is noted, and a run of any length keeps to a few
+// MB. The file at the path is only replaced by a complete document,
+// whichever of the two wrote it.
 #pragma once
 
 #include "core/puertos/Impresora.h"
+#include "core/puertos/PrevisionTextos.h"
 
 #include <QFont>
 #include <QHash>
@@ -23,7 +27,7 @@ class QSaveFile;
 class QBuffer;
 struct TamanoCara;
 
-class ImpresoraPdfPropia : public Impresora {
+class ImpresoraPdfPropia : public Impresora, public PrevisionTextos {
 public:
     // Whether exports to `ruta` are written by this object: a regular file or
     // a new one, unless VELQUIRA_PDF=qt asks for Qt's painter.
@@ -51,6 +55,7 @@ public:
     void nuevaPagina() override;
     void terminarDocumento() override;
     void abortarDocumento() override;
+    void preverTextos(const std::vector<TextosPrevistos>& textos) override;
 
     // Why the current or last document went to Qt's painter; empty when the
     // program's writer drew it.
@@ -60,7 +65,7 @@ private:
     enum class Op : quint8;
     // The journal of the open document (begun with the state it starts from).
     QDataStream& diario();
-    void anotar(Op op);
+    template <typename... Datos> void anotar(Op op, const Datos&... datos);
     void reiniciarDiario();
     // Throws the document written so far away and hands it, from the start,
     // to Qt's painter.
@@ -92,6 +97,7 @@ private:
     };
     // The current font; a run switches between a few for every sheet.
     const FuenteLista& fuente() const;
+    const FuenteLista& lista(const FuenteImpresion& f) const;
     TamanoCara& tamano(const FuenteLista& l) const;
     void pintar(const QString& texto, double x, double y, int grados);
     double px(double twips) const;
@@ -111,6 +117,8 @@ private:
     std::unique_ptr<QDataStream> m_diario;
     std::optional<QString> m_falla;
     bool m_abierto = false;
+    // The run told what it prints, and the writer draws all of it: no journal.
+    bool m_previsto = false;
 
     FuenteImpresion m_fuente;
     qint32 m_color = 0;

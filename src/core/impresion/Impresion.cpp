@@ -231,7 +231,7 @@ void Impresion::ImprimirTrabajo(bool unaHoja) {
 bool Impresion::OfrecerReanudar(Propuesta& propuesta) {
     if (!m_registro.activo() || m_doc.RutaTrabajo().isEmpty())
         return true;
-    auto r = UltimaTiradaDe(m_registro.leer(), m_doc.RutaTrabajo());
+    auto r = m_registro.ultimaDe(m_doc.RutaTrabajo());
     if (!r || !r->reanudable() || !CambiosDesde(*r, m_doc.Trabajo(), m_doc.Cuadros()).isEmpty())
         return true;
     // The log may lag behind the printer (a run killed, a disk that was full).
@@ -340,7 +340,7 @@ void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
     if (!propuesta.reanudaDe.isEmpty()) {
         // Going on with a run: what the printer made of it decides where,
         // and its parts still queued are withdrawn first.
-        const auto r = UltimaTiradaDe(m_registro.leer(), m_doc.RutaTrabajo());
+        const auto r = m_registro.ultimaDe(m_doc.RutaTrabajo());
         if (r && r->id == propuesta.reanudaDe) {
             const auto c = Reconciliar(*r, true);
             if (!c)

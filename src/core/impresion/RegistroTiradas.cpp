@@ -26,14 +26,6 @@ const QString kAnterior = QStringLiteral("tiradas.1.jsonl");
 // The most damaged lines a reading names one by one; the rest are counted.
 constexpr int kAvisosLineas = 5;
 
-const QString kEstados[] = {QStringLiteral("sin terminar"), QStringLiteral("completa"),
-                            QStringLiteral("cancelada"),    QStringLiteral("fallida"),
-                            QStringLiteral("detenida"),     QStringLiteral("enviada")};
-constexpr int kNumEstados = int(std::size(kEstados));
-
-// Sheets past this are not a run's: the largest number a box prints.
-constexpr qint64 kMaxHoja = 999999999;
-
 QString Resumen(const QByteArray& datos) {
     return QString::fromLatin1(
         QCryptographicHash::hash(datos, QCryptographicHash::Sha256).toHex().left(32));
@@ -90,132 +82,6 @@ qint32 RegistroTirada::siguiente() const {
 
 bool RegistroTirada::reanudable() const {
     return !pdf && estado != EstadoTirada::Completa && restantes().has_value();
-}
-
-QJsonObject AJson(const RegistroTirada& r) {
-    QJsonObject o;
-    o[u"id"] = r.id;
-    o[u"inicio"] = r.inicio.toString(Qt::ISODateWithMs);
-    if (r.fin.isValid())
-        o[u"fin"] = r.fin.toString(Qt::ISODateWithMs);
-    o[u"trabajo"] = r.trabajo;
-    o[u"huella"] = r.huella;
-    o[u"huellaHoja"] = r.huellaHoja;
-    o[u"destino"] = r.destino;
-    o[u"pdf"] = r.pdf;
-    o[u"correccion"] =
-        QJsonObject{{QStringLiteral("x"), r.correccionX}, {QStringLiteral("y"), r.correccionY}};
-    o[u"hojasTirada"] = r.hojasTirada;
-    o[u"desde"] = r.desde;
-    o[u"hasta"] = r.hasta;
-    o[u"inverso"] = r.inverso;
-    o[u"enviadas"] = r.enviadas;
-    if (const auto u = r.ultimaEnviada())
-        o[u"ultimaEnviada"] = *u;
-    o[u"confirmadas"] = r.confirmadas;
-    if (r.enEnvio > r.enviadas)
-        o[u"enEnvio"] = r.enEnvio;
-    o[u"estado"] = kEstados[static_cast<int>(r.estado)];
-    o[u"resultado"] = TextoResultado(r);
-    if (r.hojaFin > 0)
-        o[u"hojaFin"] = r.hojaFin;
-    if (!r.falla.isEmpty())
-        o[u"falla"] = r.falla;
-    if (!r.reanudaDe.isEmpty())
-        o[u"continuaDe"] = r.reanudaDe;
-    o[u"programa"] = r.programa;
-    o[u"pid"] = r.pid;
-    QJsonArray cuadros;
-    for (const CuadroTirada& c : r.cuadros)
-        cuadros.append(QJsonObject{{QStringLiteral("cuadro"), c.numero},
-                                   {QStringLiteral("huella"), c.huella},
-                                   {QStringLiteral("primero"), c.primero},
-                                   {QStringLiteral("ultimo"), c.ultimo}});
-    o[u"cuadros"] = cuadros;
-    if (!r.partes.empty()) {
-        QJsonArray partes;
-        for (const ParteTirada& p : r.partes) {
-            QJsonObject j{{QStringLiteral("id"), p.id},
-                          {QStringLiteral("primera"), p.primera},
-                          {QStringLiteral("hojas"), p.hojas}};
-            if (p.copias > 1) {
-                j[u"copias"] = p.copias;
-                j[u"intercaladas"] = p.intercaladas;
-            }
-            if (p.retirada)
-                j[u"retirada"] = true;
-            partes.append(j);
-        }
-        o[u"partes"] = partes;
-    }
-    return o;
-}
-
-std::optional<RegistroTirada> DeJson(const QJsonObject& o) {
-    RegistroTirada r;
-    r.id = o.value(u"id").toString();
-    r.inicio = QDateTime::fromString(o.value(u"inicio").toString(), Qt::ISODateWithMs);
-    const int estado = static_cast<int>(
-        std::find(std::begin(kEstados), std::end(kEstados), o.value(u"estado").toString()) -
-        std::begin(kEstados));
-    // Every number is checked against what a run can hold before it is used.
-    const auto entero = [&](QStringView clave, qint64 defecto = -1) {
-        const QJsonValue v = o.value(clave);
-        return v.isUndefined() ? defecto : v.toInteger(-1);
-    };
-    const qint64 desde = entero(u"desde"), hasta = entero(u"hasta");
-    const qint64 total = hasta - desde + 1;
-    const qint64 enviadas = entero(u"enviadas");
-    // A record of an older version has no count of its own: what it sent.
-    const qint64 confirmadas = entero(u"confirmadas", enviadas);
-    const qint64 hojasTirada = entero(u"hojasTirada", 0);
-    if (r.id.isEmpty() || !r.inicio.isValid() || estado >= kNumEstados || desde < 1 ||
-        hasta < desde || hasta > kMaxHoja || enviadas < 0 || enviadas > total || confirmadas < 0 ||
-        confirmadas > total || hojasTirada < 0 || hojasTirada > kMaxHoja ||
-        !o.value(u"destino").isString())
-        return std::nullopt;
-    r.estado = static_cast<EstadoTirada>(estado);
-    if (o.contains(u"fin"))
-        r.fin = QDateTime::fromString(o.value(u"fin").toString(), Qt::ISODateWithMs);
-    r.trabajo = o.value(u"trabajo").toString();
-    r.huella = o.value(u"huella").toString();
-    r.huellaHoja = o.value(u"huellaHoja").toString();
-    r.destino = o.value(u"destino").toString();
-    r.pdf = o.value(u"pdf").toBool();
-    const QJsonObject c = o.value(u"correccion").toObject();
-    r.correccionX = c.value(u"x").toDouble();
-    r.correccionY = c.value(u"y").toDouble();
-    r.hojasTirada = static_cast<qint32>(hojasTirada);
-    r.desde = static_cast<qint32>(desde);
-    r.hasta = static_cast<qint32>(hasta);
-    r.inverso = o.value(u"inverso").toBool();
-    r.enviadas = static_cast<qint32>(enviadas);
-    r.confirmadas = static_cast<qint32>(confirmadas);
-    r.enEnvio = static_cast<qint32>(std::clamp<qint64>(entero(u"enEnvio", 0), enviadas, total));
-    r.hojaFin = static_cast<qint32>(std::clamp<qint64>(entero(u"hojaFin", 0), 0, kMaxHoja));
-    r.falla = o.value(u"falla").toString();
-    r.reanudaDe = o.value(u"continuaDe").toString();
-    r.programa = o.value(u"programa").toString();
-    r.pid = o.value(u"pid").toInteger();
-    for (const QJsonValue& v : o.value(u"cuadros").toArray()) {
-        const QJsonObject b = v.toObject();
-        r.cuadros.push_back(
-            {static_cast<qint32>(std::clamp<qint64>(b.value(u"cuadro").toInteger(), 0, 1 << 20)),
-             b.value(u"huella").toString(), b.value(u"primero").toString(),
-             b.value(u"ultimo").toString()});
-    }
-    for (const QJsonValue& v : o.value(u"partes").toArray()) {
-        const QJsonObject b = v.toObject();
-        const qint64 id = b.value(u"id").toInteger(), primera = b.value(u"primera").toInteger(-1),
-                     hojas = b.value(u"hojas").toInteger(),
-                     copias = b.value(u"copias").toInteger(1);
-        if (id <= 0 || id > INT_MAX || primera < 0 || hojas < 1 || primera + hojas > total ||
-            copias < 1 || copias > 9999)
-            return std::nullopt;
-        r.partes.push_back({int(id), qint32(primera), qint32(hojas), int(copias),
-                            b.value(u"intercaladas").toBool(), b.value(u"retirada").toBool()});
-    }
-    return r;
 }
 
 QString TextoHojas(qint32 primera, qint32 ultima) {
@@ -347,9 +213,16 @@ RegistroTirada NuevaTirada(const ::Trabajo& hoja, const std::vector<Cuadro>& cua
     r.inverso = tirada.inverso;
     r.programa = QCoreApplication::applicationName();
     r.pid = QCoreApplication::applicationPid();
-    for (size_t i = 0; i < cuadros.size(); ++i)
-        if (cuadros[i].EnUso)
-            r.cuadros.push_back({static_cast<qint32>(i + 1), HuellaCuadro(cuadros[i]), {}, {}});
+    for (size_t i = 0; i < cuadros.size(); ++i) {
+        const Cuadro& c = cuadros[i];
+        if (c.EnUso)
+            r.cuadros.push_back(
+                {static_cast<qint32>(i + 1),
+                 HuellaCuadro(c),
+                 {},
+                 {},
+                 SerieTirada{c.Inicio, c.Fin, c.Salto, c.Cifras, c.TextoIzq, c.TextoDer}});
+    }
     return r;
 }
 
@@ -372,46 +245,129 @@ QString RegistroTiradas::rutaAnterior() const {
     return m_carpeta + u'/' + kAnterior;
 }
 
-std::optional<QString> RegistroTiradas::anotar(const RegistroTirada& r, int esperaCandado) {
+namespace {
+QByteArray Linea(const QJsonObject& o) {
+    return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+}
+} // namespace
+
+std::optional<QString> RegistroTiradas::anotar(const RegistroTirada& r, int esperaCandado,
+                                               bool comienzo) {
+    QJsonObject o = AJson(r);
+    if (comienzo)
+        o[u"comienzo"] = true;
+    return escribir(Linea(o), false, comienzo, r, true, esperaCandado);
+}
+
+std::optional<QString> RegistroTiradas::anotarCambio(const RegistroTirada& r,
+                                                     const QJsonObject& cambio, bool duradero,
+                                                     int esperaCandado) {
+    return escribir(Linea(cambio), true, false, r, duradero, esperaCandado);
+}
+
+// Two programs may append at once: each line goes out in one write to a
+// file opened for appending, which lands whole at its end. Only renaming the
+// log needs the lock; a program that holds it and hangs never stops a record.
+std::optional<QString> RegistroTiradas::escribir(QByteArray linea, bool cambio, bool comienzo,
+                                                 const RegistroTirada& r, bool duradero,
+                                                 int esperaCandado) {
     if (!activo())
         return std::nullopt;
     if (!QDir().mkpath(m_carpeta))
         return TextoNoEscrito(ruta());
     if (const auto error = ErrorNoArchivo(ruta()))
         return error;
-    // The lock keeps two programs from renaming the log under each other.
-    // One that holds it and hangs must not stop this run's record: past the
-    // wait the line is appended without it (one write to a file opened for
-    // appending lands whole at its end), and the log is not renamed then.
-    QLockFile candado(ruta() + QStringLiteral(".lock"));
-    const bool conCandado = candado.tryLock(esperaCandado);
-    if (!conCandado && candado.error() == QLockFile::PermissionError)
+    // Never begun anew by a run's first line or a change in its course,
+    // only as a run ends or a record is set right: reading the log for the
+    // runs to carry must not delay a run's first part.
+    const bool renovable = cambio ? r.estado != EstadoTirada::SinTerminar : !comienzo;
+    const auto renovado = renovable ? renovar(esperaCandado) : std::optional<bool>(false);
+    if (!renovado)
         return TextoNoEscrito(ruta());
-    if (conCandado && QFileInfo(ruta()).size() > m_tamanoMaximo) {
-        QFile::remove(rutaAnterior());
-        if (!QFile::rename(ruta(), rutaAnterior()))
-            return TextoNoEscrito(ruta());
+    if (*renovado && cambio) {
+        // The run's lines before are in the older generation now: whole.
+        linea = Linea(AJson(r));
+        duradero = true;
     }
     // Unbuffered: what failed to be written is not written later either.
     QFile f(ruta());
     if (!f.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
         return TextoNoEscrito(ruta());
     const qint64 tamano = f.size();
-    QByteArray linea = QJsonDocument(AJson(r)).toJson(QJsonDocument::Compact) + '\n';
     // A line a killed program left without its end stays a line of its own.
     char ultimo = '\n';
     if (tamano > 0 && ::pread(f.handle(), &ultimo, 1, tamano - 1) != 1)
         return TextoNoEscrito(ruta());
     if (ultimo != '\n')
         linea.prepend('\n');
+    // A run's changes in its course are not synced one by one: one lost to a
+    // power cut leaves the log behind the printer, which a resume asks anyway.
     if (::write(f.handle(), linea.constData(), linea.size()) != linea.size() ||
-        ::fsync(f.handle()) != 0) {
+        (duradero && ::fsync(f.handle()) != 0)) {
         // No half line behind: cut the file back to where this line began.
         [[maybe_unused]] const int cortado = ::ftruncate(f.handle(), tamano);
         return TextoNoEscrito(ruta());
     }
     return std::nullopt;
 }
+
+std::optional<bool> RegistroTiradas::renovar(int esperaCandado) {
+    if (QFileInfo(ruta()).size() <= m_tamanoMaximo)
+        return false;
+    QLockFile candado(ruta() + QStringLiteral(".lock"));
+    if (!candado.tryLock(esperaCandado)) {
+        if (candado.error() == QLockFile::PermissionError)
+            return std::nullopt;
+        return false; // another program is at it, or hangs holding the lock
+    }
+    if (QFileInfo(ruta()).size() <= m_tamanoMaximo)
+        return false; // begun anew by another program meanwhile
+    std::vector<RegistroTirada> enCurso;
+    for (const RegistroTirada& t : leer().tiradas)
+        if (t.estado == EstadoTirada::SinTerminar)
+            enCurso.push_back(t);
+    QFile::remove(rutaAnterior());
+    if (!QFile::rename(ruta(), rutaAnterior()))
+        return std::nullopt;
+    // Oldest first, as they began.
+    QByteArray lineas;
+    for (auto it = enCurso.rbegin(); it != enCurso.rend(); ++it)
+        lineas += Linea(AJson(*it));
+    QFile f(ruta());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) ||
+        f.write(lineas) != lineas.size() || ::fsync(f.handle()) != 0)
+        return std::nullopt;
+    return true;
+}
+
+namespace {
+// Line `linea` of the log into `l`: a record whole replaces what `l` had of
+// its run, a change is applied to it. False when the line is damaged.
+bool Anadir(const QByteArray& linea, RegistroTiradas::Lectura& l, QHash<QString, size_t>& indice) {
+    const QJsonDocument doc = QJsonDocument::fromJson(linea);
+    if (!doc.isObject())
+        return false;
+    const QJsonObject o = doc.object();
+    if (EsCambio(o)) {
+        const auto it = indice.constFind(o.value(u"id").toString());
+        // A change of a run whose first lines went with an older generation.
+        if (it == indice.cend())
+            return true;
+        return AplicarCambio(l.tiradas[*it], o);
+    }
+    const auto r = DeJson(o);
+    if (!r)
+        return false;
+    const auto it = indice.constFind(r->id);
+    if (it != indice.cend()) {
+        l.tiradas[*it] = *r;
+    } else {
+        indice.insert(r->id, l.tiradas.size());
+        l.tiradas.push_back(*r);
+    }
+    return true;
+}
+} // namespace
 
 RegistroTiradas::Lectura RegistroTiradas::leer() const {
     Lectura l;
@@ -436,25 +392,13 @@ RegistroTiradas::Lectura RegistroTiradas::leer() const {
         while (!f.atEnd()) {
             const QByteArray linea = f.readLine().trimmed();
             ++numero;
-            if (linea.isEmpty())
+            if (linea.isEmpty() || Anadir(linea, l, indice))
                 continue;
-            const QJsonDocument doc = QJsonDocument::fromJson(linea);
-            const auto r = doc.isObject() ? DeJson(doc.object()) : std::nullopt;
-            if (!r) {
-                if (++danadas <= kAvisosLineas)
-                    l.avisos.append(QStringLiteral("La línea %1 del historial de tiradas %2 está "
-                                                   "dañada: se omite.")
-                                        .arg(numero)
-                                        .arg(Nativa(ruta)));
-                continue;
-            }
-            const auto it = indice.constFind(r->id);
-            if (it != indice.cend()) {
-                l.tiradas[*it] = *r;
-            } else {
-                indice.insert(r->id, l.tiradas.size());
-                l.tiradas.push_back(*r);
-            }
+            if (++danadas <= kAvisosLineas)
+                l.avisos.append(QStringLiteral("La línea %1 del historial de tiradas %2 está "
+                                               "dañada: se omite.")
+                                    .arg(numero)
+                                    .arg(Nativa(ruta)));
         }
         if (danadas > kAvisosLineas)
             l.avisos.append(QStringLiteral("Otras %1 líneas del historial de tiradas %2 están "
@@ -462,6 +406,8 @@ RegistroTiradas::Lectura RegistroTiradas::leer() const {
                                 .arg(danadas - kAvisosLineas)
                                 .arg(Nativa(ruta)));
     }
+    for (RegistroTirada& r : l.tiradas)
+        CompletarTextos(r);
     // Newest first; of two begun in the same instant, the later in the log.
     std::reverse(l.tiradas.begin(), l.tiradas.end());
     std::stable_sort(
@@ -490,43 +436,23 @@ std::optional<RegistroTirada> UltimaTiradaDe(const RegistroTiradas::Lectura& l,
 
 AnotacionTirada::AnotacionTirada(RegistroTiradas& registro, RegistroTirada tirada,
                                  const std::vector<Cuadro>& cuadros)
-    : m_registro(registro), m_r(std::move(tirada)), m_cuadros(cuadros) {}
+    : m_registro(registro), m_r(std::move(tirada)) {
+    Q_UNUSED(cuadros); // the record holds what each box prints
+}
 
 std::optional<QString> AnotacionTirada::iniciar() {
     escribir();
     return m_error;
 }
 
-void AnotacionTirada::textosCuadros() {
-    const auto ultima = m_r.ultimaEnviada();
-    if (!ultima)
-        return;
-    size_t j = 0;
-    for (const Cuadro& c : m_cuadros) {
-        if (!c.EnUso)
-            continue;
-        if (j >= m_r.cuadros.size())
-            break;
-        CuadroTirada& t = m_r.cuadros[j++];
-        try {
-            t.primero = TextoCuadroHoja(c, m_r.primera() - 1);
-            t.ultimo = TextoCuadroHoja(c, *ultima - 1);
-        } catch (const Falla&) {
-            // The sheet loop met the same failure and tells it.
-        }
-    }
-}
-
 void AnotacionTirada::entregadas(qint32 hojas) {
     m_r.enviadas = m_r.enEnvio = m_r.confirmadas = hojas;
-    textosCuadros();
     escribir();
 }
 
 void AnotacionTirada::parteEnviada(qint32 hojas, const ParteTirada& parte) {
     m_r.enviadas = m_r.enEnvio = hojas;
     m_r.partes.push_back(parte);
-    textosCuadros();
     escribir();
 }
 
@@ -542,7 +468,7 @@ void AnotacionTirada::retirar() {
         if (p.primera + p.hojas > m_r.confirmadas)
             p.retirada = true;
     m_r.enviadas = m_r.enEnvio = m_r.confirmadas;
-    textosCuadros();
+    m_retiradas = true;
     escribir();
 }
 
@@ -579,10 +505,22 @@ void AnotacionTirada::terminada(FinTirada fin, qint32 hoja, const QString& falla
     }
 }
 
+// The record whole first, then its changes. The record of a run that began
+// or ended may wait for the lock a while; one written mid-run hardly: the
+// run must not slow down for it.
 void AnotacionTirada::escribir() {
-    // The record of a run that began or ended may wait for the lock a while;
-    // one written mid-run hardly: the run must not slow down for it.
+    CompletarTextos(m_r);
     const bool enCurso = m_r.estado == EstadoTirada::SinTerminar && m_r.enviadas > 0;
-    if (auto e = m_registro.anotar(m_r, enCurso ? kEsperaEnCurso : kEsperaLarga))
+    const int espera = enCurso ? kEsperaEnCurso : kEsperaLarga;
+    const auto e =
+        m_iniciada ? m_registro.anotarCambio(m_r, AJsonCambio(m_r, m_partesEscritas, m_retiradas),
+                                             !enCurso, espera)
+                   : m_registro.anotar(m_r, espera, true);
+    if (e) {
         m_error = e;
+        return; // what was not noted goes with the next line
+    }
+    m_iniciada = true;
+    m_partesEscritas = m_r.partes.size();
+    m_retiradas = false;
 }

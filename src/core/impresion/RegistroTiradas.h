@@ -1,11 +1,14 @@
 // The run log: one record for every print run and PDF export, so that the
 // operator can tell later what was printed, when and where, and where a run
-// that stopped has to go on. One JSON object a line, appended under a lock
-// file (two programs printing at once never mix their lines); a record is
-// written again, whole, each time it changes, and the last line of a run
-// counts. A damaged line (a write cut short) is skipped with a warning. Past
+// that stopped has to go on. One JSON object a line, each appended with one
+// write (two programs printing at once never mix their lines): a run's
+// record whole when it starts, then its changes, a few hundred bytes each
+// whatever the number of boxes (RegistroTiradasJson.cpp); logs of older
+// versions, which wrote the record whole each time, read as before. A
+// damaged line (a write cut short) is skipped with a warning. Past
 // kTamanoMaximo bytes the log is renamed to an older generation and begun
-// anew; the two are read together. Sheets are numbered from 1. A run counts
+// anew as a run ends (never at a run's start), under a lock file, carrying over whole every run not
+// finished; the two generations are read together. Sheets are numbered from 1. A run counts
 // two things: the sheets handed to the spooler ("enviadas") and the sheets
 // the printer confirmed it printed ("confirmadas"); only the latter say
 // what reached paper, and a run goes on from the first sheet not confirmed.
@@ -41,13 +44,26 @@ struct ParteTirada {
     bool retirada = false;
 };
 
+// What a box prints on every sheet: its series and the texts around it.
+struct SerieTirada {
+    double inicio = 0;
+    double fin = 0;
+    qint16 salto = 0;
+    qint16 cifras = 0;
+    QString izquierda;
+    QString derecha;
+};
+
 // A box of the run: its number (slot + 1), a hash of what it prints, and
-// its texts on the first and last sheet sent (empty while none was).
+// its texts on the first and last sheet sent (empty while none was), which
+// follow from its series when the record keeps it (records of older
+// versions kept the texts).
 struct CuadroTirada {
     qint32 numero = 0;
     QString huella;
     QString primero;
     QString ultimo;
+    std::optional<SerieTirada> serie;
 };
 
 struct RegistroTirada {
@@ -101,6 +117,15 @@ struct RegistroTirada {
 QJsonObject AJson(const RegistroTirada& r);
 // Nothing when `o` is not a run's record.
 std::optional<RegistroTirada> DeJson(const QJsonObject& o);
+// A change of run `r` since the line that held its first `partesEscritas`
+// parts; `retiradas` when its parts not done were withdrawn meanwhile.
+QJsonObject AJsonCambio(const RegistroTirada& r, size_t partesEscritas, bool retiradas);
+bool EsCambio(const QJsonObject& o);
+// Applies change `o` to `r`; false (and `r` as it was) when it does not fit.
+// The boxes' texts are left for CompletarTextos.
+bool AplicarCambio(RegistroTirada& r, const QJsonObject& o);
+// The boxes' first and last texts of the sheets sent, from their series.
+void CompletarTextos(RegistroTirada& r);
 
 // "completa", "cancelada en la hoja n", "falló en la hoja n: ...",
 // "detenida en la hoja n: <motivo>", "enviada",
@@ -145,18 +170,37 @@ public:
     QString ruta() const;
     QString rutaAnterior() const; // the older generation
 
-    // Appends the record, waiting up to `esperaCandado` ms for the log's lock
-    // (past it, appended without the lock); the reason in Spanish when it
-    // could not be written (nothing half-written stays behind).
-    std::optional<QString> anotar(const RegistroTirada& r, int esperaCandado = 2000);
+    // Appends the record whole; the reason in Spanish when it could not be
+    // written (nothing half-written stays behind). The lock is taken, waiting
+    // up to `esperaCandado` ms, only to begin the log anew (past the wait the
+    // line is appended to the log as it is).
+    // `comienzo` marks a run's first line (a reading from the end stops there).
+    std::optional<QString> anotar(const RegistroTirada& r, int esperaCandado = 2000,
+                                  bool comienzo = false);
+    // Appends `cambio` (AJsonCambio) of run `r`, flushed to the disk when
+    // `duradero`; when the log is begun anew, the record goes whole instead.
+    std::optional<QString> anotarCambio(const RegistroTirada& r, const QJsonObject& cambio,
+                                        bool duradero, int esperaCandado);
 
     struct Lectura {
         std::vector<RegistroTirada> tiradas; // newest first, one per run
         QStringList avisos;                  // damaged lines, unreadable files
     };
     Lectura leer() const;
+    // The newest run of the job at `trabajo` (as UltimaTiradaDe), read from
+    // the log's end back only as far as that run's first line: what a run
+    // asks before it starts, whatever the log's size.
+    std::optional<RegistroTirada> ultimaDe(const QString& trabajo) const;
 
 private:
+    // Appends `linea` (a change of run `r`, its first line, or its record
+    // set right); a change goes whole instead when the log is begun anew here.
+    std::optional<QString> escribir(QByteArray linea, bool cambio, bool comienzo,
+                                    const RegistroTirada& r, bool duradero, int esperaCandado);
+    // Begins the log anew when it is past its size (under the lock); true
+    // when it did. Runs not finished are carried into the new log whole.
+    std::optional<bool> renovar(int esperaCandado);
+
     QString m_carpeta;
     qint64 m_tamanoMaximo;
 };
@@ -203,12 +247,12 @@ public:
     const std::optional<QString>& error() const { return m_error; }
 
 private:
-    // The boxes' first and last texts of the sheets sent.
-    void textosCuadros();
     void escribir();
 
     RegistroTiradas& m_registro;
     RegistroTirada m_r;
-    const std::vector<Cuadro>& m_cuadros;
     std::optional<QString> m_error;
+    bool m_iniciada = false;     // the log has the record whole
+    size_t m_partesEscritas = 0; // parts the log has
+    bool m_retiradas = false;    // parts withdrawn since the last line
 };

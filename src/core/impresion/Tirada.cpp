@@ -6,6 +6,7 @@
 #include "core/impresion/GeometriaImpresora.h"
 #include "core/puertos/Impresora.h"
 #include "core/puertos/Mensajes.h"
+#include "core/puertos/PrevisionTextos.h"
 #include "core/trabajo/Numeracion.h"
 #include "core/trabajo/Trabajo.h"
 #include "core/trabajo/Unidades.h"
@@ -17,8 +18,27 @@
 #include <QRectF>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace {
 using R = PoliticaFallas::Resultado;
+
+// Every font the live boxes print in, with every character their texts can
+// hold: the texts on either side and the digits and sign of the number.
+std::vector<TextosPrevistos> TextosDeCuadros(const std::vector<Cuadro>& cuadros) {
+    std::vector<TextosPrevistos> textos;
+    for (const Cuadro& c : cuadros) {
+        if (!c.EnUso)
+            continue;
+        const FuenteImpresion f = FuenteDeCuadro(c);
+        auto it = std::find_if(textos.begin(), textos.end(),
+                               [&](const TextosPrevistos& p) { return p.fuente == f; });
+        if (it == textos.end())
+            it = textos.insert(textos.end(), {f, QStringLiteral("-0123456789")});
+        it->caracteres += c.TextoIzq + c.TextoDer;
+    }
+    return textos;
+}
 
 void Imprimir(Impresora& imp, const Cuadro& c, const QString& s, const Tirada& t) {
     imp.imprimirLineaVacia();
@@ -140,6 +160,11 @@ FinTirada ImprimirHojas(const std::vector<Cuadro>& cuadros, Impresora& imp, cons
         return acabar(FinTirada::SinHojas);
     const auto [desde, hasta] = *hojas;
     const qint32 total = hasta - desde + 1;
+    // A printer that can settle beforehand how it draws the run is told what it prints.
+    if (auto* prevision = dynamic_cast<PrevisionTextos*>(&imp);
+        prevision &&
+        paso([&] { prevision->preverTextos(TextosDeCuadros(cuadros)); }) == R::Abandonado)
+        return acabar(FinTirada::Abandonada);
 
     const qint32 colorAnterior = imp.colorFrente();
     const auto restaurarColor = qScopeGuard([&] { imp.fijarColor(colorAnterior); });
