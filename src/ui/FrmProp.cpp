@@ -4,6 +4,7 @@
 #include "core/trabajo/Colores.h"
 #include "core/trabajo/Valores.h"
 #include "ui/CampoNumerico.h"
+#include "ui/PanelCodigo.h"
 #include "ui/VisorAyuda.h"
 
 #include <QApplication>
@@ -161,10 +162,13 @@ FrmProp::FrmProp(PropiedadesCuadro& propiedades, QWidget* padre)
         botones->addWidget(b);
     botones->addStretch();
 
+    m_codigo = new PanelCodigo(this);
+
     auto* izquierda = new QVBoxLayout;
     izquierda->addWidget(numeracion);
     izquierda->addWidget(posicion);
     izquierda->addWidget(letra);
+    izquierda->addWidget(m_codigo);
     auto* raiz = new QHBoxLayout(this);
     raiz->addLayout(izquierda, 1);
     raiz->addLayout(botones);
@@ -190,6 +194,7 @@ void FrmProp::mostrar() {
     m_posY->setEnabled(m_prop.posicionHabilitada);
     m_rotacion->setCurrentIndex(m_prop.rotacion);
     mostrarFuente();
+    m_codigo->mostrar(m_prop);
     m_llenando = false;
 }
 
@@ -236,6 +241,7 @@ void FrmProp::leerCampos() {
     m_prop.posX = m_posX->text();
     m_prop.posY = m_posY->text();
     m_prop.rotacion = m_rotacion->currentIndex();
+    m_codigo->leer(m_prop);
 }
 
 void FrmProp::aceptar() {

@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class PanelCodigo;
 
 class FrmProp : public QDialog {
     Q_OBJECT
@@ -27,6 +28,7 @@ public:
     QComboBox* rotacion() const { return m_rotacion; }
     QComboBox* orden() const { return m_orden; }
     QPushButton* botonAceptar() const { return m_aceptar; }
+    PanelCodigo* panelCodigo() const { return m_codigo; }
 
     // The dialog's fields from the presenter's values.
     void mostrar();
@@ -64,5 +66,6 @@ private:
     QLabel* m_sentido;
     QPoint m_lugarAlCerrar;
     QPushButton* m_aceptar;
+    PanelCodigo* m_codigo;
     bool m_llenando = false;
 };

@@ -94,6 +94,8 @@ bool PropiedadesCuadro::Abrir(int i) {
         titulo = QStringLiteral("Propiedades Cuadro Nº%1").arg(i + 1);
         fuente = FuenteDeCuadro(c);
         color = c.Color;
+        control = c.Control;
+        controlMixto = false;
         return true;
     }
     const int n = static_cast<int>(m_doc.Seleccion().size());
@@ -155,12 +157,16 @@ void PropiedadesCuadro::llenarGrupo() {
     const auto c = comun([](const Cuadro& c) { return c.Color; });
     colorMixto = !c;
     color = c.value_or(g.color);
+    const auto dc = comun([](const Cuadro& c) { return c.Control; });
+    controlMixto = !dc;
+    control = dc.value_or(grupo.isEmpty() ? DigitoControl{} : todos[grupo.first()].Control);
     if (grupo.isEmpty()) {
         // Nothing to read: the defaults for a group.
         const int* d = std::find(std::begin(kRotaciones), std::end(kRotaciones), g.rotacion);
         rotacion = d == std::end(kRotaciones) ? 0 : static_cast<int>(d - kRotaciones);
         campo.Cifras = g.cifras;
         mixto = {};
+        controlMixto = false;
     }
     if (!m_serie) {
         // Each box keeps its own numbers.
@@ -289,6 +295,8 @@ void PropiedadesCuadro::escribirComun(Cuadro& c) {
     }
     if (!colorMixto)
         c.Color = color;
+    if (!controlMixto)
+        c.Control = control;
 }
 
 int PropiedadesCuadro::CampoErroneo() {

@@ -50,6 +50,10 @@ public:
     CamposNumeracion<bool> mixto{}; // only ever the texts and Cifras
     bool fuenteMixta = false;
     bool colorMixto = false;
+    // The check digit after the number. A group whose boxes differ shows
+    // the first box's and keeps each box's own until one is chosen.
+    DigitoControl control;
+    bool controlMixto = false;
     QString titulo;
 
     bool grupo() const { return m_grupo; }

@@ -47,8 +47,12 @@ void ElementosHoja::MostrarLineas(int i, bool si) {
 }
 
 QString ElementosHoja::PrimerTexto(const Cuadro& c) {
-    return c.TextoIzq + FormatearNumero(static_cast<qint64>(RedondearPar(c.Inicio)), c.Cifras) +
-           c.TextoDer;
+    const auto inicio = static_cast<qint64>(RedondearPar(c.Inicio));
+    const QString texto = TextoDeNumero(c, inicio);
+    // A first number skipped for its check digit still gives the box its size.
+    if (texto.isEmpty())
+        return c.TextoIzq + FormatearNumero(inicio, c.Cifras) + c.TextoDer;
+    return texto;
 }
 
 QString ElementosHoja::TextoEnHoja(const Cuadro& c, qint32 k) {
