@@ -48,6 +48,8 @@ private:
     void elegirFuente();
     void elegirColor();
     void mostrarFuente();
+    // The box's symbol as OK would leave it, in the panel.
+    void vistaCodigo();
     // The copy count and, beside it, whether the series counts down.
     void mostrarCopias();
     QWidget* siguiente(QObject* desde) const;

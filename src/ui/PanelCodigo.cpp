@@ -1,16 +1,20 @@
 #include "PanelCodigo.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QSpinBox>
 
 namespace {
 // The separators an operator picks from; the field takes any short text.
 constexpr int kMaxSeparador = 8;
 } // namespace
 
-PanelCodigo::PanelCodigo(QWidget* padre) : QGroupBox(QStringLiteral("Dígito de control"), padre) {
+PanelCodigo::PanelCodigo(QWidget* padre)
+    : QGroupBox(QStringLiteral("Dígito de control y código de barras"), padre) {
     setObjectName(QStringLiteral("PanelCodigo"));
     auto* r = new QGridLayout(this);
     m_metodo = new QComboBox(this);
@@ -45,11 +49,81 @@ PanelCodigo::PanelCodigo(QWidget* padre) : QGroupBox(QStringLiteral("Dígito de 
             return;
         m_controlTocado = true;
         habilitar();
+        emit cambiado();
     };
     connect(m_metodo, &QComboBox::currentIndexChanged, this, tocado);
     connect(m_diez, &QComboBox::currentIndexChanged, this, tocado);
     connect(m_sobre, &QComboBox::currentIndexChanged, this, tocado);
     connect(m_separador, &QLineEdit::textEdited, this, tocado);
+    crearCodigo(r, 4);
+}
+
+void PanelCodigo::crearCodigo(QGridLayout* r, int fila) {
+    m_simbologia = new QComboBox(this);
+    m_simbologia->setObjectName(QStringLiteral("CboCodigo"));
+    for (int s = 0; s <= static_cast<int>(Simbologia::Pdf417); ++s)
+        m_simbologia->addItem(NombreSimbologia(static_cast<Simbologia>(s)));
+    m_modulo = new QDoubleSpinBox(this);
+    m_modulo->setObjectName(QStringLiteral("SpnModulo"));
+    m_modulo->setRange(kMinModulo, kMaxModulo);
+    m_modulo->setDecimals(3);
+    m_modulo->setSingleStep(0.01);
+    m_modulo->setSuffix(QStringLiteral(" mm"));
+    m_modulo->setToolTip(QStringLiteral("El ancho de la barra más fina (el módulo)"));
+    m_alto = new QDoubleSpinBox(this);
+    m_alto->setObjectName(QStringLiteral("SpnAlto"));
+    m_alto->setRange(kMinAltoBarras, kMaxAltoBarras);
+    m_alto->setDecimals(1);
+    m_alto->setSuffix(QStringLiteral(" mm"));
+    m_silencio = new QSpinBox(this);
+    m_silencio->setObjectName(QStringLiteral("SpnSilencio"));
+    m_silencio->setRange(0, kMaxSilencio);
+    m_silencio->setSuffix(QStringLiteral(" módulos"));
+    m_legible = new QComboBox(this);
+    m_legible->setObjectName(QStringLiteral("CboLegible"));
+    m_legible->addItems({QStringLiteral("Sin texto"), QStringLiteral("Texto debajo"),
+                         QStringLiteral("Texto encima")});
+    m_contenido = new QLineEdit(this);
+    m_contenido->setObjectName(QStringLiteral("TxtContenido"));
+    m_contenido->setPlaceholderText(QStringLiteral("El texto del cuadro"));
+    m_contenido->setToolTip(QStringLiteral("Texto fijo y los campos {numero} (el número con sus "
+                                           "cifras) y {dv} (su dígito de control)"));
+    const std::pair<const char*, QWidget*> lineas[] = {
+        {"Código de barras : ", m_simbologia}, {"Módulo : ", m_modulo},
+        {"Alto de las barras : ", m_alto},     {"Zona en blanco : ", m_silencio},
+        {"Texto legible : ", m_legible},       {"Contenido : ", m_contenido},
+    };
+    for (const auto& [etiqueta, campo] : lineas) {
+        r->addWidget(new QLabel(QString::fromUtf8(etiqueta), this), fila, 0);
+        r->addWidget(campo, fila++, 1);
+    }
+    m_aviso = new QLabel(this);
+    m_aviso->setObjectName(QStringLiteral("LblAvisoModulo"));
+    m_aviso->setWordWrap(true);
+    m_aviso->setStyleSheet(QStringLiteral("color: #a04000"));
+    r->addWidget(m_aviso, fila++, 0, 1, 2);
+    m_vista = new QLabel(this);
+    m_vista->setObjectName(QStringLiteral("LblVistaCodigo"));
+    m_vista->setAlignment(Qt::AlignCenter);
+    m_vista->setWordWrap(true);
+    r->addWidget(m_vista, fila++, 0, 1, 2);
+    conectarCodigo();
+}
+
+void PanelCodigo::conectarCodigo() {
+    const auto tocado = [this] {
+        if (m_llenando)
+            return;
+        m_codigoTocado = true;
+        habilitar();
+        emit cambiado();
+    };
+    connect(m_simbologia, &QComboBox::currentIndexChanged, this, tocado);
+    connect(m_legible, &QComboBox::currentIndexChanged, this, tocado);
+    connect(m_modulo, &QDoubleSpinBox::valueChanged, this, tocado);
+    connect(m_alto, &QDoubleSpinBox::valueChanged, this, tocado);
+    connect(m_silencio, &QSpinBox::valueChanged, this, tocado);
+    connect(m_contenido, &QLineEdit::textEdited, this, tocado);
 }
 
 void PanelCodigo::mostrar(const PropiedadesCuadro& p) {
@@ -61,6 +135,14 @@ void PanelCodigo::mostrar(const PropiedadesCuadro& p) {
     m_diez->setCurrentIndex(static_cast<int>(d.diez));
     m_separador->setText(d.separador);
     m_sobre->setCurrentIndex(d.sobreTexto ? 1 : 0);
+    m_codigoTocado = false;
+    const CodigoBarras& b = p.codigo;
+    m_simbologia->setCurrentIndex(p.codigoMixto ? -1 : static_cast<int>(b.simbologia));
+    m_modulo->setValue(b.modulo);
+    m_alto->setValue(b.alto);
+    m_silencio->setValue(b.silencio);
+    m_legible->setCurrentIndex(static_cast<int>(b.legible));
+    m_contenido->setText(b.contenido);
     habilitar();
     m_llenando = false;
 }
@@ -71,9 +153,27 @@ void PanelCodigo::habilitar() {
     m_diez->setEnabled(m == static_cast<int>(MetodoControl::Modulo11));
     m_separador->setEnabled(activo);
     m_sobre->setEnabled(activo);
+    const int codigo = m_simbologia->currentIndex();
+    for (QWidget* w : {static_cast<QWidget*>(m_modulo), static_cast<QWidget*>(m_silencio),
+                       static_cast<QWidget*>(m_legible), static_cast<QWidget*>(m_contenido)})
+        w->setEnabled(codigo > 0);
+    m_alto->setEnabled(codigo > 0 && EsLineal(static_cast<Simbologia>(codigo)));
 }
 
 void PanelCodigo::leer(PropiedadesCuadro& p) const {
+    if (!p.codigoMixto || m_codigoTocado) {
+        p.codigoMixto = false;
+        CodigoBarras& b = p.codigo;
+        b.simbologia = static_cast<Simbologia>(std::max(0, m_simbologia->currentIndex()));
+        b.modulo = m_modulo->value();
+        b.alto = m_alto->value();
+        b.silencio = static_cast<qint16>(m_silencio->value());
+        b.legible = static_cast<LineaLegible>(std::max(0, m_legible->currentIndex()));
+        b.contenido = m_contenido->text();
+        // No symbology: nothing else of it is kept, so the box is what it was.
+        if (!b.activo())
+            b = CodigoBarras{};
+    }
     if (p.controlMixto && !m_controlTocado)
         return;
     p.controlMixto = false;
@@ -85,4 +185,19 @@ void PanelCodigo::leer(PropiedadesCuadro& p) const {
     // No method: nothing else of it is kept, so the box is what it was.
     if (!d.activo())
         d = DigitoControl{};
+}
+
+void PanelCodigo::mostrarVista(const QPixmap& imagen, const QString& error, const QString& aviso) {
+    m_aviso->setText(aviso);
+    m_aviso->setVisible(!aviso.isEmpty());
+    if (!error.isEmpty()) {
+        m_vista->setPixmap(QPixmap());
+        m_vista->setText(error);
+        m_vista->setStyleSheet(QStringLiteral("color: #c00000"));
+    } else {
+        m_vista->setStyleSheet(QString());
+        m_vista->setText(QString());
+        m_vista->setPixmap(imagen);
+    }
+    m_vista->setVisible(!error.isEmpty() || !imagen.isNull());
 }

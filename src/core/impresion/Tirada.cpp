@@ -3,6 +3,7 @@
 #include "core/fallas/Fallas.h"
 #include "core/impresion/ComprobacionPapel.h"
 #include "core/impresion/Correccion.h"
+#include "core/impresion/DibujoCodigo.h"
 #include "core/impresion/GeometriaImpresora.h"
 #include "core/puertos/Impresora.h"
 #include "core/puertos/Mensajes.h"
@@ -20,10 +21,17 @@
 namespace {
 using R = PoliticaFallas::Resultado;
 
-void Imprimir(Impresora& imp, const Cuadro& c, const QString& s, const Tirada& t) {
+// Box `indice`'s text `s` on sheet k, as text or as its barcode.
+void Imprimir(Impresora& imp, const Cuadro& c, int indice, qint32 k, const QString& s,
+              const Tirada& t) {
     imp.imprimirLineaVacia();
     imp.fijarColor(c.Color);
     const double x = c.PosX - t.ajusteX;
+    if (c.Codigo.activo()) {
+        ImprimirCodigo(imp, c, indice, s, NumeroCuadroHoja(c, k).value_or(0), x,
+                       c.PosY - t.ajusteY);
+        return;
+    }
     if (c.Rotacion != 0) {
         const double y = RedondearPar(c.PosY - t.ajusteY);
         ImprimirTextoRotado(imp, c, s, x, y);
@@ -77,6 +85,16 @@ PreparacionTirada PrepararTirada(const ::Trabajo& hoja, const std::vector<Cuadro
         if (politica.ejecutar([&] { CalcularAjuste(imp, entorno.ajustes, t); }) == R::Abandonado)
             return p;
     }
+    // A barcode that cannot be made or would be cut is never printed: the
+    // run stops here, with the boxes named.
+    const auto codigos = [&] {
+        const QStringList e = CuadrosCodigoInvalidos(cuadros, hoja, imp, t, impresora);
+        if (!e.isEmpty())
+            throw Falla{CodigoFalla::SalidaFallida,
+                        e.join(u'\r') + QStringLiteral("\rNo se imprime nada hasta corregirlo.")};
+    };
+    if (politica.ejecutar(codigos) != R::Hecho)
+        return p;
     p.fuera = CuadrosFuera(cuadros, hoja, imp, t, impresora);
     if (!p.fuera.isEmpty() && veredictos.fuera && !veredictos.fuera(p.fuera))
         return p;
@@ -168,14 +186,15 @@ FinTirada ImprimirHojas(const std::vector<Cuadro>& cuadros, Impresora& imp, cons
                 }
             }
         }
-        for (const Cuadro& c : cuadros) {
+        for (size_t i = 0; i < cuadros.size(); ++i) {
+            const Cuadro& c = cuadros[i];
             if (!c.EnUso)
                 continue;
             QString s;
             const auto r = paso([&] {
                 s = TextoCuadroHoja(c, k);
                 if (!s.isEmpty())
-                    Imprimir(imp, c, s, t);
+                    Imprimir(imp, c, static_cast<int>(i), k, s, t);
             });
             if (r == R::Abandonado)
                 return abandonar();
@@ -218,7 +237,8 @@ QStringList CuadrosFuera(const std::vector<Cuadro>& cuadros, const ::Trabajo& ho
     constexpr double kHolgura = 2;
     for (size_t i = 0; i < cuadros.size(); ++i) {
         const Cuadro& c = cuadros[i];
-        if (!c.EnUso)
+        // A barcode box's place is checked with its symbol (CuadrosCodigoInvalidos).
+        if (!c.EnUso || c.Codigo.activo())
             continue;
         double ancho = 0;
         try {

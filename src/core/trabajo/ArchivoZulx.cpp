@@ -166,6 +166,15 @@ void EscribirVersion2(EscritorJson& j, const Cuadro& c) {
         j.miembro("\"ControlSeparador\"", Texto(c.Control.separador));
         j.miembro("\"ControlSobreTexto\"", Booleano(c.Control.sobreTexto));
     }
+    const CodigoBarras& b = c.Codigo;
+    if (b.activo()) {
+        j.miembro("\"Codigo\"", Texto(ClaveSimbologia(b.simbologia)));
+        j.miembro("\"CodigoModulo\"", Real(b.modulo));
+        j.miembro("\"CodigoAlto\"", Real(b.alto));
+        j.miembro("\"CodigoSilencio\"", Entero(b.silencio));
+        j.miembro("\"CodigoLegible\"", Texto(ClaveLegible(b.legible)));
+        j.miembro("\"CodigoContenido\"", Texto(b.contenido));
+    }
 }
 
 void EscribirHoja(EscritorJson& j, const ::Trabajo& h, const RestosObjetoZulx& r) {
@@ -269,17 +278,46 @@ QByteArray SerializarZulx(const Estado& estado, const RestosZulx& restos, const 
     return j.salida();
 }
 
+const QStringList& ClavesSimbologia() {
+    static const QStringList k{QString(),
+                               QStringLiteral("code128"),
+                               QStringLiteral("code39"),
+                               QStringLiteral("itf"),
+                               QStringLiteral("ean13"),
+                               QStringLiteral("qr"),
+                               QStringLiteral("datamatrix"),
+                               QStringLiteral("pdf417")};
+    return k;
+}
+
+const QStringList& ClavesLegible() {
+    static const QStringList k{QStringLiteral("no"), QStringLiteral("debajo"),
+                               QStringLiteral("encima")};
+    return k;
+}
+
+QString ClaveSimbologia(Simbologia s) {
+    return ClavesSimbologia().value(static_cast<int>(s));
+}
+
+QString ClaveLegible(LineaLegible l) {
+    return ClavesLegible().value(static_cast<int>(l));
+}
+
 int VersionNecesaria(const Estado& estado) {
     for (const Cuadro& c : estado.Cuadros)
-        if (c.EnUso && c.Control.activo())
+        if (c.EnUso && (c.Control.activo() || c.Codigo.activo()))
             return 2;
     return 1;
 }
 
 const QList<QString>& ClavesCuadroVersion2() {
-    static const QList<QString> k{QStringLiteral("Control"), QStringLiteral("ControlDiez"),
-                                  QStringLiteral("ControlSeparador"),
-                                  QStringLiteral("ControlSobreTexto")};
+    static const QList<QString> k{
+        QStringLiteral("Control"),          QStringLiteral("ControlDiez"),
+        QStringLiteral("ControlSeparador"), QStringLiteral("ControlSobreTexto"),
+        QStringLiteral("Codigo"),           QStringLiteral("CodigoModulo"),
+        QStringLiteral("CodigoAlto"),       QStringLiteral("CodigoSilencio"),
+        QStringLiteral("CodigoLegible"),    QStringLiteral("CodigoContenido")};
     return k;
 }
 

@@ -18,6 +18,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // The marker: the top object's "formato" holds this text.
@@ -108,11 +109,19 @@ QByteArray SerializarZulx(const Estado& estado, const RestosZulx& restos = {},
                           const QString& fondo = {});
 
 // The lowest format version that holds the job: 2 when a live box has a
-// check digit, else 1.
+// check digit or a barcode, else 1.
 int VersionNecesaria(const Estado& estado);
 
 // The names of the version-2 keys of a box, in the order they are written.
 const QList<QString>& ClavesCuadroVersion2();
+
+// The texts the file writes for a symbology ("qr"; the first, for none, is
+// empty) and for the human-readable line ("no", "debajo", "encima"), by
+// their enums' order.
+const QStringList& ClavesSimbologia();
+const QStringList& ClavesLegible();
+QString ClaveSimbologia(Simbologia s);
+QString ClaveLegible(LineaLegible l);
 
 // Why the reader would refuse `datos`, the writer's output for `estado`, in
 // the words of the ".zul" writer's check ("El cuadro Nº 3 tiene ..."), or

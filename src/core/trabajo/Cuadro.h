@@ -3,6 +3,7 @@
 // 999,999,999 (and well beyond) is held exactly.
 #pragma once
 
+#include "core/trabajo/CodigoBarras.h"
 #include "core/trabajo/DigitoControl.h"
 
 #include <QString>
@@ -32,6 +33,7 @@ struct Cuadro {
     bool Seleccionado = false;
     // Kept only by the ".zulx"; none in a job read from a ".zul".
     DigitoControl Control;
+    CodigoBarras Codigo;
 
     bool operator==(const Cuadro&) const = default;
 };

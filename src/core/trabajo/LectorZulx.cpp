@@ -275,6 +275,31 @@ void LeerControl(const Objeto& o, Cuadro& c) {
     c.Control.sobreTexto = o.booleano("ControlSobreTexto");
 }
 
+// A length in millimetres within [minimo, maximo].
+double Milimetros(const Objeto& o, const char* clave, double minimo, double maximo) {
+    const auto texto = [](double x) {
+        return x == std::floor(x) ? Miles(static_cast<qint64>(x))
+                                  : QLocale(QLocale::Spanish).toString(x);
+    };
+    const double v = o.numero(clave);
+    if (!(v >= minimo && v <= maximo))
+        o.fallar(clave, QStringLiteral("%1 está fuera de límites (de %2 a %3 mm).")
+                            .arg(Numero(v), texto(minimo), texto(maximo)));
+    return v;
+}
+
+void LeerCodigo(const Objeto& o, Cuadro& c) {
+    if (!Grupo(o, ClavesCuadroVersion2().mid(4)))
+        return;
+    CodigoBarras& b = c.Codigo;
+    b.simbologia = static_cast<Simbologia>(1 + Opcion(o, "Codigo", ClavesSimbologia().mid(1)));
+    b.modulo = Milimetros(o, "CodigoModulo", kMinModulo, kMaxModulo);
+    b.alto = Milimetros(o, "CodigoAlto", kMinAltoBarras, kMaxAltoBarras);
+    b.silencio = static_cast<qint16>(o.entero("CodigoSilencio", 0, kMaxSilencio));
+    b.legible = static_cast<LineaLegible>(Opcion(o, "CodigoLegible", ClavesLegible()));
+    b.contenido = o.texto("CodigoContenido");
+}
+
 using Claves = QSet<QString>;
 
 const Claves& ClavesTrabajo() {
@@ -359,8 +384,10 @@ void LectorZulx::leerCuadros(const Objeto& trabajo, TramoJson tramo, LecturaZulx
             throw Rechazo{ruta, static_cast<int>(i), QStringLiteral("debe ser un objeto «{...}».")};
         const Objeto o(lista.at(i).toObject(), ruta, static_cast<int>(i));
         Cuadro c = LeerCuadro(o);
-        if (c.EnUso && m_version >= 2)
+        if (c.EnUso && m_version >= 2) {
             LeerControl(o, c);
+            LeerCodigo(o, c);
+        }
         const Claves& claves = m_version >= 2 ? ClavesCuadro2() : ClavesCuadro();
         r.restos.cuadros.push_back(c.EnUso ? restos(o, tramos[i], claves, m_desconocida)
                                            : restos(o, tramos[i], ClavesLibre(), m_deMasEnLibre));

@@ -67,12 +67,17 @@ void Desconocidos(const RestosZulx& restos, QStringList& perdidas) {
 // What the boxes hold of version 2 of the ".zulx": the legacy file has no
 // field for it, so the boxes print without it.
 void Version2(const Estado& estado, QStringList& perdidas) {
-    QList<int> control;
+    QList<int> codigo, control;
     for (size_t i = 0; i < estado.Cuadros.size(); ++i) {
         const Cuadro& c = estado.Cuadros[i];
+        if (c.EnUso && c.Codigo.activo())
+            codigo.append(static_cast<int>(i));
         if (c.EnUso && c.Control.activo())
             control.append(static_cast<int>(i));
     }
+    if (!codigo.isEmpty())
+        perdidas.append(QStringLiteral("los códigos de barras (se imprime el texto), en %1")
+                            .arg(Cuadros(codigo)));
     if (!control.isEmpty())
         perdidas.append(QStringLiteral("los dígitos de control, en %1").arg(Cuadros(control)));
 }
