@@ -257,6 +257,30 @@ private slots:
         }
     }
 
+    // A text the program's writer leaves to Qt's painter sends the whole
+    // document there, the symbols already drawn replayed from the journal.
+    void respaldoDeQt() {
+        QTemporaryDir dir;
+        const Cuadro qr = Caja(Simbologia::Qr, 180, 0.5, QStringLiteral("V-{numero}"), 7, 4);
+        Cuadro texto = Caja(Simbologia::Ninguna, 0, 0.5, QString(), 1, 1);
+        texto.PosY = 6000;
+        texto.TextoIzq = QStringLiteral("Revisado ✓ "); // Arial has no ✓
+        const QString pdf = dir.filePath(QStringLiteral("respaldo.pdf"));
+        MensajesGuion mensajes;
+        PoliticaFallas politica(mensajes, {});
+        ImpresoraPdfPropia imp(pdf, kLado, kLado);
+        QCOMPARE(ImprimirHojas({qr, texto}, imp, Tirada{}, nullptr, politica),
+                 FinTirada::Terminada);
+        QVERIFY(!imp.motivoRespaldo().isEmpty());
+        const QStringList paginas = Renderizar(pdf, dir.filePath(QStringLiteral("r")));
+        QCOMPARE(paginas.size(), 2);
+        for (qint32 k = 0; k < 2; ++k) {
+            const QList<Leido> leidos = Leer(paginas[k], Simbologia::Qr, QRect(0, 0, 4096, 4096));
+            QCOMPARE(leidos.size(), 1);
+            QCOMPARE(leidos[0].texto, Esperado(qr, k));
+        }
+    }
+
     // The printer's correction moves the symbol as it moves a text; turned
     // 90 degrees, the frame's origin lies at the turned box's bottom-left
     // and the human-readable line is turned with it.
@@ -477,9 +501,8 @@ private slots:
         const EntornoTirada entorno{ajustes, {}, QLocale(), politica};
         PedidoTirada pedido;
         pedido.destino = DestinoTirada::Pdf;
-        const PreparacionTirada p =
-            PrepararTirada(hoja, {Caja(Simbologia::Qr, 0, 0.5, {}, 1, 1), cortado, impar}, g,
-                           pedido, entorno);
+        const PreparacionTirada p = PrepararTirada(
+            hoja, {Caja(Simbologia::Qr, 0, 0.5, {}, 1, 1), cortado, impar}, g, pedido, entorno);
         QVERIFY(!p.lista);
         QCOMPARE(mensajes.mostrados.size(), 1);
         QCOMPARE(mensajes.mostrados[0].texto,

@@ -109,7 +109,7 @@ SimboloBarras CodificadorZint::codificar(Simbologia s, const QString& contenido,
     if (!r.error.isEmpty())
         return r;
     const std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> z(ZBarcode_Create(),
-                                                                      ZBarcode_Delete);
+                                                                     ZBarcode_Delete);
     if (!z) {
         r.error = Traducir(ZINT_ERROR_MEMORY, s, contenido, "");
         return r;

@@ -240,8 +240,11 @@ void ImpresoraPdfPropia::RepetirOperacion(Op op, QDataStream& d, Impresora& imp)
         double x = 0, y = 0;
         d >> g >> x >> y >> n;
         r.resize(std::max<qint32>(n, 0));
-        for (QRectF& q : r)
-            d >> q;
+        for (QRectF& q : r) {
+            qint32 v[4] = {};
+            d >> v[0] >> v[1] >> v[2] >> v[3];
+            q = QRectF(v[0] / 64.0, v[1] / 64.0, v[2] / 64.0, v[3] / 64.0);
+        }
         return imp.rellenarRectangulos(r, g, x, y);
     }
     case Op::Pagina:
@@ -500,9 +503,12 @@ void ImpresoraPdfPropia::rellenarRectangulos(const std::vector<QRectF>& r, int g
     if (m_qt)
         return m_qt->rellenarRectangulos(r, grados, x, y);
     anotar(Op::Rectangulos);
+    // A run of barcodes journals millions of modules: a 64th of a twip
+    // (far below any device's dot) in 32 bits each, a quarter of QRectF's.
     *m_diario << qint32(grados) << x << y << qint32(r.size());
+    const auto fijo = [](double v) { return static_cast<qint32>(std::lround(v * 64)); };
     for (const QRectF& q : r)
-        *m_diario << q;
+        *m_diario << fijo(q.x()) << fijo(q.y()) << fijo(q.width()) << fijo(q.height());
     intentar([&] {
         abrir();
         // As ImpresoraPintor: the frame turned about its origin, in device units.

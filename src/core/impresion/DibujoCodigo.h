@@ -41,8 +41,8 @@ QString ErrorAjustesCodigo(const Cuadro& c);
 // Prints box c's symbol (box Nº `indice` + 1) for `texto` and `valor` with the
 // box's turned rectangle's top-left at (x, y), printer twips, in the colour
 // set. Throws Falla naming the box when the symbol cannot be made.
-void ImprimirCodigo(Impresora& imp, const Cuadro& c, int indice, const QString& texto,
-                    qint64 valor, double x, double y);
+void ImprimirCodigo(Impresora& imp, const Cuadro& c, int indice, const QString& texto, qint64 valor,
+                    double x, double y);
 
 struct Tirada;
 struct Trabajo;

@@ -37,24 +37,28 @@ Contenido LlenarPlantilla(const QString& plantilla, const QString& textoCuadro,
         c.texto += plantilla.mid(i, abre - i);
         const qsizetype cierra = plantilla.indexOf(u'}', abre);
         if (cierra < 0)
-            return {{}, QStringLiteral("a la plantilla le falta la «}» del campo que empieza en "
-                                       "«%1»")
-                            .arg(plantilla.mid(abre, 20))};
+            return {{},
+                    QStringLiteral("a la plantilla le falta la «}» del campo que empieza en "
+                                   "«%1»")
+                        .arg(plantilla.mid(abre, 20))};
         const QString campo = plantilla.mid(abre + 1, cierra - abre - 1);
         if (campo == u"numero") {
             c.texto += numero;
         } else if (campo == u"dv" && hayControl) {
             c.texto += control;
         } else if (campo == u"dv") {
-            return {{}, QStringLiteral("la plantilla lleva {dv} y el cuadro no tiene dígito de "
-                                       "control")};
+            return {{},
+                    QStringLiteral("la plantilla lleva {dv} y el cuadro no tiene dígito de "
+                                   "control")};
         } else if (campo == u"libro") {
-            return {{}, QStringLiteral("la plantilla lleva {libro} y el trabajo no está "
-                                       "numerado por libros")};
+            return {{},
+                    QStringLiteral("la plantilla lleva {libro} y el trabajo no está "
+                                   "numerado por libros")};
         } else {
-            return {{}, QStringLiteral("la plantilla lleva el campo {%1}, que no existe (los "
-                                       "campos son {numero} y {dv})")
-                            .arg(campo.left(40))};
+            return {{},
+                    QStringLiteral("la plantilla lleva el campo {%1}, que no existe (los "
+                                   "campos son {numero} y {dv})")
+                        .arg(campo.left(40))};
         }
         i = cierra + 1;
     }
