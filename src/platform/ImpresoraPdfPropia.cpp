@@ -504,7 +504,7 @@ void ImpresoraPdfPropia::rellenarRectangulos(const std::vector<QRectF>& r, int g
         return m_qt->rellenarRectangulos(r, grados, x, y);
     anotar(Op::Rectangulos);
     // A run of barcodes journals millions of modules: a 64th of a twip
-    // (far below any device's dot) in 32 bits each, a quarter of QRectF's.
+    // (far below any device's dot) in 32 bits each, half of QRectF's doubles.
     *m_diario << qint32(grados) << x << y << qint32(r.size());
     const auto fijo = [](double v) { return static_cast<qint32>(std::lround(v * 64)); };
     for (const QRectF& q : r)
