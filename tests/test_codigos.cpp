@@ -281,6 +281,32 @@ private slots:
         }
     }
 
+    // The batch tool refuses to export a job whose symbol cannot be made:
+    // the box named on standard error, exit 1, no file.
+    void cliRehusa() {
+        QTemporaryDir dir;
+        Estado e;
+        e.Trabajo.HAncho = e.Trabajo.HAlto = kLado;
+        e.Trabajo.Zoom = 1;
+        e.Trabajo.AltoCuadro = 310;
+        e.Trabajo.AnchoCuadro = 500;
+        e.Trabajo.TamTip = 10;
+        e.Cuadros = {Caja(Simbologia::Ean13, 0, 0.33, QStringLiteral("A{numero}"), 1, 5)};
+        QFile f(dir.filePath(QStringLiteral("malo.zulx")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(SerializarZulx(e));
+        f.close();
+        const QString pdf = dir.filePath(QStringLiteral("malo.pdf"));
+        QProcess cli;
+        cli.start(QStringLiteral(VELQUIRA_CLI), {QStringLiteral("pdf"), f.fileName(), pdf});
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(cli.readAllStandardError())
+                    .contains(QStringLiteral("El cuadro Nº 1: EAN-13 sólo lleva cifras, y el "
+                                             "contenido «A00001» lleva «A»")));
+        QVERIFY(!QFileInfo::exists(pdf));
+    }
+
     // The printer's correction moves the symbol as it moves a text; turned
     // 90 degrees, the frame's origin lies at the turned box's bottom-left
     // and the human-readable line is turned with it.
