@@ -8,6 +8,8 @@ cd "$here"
 # No include may run upward between the layers of src/ (scripts/capas.py),
 # and the sources keep the house format (scripts/formato.sh).
 bash scripts/deps.sh python3 poppler-utils qpdf libsane1 imagemagick
+# What the check digits and the barcodes read back from a PDF are checked with.
+bash scripts/deps.sh python3-stdnum zbar-tools libzxing-dev
 python3 scripts/capas.py
 bash scripts/formato.sh
 # What test_instalacion checks the installed files and the .deb with.

@@ -176,6 +176,10 @@ public:
         const QPointF a = Mover(x1, y1), b = Mover(x2, y2);
         m_hoja->dibujarLinea(a.x(), a.y(), b.x(), b.y());
     }
+    void rellenarRectangulos(const std::vector<QRectF>& r, int g, double x, double y) override {
+        const QPointF p = Mover(x, y);
+        m_hoja->rellenarRectangulos(r, g, p.x(), p.y());
+    }
     double anchoTexto(const QString& t) const override { return m_hoja->anchoTexto(t); }
     double altoCelda() const override { return m_hoja->altoCelda(); }
     bool documentoAbierto() const override { return m_hoja->documentoAbierto(); }

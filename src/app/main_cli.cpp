@@ -5,6 +5,7 @@
 #include "core/impresion/RegistroTiradas.h"
 #include "core/puertos/MensajesConsola.h"
 #include "platform/AjustesQt.h"
+#include "platform/CodificadorZint.h"
 #include "platform/Fuentes.h"
 #include "platform/ImpresoraQt.h"
 #include "platform/LectorImagenesQt.h"
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QImageReader::setAllocationLimit(LectorImagenesQt::kLimiteDecodificacion); // calibrar's scans
     RegistrarFuentes();
+    static const CodificadorZint codificador;
+    InstalarCodificadorBarras(&codificador);
     AjustesQt ajustes;
     // A settings file left unread is said, and the command goes on with the defaults.
     for (const QString& aviso : ajustes.avisos())

@@ -2,6 +2,7 @@
 #include "app/Asignador.h"
 #include "core/programa/Programa.h"
 #include "platform/AjustesQt.h"
+#include "platform/CodificadorZint.h"
 #include "platform/DialogosArchivoQt.h"
 #include "platform/DialogosImpresionQt.h"
 #include "platform/Fuentes.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     // Every window and dialog, the splash and the message boxes included.
     QApplication::setWindowIcon(IconoPrograma());
     RegistrarFuentes();
+    static const CodificadorZint codificador;
+    InstalarCodificadorBarras(&codificador);
     // The interface is Spanish whatever the desktop's language: Qt's own
     // dialogs (print, files, colours) too.
     QTranslator traduccionQt;

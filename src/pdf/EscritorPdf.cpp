@@ -245,6 +245,30 @@ void EscritorPdf::linea(QPointF p, QPointF q, double ancho, bool cuadrado, const
     m_pagina += " l S\n";
 }
 
+void EscritorPdf::rectangulos(const std::vector<QRectF>& r, const QTransform& m,
+                              const QColor& color) {
+    if (r.empty())
+        return;
+    if (!m_paginaEmpezada)
+        empezarPagina();
+    // The colour outside q ... Q: the page's fill colour stays what it notes.
+    fijarColor(color, m_relleno, " rg\n");
+    m_pagina += "q ";
+    for (const double v : {m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()}) {
+        Num(m_pagina, v, 6);
+        m_pagina += ' ';
+    }
+    m_pagina += "cm\n";
+    for (const QRectF& x : r) {
+        for (const double v : {x.x(), x.y(), x.width(), x.height()}) {
+            Num(m_pagina, v);
+            m_pagina += ' ';
+        }
+        m_pagina += "re\n";
+    }
+    m_pagina += "f Q\n";
+}
+
 // --- the end ---
 
 // The pages are objects 5 on; each face takes the six objects after them.

@@ -19,6 +19,7 @@
 #include <QColor>
 #include <QHash>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QTransform>
 #include <memory>
@@ -67,6 +68,9 @@ public:
     // A stroked line in device coordinates; `cuadrado` extends its ends by
     // half the width (square caps), else they are flat.
     void linea(QPointF a, QPointF b, double ancho, bool cuadrado, const QColor& color);
+    // Filled rectangles, no outline (a barcode's bars and modules), given in
+    // the coordinates `m` maps to the device: one path, one fill.
+    void rectangulos(const std::vector<QRectF>& r, const QTransform& m, const QColor& color);
 
     // Begins a document written into `salida` (open for writing); pages
     // `ancho` x `alto` points. Faces found meanwhile are kept from one

@@ -55,6 +55,7 @@ enum class ImpresoraPdfPropia::Op : quint8 {
     Linea,
     Pagina,
     Orientacion,
+    Rectangulos,
 };
 
 bool ImpresoraPdfPropia::Admite(const QString& ruta) {
@@ -241,6 +242,19 @@ void ImpresoraPdfPropia::RepetirOperacion(Op op, QDataStream& d, Impresora& imp)
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         d >> x1 >> y1 >> x2 >> y2;
         return imp.dibujarLinea(x1, y1, x2, y2);
+    }
+    case Op::Rectangulos: {
+        std::vector<QRectF> r;
+        qint32 g = 0, n = 0;
+        double x = 0, y = 0;
+        d >> g >> x >> y >> n;
+        r.resize(std::max<qint32>(n, 0));
+        for (QRectF& q : r) {
+            qint32 v[4] = {};
+            d >> v[0] >> v[1] >> v[2] >> v[3];
+            q = QRectF(v[0] / 64.0, v[1] / 64.0, v[2] / 64.0, v[3] / 64.0);
+        }
+        return imp.rellenarRectangulos(r, g, x, y);
     }
     case Op::Pagina:
         return imp.nuevaPagina();
@@ -508,6 +522,31 @@ void ImpresoraPdfPropia::dibujarLinea(double x1, double y1, double x2, double y2
         // As ImpresoraPintor: one screen pixel of a 96 dpi display, square ends.
         m_escritor->linea(QPointF(px(x1), px(y1)), QPointF(px(x2), px(y2)), px(15), true,
                           ColorDeBgr(m_color));
+    });
+}
+
+void ImpresoraPdfPropia::rellenarRectangulos(const std::vector<QRectF>& r, int grados, double x,
+                                             double y) {
+    if (m_qt)
+        return m_qt->rellenarRectangulos(r, grados, x, y);
+    anotar(Op::Rectangulos);
+    // A run of barcodes journals millions of modules: a 64th of a twip
+    // (far below any device's dot) in 32 bits each, half of QRectF's doubles.
+    *m_diario << qint32(grados) << x << y << qint32(r.size());
+    const auto fijo = [](double v) { return static_cast<qint32>(std::lround(v * 64)); };
+    for (const QRectF& q : r)
+        *m_diario << fijo(q.x()) << fijo(q.y()) << fijo(q.width()) << fijo(q.height());
+    intentar([&] {
+        abrir();
+        // As ImpresoraPintor: the frame turned about its origin, in device units.
+        QTransform m;
+        m.translate(px(x), px(y));
+        m.rotate(-grados);
+        std::vector<QRectF> enPx;
+        enPx.reserve(r.size());
+        for (const QRectF& q : r)
+            enPx.emplace_back(px(q.x()), px(q.y()), px(q.width()), px(q.height()));
+        m_escritor->rectangulos(enPx, m, ColorDeBgr(m_color));
     });
 }
 

@@ -316,6 +316,18 @@ void ImpresoraPintor::dibujarLinea(double x1, double y1, double x2, double y2) {
     p.drawLine(QPointF(px(x1), px(y1)), QPointF(px(x2), px(y2)));
 }
 
+void ImpresoraPintor::rellenarRectangulos(const std::vector<QRectF>& r, int grados, double x,
+                                          double y) {
+    QPainter& p = pintor();
+    p.save();
+    p.translate(px(x), px(y));
+    p.rotate(-grados);
+    const QBrush tinta(ColorDeBgr(m_color));
+    for (const QRectF& q : r)
+        p.fillRect(QRectF(px(q.x()), px(q.y()), px(q.width()), px(q.height())), tinta);
+    p.restore();
+}
+
 double ImpresoraPintor::anchoTexto(const QString& texto) const {
     return twips(metricas().horizontalAdvance(texto) * escala());
 }

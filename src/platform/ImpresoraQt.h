@@ -51,6 +51,7 @@ public:
     void imprimirLineaVacia() override;
     void imprimirTextoRotado(const QString& texto, int grados, double x, double y) override;
     void dibujarLinea(double x1, double y1, double x2, double y2) override;
+    void rellenarRectangulos(const std::vector<QRectF>& r, int grados, double x, double y) override;
     double anchoTexto(const QString& texto) const override;
     double altoCelda() const override;
     bool documentoAbierto() const override { return m_pintor && m_pintor->isActive(); }

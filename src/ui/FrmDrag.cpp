@@ -26,9 +26,14 @@ const QColor kColorReglaFuera(0xD6, 0xD3, 0xC6); // the ruler past the sheet's e
 // colour that reads on it). Glyph metrics overflow past 16,384 pixels: a
 // larger font is drawn smaller through a scaled painter.
 void PintarCuadro(QPainter& p, const Cuadro& cuadro, qint32 fondo, const QString& texto, float zoom,
-                  double unidadesPorTwip) {
+                  double unidadesPorTwip, const FiguraCodigo* codigo) {
     Cuadro c = cuadro;
     c.Color = ColorLegible(cuadro.Color, fondo);
+    if (codigo) {
+        p.setRenderHint(QPainter::TextAntialiasing);
+        DibujarCodigo(p, c, *codigo, zoom * unidadesPorTwip);
+        return;
+    }
     const QSizeF medida = ElementosHoja::MedirTexto(c, texto);
     const double k = std::max(1.0, c.FontSize * 20.0 * zoom * unidadesPorTwip / 4000);
     p.save();
@@ -36,6 +41,21 @@ void PintarCuadro(QPainter& p, const Cuadro& cuadro, qint32 fondo, const QString
     p.setRenderHint(QPainter::TextAntialiasing);
     DibujarTextoRotado(p, c, texto, zoom, medida.width(), medida.height(), unidadesPorTwip / k);
     p.restore();
+}
+
+// What a barcode box's picture depends on beyond its text: its symbol's
+// content and settings. Empty for a text box.
+QString FirmaCodigo(const Cuadro& c, const FiguraCodigo* f) {
+    if (!f)
+        return {};
+    const CodigoBarras& b = c.Codigo;
+    return QStringLiteral("%1|%2|%3|%4|%5|%6")
+        .arg(int(b.simbologia))
+        .arg(b.modulo)
+        .arg(b.alto)
+        .arg(b.silencio)
+        .arg(int(b.legible))
+        .arg(f->contenido);
 }
 
 // A box that prints nothing on the sheet shown: only its outline, in a
@@ -168,7 +188,7 @@ void VistaHoja::paintEvent(QPaintEvent* evento) {
 
 size_t qHash(const VistaHoja::ClaveImagen& c, size_t semilla) {
     return qHashMulti(semilla, c.texto, c.fuente, c.tamano, c.estilo, c.color, c.fondo, c.rotacion,
-                      c.zoom, c.escala, c.vacio, c.ancho, c.alto);
+                      c.zoom, c.escala, c.vacio, c.ancho, c.alto, c.codigo);
 }
 
 void VistaHoja::fijarFondo(const FondoHoja* fondo) {
@@ -237,7 +257,8 @@ const QPixmap* VistaHoja::imagenCuadro(int i) {
                             dpr,
                             e.vacio,
                             e.rect.width(),
-                            e.rect.height()};
+                            e.rect.height(),
+                            FirmaCodigo(c, e.codigo.get())};
     if (const QPixmap* hecha = m_imagenes.object(clave))
         return hecha;
     // A look not seen at this box before (another sheet of the run shown,
@@ -264,7 +285,7 @@ const QPixmap* VistaHoja::imagenCuadro(int i) {
         if (e.vacio)
             PintarMarcoVacio(p, QRectF(QPointF(), imagen->deviceIndependentSize()), e.fondo);
         else
-            PintarCuadro(p, c, e.fondo, e.texto, estado.Trabajo.Zoom, pixeles(1));
+            PintarCuadro(p, c, e.fondo, e.texto, estado.Trabajo.Zoom, pixeles(1), e.codigo.get());
     }
     // Older pictures make room for it; the cache owns it from here.
     if (!m_imagenes.insert(clave, imagen.release(), area))
@@ -284,7 +305,7 @@ void VistaHoja::dibujarCuadroDirecto(QPainter& p, int i, const QRectF& r) {
     p.setClipRect(r, Qt::IntersectClip);
     p.fillRect(r, ColorDeBgr(e.fondo));
     p.translate(r.topLeft());
-    PintarCuadro(p, c, e.fondo, e.texto, estado.Trabajo.Zoom, pixeles(1));
+    PintarCuadro(p, c, e.fondo, e.texto, estado.Trabajo.Zoom, pixeles(1), e.codigo.get());
     p.restore();
 }
 

@@ -115,6 +115,7 @@ public:
         qreal escala = 1;
         bool vacio = false;
         double ancho = 0, alto = 0;
+        QString codigo; // a barcode box's symbol and settings
         bool operator==(const ClaveImagen& o) const = default;
     };
 

@@ -1,9 +1,12 @@
 #include "FrmProp.h"
 
+#include "core/editor/ElementosHoja.h"
 #include "core/impresion/GeometriaImpresora.h"
 #include "core/trabajo/Colores.h"
+#include "core/trabajo/Unidades.h"
 #include "core/trabajo/Valores.h"
 #include "ui/CampoNumerico.h"
+#include "ui/PanelCodigo.h"
 #include "ui/VisorAyuda.h"
 
 #include <QApplication>
@@ -16,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -161,10 +165,14 @@ FrmProp::FrmProp(PropiedadesCuadro& propiedades, QWidget* padre)
         botones->addWidget(b);
     botones->addStretch();
 
+    m_codigo = new PanelCodigo(this);
+    connect(m_codigo, &PanelCodigo::cambiado, this, &FrmProp::vistaCodigo);
+
     auto* izquierda = new QVBoxLayout;
     izquierda->addWidget(numeracion);
     izquierda->addWidget(posicion);
     izquierda->addWidget(letra);
+    izquierda->addWidget(m_codigo);
     auto* raiz = new QHBoxLayout(this);
     raiz->addLayout(izquierda, 1);
     raiz->addLayout(botones);
@@ -190,7 +198,32 @@ void FrmProp::mostrar() {
     m_posY->setEnabled(m_prop.posicionHabilitada);
     m_rotacion->setCurrentIndex(m_prop.rotacion);
     mostrarFuente();
+    m_codigo->mostrar(m_prop);
     m_llenando = false;
+    vistaCodigo();
+}
+
+void FrmProp::vistaCodigo() {
+    if (m_llenando)
+        return;
+    leerCampos();
+    const Cuadro c = m_prop.ComoQuedaria(m_prop.cuadro());
+    const auto f =
+        m_prop.VistaCodigo([&](const QString& t) { return ElementosHoja::MedirTexto(c, t); });
+    QPixmap imagen;
+    if (f && f->error.isEmpty()) {
+        // At most 320 x 140 pixels, and never larger than at 200 %.
+        const QSizeF t =
+            CalcularTextoRotado(c.Rotacion, f->tamano.width(), f->tamano.height()).tamano;
+        const double escala =
+            std::min({320.0 / t.width(), 140.0 / t.height(), 2.0 * 96 / kTwipsPorPulgada});
+        imagen = QPixmap(std::max(1, int(std::ceil(t.width() * escala))),
+                         std::max(1, int(std::ceil(t.height() * escala))));
+        imagen.fill(Qt::white);
+        QPainter p(&imagen);
+        DibujarCodigo(p, c, *f, escala);
+    }
+    m_codigo->mostrarVista(imagen, f ? f->error : QString(), m_prop.AvisoModulo());
 }
 
 void FrmProp::done(int resultado) {
@@ -236,6 +269,7 @@ void FrmProp::leerCampos() {
     m_prop.posX = m_posX->text();
     m_prop.posY = m_posY->text();
     m_prop.rotacion = m_rotacion->currentIndex();
+    m_codigo->leer(m_prop);
 }
 
 void FrmProp::aceptar() {
@@ -272,6 +306,8 @@ void FrmProp::elegirColor() {
 }
 
 QLineEdit* FrmProp::campo(int numero) const {
+    if (numero == 10)
+        return m_codigo->contenido();
     if (numero == 8)
         return m_posX;
     if (numero == 9)

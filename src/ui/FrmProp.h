@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class PanelCodigo;
 
 class FrmProp : public QDialog {
     Q_OBJECT
@@ -27,6 +28,7 @@ public:
     QComboBox* rotacion() const { return m_rotacion; }
     QComboBox* orden() const { return m_orden; }
     QPushButton* botonAceptar() const { return m_aceptar; }
+    PanelCodigo* panelCodigo() const { return m_codigo; }
 
     // The dialog's fields from the presenter's values.
     void mostrar();
@@ -46,6 +48,8 @@ private:
     void elegirFuente();
     void elegirColor();
     void mostrarFuente();
+    // The box's symbol as OK would leave it, in the panel.
+    void vistaCodigo();
     // The copy count and, beside it, whether the series counts down.
     void mostrarCopias();
     QWidget* siguiente(QObject* desde) const;
@@ -64,5 +68,6 @@ private:
     QLabel* m_sentido;
     QPoint m_lugarAlCerrar;
     QPushButton* m_aceptar;
+    PanelCodigo* m_codigo;
     bool m_llenando = false;
 };

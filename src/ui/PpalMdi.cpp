@@ -491,11 +491,18 @@ void PpalMdi::dropEvent(QDropEvent* e) {
 
 void PpalMdi::MostrarPropiedades(int i) {
     Principal& p = m_prog.principal;
-    PropiedadesCuadro propiedades(p.documento, p.preferencias, p.mensajes());
+    Preferencias& pref = p.preferencias;
+    PropiedadesCuadro propiedades(p.documento, pref, p.mensajes());
     if (!propiedades.Abrir(i))
         return;
+    // The program's printer's resolution, for the thin-module warning.
+    if (const auto nombre = pref.impresora())
+        if (const auto imp = p.impresoras().crear(*nombre)) {
+            propiedades.impresora = *nombre;
+            propiedades.puntosImpresora = imp->geometria().puntosPorPulgadaX;
+        }
     FrmProp dialogo(propiedades, this);
-    if (const auto lugar = p.preferencias.lugarVentana()) {
+    if (const auto lugar = pref.lugarVentana()) {
         // Where it was left, as long as its title bar is on a screen.
         const QRect titulo(*lugar, QSize(dialogo.sizeHint().width(), 30));
         const auto pantallas = QGuiApplication::screens();
@@ -508,5 +515,5 @@ void PpalMdi::MostrarPropiedades(int i) {
     // OK for the rest) is drawn by the editor as it changes.
     m_prog.herramientas.LeerPortapapeles();
     if (!dialogo.isMinimized())
-        p.preferencias.guardarLugarVentana(dialogo.lugarAlCerrar());
+        pref.guardarLugarVentana(dialogo.lugarAlCerrar());
 }

@@ -119,6 +119,9 @@ public:
     void dibujarLinea(double a, double b, double c, double d) override {
         m_g.dibujarLinea(a, b, c, d);
     }
+    void rellenarRectangulos(const std::vector<QRectF>& r, int g, double x, double y) override {
+        m_g.rellenarRectangulos(r, g, x, y);
+    }
     double anchoTexto(const QString& t) const override { return m_g.anchoTexto(t); }
     double altoCelda() const override { return m_g.altoCelda(); }
     bool documentoAbierto() const override { return m_g.documentoAbierto(); }

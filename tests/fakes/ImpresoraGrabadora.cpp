@@ -68,6 +68,14 @@ void ImpresoraGrabadora::dibujarLinea(double x1, double y1, double x2, double y2
     grabar({QStringLiteral("linea"), {}, x1, y1, x2, y2});
 }
 
+void ImpresoraGrabadora::rellenarRectangulos(const std::vector<QRectF>& r, int grados, double x,
+                                             double y) {
+    LlamadaImpresora l{QStringLiteral("rectangulos"), {}, x, y};
+    l.grados = grados;
+    l.rectangulos = r;
+    grabar(l);
+}
+
 double ImpresoraGrabadora::anchoTexto(const QString& texto) const {
     return texto.size() * m_fuente.puntos * 10.0; // half an em per character
 }

@@ -10,7 +10,8 @@
 #include <functional>
 
 struct LlamadaImpresora {
-    QString operacion; // "texto", "rotado", "linea", "pagina", "fin", "abortar", "vacia"
+    // "texto", "rotado", "linea", "rectangulos", "pagina", "fin", "abortar", "vacia"
+    QString operacion;
     QString texto;
     double x = 0;
     double y = 0;
@@ -19,6 +20,7 @@ struct LlamadaImpresora {
     int grados = 0;
     qint32 color = 0;
     FuenteImpresion fuente;
+    std::vector<QRectF> rectangulos; // "rectangulos": in their frame, twips
 };
 
 class ImpresoraGrabadora : public Impresora {
@@ -49,6 +51,7 @@ public:
     void imprimirLineaVacia() override;
     void imprimirTextoRotado(const QString& texto, int grados, double x, double y) override;
     void dibujarLinea(double x1, double y1, double x2, double y2) override;
+    void rellenarRectangulos(const std::vector<QRectF>& r, int grados, double x, double y) override;
     double anchoTexto(const QString& texto) const override;
     double altoCelda() const override;
     bool documentoAbierto() const override { return m_abierto; }

@@ -1,10 +1,13 @@
 #include "PropiedadesCuadro.h"
 
 #include "core/editor/ElementosHoja.h"
+#include "core/fallas/Falla.h"
+#include "core/impresion/DibujoCodigo.h"
 #include "core/impresion/GeometriaImpresora.h"
 #include "core/puertos/Mensajes.h"
 #include "core/trabajo/Documento.h"
 #include "core/trabajo/Limites.h"
+#include "core/trabajo/Numeracion.h"
 #include "core/trabajo/Preferencias.h"
 #include "core/trabajo/Unidades.h"
 #include "core/trabajo/Valores.h"
@@ -94,6 +97,10 @@ bool PropiedadesCuadro::Abrir(int i) {
         titulo = QStringLiteral("Propiedades Cuadro Nº%1").arg(i + 1);
         fuente = FuenteDeCuadro(c);
         color = c.Color;
+        control = c.Control;
+        controlMixto = false;
+        codigo = c.Codigo;
+        codigoMixto = false;
         return true;
     }
     const int n = static_cast<int>(m_doc.Seleccion().size());
@@ -115,6 +122,24 @@ bool PropiedadesCuadro::Abrir(int i) {
     posicionHabilitada = false;
     titulo = QStringLiteral("Propiedades de Grupo %1 Cuadros").arg(n);
     return true;
+}
+
+void PropiedadesCuadro::llenarCodigos(const QList<int>& grupo) {
+    const std::vector<Cuadro>& todos = m_doc.Cuadros();
+    // What every box of the group has alike; or the first box's, kept only
+    // when chosen.
+    const auto comun = [&](auto valor) {
+        using T = decltype(valor(todos[0]));
+        if (grupo.isEmpty())
+            return std::pair{T{}, false};
+        const T v = valor(todos[grupo.first()]);
+        for (int i : grupo)
+            if (!(valor(todos[i]) == v))
+                return std::pair{v, true};
+        return std::pair{v, false};
+    };
+    std::tie(control, controlMixto) = comun([](const Cuadro& c) { return c.Control; });
+    std::tie(codigo, codigoMixto) = comun([](const Cuadro& c) { return c.Codigo; });
 }
 
 void PropiedadesCuadro::llenarGrupo() {
@@ -155,12 +180,14 @@ void PropiedadesCuadro::llenarGrupo() {
     const auto c = comun([](const Cuadro& c) { return c.Color; });
     colorMixto = !c;
     color = c.value_or(g.color);
+    llenarCodigos(grupo);
     if (grupo.isEmpty()) {
         // Nothing to read: the defaults for a group.
         const int* d = std::find(std::begin(kRotaciones), std::end(kRotaciones), g.rotacion);
         rotacion = d == std::end(kRotaciones) ? 0 : static_cast<int>(d - kRotaciones);
         campo.Cifras = g.cifras;
         mixto = {};
+        controlMixto = codigoMixto = false;
     }
     if (!m_serie) {
         // Each box keeps its own numbers.
@@ -270,7 +297,7 @@ void PropiedadesCuadro::FijarColor(qint32 colorElegido) {
     m_doc.cambiarCuadros(cuadros(), [&](Cuadro& c) { c.Color = colorElegido; });
 }
 
-void PropiedadesCuadro::escribirComun(Cuadro& c) {
+void PropiedadesCuadro::escribirComun(Cuadro& c) const {
     if (!sinTocar(mixto.TextoIzq, campo.TextoIzq))
         c.TextoIzq = campo.TextoIzq;
     if (!sinTocar(mixto.TextoDer, campo.TextoDer))
@@ -289,6 +316,10 @@ void PropiedadesCuadro::escribirComun(Cuadro& c) {
     }
     if (!colorMixto)
         c.Color = color;
+    if (!controlMixto)
+        c.Control = control;
+    if (!codigoMixto)
+        c.Codigo = codigo;
 }
 
 int PropiedadesCuadro::CampoErroneo() {
@@ -327,6 +358,76 @@ int PropiedadesCuadro::CampoErroneo() {
             const auto v = LeerNumero(k == 0 ? posX : posY);
             if (!v || std::fabs(*v * kTwipsPorCm) > 2147483647.0)
                 return error(8 + k, noValido);
+        }
+    }
+    return CodigoErroneo();
+}
+
+Cuadro PropiedadesCuadro::ComoQuedaria(int i) const {
+    Cuadro c = m_doc.Cuadros()[i];
+    if (!m_grupo) {
+        c.Inicio = LeerNumero(campo.Inicio).value_or(c.Inicio);
+        c.Fin = LeerNumero(campo.Fin).value_or(c.Fin);
+        if (const auto salto = LeerNumero(campo.Salto); salto && std::fabs(*salto) <= 32767)
+            c.Salto = static_cast<qint16>(RedondearPar(*salto));
+    }
+    escribirComun(c);
+    return c;
+}
+
+std::optional<FiguraCodigo> PropiedadesCuadro::VistaCodigo(const MedidaTexto& medir) const {
+    if (!m_doc.existe(m_cuadro))
+        return std::nullopt;
+    const Cuadro c = ComoQuedaria(m_cuadro);
+    if (!c.Codigo.activo())
+        return std::nullopt;
+    FiguraCodigo f;
+    f.error = ErrorAjustesCodigo(c);
+    if (!f.error.isEmpty())
+        return f;
+    try {
+        const auto valor = NumeroCuadroHoja(c, 0);
+        const QString texto = valor ? TextoDeNumero(c, *valor) : QString();
+        if (texto.isEmpty())
+            return std::nullopt; // its first number is skipped: nothing to show
+        return FigurarCodigo(c, texto, *valor, medir);
+    } catch (const Falla& e) {
+        f.error = e.descripcion;
+    }
+    return f;
+}
+
+QString PropiedadesCuadro::AvisoModulo() const {
+    if (!codigo.activo())
+        return {};
+    return AvisoModuloFino(codigo.modulo, puntosImpresora, impresora);
+}
+
+int PropiedadesCuadro::CodigoErroneo() {
+    for (const int i : cuadros()) {
+        if (!m_doc.existe(i))
+            continue;
+        const Cuadro c = ComoQuedaria(i);
+        if (!c.Codigo.activo())
+            continue;
+        QString motivo = ErrorAjustesCodigo(c);
+        if (motivo.isEmpty()) {
+            // The first sheet's symbol: what the operator typed is refused
+            // here, before a run meets it.
+            try {
+                const auto valor = NumeroCuadroHoja(c, 0);
+                const QString texto = valor ? TextoDeNumero(c, *valor) : QString();
+                if (!texto.isEmpty())
+                    motivo = FigurarCodigo(c, texto, *valor, [](const QString&) {
+                                 return QSizeF();
+                             }).error;
+            } catch (const Falla&) {
+            }
+        }
+        if (!motivo.isEmpty()) {
+            m_mensajes.mostrar(MensajeCodigo(i, motivo), QStringLiteral("Código de barras"),
+                               Icono::Exclamacion, Botones::Aceptar);
+            return 10;
         }
     }
     return -1;

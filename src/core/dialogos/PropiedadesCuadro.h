@@ -6,6 +6,7 @@
 // order chosen (OrdenGrupo), its boxes taken in reading order.
 #pragma once
 
+#include "core/impresion/DibujoCodigo.h"
 #include "core/puertos/Impresora.h"
 #include "core/trabajo/Documento.h"
 #include "core/trabajo/OrdenGrupo.h"
@@ -50,6 +51,17 @@ public:
     CamposNumeracion<bool> mixto{}; // only ever the texts and Cifras
     bool fuenteMixta = false;
     bool colorMixto = false;
+    // The check digit after the number. A group whose boxes differ shows
+    // the first box's and keeps each box's own until one is chosen.
+    DigitoControl control;
+    bool controlMixto = false;
+    // The barcode the box prints its text as; a group's, as its check digit.
+    CodigoBarras codigo;
+    bool codigoMixto = false;
+    // The program's printer and its resolution (dots per inch; 0 unknown),
+    // for the warning on a module thinner than two of its dots.
+    QString impresora;
+    double puntosImpresora = 0;
     QString titulo;
 
     bool grupo() const { return m_grupo; }
@@ -59,6 +71,16 @@ public:
     // Decides the mode and fills the fields. False when the operator declined
     // the group warning: the dialog is not shown.
     bool Abrir(int i);
+
+    // Box i as OK would leave it with the fields as they stand (the
+    // numbers only for a single box; nothing is written).
+    Cuadro ComoQuedaria(int i) const;
+    // What the dialog shows of the box's symbol on its first sheet: the
+    // figure, or the reason it cannot be made (FiguraCodigo::error); none
+    // for a box without barcode. `medir` measures the human-readable line.
+    std::optional<FiguraCodigo> VistaCodigo(const MedidaTexto& medir) const;
+    // The thin-module warning for the module shown, or empty.
+    QString AvisoModulo() const;
 
     // A numbering field's text changed: the copy count follows. Returns false
     // (after the step-zero message) when the step is 0.
@@ -87,17 +109,22 @@ public:
     void ColorCancelado();
 
     // OK: which field is wrong, after its message: the number of its line
-    // edit (TxtProp0..TxtProp5), 8 and 9 the positions, -1 when none;
-    // otherwise everything is written.
+    // edit (TxtProp0..TxtProp5), 8 and 9 the positions, 10 the barcode's
+    // content, -1 when none; otherwise everything is written.
     int Aceptar();
 
 private:
     // Which field is wrong (-1 when none; 8 and 9 are the positions), after
     // its message.
     int CampoErroneo();
-    void escribirComun(Cuadro& c);
+    void escribirComun(Cuadro& c) const;
+    // Why a box's barcode, as OK would leave it, cannot print its first
+    // sheet (after its message), naming the box; -1 when it can.
+    int CodigoErroneo();
     // A group's fill: the fields from what its boxes share.
     void llenarGrupo();
+    // ... its check digit and barcode.
+    void llenarCodigos(const QList<int>& grupo);
     // ... and its series: as the group was last programmed.
     void llenarSerieGrupo();
     // A field of a group's boxes that differ, left empty: not written.

@@ -47,8 +47,12 @@ void ElementosHoja::MostrarLineas(int i, bool si) {
 }
 
 QString ElementosHoja::PrimerTexto(const Cuadro& c) {
-    return c.TextoIzq + FormatearNumero(static_cast<qint64>(RedondearPar(c.Inicio)), c.Cifras) +
-           c.TextoDer;
+    const auto inicio = static_cast<qint64>(RedondearPar(c.Inicio));
+    const QString texto = TextoDeNumero(c, inicio);
+    // A first number skipped for its check digit still gives the box its size.
+    if (texto.isEmpty())
+        return c.TextoIzq + FormatearNumero(inicio, c.Cifras) + c.TextoDer;
+    return texto;
 }
 
 QString ElementosHoja::TextoEnHoja(const Cuadro& c, qint32 k) {
@@ -59,8 +63,30 @@ QString ElementosHoja::TextoEnHoja(const Cuadro& c, qint32 k) {
     }
 }
 
+std::shared_ptr<const FiguraCodigo> ElementosHoja::Codigo(const Cuadro& c, const QString& texto,
+                                                          qint32 k) {
+    if (!c.Codigo.activo() || texto.isEmpty())
+        return nullptr;
+    std::optional<qint64> valor;
+    try {
+        valor = NumeroCuadroHoja(c, k);
+    } catch (const Falla&) {
+    }
+    if (!valor)
+        return nullptr;
+    auto f = std::make_shared<FiguraCodigo>(
+        FigurarCodigo(c, texto, *valor, [&](const QString& t) { return MedirTexto(c, t); }));
+    if (!f->error.isEmpty())
+        return nullptr;
+    return f;
+}
+
 QRectF ElementosHoja::Rectangulo(const Cuadro& c) {
-    const QSizeF t = MedirTexto(c, PrimerTexto(c));
+    const QString primero = PrimerTexto(c);
+    if (const auto f = Codigo(c, TextoEnHoja(c, 0), 0))
+        return {QPointF(c.PosX, c.PosY),
+                CalcularTextoRotado(c.Rotacion, f->tamano.width(), f->tamano.height()).tamano};
+    const QSizeF t = MedirTexto(c, primero);
     return {QPointF(c.PosX, c.PosY), CalcularTextoRotado(c.Rotacion, t.width(), t.height()).tamano};
 }
 
@@ -97,7 +123,9 @@ void ElementosHoja::DibujarCuadro(const Estado& estado, int i) {
     e.texto = TextoEnHoja(c, m_hoja);
     e.vacio = e.texto.isEmpty();
     const float zoom = estado.Trabajo.Zoom;
-    const QSizeF t = MedirTexto(c, e.vacio ? PrimerTexto(c) : e.texto);
+    e.codigo = e.vacio ? nullptr : Codigo(c, e.texto, m_hoja);
+    const QSizeF t =
+        e.codigo ? e.codigo->tamano : MedirTexto(c, e.vacio ? PrimerTexto(c) : e.texto);
     const TextoRotado r = CalcularTextoRotado(c.Rotacion, t.width() * zoom, t.height() * zoom);
     e.rect.setSize(r.tamano);
     e.fondo = c.ColorFondo;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/editor/IndiceCuadros.h"
+#include "core/impresion/DibujoCodigo.h"
 #include "core/trabajo/Estado.h"
 
 #include <QList>
@@ -13,6 +14,7 @@
 #include <QRectF>
 #include <QString>
 #include <array>
+#include <memory>
 #include <vector>
 
 struct Elemento {
@@ -31,6 +33,10 @@ struct Elemento {
     // Its series has ended before the sheet shown: an empty frame of the
     // size of its first number, so it can still be grabbed.
     bool vacio = false;
+    // A barcode box's symbol on the sheet shown, laid out at zoom 1; none
+    // for a text box, or when the symbol cannot be made (the box then shows
+    // its text, and the dialog and the run say why).
+    std::shared_ptr<const FiguraCodigo> codigo;
 };
 
 struct Etiqueta {
@@ -82,6 +88,10 @@ public:
     static QString TextoEnHoja(const Cuadro& c, qint32 k);
     // Box c's picture at zoom 1, twips on the sheet.
     static QRectF Rectangulo(const Cuadro& c);
+    // Box c's symbol for its text `texto` on sheet k, measured in its font;
+    // none when c prints no barcode or it cannot be made.
+    static std::shared_ptr<const FiguraCodigo> Codigo(const Cuadro& c, const QString& texto,
+                                                      qint32 k);
     // The live boxes whose picture does not lie whole on sheet `hoja`.
     static QList<int> FueraDeHoja(const std::vector<Cuadro>& cuadros, const ::Trabajo& hoja);
 

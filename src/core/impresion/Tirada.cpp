@@ -3,6 +3,7 @@
 #include "core/fallas/Fallas.h"
 #include "core/impresion/ComprobacionPapel.h"
 #include "core/impresion/Correccion.h"
+#include "core/impresion/DibujoCodigo.h"
 #include "core/impresion/GeometriaImpresora.h"
 #include "core/puertos/Impresora.h"
 #include "core/puertos/Mensajes.h"
@@ -24,27 +25,40 @@ namespace {
 using R = PoliticaFallas::Resultado;
 
 // Every font the live boxes print in, with every character their texts can
-// hold: the texts on either side and the digits and sign of the number.
-std::vector<TextosPrevistos> TextosDeCuadros(const std::vector<Cuadro>& cuadros) {
+// hold: the texts on either side, the digits and sign of the number, and a
+// check digit with its separator. Nothing when a box prints a barcode's
+// human-readable line: libzint makes that text, so what it holds is not known
+// beforehand.
+std::optional<std::vector<TextosPrevistos>> TextosDeCuadros(const std::vector<Cuadro>& cuadros) {
     std::vector<TextosPrevistos> textos;
     for (const Cuadro& c : cuadros) {
         if (!c.EnUso)
             continue;
+        if (c.Codigo.activo() && c.Codigo.legible != LineaLegible::Ninguna)
+            return std::nullopt;
         const FuenteImpresion f = FuenteDeCuadro(c);
         auto it = std::find_if(textos.begin(), textos.end(),
                                [&](const TextosPrevistos& p) { return p.fuente == f; });
         if (it == textos.end())
             it = textos.insert(textos.end(), {f, QStringLiteral("-0123456789")});
         it->caracteres += c.TextoIzq + c.TextoDer;
+        if (c.Control.activo())
+            it->caracteres += c.Control.separador + QStringLiteral("KX");
     }
     return textos;
 }
 
-void Imprimir(Impresora& imp, const Cuadro& c, const QString& s, const Tirada& t) {
+// Box `indice`'s text `s` on sheet k, as text or as its barcode.
+void Imprimir(Impresora& imp, const Cuadro& c, int indice, qint32 k, const QString& s,
+              const Tirada& t) {
     imp.imprimirLineaVacia();
     imp.fijarColor(c.Color);
     const QPointF p = PosicionCorregida(t, c.PosX - t.ajusteX, c.PosY - t.ajusteY);
     const double x = p.x();
+    if (c.Codigo.activo()) {
+        ImprimirCodigo(imp, c, indice, s, NumeroCuadroHoja(c, k).value_or(0), x, p.y());
+        return;
+    }
     if (c.Rotacion != 0) {
         const double y = RedondearPar(p.y());
         ImprimirTextoRotado(imp, c, s, x, y);
@@ -98,6 +112,16 @@ PreparacionTirada PrepararTirada(const ::Trabajo& hoja, const std::vector<Cuadro
         if (politica.ejecutar([&] { CalcularAjuste(imp, entorno.ajustes, t); }) == R::Abandonado)
             return p;
     }
+    // A barcode that cannot be made or would be cut is never printed: the
+    // run stops here, with the boxes named.
+    const auto codigos = [&] {
+        const QStringList e = CuadrosCodigoInvalidos(cuadros, hoja, imp, t, impresora);
+        if (!e.isEmpty())
+            throw Falla{CodigoFalla::SalidaFallida,
+                        e.join(u'\r') + QStringLiteral("\rNo se imprime nada hasta corregirlo.")};
+    };
+    if (politica.ejecutar(codigos) != R::Hecho)
+        return p;
     p.fuera = CuadrosFuera(cuadros, hoja, imp, t, impresora);
     if (!p.fuera.isEmpty() && veredictos.fuera && !veredictos.fuera(p.fuera))
         return p;
@@ -161,10 +185,11 @@ FinTirada ImprimirHojas(const std::vector<Cuadro>& cuadros, Impresora& imp, cons
     const auto [desde, hasta] = *hojas;
     const qint32 total = hasta - desde + 1;
     // A printer that can settle beforehand how it draws the run is told what it prints.
-    if (auto* prevision = dynamic_cast<PrevisionTextos*>(&imp);
-        prevision &&
-        paso([&] { prevision->preverTextos(TextosDeCuadros(cuadros)); }) == R::Abandonado)
-        return acabar(FinTirada::Abandonada);
+    if (auto* prevision = dynamic_cast<PrevisionTextos*>(&imp); prevision) {
+        const auto textos = TextosDeCuadros(cuadros);
+        if (textos && paso([&] { prevision->preverTextos(*textos); }) == R::Abandonado)
+            return acabar(FinTirada::Abandonada);
+    }
 
     const qint32 colorAnterior = imp.colorFrente();
     const auto restaurarColor = qScopeGuard([&] { imp.fijarColor(colorAnterior); });
@@ -210,14 +235,15 @@ FinTirada ImprimirHojas(const std::vector<Cuadro>& cuadros, Impresora& imp, cons
                 }
             }
         }
-        for (const Cuadro& c : cuadros) {
+        for (size_t i = 0; i < cuadros.size(); ++i) {
+            const Cuadro& c = cuadros[i];
             if (!c.EnUso)
                 continue;
             QString s;
             const auto r = paso([&] {
                 s = TextoCuadroHoja(c, k);
                 if (!s.isEmpty())
-                    Imprimir(imp, c, s, t);
+                    Imprimir(imp, c, static_cast<int>(i), k, s, t);
             });
             if (r == R::Abandonado)
                 return abandonar();
@@ -260,7 +286,8 @@ QStringList CuadrosFuera(const std::vector<Cuadro>& cuadros, const ::Trabajo& ho
     constexpr double kHolgura = 2;
     for (size_t i = 0; i < cuadros.size(); ++i) {
         const Cuadro& c = cuadros[i];
-        if (!c.EnUso)
+        // A barcode box's place is checked with its symbol (CuadrosCodigoInvalidos).
+        if (!c.EnUso || c.Codigo.activo())
             continue;
         double ancho = 0;
         try {

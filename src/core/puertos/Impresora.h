@@ -7,11 +7,13 @@
 
 #include "core/puertos/Orientacion.h"
 
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct FuenteImpresion {
     QString nombre = QStringLiteral("Arial");
@@ -70,6 +72,11 @@ public:
     // top-left corner, which lands on (x, y). Transparent background.
     virtual void imprimirTextoRotado(const QString& texto, int grados, double x, double y) = 0;
     virtual void dibujarLinea(double x1, double y1, double x2, double y2) = 0;
+    // Filled rectangles in the current colour, no outline (a barcode's
+    // bars): given in twips in a frame whose origin lands on (x, y), turned
+    // counter-clockwise by `grados` about that origin.
+    virtual void rellenarRectangulos(const std::vector<QRectF>& rectangulos, int grados, double x,
+                                     double y) = 0;
 
     // Measures in the current font, twips.
     virtual double anchoTexto(const QString& texto) const = 0;

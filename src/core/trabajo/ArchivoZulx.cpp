@@ -114,11 +114,67 @@ template <typename T> QByteArray Real(T v) {
     return QByteArray(buf, r.ptr - buf);
 }
 
-void Restos(EscritorJson& j, const RestosObjetoZulx& r) {
+void Extra(EscritorJson& j, const RestosObjetoZulx& r) {
     if (!r.extra.isEmpty())
         j.miembro("\"extra\"", r.extra);
+}
+
+void Desconocidos(EscritorJson& j, const RestosObjetoZulx& r) {
     for (const MiembroEscrito& m : r.desconocidos)
         j.miembro(m.clave, m.valor);
+}
+
+void Restos(EscritorJson& j, const RestosObjetoZulx& r) {
+    Extra(j, r);
+    Desconocidos(j, r);
+}
+
+QByteArray TextoMetodo(MetodoControl m) {
+    switch (m) {
+    case MetodoControl::Luhn:
+        return "\"luhn\"";
+    case MetodoControl::Pesos31:
+        return "\"pesos31\"";
+    case MetodoControl::Modulo11:
+        return "\"mod11\"";
+    case MetodoControl::Modulo7:
+        return "\"mod7\"";
+    case MetodoControl::Ninguno:
+        break;
+    }
+    return "null";
+}
+
+QByteArray TextoDiez(DiezModulo11 d) {
+    switch (d) {
+    case DiezModulo11::K:
+        return "\"K\"";
+    case DiezModulo11::X:
+        return "\"X\"";
+    case DiezModulo11::Saltar:
+        return "\"saltar\"";
+    }
+    return "null";
+}
+
+// Version 2's keys of a live box, after its "extra": each group only when
+// the box uses it, so a box without them is written as version 1 writes it.
+void EscribirVersion2(EscritorJson& j, const Cuadro& c) {
+    if (c.Control.activo()) {
+        j.miembro("\"Control\"", TextoMetodo(c.Control.metodo));
+        j.miembro("\"ControlDiez\"", TextoDiez(c.Control.diez));
+        j.miembro("\"ControlSeparador\"", Texto(c.Control.separador));
+        j.miembro("\"ControlSobreTexto\"", Booleano(c.Control.sobreTexto));
+    }
+    const CodigoBarras& b = c.Codigo;
+    if (b.activo()) {
+        j.miembro("\"Codigo\"", Texto(ClaveSimbologia(b.simbologia)));
+        j.miembro("\"CodigoModulo\"", Real(b.modulo));
+        j.miembro("\"CodigoAlto\"", Real(b.alto));
+        j.miembro("\"CodigoSilencio\"", Entero(b.silencio));
+        j.miembro("\"CodigoLegible\"", Texto(ClaveLegible(b.legible)));
+        j.miembro("\"CodigoContenido\"", Texto(b.contenido));
+    }
 }
 
 void EscribirHoja(EscritorJson& j, const ::Trabajo& h, const RestosObjetoZulx& r) {
@@ -159,7 +215,10 @@ void EscribirCuadro(EscritorJson& j, const Cuadro& c, const RestosObjetoZulx& r)
     if (c.EnUso)
         j.miembro("\"Rotacion\"", Entero(c.Rotacion));
     j.miembro("\"ColorFondo\"", Entero(c.ColorFondo));
-    Restos(j, r);
+    Extra(j, r);
+    if (c.EnUso)
+        EscribirVersion2(j, c);
+    Desconocidos(j, r);
     j.cerrar('}');
 }
 
@@ -198,7 +257,9 @@ QByteArray SerializarZulx(const Estado& estado, const RestosZulx& restos, const 
     j.salida().reserve(256 + static_cast<qsizetype>(estado.Cuadros.size()) * 560);
     j.abrir('{');
     j.miembro("\"formato\"", Texto(kFormatoZulx));
-    j.miembro("\"version\"", Entero(std::max(kVersionZulx, restos.version)));
+    // A newer file's version stays with the keys kept from it.
+    const int version = restos.version > kVersionZulx ? restos.version : VersionNecesaria(estado);
+    j.miembro("\"version\"", Entero(version));
     j.miembro("\"textosZul\"", estado.TextosUtf8 ? "\"utf-8\"" : "\"windows-1252\"");
     j.clave("\"hoja\"");
     EscribirHoja(j, estado.Trabajo, restos.hoja);
@@ -215,6 +276,49 @@ QByteArray SerializarZulx(const Estado& estado, const RestosZulx& restos, const 
     j.cerrar('}');
     j.salida() += '\n';
     return j.salida();
+}
+
+const QStringList& ClavesSimbologia() {
+    static const QStringList k{QString(),
+                               QStringLiteral("code128"),
+                               QStringLiteral("code39"),
+                               QStringLiteral("itf"),
+                               QStringLiteral("ean13"),
+                               QStringLiteral("qr"),
+                               QStringLiteral("datamatrix"),
+                               QStringLiteral("pdf417")};
+    return k;
+}
+
+const QStringList& ClavesLegible() {
+    static const QStringList k{QStringLiteral("no"), QStringLiteral("debajo"),
+                               QStringLiteral("encima")};
+    return k;
+}
+
+QString ClaveSimbologia(Simbologia s) {
+    return ClavesSimbologia().value(static_cast<int>(s));
+}
+
+QString ClaveLegible(LineaLegible l) {
+    return ClavesLegible().value(static_cast<int>(l));
+}
+
+int VersionNecesaria(const Estado& estado) {
+    for (const Cuadro& c : estado.Cuadros)
+        if (c.EnUso && (c.Control.activo() || c.Codigo.activo()))
+            return 2;
+    return 1;
+}
+
+const QList<QString>& ClavesCuadroVersion2() {
+    static const QList<QString> k{
+        QStringLiteral("Control"),          QStringLiteral("ControlDiez"),
+        QStringLiteral("ControlSeparador"), QStringLiteral("ControlSobreTexto"),
+        QStringLiteral("Codigo"),           QStringLiteral("CodigoModulo"),
+        QStringLiteral("CodigoAlto"),       QStringLiteral("CodigoSilencio"),
+        QStringLiteral("CodigoLegible"),    QStringLiteral("CodigoContenido")};
+    return k;
 }
 
 QString ZulxNoGuardable(const Estado& estado, const QByteArray& datos) {

@@ -18,12 +18,15 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // The marker: the top object's "formato" holds this text.
 inline const QString kFormatoZulx = QStringLiteral("ZUL Velquira");
-// The version this program writes and knows whole.
-inline constexpr int kVersionZulx = 1;
+// The version this program knows whole. It writes the lowest version whose
+// keys the job needs (VersionNecesaria), so a job without the newer keys
+// stays byte for byte what an older program writes.
+inline constexpr int kVersionZulx = 2;
 // The same bound as for a ".zul": the reader refuses a larger file before
 // parsing it (a parse holds the whole document, several times its size).
 inline constexpr qint64 kMaxArchivoZulx = kMaxArchivo;
@@ -104,6 +107,21 @@ LecturaZulx LeerArchivoZulx(const QString& ruta);
 // none when empty.
 QByteArray SerializarZulx(const Estado& estado, const RestosZulx& restos = {},
                           const QString& fondo = {});
+
+// The lowest format version that holds the job: 2 when a live box has a
+// check digit or a barcode, else 1.
+int VersionNecesaria(const Estado& estado);
+
+// The names of the version-2 keys of a box, in the order they are written.
+const QList<QString>& ClavesCuadroVersion2();
+
+// The texts the file writes for a symbology ("qr"; the first, for none, is
+// empty) and for the human-readable line ("no", "debajo", "encima"), by
+// their enums' order.
+const QStringList& ClavesSimbologia();
+const QStringList& ClavesLegible();
+QString ClaveSimbologia(Simbologia s);
+QString ClaveLegible(LineaLegible l);
 
 // Why the reader would refuse `datos`, the writer's output for `estado`, in
 // the words of the ".zul" writer's check ("El cuadro Nº 3 tiene ..."), or

@@ -3,6 +3,9 @@
 // 999,999,999 (and well beyond) is held exactly.
 #pragma once
 
+#include "core/trabajo/CodigoBarras.h"
+#include "core/trabajo/DigitoControl.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -28,6 +31,9 @@ struct Cuadro {
     qint16 Rotacion = 0;
     qint32 ColorFondo = 0;
     bool Seleccionado = false;
+    // Kept only by the ".zulx"; none in a job read from a ".zul".
+    DigitoControl Control;
+    CodigoBarras Codigo;
 
     bool operator==(const Cuadro&) const = default;
 };

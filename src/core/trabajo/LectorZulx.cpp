@@ -236,6 +236,70 @@ Cuadro LeerCuadro(const Objeto& o) {
     return c;
 }
 
+// One of `opciones`, by its index; the refusal lists them.
+int Opcion(const Objeto& o, const char* clave, const QStringList& opciones) {
+    const QJsonValue v = o.dato(clave);
+    const int i = v.isString() ? static_cast<int>(opciones.indexOf(v.toString())) : -1;
+    if (i < 0) {
+        QStringList citadas;
+        for (const QString& x : opciones)
+            citadas.append(QStringLiteral("«%1»").arg(x));
+        const QString ultima = citadas.takeLast();
+        o.fallar(
+            clave,
+            QStringLiteral("debe ser %1 o %2.").arg(citadas.join(QStringLiteral(", ")), ultima));
+    }
+    return i;
+}
+
+// A group of version 2's keys: its first key says whether the box has it;
+// the others go with it and only with it.
+bool Grupo(const Objeto& o, const QStringList& claves) {
+    const bool hay = o.json().contains(claves.first());
+    for (qsizetype i = 1; i < claves.size() && !hay; ++i)
+        if (o.json().contains(claves[i]))
+            o.fallar(claves[i], QStringLiteral("este dato sólo va con «%1».").arg(claves.first()));
+    return hay;
+}
+
+void LeerControl(const Objeto& o, Cuadro& c) {
+    if (!Grupo(o, ClavesCuadroVersion2().mid(0, 4)))
+        return;
+    c.Control.metodo =
+        static_cast<MetodoControl>(1 + Opcion(o, "Control",
+                                              {QStringLiteral("luhn"), QStringLiteral("pesos31"),
+                                               QStringLiteral("mod11"), QStringLiteral("mod7")}));
+    c.Control.diez = static_cast<DiezModulo11>(Opcion(
+        o, "ControlDiez", {QStringLiteral("K"), QStringLiteral("X"), QStringLiteral("saltar")}));
+    c.Control.separador = o.texto("ControlSeparador");
+    c.Control.sobreTexto = o.booleano("ControlSobreTexto");
+}
+
+// A length in millimetres within [minimo, maximo].
+double Milimetros(const Objeto& o, const char* clave, double minimo, double maximo) {
+    const auto texto = [](double x) {
+        return x == std::floor(x) ? Miles(static_cast<qint64>(x))
+                                  : QLocale(QLocale::Spanish).toString(x);
+    };
+    const double v = o.numero(clave);
+    if (!(v >= minimo && v <= maximo))
+        o.fallar(clave, QStringLiteral("%1 está fuera de límites (de %2 a %3 mm).")
+                            .arg(Numero(v), texto(minimo), texto(maximo)));
+    return v;
+}
+
+void LeerCodigo(const Objeto& o, Cuadro& c) {
+    if (!Grupo(o, ClavesCuadroVersion2().mid(4)))
+        return;
+    CodigoBarras& b = c.Codigo;
+    b.simbologia = static_cast<Simbologia>(1 + Opcion(o, "Codigo", ClavesSimbologia().mid(1)));
+    b.modulo = Milimetros(o, "CodigoModulo", kMinModulo, kMaxModulo);
+    b.alto = Milimetros(o, "CodigoAlto", kMinAltoBarras, kMaxAltoBarras);
+    b.silencio = static_cast<qint16>(o.entero("CodigoSilencio", 0, kMaxSilencio));
+    b.legible = static_cast<LineaLegible>(Opcion(o, "CodigoLegible", ClavesLegible()));
+    b.contenido = o.texto("CodigoContenido");
+}
+
 using Claves = QSet<QString>;
 
 const Claves& ClavesTrabajo() {
@@ -253,6 +317,11 @@ const Claves& ClavesCuadro() {
         "TextoDer",      "LineasGuia",     "FontName", "FontSize", "FontBold", "FontItalic",
         "FontUnderline", "FontStrikethru", "PosY",     "PosX",     "Color",    "Bloqueado",
         "Rotacion",      "ColorFondo",     "extra"};
+    return k;
+}
+const Claves& ClavesCuadro2() {
+    static const Claves k =
+        ClavesCuadro() + Claves(ClavesCuadroVersion2().begin(), ClavesCuadroVersion2().end());
     return k;
 }
 const Claves& ClavesLibre() {
@@ -277,8 +346,7 @@ private:
     QByteArrayView m_texto;
     QJsonObject m_raiz;
     qint64 m_version = kVersionZulx;
-    const QString m_desconocida =
-        QStringLiteral("este dato no es de la versión %1 del formato.").arg(kVersionZulx);
+    QString m_desconocida; // a key the file's own version does not have
     const QString m_deMasEnLibre = QStringLiteral("un cuadro libre no lleva este dato.");
 };
 
@@ -315,8 +383,13 @@ void LectorZulx::leerCuadros(const Objeto& trabajo, TramoJson tramo, LecturaZulx
         if (!lista.at(i).isObject())
             throw Rechazo{ruta, static_cast<int>(i), QStringLiteral("debe ser un objeto «{...}».")};
         const Objeto o(lista.at(i).toObject(), ruta, static_cast<int>(i));
-        const Cuadro c = LeerCuadro(o);
-        r.restos.cuadros.push_back(c.EnUso ? restos(o, tramos[i], ClavesCuadro(), m_desconocida)
+        Cuadro c = LeerCuadro(o);
+        if (c.EnUso && m_version >= 2) {
+            LeerControl(o, c);
+            LeerCodigo(o, c);
+        }
+        const Claves& claves = m_version >= 2 ? ClavesCuadro2() : ClavesCuadro();
+        r.restos.cuadros.push_back(c.EnUso ? restos(o, tramos[i], claves, m_desconocida)
                                            : restos(o, tramos[i], ClavesLibre(), m_deMasEnLibre));
         hayRestos = hayRestos || !r.restos.cuadros.back().vacio();
         r.lectura.cuadros.push_back(c);
@@ -332,6 +405,8 @@ void LectorZulx::leer(LecturaZulx& r) {
     const Objeto trabajo(m_raiz, QString(), -1);
     m_version = trabajo.entero("version", 1, std::numeric_limits<qint32>::max());
     r.restos.version = static_cast<int>(m_version);
+    m_desconocida = QStringLiteral("este dato no es de la versión %1 del formato.")
+                        .arg(std::min<qint64>(m_version, kVersionZulx));
     const QString textos = trabajo.texto("textosZul");
     if (textos != u"utf-8" && textos != u"windows-1252")
         trabajo.fallar("textosZul", QStringLiteral("debe ser «utf-8» o «windows-1252»."));

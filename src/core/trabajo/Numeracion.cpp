@@ -44,7 +44,7 @@ QString FormatearNumero(qint64 valor, int cifras) {
     return digitos;
 }
 
-QString TextoCuadroHoja(const Cuadro& c, qint32 k) {
+std::optional<qint64> NumeroCuadroHoja(const Cuadro& c, qint32 k) {
     const bool ascendente = c.Inicio <= c.Fin;
     // In 64 bits a 16-bit step times any sheet index, added to any first
     // number a job holds, is exact: no sheet of a run can overflow.
@@ -61,6 +61,28 @@ QString TextoCuadroHoja(const Cuadro& c, qint32 k) {
                                ? valor > RedondearPar(c.Fin)
                                : valor > RedondearPar(c.Inicio) || valor < RedondearPar(c.Fin);
     if (terminada)
+        return std::nullopt;
+    return static_cast<qint64>(valor);
+}
+
+std::optional<QString> ControlDeNumero(const Cuadro& c, const QString& numero) {
+    if (!c.Control.activo())
+        return QString();
+    return CaracterControl(c.Control,
+                           c.Control.sobreTexto ? c.TextoIzq + numero + c.TextoDer : numero);
+}
+
+QString TextoDeNumero(const Cuadro& c, qint64 valor) {
+    const QString numero = FormatearNumero(valor, c.Cifras);
+    const auto control = ControlDeNumero(c, numero);
+    if (!control)
         return {};
-    return c.TextoIzq + FormatearNumero(static_cast<qint64>(valor), c.Cifras) + c.TextoDer;
+    if (control->isEmpty())
+        return c.TextoIzq + numero + c.TextoDer;
+    return c.TextoIzq + numero + c.Control.separador + *control + c.TextoDer;
+}
+
+QString TextoCuadroHoja(const Cuadro& c, qint32 k) {
+    const auto valor = NumeroCuadroHoja(c, k);
+    return valor ? TextoDeNumero(c, *valor) : QString();
 }

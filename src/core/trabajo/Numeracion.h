@@ -6,6 +6,7 @@
 #include "core/trabajo/Cuadro.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 // Cifras zeros; empty for Cifras <= 0.
@@ -18,9 +19,23 @@ qint64 CopiasCuadro(const Cuadro& c);
 // The largest copy count over the live boxes; 0 when nothing is to print.
 qint32 LongitudTirada(const std::vector<Cuadro>& cuadros);
 
-// TextoIzq, the number padded to Cifras digits, TextoDer; empty once the
-// series has passed its end (in either direction), on every later sheet.
+// TextoIzq, the number padded to Cifras digits, its check digit when the
+// box has one, TextoDer; empty once the series has passed its end (in either
+// direction), on every later sheet, and on a sheet whose number is skipped
+// for its check digit.
 QString TextoCuadroHoja(const Cuadro& c, qint32 k);
+
+// The number box c carries on sheet k; nothing once its series has ended.
+std::optional<qint64> NumeroCuadroHoja(const Cuadro& c, qint32 k);
+
+// What box c prints for the number `valor` (TextoCuadroHoja's text); empty
+// when the number is skipped for its check digit.
+QString TextoDeNumero(const Cuadro& c, qint64 valor);
+
+// The check digit box c prints after `numero` (already formatted), without
+// its separator; empty when the box has none, nothing when the number is
+// skipped.
+std::optional<QString> ControlDeNumero(const Cuadro& c, const QString& numero);
 
 // The number alone, with the digit mask.
 QString FormatearNumero(qint64 valor, int cifras);

@@ -64,6 +64,24 @@ void Desconocidos(const RestosZulx& restos, QStringList& perdidas) {
                         .arg(claves.join(QStringLiteral(", "))));
 }
 
+// What the boxes hold of version 2 of the ".zulx": the legacy file has no
+// field for it, so the boxes print without it.
+void Version2(const Estado& estado, QStringList& perdidas) {
+    QList<int> codigo, control;
+    for (size_t i = 0; i < estado.Cuadros.size(); ++i) {
+        const Cuadro& c = estado.Cuadros[i];
+        if (c.EnUso && c.Codigo.activo())
+            codigo.append(static_cast<int>(i));
+        if (c.EnUso && c.Control.activo())
+            control.append(static_cast<int>(i));
+    }
+    if (!codigo.isEmpty())
+        perdidas.append(QStringLiteral("los códigos de barras (se imprime el texto), en %1")
+                            .arg(Cuadros(codigo)));
+    if (!control.isEmpty())
+        perdidas.append(QStringLiteral("los dígitos de control, en %1").arg(Cuadros(control)));
+}
+
 // A text the writer changes whatever the code page: a line break would split
 // the file's lines, the separator would begin a box.
 bool TextoPartido(const QString& s) {
@@ -164,6 +182,7 @@ QStringList PerdidasDeContenido(const Estado& estado, const RestosZulx& restos,
     QStringList perdidas;
     Extra(restos, perdidas);
     Desconocidos(restos, perdidas);
+    Version2(estado, perdidas);
     Textos(estado, conPerdida, perdidas);
     return perdidas;
 }
