@@ -517,8 +517,9 @@ private slots:
         QVERIFY(b.mensajes.mostrados[0].texto.contains("aunque su nombre no termina en .zulx"));
         b.mensajes.respuestas = {Respuesta::Cancelar};
         p.despachador.ejecutar("BtnGuardar");
+        // The fixture's version is 3: version 2 is known since it added the book settings.
         QVERIFY(b.mensajes.mostrados.last().texto.contains(
-            "los datos de la versión 2 del formato que esta versión de Velquira no conoce"));
+            "los datos de la versión 3 del formato que esta versión de Velquira no conoce"));
     }
 };
 

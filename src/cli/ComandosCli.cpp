@@ -150,6 +150,7 @@ TrabajoAEscribir AEscribir(const TrabajoLeido& t) {
     w.estado.Trabajo = t.l.hoja;
     w.estado.Cuadros = t.l.cuadros;
     w.estado.TextosUtf8 = t.l.utf8;
+    w.estado.Talonario = t.l.talonario;
     w.restos = t.restos;
     w.deZulx = t.formato == FormatoTrabajo::Zulx;
     return w;

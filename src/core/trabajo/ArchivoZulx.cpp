@@ -114,11 +114,43 @@ template <typename T> QByteArray Real(T v) {
     return QByteArray(buf, r.ptr - buf);
 }
 
-void Restos(EscritorJson& j, const RestosObjetoZulx& r) {
+void Extra(EscritorJson& j, const RestosObjetoZulx& r) {
     if (!r.extra.isEmpty())
         j.miembro("\"extra\"", r.extra);
+}
+
+// A newer version's members, after every member this version writes.
+void Desconocidos(EscritorJson& j, const RestosObjetoZulx& r) {
     for (const MiembroEscrito& m : r.desconocidos)
         j.miembro(m.clave, m.valor);
+}
+
+void Restos(EscritorJson& j, const RestosObjetoZulx& r) {
+    Extra(j, r);
+    Desconocidos(j, r);
+}
+
+QByteArray OrdenPartesEscrito(OrdenPartes o) {
+    return o == OrdenPartes::PartePorParte ? QByteArrayLiteral("\"partePorParte\"")
+                                           : QByteArrayLiteral("\"intercalados\"");
+}
+
+void EscribirTalonario(EscritorJson& j, const Talonario& t) {
+    j.abrir('{');
+    j.miembro("\"partes\"", Entero(t.partes));
+    j.clave("\"leyendas\"");
+    j.abrir('[');
+    for (const QString& l : t.leyendas) {
+        j.elemento();
+        j.salida() += Texto(l);
+    }
+    j.cerrar(']');
+    j.miembro("\"orden\"", OrdenPartesEscrito(t.orden));
+    j.miembro("\"juegosPorTalonario\"", Entero(t.juegosPorTalonario));
+    j.miembro("\"primerTalonario\"", Entero(t.primerTalonario));
+    j.miembro("\"hojasPorPila\"", Entero(t.hojasPorPila));
+    j.miembro("\"tapas\"", Booleano(t.tapas));
+    j.cerrar('}');
 }
 
 void EscribirHoja(EscritorJson& j, const ::Trabajo& h, const RestosObjetoZulx& r) {
@@ -159,7 +191,10 @@ void EscribirCuadro(EscritorJson& j, const Cuadro& c, const RestosObjetoZulx& r)
     if (c.EnUso)
         j.miembro("\"Rotacion\"", Entero(c.Rotacion));
     j.miembro("\"ColorFondo\"", Entero(c.ColorFondo));
-    Restos(j, r);
+    Extra(j, r);
+    if (c.EnUso && c.Tipo != TipoCuadro::Numero)
+        j.miembro("\"Tipo\"", Texto(ClaveTipoCuadro(c.Tipo)));
+    Desconocidos(j, r);
     j.cerrar('}');
 }
 
@@ -198,7 +233,11 @@ QByteArray SerializarZulx(const Estado& estado, const RestosZulx& restos, const 
     j.salida().reserve(256 + static_cast<qsizetype>(estado.Cuadros.size()) * 560);
     j.abrir('{');
     j.miembro("\"formato\"", Texto(kFormatoZulx));
-    j.miembro("\"version\"", Entero(std::max(kVersionZulx, restos.version)));
+    // A newer file's version stays; else the lowest that holds the job.
+    const int version = restos.version > kVersionZulx                     ? restos.version
+                        : UsaTalonarios(estado.Talonario, estado.Cuadros) ? kVersionZulxTalonarios
+                                                                          : 1;
+    j.miembro("\"version\"", Entero(version));
     j.miembro("\"textosZul\"", estado.TextosUtf8 ? "\"utf-8\"" : "\"windows-1252\"");
     j.clave("\"hoja\"");
     EscribirHoja(j, estado.Trabajo, restos.hoja);
@@ -211,7 +250,12 @@ QByteArray SerializarZulx(const Estado& estado, const RestosZulx& restos, const 
     j.cerrar(']');
     if (!fondo.isEmpty())
         j.miembro("\"fondo\"", Texto(fondo));
-    Restos(j, restos.trabajo);
+    Extra(j, restos.trabajo);
+    if (!estado.Talonario.porDefecto()) {
+        j.clave("\"talonario\"");
+        EscribirTalonario(j, estado.Talonario);
+    }
+    Desconocidos(j, restos.trabajo);
     j.cerrar('}');
     j.salida() += '\n';
     return j.salida();

@@ -22,8 +22,13 @@
 
 // The marker: the top object's "formato" holds this text.
 inline const QString kFormatoZulx = QStringLiteral("ZUL Velquira");
-// The version this program writes and knows whole.
-inline constexpr int kVersionZulx = 1;
+// The version this program knows whole. It writes the first version for a
+// job that uses nothing added since (so such a job's file is the same as
+// ever, and older programs open it), and this one for a job that does.
+inline constexpr int kVersionZulx = 2;
+// Version 2 added the books of numbered sets: the job's "talonario" object
+// and the boxes' "Tipo".
+inline constexpr int kVersionZulxTalonarios = 2;
 // The same bound as for a ".zul": the reader refuses a larger file before
 // parsing it (a parse holds the whole document, several times its size).
 inline constexpr qint64 kMaxArchivoZulx = kMaxArchivo;
@@ -63,7 +68,7 @@ struct RestosObjetoZulx {
 // Everything of a file that does not go into the model, so that writing the
 // job again keeps it.
 struct RestosZulx {
-    int version = kVersionZulx; // the file's; written back when newer than ours
+    int version = 1; // the file's; written back when newer than ours
     RestosObjetoZulx trabajo;
     RestosObjetoZulx hoja;
     std::vector<RestosObjetoZulx> cuadros; // by slot; may be shorter than the table
