@@ -35,6 +35,7 @@ const std::vector<Opcion>& Todas() {
         {"trabajo", {"historial"}, &Opciones::trabajo, "Falta el trabajo después de --trabajo."},
         {"salida", {"continuar"}, &Opciones::salida, "Falta el archivo después de --salida."},
         {"perder", {"convertir", "continuar"}, &Opciones::perder},
+        {"pdf", {"entrega"}, &Opciones::salida, "Falta el archivo después de --pdf."},
     };
     return k;
 }
@@ -43,7 +44,7 @@ const std::vector<Opcion>& Todas() {
 const QHash<QString, int>& Posicionales() {
     static const QHash<QString, int> k = {{"info", 1},      {"textos", 1},     {"pdf", 2},
                                           {"imprimir", 1},  {"impresoras", 0}, {"continuar", 1},
-                                          {"historial", 0}, {"convertir", 2}};
+                                          {"historial", 0}, {"convertir", 2},  {"entrega", 1}};
     return k;
 }
 

@@ -297,10 +297,10 @@ void Programa::CambiarZoom(const QString& texto, OrigenZoom origen) {
 
 void Programa::ExportarPdf() {
     const Documento& d = documento();
-    qint32 hojas = 0;
-    if (principal.politica.ejecutar([&] { hojas = LongitudTirada(d.Cuadros()); }) !=
-        PoliticaFallas::Resultado::Hecho)
+    const auto medida = impresion.MedirTrabajo(QStringLiteral("Exportar a PDF"), false);
+    if (!medida)
         return;
+    const qint32 hojas = medida->hojas;
     if (hojas <= 0) {
         principal.mensajes().mostrar(QStringLiteral("No hay hojas que exportar: ningún cuadro "
                                                     "imprime un número."),
