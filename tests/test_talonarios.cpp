@@ -7,6 +7,7 @@
 #include "core/impresion/SecuenciaHojas.h"
 #include "core/trabajo/ArchivoZulx.h"
 #include "core/trabajo/PerdidaZul.h"
+#include "fakes/Fakes.h"
 
 #include <QtTest>
 
@@ -490,6 +491,33 @@ private slots:
         QCOMPARE(TextoHojaImpresa(p.secuencia, 2), QStringLiteral("Hoja 3 de 14 · DUPLICADO"));
     }
 
+    // The sheet shown on screen is the run's: its count takes in parts and
+    // covers, and each box shows what it prints there.
+    void enPantalla() {
+        Mesa m;
+        m.documento.cargar(CuadrosTalonario(2, 1, 8, true, true));
+        QCOMPARE(m.editor.hojasTirada(), 4);
+        Talonario t;
+        t.partes = 3;
+        t.leyendas = kLeyendas;
+        t.juegosPorTalonario = 2;
+        t.tapas = true;
+        m.documento.fijarTalonario(t);
+        QCOMPARE(m.editor.hojasTirada(), 14);
+        QVERIFY(m.editor.MostrarHoja(3)); // sheet 0, DUPLICADO
+        const auto& e = m.editor.elementos().elementos();
+        QCOMPARE(e[0].texto, QStringLiteral("000001"));
+        QCOMPARE(e[1].texto, QStringLiteral("DUPLICADO"));
+        QCOMPARE(e[4].texto, QString());  // a cover box, on a sheet of sets
+        QVERIFY(m.editor.MostrarHoja(1)); // the first covers
+        QCOMPARE(e[4].texto, QStringLiteral("000001"));
+        QCOMPARE(e[0].texto, QString());
+        // Settings the run refuses: each box's own series, until mended.
+        t.hojasPorPila = 3;
+        m.documento.fijarTalonario(t);
+        QCOMPARE(m.editor.hojasTirada(), 4);
+    }
+
     // A job with none of this prints each box's own series, as ever.
     void comoSiempre() {
         std::vector<Cuadro> cuadros{Numero(1, 10), Numero(5, 7)};
@@ -504,5 +532,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PruebaTalonarios)
+QTEST_MAIN(PruebaTalonarios)
 #include "test_talonarios.moc"

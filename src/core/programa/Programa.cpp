@@ -243,7 +243,10 @@ void Programa::MostrarHojaTirada() {
         return;
     }
     const qint32 k = editor.hojaMostrada(), r = editor.hojasTirada();
-    principal.fijarPanel(4, QStringLiteral("Hoja %1 de %2").arg(k).arg(r));
+    if (const SecuenciaHojas* s = editor.elementos().secuencia())
+        principal.fijarPanel(4, TextoHojaImpresa(*s, k - 1));
+    else
+        principal.fijarPanel(4, QStringLiteral("Hoja %1 de %2").arg(k).arg(r));
     barra().fijarHoja(QString::number(k), QStringLiteral("de %1").arg(r));
 }
 
