@@ -206,6 +206,44 @@ private slots:
         QVERIFY2(texto.contains("Talonarios: 4 de 2 juegos"), qPrintable(texto));
     }
 
+    // A reprint by number: just the sheets that carry the spoiled numbers,
+    // every part of them, the covers when asked; the run log says so.
+    void reimprimir() {
+        QTemporaryDir dir;
+        const QProcessEnvironment env = externos::EntornoCli(dir.path(), dir.filePath("tiradas"));
+        const QString pdf = dir.filePath("reimpresion.pdf");
+        int codigo = -1;
+        const QString salida = externos::Ejecutar(
+            VELQUIRA_CLI, {"pdf", Factura(dir), pdf, "--numeros", "2,6", "--con-tapas"}, &codigo,
+            env);
+        QVERIFY2(codigo == 0, qPrintable(salida));
+        const std::vector<Hoja> paginas =
+            LeerPaginas(externos::Ejecutar("pdftotext", {"-bbox", pdf, "-"}), 2);
+        // Sets 2 and 6 share sheet 1 (stacks 0 and 1): its three parts, and
+        // the cover sheet of their books (7 and 9).
+        QCOMPARE(paginas.size(), size_t(4));
+        QCOMPARE(paginas[0][0][TipoCuadro::TapaTalonario], QStringLiteral("0007"));
+        QCOMPARE(paginas[0][1][TipoCuadro::TapaTalonario], QStringLiteral("0009"));
+        for (int p = 1; p <= 3; ++p) {
+            QCOMPARE(paginas[p][0][TipoCuadro::Numero], QStringLiteral("000002"));
+            QCOMPARE(paginas[p][1][TipoCuadro::Numero], QStringLiteral("000006"));
+            QCOMPARE(paginas[p][0][TipoCuadro::Leyenda], kLeyendas[p - 1]);
+        }
+        const QString historial =
+            externos::Ejecutar(VELQUIRA_CLI, {"historial", "--json"}, &codigo, env);
+        QVERIFY2(historial.contains("\"reimprime\": \"2,6\""), qPrintable(historial));
+
+        // Numbers no sheet carries are said; none at all prints nothing.
+        const QString nada = externos::Ejecutar(
+            VELQUIRA_CLI, {"pdf", Factura(dir), dir.filePath("nada.pdf"), "--numeros", "900-901"},
+            &codigo, env);
+        QCOMPARE(codigo, 1);
+        QVERIFY2(nada.contains("Aviso: ninguna hoja de la tirada lleva 900, 901.") &&
+                     nada.contains("No hay hojas que reimprimir."),
+                 qPrintable(nada));
+        QVERIFY(!QFile::exists(dir.filePath("nada.pdf")));
+    }
+
     // What cannot be printed as asked is said before anything is written.
     void rechazado() {
         QTemporaryDir dir;

@@ -145,6 +145,13 @@ std::optional<TrabajoLeido> Leer(const Opciones& o, Ajustes& ajustes, PoliticaFa
     if (!secuencia)
         return std::nullopt;
     t.secuencia = *secuencia;
+    if (!o.numeros.isEmpty()) {
+        const auto reimpresion =
+            SeleccionarNumeros(o.numeros, o.conTapas, t.l, t.secuencia, politica, errores);
+        if (!reimpresion)
+            return std::nullopt;
+        t.secuencia = *reimpresion;
+    }
     const auto hojas = t.secuencia ? std::optional(static_cast<qint32>(t.secuencia->total()))
                                    : MedirTirada(t.l.cuadros, politica);
     if (!hojas)
@@ -258,6 +265,7 @@ int Tirar(const Opciones& o, const TrabajoLeido& t, std::unique_ptr<Impresora> i
     opciones.destino = pdf ? QFileInfo(o.salida).absoluteFilePath() : nombre;
     opciones.pdf = pdf;
     opciones.reanudaDe = reanudaDe;
+    opciones.reimprime = o.numeros;
     opciones.esperarPrensa = !o.sinEsperar;
     const ResultadoCorrida r = corrida.correr(*imp, pedido, opciones);
     imp.reset();
@@ -419,9 +427,9 @@ QString TextoUso() {
         "  velquira-cli info TRABAJO.zul\n"
         "  velquira-cli textos TRABAJO.zul [--desde K] [--hasta M]\n"
         "  velquira-cli pdf TRABAJO.zul SALIDA.pdf [--prueba] [--desde K] [--hasta M] "
-        "[--orden-inverso] [--forzar]\n"
+        "[--orden-inverso] [--forzar] [--numeros N-M [--con-tapas]]\n"
         "  velquira-cli imprimir TRABAJO.zul [--impresora NOMBRE] [--prueba] [--desde K] "
-        "[--hasta M] [--orden-inverso] [--forzar] [--sin-esperar]\n"
+        "[--hasta M] [--orden-inverso] [--forzar] [--sin-esperar] [--numeros N-M [--con-tapas]]\n"
         "  velquira-cli imprimir TRABAJO.zul --continuar [--impresora NOMBRE] [--forzar]\n"
         "  velquira-cli impresoras\n"
         "  velquira-cli continuar TRABAJO.zul [--salida OTRO.zul] [--perder]\n"
@@ -459,6 +467,9 @@ QString TextoUso() {
         "        primera hoja que la impresora no confirmó, en su orden y su impresora.\n"
         "--sin-esperar termina en cuanto la cola tiene todas las hojas, sin seguir\n"
         "        la impresión (la tirada queda como \"enviada\").\n"
+        "--numeros N-M[,K] reimprime sólo las hojas (todas sus partes) que llevan\n"
+        "        esos números, como se leen en los tickets; con --con-tapas, también\n"
+        "        las tapas de sus talonarios. El historial la anota como reimpresión.\n"
         "--forzar imprime también un trabajo incompleto (un archivo cortado o dañado).\n");
 }
 

@@ -36,6 +36,8 @@ const std::vector<Opcion>& Todas() {
         {"salida", {"continuar"}, &Opciones::salida, "Falta el archivo después de --salida."},
         {"perder", {"convertir", "continuar"}, &Opciones::perder},
         {"pdf", {"entrega"}, &Opciones::salida, "Falta el archivo después de --pdf."},
+        {"numeros", imprimen, &Opciones::numeros, "Faltan los números después de --numeros."},
+        {"con-tapas", imprimen, &Opciones::conTapas},
     };
     return k;
 }
@@ -130,6 +132,11 @@ std::optional<QString> Conflicto(const Opciones& o) {
     if (o.reanudar && (o.desde || o.hasta || o.prueba || o.inverso))
         return QStringLiteral("--continuar sigue la última tirada del trabajo, con sus hojas y su "
                               "orden: no admite --desde, --hasta, --prueba ni --orden-inverso.");
+    if (!o.numeros.isEmpty() && (o.desde || o.hasta || o.prueba || o.reanudar))
+        return QStringLiteral("--numeros imprime las hojas que llevan esos números: no admite "
+                              "--desde, --hasta, --prueba ni --continuar.");
+    if (o.conTapas && o.numeros.isEmpty())
+        return QStringLiteral("--con-tapas va con --numeros.");
     return std::nullopt;
 }
 

@@ -21,6 +21,8 @@ struct Opciones {
     QString trabajo;         // historial: that job's runs only
     bool json = false;       // historial
     bool perder = false;     // convertir and continuar: a ".zul" may drop what it cannot hold
+    QString numeros;         // pdf and imprimir: reprint the sheets that carry these numbers
+    bool conTapas = false;   // with --numeros: the covers of their books too
     std::optional<qint64> desde;
     std::optional<qint64> hasta;
 };

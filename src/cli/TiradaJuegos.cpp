@@ -4,6 +4,7 @@
 #include "core/impresion/HojaEntrega.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace cli {
 namespace {
@@ -28,6 +29,51 @@ SecuenciaDeLectura(const LecturaTrabajo& l, PoliticaFallas& politica, std::FILE*
     for (const QString& a : p.avisos)
         Escribir(errores, QStringLiteral("Aviso: %1\n").arg(a));
     return std::make_shared<const SecuenciaHojas>(p.secuencia);
+}
+
+std::optional<std::shared_ptr<const SecuenciaHojas>>
+SeleccionarNumeros(const QString& numeros, bool tapas, const LecturaTrabajo& l,
+                   const std::shared_ptr<const SecuenciaHojas>& s, PoliticaFallas& politica,
+                   std::FILE* errores) {
+    const auto tramos = LeerNumeros(numeros);
+    if (!tramos) {
+        Escribir(errores, QStringLiteral("--numeros necesita números o tramos como 1234-1240 o "
+                                         "7,10-12 (hasta 100.000 números).\n"));
+        return std::nullopt;
+    }
+    auto r = std::make_shared<SecuenciaHojas>();
+    if (s) {
+        *r = *s;
+    } else {
+        PreparacionSecuencia p;
+        if (politica.ejecutar([&] { p = PrepararSecuencia({}, l.cuadros); }) !=
+            PoliticaFallas::Resultado::Hecho)
+            return std::nullopt;
+        *r = p.secuencia;
+    }
+    QList<qint64> lugares, fuera;
+    const auto hecho = politica.ejecutar([&] {
+        for (const auto& [desde, hasta] : *tramos)
+            lugares += HojasConNumeros(*r, l.cuadros, desde, hasta, tapas, &fuera);
+    });
+    if (hecho != PoliticaFallas::Resultado::Hecho)
+        return std::nullopt;
+    std::sort(lugares.begin(), lugares.end());
+    lugares.erase(std::unique(lugares.begin(), lugares.end()), lugares.end());
+    if (!fuera.isEmpty()) {
+        QStringList n;
+        for (const qint64 x : fuera.first(std::min<qsizetype>(fuera.size(), 10)))
+            n.append(QString::number(x));
+        Escribir(errores, QStringLiteral("Aviso: ninguna hoja de la tirada lleva %1%2.\n")
+                              .arg(n.join(QStringLiteral(", ")),
+                                   fuera.size() > 10 ? QStringLiteral(" ...") : QString()));
+    }
+    if (lugares.isEmpty()) {
+        Escribir(errores, QStringLiteral("No hay hojas que reimprimir.\n"));
+        return std::nullopt;
+    }
+    r->seleccion = std::make_shared<const QList<qint64>>(lugares);
+    return std::shared_ptr<const SecuenciaHojas>(r);
 }
 
 bool EscribirTextosJuegos(const std::vector<Cuadro>& cuadros, const SecuenciaHojas& s, qint64 desde,

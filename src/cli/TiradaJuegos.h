@@ -20,6 +20,15 @@ namespace cli {
 std::optional<std::shared_ptr<const SecuenciaHojas>>
 SecuenciaDeLectura(const LecturaTrabajo& l, PoliticaFallas& politica, std::FILE* errores);
 
+// The run `s` (null: the job's plain run) cut to the sheets that carry the
+// numbers `numeros` ("1234-1240,1250"), every part, with `tapas` the covers
+// of their books. Nothing, said on `errores`, when the list is wrong or no
+// sheet carries them; numbers no sheet carries are warned about.
+std::optional<std::shared_ptr<const SecuenciaHojas>>
+SeleccionarNumeros(const QString& numeros, bool tapas, const LecturaTrabajo& l,
+                   const std::shared_ptr<const SecuenciaHojas>& s, PoliticaFallas& politica,
+                   std::FILE* errores);
+
 // Sheets `desde` to `hasta` (from 1) of the run: the sheet's place, what it
 // is ("ORIGINAL", "Tapa del talonario 7"), then a tab and each live box's
 // text. False when writing failed or a box could not be numbered.

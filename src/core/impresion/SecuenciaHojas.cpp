@@ -238,6 +238,8 @@ qint64 SecuenciaHojas::tapasAntes(qint32 k) const {
 }
 
 qint64 SecuenciaHojas::total() const {
+    if (seleccion)
+        return seleccion->size();
     const qint64 hojas = disposicion.hojas;
     const qint64 tapas = tapasAntes(disposicion.hojas);
     // The covers go with the first part: its sheets front the books.
@@ -246,6 +248,11 @@ qint64 SecuenciaHojas::total() const {
 }
 
 HojaImpresa SecuenciaHojas::en(qint64 i) const {
+    if (seleccion) {
+        SecuenciaHojas entera = *this;
+        entera.seleccion.reset();
+        return entera.en(seleccion->value(i));
+    }
     const DisposicionTalonario& d = disposicion;
     const bool intercalados = talonario.orden == OrdenPartes::Intercalados;
     // The passes over the sheets: one with every part, or one a part.

@@ -20,6 +20,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -67,13 +68,16 @@ struct SecuenciaHojas {
     // The parts printed now, from 0, in order: all of them but in a run part
     // by part, where the operator may print some now and the rest later.
     QList<int> partes;
+    // A reprint: the places of the whole run (ascending) this run prints,
+    // and nothing else; null for the whole run.
+    std::shared_ptr<const QList<qint64>> seleccion;
 
     // Sheets the run sends, parts and covers counted.
     qint64 total() const;
     // The sheet at place i of the run (0 <= i < total()).
     HojaImpresa en(qint64 i) const;
-    // Where sheet `h` goes in the run: the inverse of en(); -1 for a part
-    // (or a cover) this run does not print.
+    // Where sheet `h` goes in the whole run (the selection aside): the
+    // inverse of en() there; -1 for a part (or a cover) it does not print.
     qint64 lugar(const HojaImpresa& h) const;
     // Covers before sheet k of the sets (one a book, of all stacks at once).
     qint64 tapasAntes(qint32 k) const;
