@@ -20,8 +20,9 @@ void HabilitarHerramientas(Principal& p) {
            herramienta::BtnPrueba, herramienta::BtnEjes, herramienta::BtnRegla,
            herramienta::BtnGuardar, herramienta::BtnNuevocuadro, herramienta::BtnMargenes,
            herramienta::BtnGuardComo, herramienta::BtnCerrarTrabajo, herramienta::BtnExportarPdf,
-           herramienta::BtnVistaPreliminar, herramienta::BtnSeleccionarTodo,
-           herramienta::BtnAcercar, herramienta::BtnAlejar, herramienta::BtnContinuarNumeracion},
+           herramienta::BtnHojaEntrega, herramienta::BtnVistaPreliminar,
+           herramienta::BtnSeleccionarTodo, herramienta::BtnAcercar, herramienta::BtnAlejar,
+           herramienta::BtnContinuarNumeracion},
           true);
 }
 
@@ -45,6 +46,7 @@ void DeshabilitarHerramientas(Principal& p) {
            herramienta::BtnCopiar,
            herramienta::BtnGuardComo,
            herramienta::BtnExportarPdf,
+           herramienta::BtnHojaEntrega,
            herramienta::BtnVistaPreliminar,
            herramienta::BtnSeleccionarTodo,
            herramienta::BtnAcercar,

@@ -4,6 +4,7 @@
 #include "core/dialogos/Opciones.h"
 #include "core/editor/RepetirCuadros.h"
 #include "core/impresion/AjusteImpresora.h"
+#include "core/impresion/HojaEntrega.h"
 #include "core/programa/Herramientas.h"
 
 #include "core/fallas/Fallas.h"
@@ -12,6 +13,7 @@
 #include "core/trabajo/Numeracion.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 Programa::Programa(const Servicios& servicios)
     : principal(servicios), despachador(principal.barra),
@@ -167,6 +169,7 @@ void Programa::OrdenesTrabajo() {
     despachador.registrar(herramienta::BtnSeleccionarPrint,
                           [this] { impresion.SeleccionarImpresora(); });
     despachador.registrar(herramienta::BtnExportarPdf, [this] { ExportarPdf(); });
+    despachador.registrar(herramienta::BtnHojaEntrega, [this] { HojaEntrega(); });
     despachador.registrar(herramienta::BtnSalir, [this] {
         if (ciclo.Salir())
             principal.Terminar(0);
@@ -296,6 +299,38 @@ void Programa::CambiarZoom(const QString& texto, OrigenZoom origen) {
     }
     if (origen == OrigenZoom::Lista)
         ActualizarPegar(principal);
+}
+
+void Programa::HojaEntrega() {
+    const QString titulo = QStringLiteral("Hoja de entrega");
+    const Documento& d = documento();
+    const auto medida = impresion.MedirTrabajo(titulo, false);
+    if (!medida)
+        return;
+    // A job of one part and no books still has its run and its one pile.
+    SecuenciaHojas s;
+    if (medida->secuencia)
+        s = *medida->secuencia;
+    else if (principal.politica.ejecutar([&] {
+                 s = PrepararSecuencia({}, d.Cuadros()).secuencia;
+             }) != PoliticaFallas::Resultado::Hecho)
+        return;
+    const QString nombre =
+        QFileInfo(d.RutaTrabajo().isEmpty() ? CicloTrabajo::kNombreNuevo : d.RutaTrabajo())
+            .completeBaseName();
+    const auto ruta = principal.dialogos().exportarPdf(nombre + QStringLiteral(" entrega.pdf"));
+    if (!ruta)
+        return;
+    const QString error = EscribirPdfEntrega(
+        LineasHojaEntrega(
+            QFileInfo(d.RutaTrabajo().isEmpty() ? nombre : d.RutaTrabajo()).fileName(), d.Cuadros(),
+            s),
+        *ruta);
+    principal.mensajes().mostrar(
+        error.isEmpty()
+            ? QStringLiteral("Hoja de entrega escrita en %1").arg(QDir::toNativeSeparators(*ruta))
+            : error,
+        titulo, error.isEmpty() ? Icono::Informacion : Icono::Exclamacion, Botones::Aceptar);
 }
 
 void Programa::ExportarPdf() {
