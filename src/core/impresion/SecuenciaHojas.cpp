@@ -248,11 +248,10 @@ qint64 SecuenciaHojas::total() const {
 }
 
 HojaImpresa SecuenciaHojas::en(qint64 i) const {
-    if (seleccion) {
-        SecuenciaHojas entera = *this;
-        entera.seleccion.reset();
-        return entera.en(seleccion->value(i));
-    }
+    return enTirada(seleccion ? seleccion->value(i) : i);
+}
+
+HojaImpresa SecuenciaHojas::enTirada(qint64 i) const {
     const DisposicionTalonario& d = disposicion;
     const bool intercalados = talonario.orden == OrdenPartes::Intercalados;
     // The passes over the sheets: one with every part, or one a part.

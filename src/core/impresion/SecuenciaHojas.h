@@ -82,6 +82,10 @@ struct SecuenciaHojas {
     // Covers before sheet k of the sets (one a book, of all stacks at once).
     qint64 tapasAntes(qint32 k) const;
     bool conTapas() const { return talonario.tapas && talonario.juegosPorTalonario > 0; }
+
+private:
+    // en() over the whole run, the selection aside.
+    HojaImpresa enTirada(qint64 i) const;
 };
 
 // One pile as the guillotine gets it: the run's sheets `desde` to `hasta`
