@@ -534,6 +534,7 @@ private slots:
         QTest::addColumn<QString>("fuente");
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("aviso");
+        // The fixture's version is 3: version 2 is known since it added the book settings.
         QTest::newRow("versión más nueva")
             << "zulx/version_nueva.zulx"
             << "nueva.zulx"

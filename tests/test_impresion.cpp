@@ -7,6 +7,7 @@
 #include "core/impresion/GeometriaImpresora.h"
 #include "core/impresion/Impresion.h"
 #include "core/trabajo/Numeracion.h"
+#include "fakes/Externos.h"
 #include "fakes/Fakes.h"
 
 #include <QImage>
@@ -640,6 +641,28 @@ private slots:
         b.dialogosImpresion.elegir.clear();
         p.despachador.ejecutar("BtnSeleccionarPrint");
         QCOMPARE(b.mensajes.mostrados.size(), 2);
+    }
+
+    // Archivo > Hoja de entrega: the run's books and piles into the PDF chosen.
+    void hojaDeEntrega() {
+        Banco b;
+        Programa& p = ConTrabajo(b);
+        p.documento().cambiarCuadro(0, [&](Cuadro& c) { c.Fin = 120; });
+        Talonario t;
+        t.juegosPorTalonario = 50;
+        p.documento().fijarTalonario(t);
+        QTemporaryDir dir;
+        b.dialogos.rutas = {dir.filePath("entrega.pdf")};
+        p.despachador.ejecutar("BtnHojaEntrega");
+        QCOMPARE(b.dialogos.inicios.last(), QStringLiteral("Trabajo1 entrega.pdf"));
+        QCOMPARE(b.mensajes.mostrados.last().texto,
+                 QStringLiteral("Hoja de entrega escrita en %1")
+                     .arg(QDir::toNativeSeparators(dir.filePath("entrega.pdf"))));
+        const QString texto =
+            externos::Ejecutar("pdftotext", {"-layout", dir.filePath("entrega.pdf"), "-"});
+        QVERIFY2(texto.contains("Talonarios: 3 de 50 juegos") &&
+                     texto.contains("el último tiene 20 juegos"),
+                 qPrintable(texto));
     }
 
     void exportarPdfSinCorreccion() {

@@ -490,11 +490,12 @@ private slots:
         QStringList entradas;
         for (QAction* a : archivo->actions())
             entradas.append(a->isSeparator() ? "-" : a->text());
-        QCOMPARE(entradas,
-                 (QStringList{"&Abrir", "&Trabajos recientes", "-", "&Nuevo", "&Guardar",
-                              "Guardar co&mo...", "-", "C&onfigurar página", "-",
-                              "Selecciona&r impresora", "&Prueba", "&Vista preliminar", "&Imprimir",
-                              "&Exportar a PDF...", "-", "&Cerrar trabajo", "-", "&Salir"}));
+        // "Hoja de entrega..." joined the menu with the books of numbered sets.
+        QCOMPARE(entradas, (QStringList{"&Abrir", "&Trabajos recientes", "-", "&Nuevo", "&Guardar",
+                                        "Guardar co&mo...", "-", "C&onfigurar página", "-",
+                                        "Selecciona&r impresora", "&Prueba", "&Vista preliminar",
+                                        "&Imprimir", "&Exportar a PDF...", "&Hoja de entrega...",
+                                        "-", "&Cerrar trabajo", "-", "&Salir"}));
         QVERIFY(v.findChild<QToolBar*>("Estandard"));
         // The tooltip names the key.
         QCOMPARE(v.accion("BtnImprimir")->toolTip(),

@@ -444,6 +444,8 @@ void PruebaZulx::anidamiento() {
 // A newer version's file is read with a warning; what this version does not
 // know of it is written back as it was, in its place and form.
 void PruebaZulx::versionNueva() {
+    // The fixture is a version this program does not know: 3 since version 2 added the book
+    // settings.
     const QByteArray datos = Leer(Fixture(QStringLiteral("zulx/version_nueva.zulx")));
     const LecturaZulx l = LeerZulx(datos);
     QCOMPARE(l.error, QString());

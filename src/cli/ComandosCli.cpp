@@ -5,9 +5,11 @@
 #include "cli/Convertir.h"
 #include "cli/InteraccionConsola.h"
 #include "cli/Opciones.h"
+#include "cli/TiradaJuegos.h"
 
 #include "core/fallas/Fallas.h"
 #include "core/impresion/CorridaTirada.h"
+#include "core/impresion/HojaEntrega.h"
 #include "core/impresion/Impresion.h"
 #include "core/impresion/RegistroTiradas.h"
 #include "core/impresion/Tirada.h"
@@ -88,6 +90,8 @@ struct TrabajoLeido {
     RestosZulx restos;                            // of a ".zulx"
     qint32 hojas = 0;
     qsizetype vivos = 0; // live boxes
+    // Books of numbered sets: the run's parts and covers (null: none).
+    std::shared_ptr<const SecuenciaHojas> secuencia;
 };
 
 // Reads the job of `o` and measures its run, saying on `errores` what keeps
@@ -138,7 +142,19 @@ std::optional<TrabajoLeido> Leer(const Opciones& o, Ajustes& ajustes, PoliticaFa
     t.vivos = std::count_if(t.l.cuadros.begin(), t.l.cuadros.end(),
                             [](const Cuadro& c) { return c.EnUso; });
     salida = Fallo;
-    const auto hojas = MedirTirada(t.l.cuadros, politica);
+    const auto secuencia = SecuenciaDeLectura(t.l, politica, errores);
+    if (!secuencia)
+        return std::nullopt;
+    t.secuencia = *secuencia;
+    if (!o.numeros.isEmpty()) {
+        const auto reimpresion =
+            SeleccionarNumeros(o.numeros, o.conTapas, t.l, t.secuencia, politica, errores);
+        if (!reimpresion)
+            return std::nullopt;
+        t.secuencia = *reimpresion;
+    }
+    const auto hojas = t.secuencia ? std::optional(static_cast<qint32>(t.secuencia->total()))
+                                   : MedirTirada(t.l.cuadros, politica);
     if (!hojas)
         return std::nullopt;
     t.hojas = *hojas;
@@ -151,6 +167,7 @@ TrabajoAEscribir AEscribir(const TrabajoLeido& t) {
     w.estado.Trabajo = t.l.hoja;
     w.estado.Cuadros = t.l.cuadros;
     w.estado.TextosUtf8 = t.l.utf8;
+    w.estado.Talonario = t.l.talonario;
     w.restos = t.restos;
     w.deZulx = t.formato == FormatoTrabajo::Zulx;
     return w;
@@ -163,6 +180,8 @@ int Info(const TrabajoLeido& t, std::FILE* salida) {
                       t.l.hoja.HOrienta ? QStringLiteral("Vertical") : QStringLiteral("Horizontal"))
                  .arg(t.vivos)
                  .arg(t.hojas));
+    if (t.secuencia)
+        Escribir(salida, TotalesTirada(t.l.cuadros, *t.secuencia).join(u'\n') + u'\n');
     return std::fflush(salida) == 0 ? Exito : Fallo;
 }
 
@@ -179,6 +198,10 @@ int Textos(const Opciones& o, const TrabajoLeido& t, PoliticaFallas& politica, s
             vivos.push_back(&c);
     const qint64 desde = o.desde.value_or(1);
     const qint64 hasta = std::min<qint64>(o.hasta.value_or(t.hojas), t.hojas);
+    if (t.secuencia)
+        return EscribirTextosJuegos(t.l.cuadros, *t.secuencia, desde, hasta, politica, salida)
+                   ? Exito
+                   : Fallo;
     QString linea;
     QByteArray bloque;
     for (qint64 hoja = desde; hoja <= hasta; ++hoja) {
@@ -206,9 +229,12 @@ int Textos(const Opciones& o, const TrabajoLeido& t, PoliticaFallas& politica, s
 
 // The run a pdf or imprimir command asks for. A range past the run is
 // refused, never cut (said on `errores`; nothing then).
-std::optional<PedidoTirada> Pedido(const Opciones& o, qint32 hojas, std::FILE* errores) {
+std::optional<PedidoTirada> Pedido(const Opciones& o, const TrabajoLeido& leido,
+                                   std::FILE* errores) {
+    const qint32 hojas = leido.hojas;
     PedidoTirada p;
     Tirada& t = p.tirada;
+    t.secuencia = leido.secuencia;
     t.unaHoja = o.prueba;
     t.rango.desde = static_cast<qint32>(o.desde.value_or(1));
     t.rango.hasta = static_cast<qint32>(o.hasta.value_or(0));
@@ -240,6 +266,7 @@ int Tirar(const Opciones& o, const TrabajoLeido& t, std::unique_ptr<Impresora> i
     opciones.destino = pdf ? QFileInfo(o.salida).absoluteFilePath() : nombre;
     opciones.pdf = pdf;
     opciones.reanudaDe = reanudaDe;
+    opciones.reimprime = o.numeros;
     opciones.esperarPrensa = !o.sinEsperar;
     const ResultadoCorrida r = corrida.correr(*imp, pedido, opciones);
     imp.reset();
@@ -254,7 +281,7 @@ int Tirar(const Opciones& o, const TrabajoLeido& t, std::unique_ptr<Impresora> i
 // The run into a PDF whose pages are the sheet, without correction.
 int Pdf(const Opciones& o, const TrabajoLeido& t, Entorno& e, PoliticaFallas& politica,
         std::FILE* errores) {
-    auto pedido = Pedido(o, t.hojas, errores);
+    auto pedido = Pedido(o, t, errores);
     if (!pedido)
         return Uso;
     if (const auto error = ErrorDestinoPdf(o.salida)) {
@@ -317,7 +344,7 @@ std::optional<RegistroTirada> TiradaAReanudar(const Opciones& o, const TrabajoLe
 // system's default.
 int Imprimir(const Opciones& o, const TrabajoLeido& t, Entorno& e, PoliticaFallas& politica,
              std::FILE* errores) {
-    auto pedido = Pedido(o, t.hojas, errores);
+    auto pedido = Pedido(o, t, errores);
     if (!pedido)
         return Uso;
     std::optional<RegistroTirada> anterior;
@@ -401,9 +428,9 @@ QString TextoUso() {
         "  velquira-cli info TRABAJO.zul\n"
         "  velquira-cli textos TRABAJO.zul [--desde K] [--hasta M]\n"
         "  velquira-cli pdf TRABAJO.zul SALIDA.pdf [--prueba] [--desde K] [--hasta M] "
-        "[--orden-inverso] [--forzar]\n"
+        "[--orden-inverso] [--forzar] [--numeros N-M [--con-tapas]]\n"
         "  velquira-cli imprimir TRABAJO.zul [--impresora NOMBRE] [--prueba] [--desde K] "
-        "[--hasta M] [--orden-inverso] [--forzar] [--sin-esperar]\n"
+        "[--hasta M] [--orden-inverso] [--forzar] [--sin-esperar] [--numeros N-M [--con-tapas]]\n"
         "  velquira-cli imprimir TRABAJO.zul --continuar [--impresora NOMBRE] [--forzar]\n"
         "  velquira-cli impresoras\n"
         "  velquira-cli continuar TRABAJO.zul [--salida OTRO.zul] [--perder]\n"
@@ -413,11 +440,14 @@ QString TextoUso() {
         "[--pdf ARCHIVO]\n"
         "  velquira-cli calibrar --escaneo ARCHIVO [--impresora NOMBRE] "
         "[--orientacion vertical|horizontal] [--resolucion PPP] [--guardar [--escala]]\n"
+        "  velquira-cli entrega TRABAJO.zulx [--pdf ARCHIVO.pdf]\n"
         "\n"
         "Un trabajo puede ser .zul o .zulx: lo que contiene decide cómo se lee.\n"
         "info    muestra la hoja, la orientación, los cuadros y las hojas de la tirada.\n"
         "textos  escribe una línea por hoja: el número de hoja y, por cada cuadro,\n"
-        "        un tabulador y el texto que imprime en esa hoja.\n"
+        "        un tabulador y el texto que imprime en esa hoja. En un trabajo de\n"
+        "        talonarios, tras el número va qué es la hoja (la leyenda de su parte,\n"
+        "        o la tapa del talonario), y las hojas cuentan partes y tapas.\n"
         "pdf     escribe la tirada (o su primera hoja, o las hojas K a M) en un PDF\n"
         "        cuyas páginas son la hoja del trabajo, sin corrección de impresora.\n"
         "imprimir imprime como el programa: en la impresora del programa (o la\n"
@@ -443,12 +473,17 @@ QString TextoUso() {
         "        corrección de la impresora para esa orientación; con --escala,\n"
         "        también su escala (sin --escala, la escala queda sin corregir).\n"
         "        --resolucion da los ppp de un escaneo que no los dice.\n"
+        "entrega escribe la hoja de entrega: los talonarios con su primer y último\n"
+        "        número, las partes y las pilas de la guillotina (con --pdf, en un PDF).\n"
         "--perder escribe el .zul de todos modos, sin lo que no puede guardar.\n"
         "--orden-inverso imprime la última hoja primero; cada hoja lleva sus números.\n"
         "--continuar sigue la última tirada del trabajo que no se completó, desde la\n"
         "        primera hoja que la impresora no confirmó, en su orden y su impresora.\n"
         "--sin-esperar termina en cuanto la cola tiene todas las hojas, sin seguir\n"
         "        la impresión (la tirada queda como \"enviada\").\n"
+        "--numeros N-M[,K] reimprime sólo las hojas (todas sus partes) que llevan\n"
+        "        esos números, como se leen en los tickets; con --con-tapas, también\n"
+        "        las tapas de sus talonarios. El historial la anota como reimpresión.\n"
         "--forzar imprime también un trabajo incompleto (un archivo cortado o dañado).\n");
 }
 
@@ -497,6 +532,11 @@ int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
         return Textos(*o, *t, politica, salida);
     if (o->comando == u"pdf")
         return Pdf(*o, *t, entorno, politica, errores);
+    if (o->comando == u"entrega")
+        return EscribirEntrega(o->archivo, t->l, t->secuencia, o->salida, politica, salida,
+                               errores) == 0
+                   ? Exito
+                   : Fallo;
     if (o->comando == u"continuar")
         return ContinuarTrabajo(AEscribir(*t), o->salida.isEmpty() ? o->archivo : o->salida,
                                 o->perder, QLocale(), politica, salida, errores);

@@ -50,6 +50,9 @@ const std::vector<Opcion>& Todas() {
         {"trabajo", {"historial"}, &Opciones::trabajo, "Falta el trabajo después de --trabajo."},
         {"salida", {"continuar"}, &Opciones::salida, "Falta el archivo después de --salida."},
         {"perder", {"convertir", "continuar"}, &Opciones::perder},
+        {"pdf", {"entrega"}, &Opciones::salida, "Falta el archivo después de --pdf."},
+        {"numeros", imprimen, &Opciones::numeros, "Faltan los números después de --numeros."},
+        {"con-tapas", imprimen, &Opciones::conTapas},
     };
     return k;
 }
@@ -59,7 +62,7 @@ const QHash<QString, int>& Posicionales() {
     static const QHash<QString, int> k = {{"info", 1},      {"textos", 1},     {"pdf", 2},
                                           {"imprimir", 1},  {"impresoras", 0}, {"continuar", 1},
                                           {"historial", 0}, {"convertir", 2},  {"prueba-ajuste", 0},
-                                          {"calibrar", 0}};
+                                          {"calibrar", 0},  {"entrega", 1}};
     return k;
 }
 
@@ -158,6 +161,11 @@ std::optional<QString> Conflicto(const Opciones& o) {
     if (o.reanudar && (o.desde || o.hasta || o.prueba || o.inverso))
         return QStringLiteral("--continuar sigue la última tirada del trabajo, con sus hojas y su "
                               "orden: no admite --desde, --hasta, --prueba ni --orden-inverso.");
+    if (!o.numeros.isEmpty() && (o.desde || o.hasta || o.prueba || o.reanudar))
+        return QStringLiteral("--numeros imprime las hojas que llevan esos números: no admite "
+                              "--desde, --hasta, --prueba ni --continuar.");
+    if (o.conTapas && o.numeros.isEmpty())
+        return QStringLiteral("--con-tapas va con --numeros.");
     return std::nullopt;
 }
 

@@ -26,6 +26,8 @@ struct Opciones {
     QString resolucion;      // calibrar: the scan's dots per inch, when its file does not say
     bool guardar = false;    // calibrar: the measured correction stored
     bool escala = false;     // calibrar --guardar: the printer's stretch stored too
+    QString numeros;         // pdf and imprimir: reprint the sheets that carry these numbers
+    bool conTapas = false;   // with --numeros: the covers of their books too
     std::optional<qint64> desde;
     std::optional<qint64> hasta;
 };

@@ -23,6 +23,7 @@ const QHash<QString, Imagen>& Imagenes() {
             {herramienta::BtnImprimir, {"document-print", "imprimir"}},
             {herramienta::BtnVistaPreliminar, {"document-print-preview", "vista-preliminar"}},
             {herramienta::BtnExportarPdf, {{}, "exportar-pdf"}},
+            {herramienta::BtnHojaEntrega, {{}, "hoja-entrega"}},
             {herramienta::BtnCerrarTrabajo, {"window-close", "cerrar-trabajo"}},
             {herramienta::BtnSalir, {"application-exit", "salir"}},
             {herramienta::BtnDeshacer, {"edit-undo", "deshacer"}},

@@ -16,6 +16,10 @@ EditorHoja::EditorHoja(Documento& documento, Mensajes& mensajes, const QLocale& 
         DibujarCuadros();
     });
     connect(&m_doc, &Documento::zoomCambiado, this, &EditorHoja::DibujarCuadros);
+    connect(&m_doc, &Documento::talonarioCambiado, this, [this] {
+        MedirTirada();
+        DibujarCuadros();
+    });
     connect(&m_doc, &Documento::hojaCambiada, this, &EditorHoja::RedibujarHoja);
     // Boxes that only moved are placed anew where their records say; boxes
     // changed otherwise are also drawn again.
@@ -136,12 +140,23 @@ void EditorHoja::DibujarCuadros() {
 
 bool EditorHoja::MedirTirada() {
     qint32 hojas = 1;
+    std::shared_ptr<const SecuenciaHojas> secuencia;
     try {
-        hojas = std::max<qint32>(1, LongitudTirada(m_doc.Cuadros()));
+        // Books of sets show the run's sheets, parts and covers; a job that
+        // cannot print as it asks shows each box's own series until mended
+        // (the print run says why).
+        if (UsaTalonarios(m_doc.Talonario(), m_doc.Cuadros()))
+            if (const PreparacionSecuencia p =
+                    PrepararSecuencia(m_doc.Talonario(), m_doc.Cuadros());
+                p.valida() && p.secuencia.total() > 0)
+                secuencia = std::make_shared<const SecuenciaHojas>(p.secuencia);
+        hojas = secuencia ? static_cast<qint32>(secuencia->total())
+                          : std::max<qint32>(1, LongitudTirada(m_doc.Cuadros()));
     } catch (const Falla&) {
         // A series that cannot be numbered: the print run says why. Until
         // it is mended the editor shows the first sheet.
     }
+    m_elementos.fijarSecuencia(secuencia);
     const bool acortada = hojaMostrada() > hojas;
     if (hojas == m_hojasTirada && !acortada)
         return false;

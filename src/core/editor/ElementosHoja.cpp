@@ -120,7 +120,10 @@ QSizeF ElementosHoja::MedirEtiqueta(const QString& texto, double puntos) {
 void ElementosHoja::DibujarCuadro(const Estado& estado, int i) {
     const Cuadro& c = estado.Cuadros[i];
     Elemento& e = elemento(i);
-    e.texto = TextoEnHoja(c, m_hoja);
+    if (m_secuencia && m_hoja < m_secuencia->total())
+        e.texto = ::TextoEnHoja(estado.Cuadros, i, *m_secuencia, m_secuencia->en(m_hoja));
+    else
+        e.texto = TextoEnHoja(c, m_hoja);
     e.vacio = e.texto.isEmpty();
     const float zoom = estado.Trabajo.Zoom;
     e.codigo = e.vacio ? nullptr : Codigo(c, e.texto, m_hoja);

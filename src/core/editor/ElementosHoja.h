@@ -7,6 +7,7 @@
 
 #include "core/editor/IndiceCuadros.h"
 #include "core/impresion/DibujoCodigo.h"
+#include "core/impresion/SecuenciaHojas.h"
 #include "core/trabajo/Estado.h"
 
 #include <QList>
@@ -66,6 +67,10 @@ public:
     // Taken by the next placing or drawing of a box.
     void fijarHoja(qint32 k) { m_hoja = k; }
     qint32 hoja() const { return m_hoja; }
+    // A job of books of sets: the run's order, whose sheet k (a part, a
+    // cover) the boxes show; null for any other job.
+    void fijarSecuencia(std::shared_ptr<const SecuenciaHojas> s) { m_secuencia = std::move(s); }
+    const SecuenciaHojas* secuencia() const { return m_secuencia.get(); }
 
     void MostrarManijas(int i) { elemento(i).manijas = true; }
     void OcultarManijas(int i) { elemento(i).manijas = false; }
@@ -125,4 +130,5 @@ private:
     IndiceCuadros m_indice;
     int m_indicePara = 0; // the boxes the index's grid was laid for
     qint32 m_hoja = 0;
+    std::shared_ptr<const SecuenciaHojas> m_secuencia;
 };

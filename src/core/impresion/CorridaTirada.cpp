@@ -122,6 +122,7 @@ ResultadoCorrida CorridaTirada::correr(Impresora& imp, const PedidoTirada& pedid
         return res;
     RegistroTirada nuevo = NuevaTirada(m_hoja, m_cuadros, m_ruta, o.destino, o.pdf, p.tirada);
     nuevo.reanudaDe = o.reanudaDe;
+    nuevo.reimprime = o.reimprime;
     m_nota = std::make_unique<AnotacionTirada>(m_registro, std::move(nuevo), m_cuadros);
     const auto sinRegistro = m_nota->iniciar();
     if (sinRegistro && !m_i.sinRegistro(*sinRegistro))

@@ -65,6 +65,7 @@ public:
         QString destino; // the printer's name, or the PDF file
         bool pdf = false;
         QString reanudaDe;         // the run this one goes on with
+        QString reimprime;         // a reprint of these numbers ("1234-1240")
         bool esperarPrensa = true; // false: ends once the spooler has every part
     };
 

@@ -4,6 +4,7 @@
 #include "core/impresion/ComprobacionPapel.h"
 #include "core/impresion/CorridaTirada.h"
 #include "core/impresion/ImpresoraPrograma.h"
+#include "core/impresion/SecuenciaHojas.h"
 #include "core/puertos/Ajustes.h"
 #include "core/puertos/Impresora.h"
 #include "core/puertos/Mensajes.h"
@@ -317,9 +318,11 @@ void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
     const ::Trabajo& hoja = m_doc.Trabajo();
     PedidoTirada pedido; // the print dialog turns the printer to the sheet
     pedido.tirada.unaHoja = unaHoja;
-    pedido.tirada.hojas = MedirTirada(m_doc.Cuadros(), politica);
-    if (!pedido.tirada.hojas)
+    const auto medida = MedirTrabajo(QStringLiteral("Imprimir"), true);
+    if (!medida)
         return;
+    pedido.tirada.hojas = medida->hojas;
+    pedido.tirada.secuencia = medida->secuencia;
     pedido.tirada.rango = propuesta.rango.value_or(RangoHojas{});
     bool inverso = propuesta.inverso.value_or(m_pref.ordenInverso());
     if (!m_dialogos.imprimir(*imp, OrientacionDe(hoja.HOrienta), *pedido.tirada.hojas,
@@ -380,6 +383,34 @@ void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
         m_pref.fijarImpresora(usada);
 }
 
+std::optional<Impresion::MedidaTirada> Impresion::MedirTrabajo(const QString& titulo, bool avisar) {
+    MedidaTirada m;
+    if (!UsaTalonarios(m_doc.Talonario(), m_doc.Cuadros())) {
+        const auto hojas = MedirTirada(m_doc.Cuadros(), m_politica);
+        if (!hojas)
+            return std::nullopt;
+        m.hojas = *hojas;
+        return m;
+    }
+    PreparacionSecuencia p;
+    if (m_politica.ejecutar([&] { p = PrepararSecuencia(m_doc.Talonario(), m_doc.Cuadros()); }) !=
+        R::Hecho)
+        return std::nullopt;
+    if (!p.valida()) {
+        m_mensajes.mostrar(
+            QStringLiteral("El trabajo no puede imprimirse así:\r%1").arg(p.errores.join(u'\r')),
+            titulo, Icono::Exclamacion, Botones::Aceptar);
+        return std::nullopt;
+    }
+    if (avisar && !p.avisos.isEmpty() &&
+        m_mensajes.mostrar(p.avisos.join(u'\r') + QStringLiteral("\r¿Desea continuar?"), titulo,
+                           Icono::Informacion, Botones::AceptarCancelar) != Respuesta::Aceptar)
+        return std::nullopt;
+    m.secuencia = std::make_shared<const SecuenciaHojas>(p.secuencia);
+    m.hojas = static_cast<qint32>(m.secuencia->total());
+    return m;
+}
+
 void Impresion::VistaPreliminar(qint32 desde) {
     const QString titulo = QStringLiteral("Vista preliminar");
     PoliticaFallas& politica = m_politica;
@@ -395,9 +426,10 @@ void Impresion::VistaPreliminar(qint32 desde) {
                            Icono::Exclamacion, Botones::Aceptar);
         return;
     }
-    const std::optional<qint32> hojas = MedirTirada(m_doc.Cuadros(), politica);
-    if (!hojas)
+    const auto medida = MedirTrabajo(titulo, false);
+    if (!medida)
         return;
+    const std::optional<qint32> hojas = medida->hojas;
     if (*hojas <= 0) {
         m_mensajes.mostrar(
             QStringLiteral("No hay hojas que mostrar: ningún cuadro imprime un número."), titulo,
@@ -418,6 +450,7 @@ void Impresion::VistaPreliminar(qint32 desde) {
     pedido.orientar = true; // no print dialog turned the printer to the sheet
     pedido.tirada.rango = rango;
     pedido.tirada.hojas = hojas;
+    pedido.tirada.secuencia = medida->secuencia;
     const PreparacionTirada p = preparar(*imp, pedido, QStringLiteral("se imprimirá"));
     if (!p.lista)
         return;
@@ -480,10 +513,14 @@ std::optional<qint32> Impresion::ExportarPdf(const QString& ruta, const RangoHoj
     std::unique_ptr<Impresora> pdf = m_imp.catalogo().crearPdf(ruta, h.HAncho, h.HAlto);
     if (!pdf)
         return std::nullopt;
+    const auto medida = MedirTrabajo(QStringLiteral("Exportar a PDF"), false);
+    if (!medida)
+        return std::nullopt;
     PedidoTirada pedido;
     pedido.destino = DestinoTirada::Pdf;
     pedido.tirada.rango = rango;
     pedido.tirada.hojas = hojasTirada;
+    pedido.tirada.secuencia = medida->secuencia;
     const PreparacionTirada p = preparar(*pdf, pedido, QStringLiteral("se verá"));
     if (!p.lista)
         return std::nullopt;

@@ -14,6 +14,7 @@
 #include <optional>
 
 class Documento;
+struct SecuenciaHojas;
 class ImpresoraPrograma;
 class Mensajes;
 class PoliticaFallas;
@@ -61,6 +62,17 @@ public:
     // into a PDF file, no correction. Returns the sheets written; nothing when
     // the export failed or was cancelled (the operator was told).
     std::optional<qint32> ExportarPdf(const QString& ruta, const RangoHojas& rango, qint32 hojas);
+    // The run of the open job: its sheets, and for a job of books of
+    // numbered sets their order (parts and covers counted). Nothing when the
+    // run cannot be measured or the job cannot be printed as it asks (the
+    // operator was told why, in a message titled `titulo`); with `avisar`
+    // what the operator should know first (a short last book) is asked
+    // about, and a No is nothing too.
+    struct MedidaTirada {
+        qint32 hojas = 0;
+        std::shared_ptr<const SecuenciaHojas> secuencia;
+    };
+    std::optional<MedidaTirada> MedirTrabajo(const QString& titulo, bool avisar);
     // The operator's choice of sheets to export from a run of `hojas`.
     bool ElegirRangoPdf(qint32 hojas, RangoHojas& rango) {
         return m_dialogos.rangoExportacion(hojas, rango);

@@ -137,6 +137,8 @@ QJsonObject AJson(const RegistroTirada& r) {
         o[u"falla"] = r.falla;
     if (!r.reanudaDe.isEmpty())
         o[u"continuaDe"] = r.reanudaDe;
+    if (!r.reimprime.isEmpty())
+        o[u"reimprime"] = r.reimprime;
     o[u"programa"] = r.programa;
     o[u"pid"] = r.pid;
     QJsonArray cuadros;
@@ -197,6 +199,7 @@ std::optional<RegistroTirada> DeJson(const QJsonObject& o) {
     r.hojaFin = static_cast<qint32>(std::clamp<qint64>(entero(u"hojaFin", 0), 0, kMaxHoja));
     r.falla = o.value(u"falla").toString();
     r.reanudaDe = o.value(u"continuaDe").toString();
+    r.reimprime = o.value(u"reimprime").toString();
     r.programa = o.value(u"programa").toString();
     r.pid = o.value(u"pid").toInteger();
     for (const QJsonValue& v : o.value(u"cuadros").toArray()) {

@@ -90,6 +90,7 @@ struct RegistroTirada {
     qint32 hojaFin = 0; // where a cancel or a failure stopped the run
     QString falla;
     QString reanudaDe; // the run this one goes on with
+    QString reimprime; // a reprint: the numbers it was asked for ("1234-1240")
     QString programa;
     qint64 pid = 0;
     std::vector<CuadroTirada> cuadros;

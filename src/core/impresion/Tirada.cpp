@@ -5,6 +5,7 @@
 #include "core/impresion/Correccion.h"
 #include "core/impresion/DibujoCodigo.h"
 #include "core/impresion/GeometriaImpresora.h"
+#include "core/impresion/SecuenciaHojas.h"
 #include "core/puertos/Impresora.h"
 #include "core/puertos/Mensajes.h"
 #include "core/puertos/PrevisionTextos.h"
@@ -27,14 +28,16 @@ using R = PoliticaFallas::Resultado;
 // Every font the live boxes print in, with every character their texts can
 // hold: the texts on either side, the digits and sign of the number, and a
 // check digit with its separator. Nothing when a box prints a barcode's
-// human-readable line: libzint makes that text, so what it holds is not known
-// beforehand.
+// human-readable line (libzint makes that text) or a legend, book number or
+// cover (their texts come from the job's sets): what they hold is not
+// foretold here.
 std::optional<std::vector<TextosPrevistos>> TextosDeCuadros(const std::vector<Cuadro>& cuadros) {
     std::vector<TextosPrevistos> textos;
     for (const Cuadro& c : cuadros) {
         if (!c.EnUso)
             continue;
-        if (c.Codigo.activo() && c.Codigo.legible != LineaLegible::Ninguna)
+        if ((c.Codigo.activo() && c.Codigo.legible != LineaLegible::Ninguna) ||
+            c.Tipo != TipoCuadro::Numero)
             return std::nullopt;
         const FuenteImpresion f = FuenteDeCuadro(c);
         auto it = std::find_if(textos.begin(), textos.end(),
@@ -69,7 +72,33 @@ void Imprimir(Impresora& imp, const Cuadro& c, int indice, qint32 k, const QStri
     imp.imprimirTexto(s);
 }
 
+qint32 Longitud(const std::vector<Cuadro>& cuadros, const Tirada& t) {
+    if (t.hojas)
+        return *t.hojas;
+    return t.secuencia ? static_cast<qint32>(t.secuencia->total()) : LongitudTirada(cuadros);
+}
+
+// The sheets a box is measured on: the first and last of the run; with books
+// of sets also the run's first sheets, where the first cover and the first
+// sheet of every part carry texts (cover boxes, legends) of their own.
+QList<qint32> Medidas(const Tirada& t, qint32 primera, qint32 ultima) {
+    QList<qint32> k{primera, ultima};
+    if (!t.secuencia)
+        return k;
+    const qint64 total = t.secuencia->total();
+    const qint64 primeras = 2 * t.secuencia->partes.size() + 1;
+    for (qint64 i = 0; i < std::min(total, primeras); ++i)
+        k.append(static_cast<qint32>(i));
+    return k;
+}
+
 } // namespace
+
+QString TextoDeTirada(const std::vector<Cuadro>& cuadros, size_t i, const Tirada& t, qint32 k) {
+    if (t.secuencia)
+        return TextoEnHoja(cuadros, static_cast<int>(i), *t.secuencia, t.secuencia->en(k));
+    return TextoCuadroHoja(cuadros[i], k);
+}
 
 std::optional<std::pair<qint32, qint32>> HojasDeTirada(const Tirada& t, qint32 n) {
     const qint32 desde = std::max<qint32>(t.rango.desde, 1);
@@ -95,6 +124,8 @@ PreparacionTirada PrepararTirada(const ::Trabajo& hoja, const std::vector<Cuadro
     PreparacionTirada p;
     p.tirada = pedido.tirada;
     Tirada& t = p.tirada;
+    if (!t.hojas && t.secuencia)
+        t.hojas = static_cast<qint32>(t.secuencia->total());
     if (!t.hojas)
         t.hojas = MedirTirada(cuadros, politica);
     if (!t.hojas)
@@ -176,7 +207,9 @@ FinTirada ImprimirHojas(const std::vector<Cuadro>& cuadros, Impresora& imp, cons
             seguimiento->terminada(fin, hoja, fin == FinTirada::Abandonada ? falla : QString());
         return fin;
     };
-    const std::optional<qint32> n = t.hojas ? t.hojas : MedirTirada(cuadros, politica);
+    const std::optional<qint32> n = t.hojas       ? t.hojas
+                                    : t.secuencia ? static_cast<qint32>(t.secuencia->total())
+                                                  : MedirTirada(cuadros, politica);
     if (!n)
         return acabar(FinTirada::SinHojas);
     const auto hojas = HojasDeTirada(t, *n);
@@ -219,8 +252,11 @@ FinTirada ImprimirHojas(const std::vector<Cuadro>& cuadros, Impresora& imp, cons
             return acabar(FinTirada::Interrumpida);
         if (ventana) {
             ventana->procesarEventos();
-            ventana->actualizar(desde - 1 + i,
-                                QStringLiteral("Imprimiendo hoja Nº %1 de %2").arg(k + 1).arg(*n));
+            QString texto = QStringLiteral("Imprimiendo hoja Nº %1 de %2").arg(k + 1).arg(*n);
+            if (t.secuencia)
+                if (const QString d = DetalleHoja(*t.secuencia, t.secuencia->en(k)); !d.isEmpty())
+                    texto += QStringLiteral(" · ") + d;
+            ventana->actualizar(desde - 1 + i, texto);
             ventana->procesarEventos();
             if (ventana->tomarCancelacion()) {
                 const auto r = !ventana->confirmarCancelacion()
@@ -235,15 +271,18 @@ FinTirada ImprimirHojas(const std::vector<Cuadro>& cuadros, Impresora& imp, cons
                 }
             }
         }
-        for (size_t i = 0; i < cuadros.size(); ++i) {
-            const Cuadro& c = cuadros[i];
+        const std::optional<HojaImpresa> impresa =
+            t.secuencia ? std::optional(t.secuencia->en(k)) : std::nullopt;
+        for (size_t ci = 0; ci < cuadros.size(); ++ci) {
+            const Cuadro& c = cuadros[ci];
             if (!c.EnUso)
                 continue;
             QString s;
             const auto r = paso([&] {
-                s = TextoCuadroHoja(c, k);
+                s = impresa ? TextoEnHoja(cuadros, static_cast<int>(ci), *t.secuencia, *impresa)
+                            : TextoCuadroHoja(c, k);
                 if (!s.isEmpty())
-                    Imprimir(imp, c, static_cast<int>(i), k, s, t);
+                    Imprimir(imp, c, static_cast<int>(ci), k, s, t);
             });
             if (r == R::Abandonado)
                 return abandonar();
@@ -274,7 +313,7 @@ FinTirada ImprimirHojas(const std::vector<Cuadro>& cuadros, Impresora& imp, cons
 QStringList CuadrosFuera(const std::vector<Cuadro>& cuadros, const ::Trabajo& hoja, Impresora& imp,
                          const Tirada& t, bool areaImprimible) {
     QStringList avisos;
-    const auto hojas = HojasDeTirada(t, t.hojas ? *t.hojas : LongitudTirada(cuadros));
+    const auto hojas = HojasDeTirada(t, Longitud(cuadros, t));
     if (!hojas)
         return avisos;
     const auto [desde, hasta] = *hojas;
@@ -292,8 +331,8 @@ QStringList CuadrosFuera(const std::vector<Cuadro>& cuadros, const ::Trabajo& ho
         double ancho = 0;
         try {
             imp.fijarFuente(FuenteDeCuadro(c));
-            for (const qint32 k : {desde - 1, hasta - 1})
-                ancho = std::max(ancho, imp.anchoTexto(TextoCuadroHoja(c, k)));
+            for (const qint32 k : Medidas(t, desde - 1, hasta - 1))
+                ancho = std::max(ancho, imp.anchoTexto(TextoDeTirada(cuadros, i, t, k)));
         } catch (const Falla&) {
             // Not lost: printing this box meets the same failure, and the
             // run reports it through the policy. Here it has no size to check.
@@ -323,7 +362,7 @@ QStringList CuadrosSinGlifos(const std::vector<Cuadro>& cuadros, const Tirada& t
     // programs; a bare core in a test has none).
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return avisos;
-    const auto hojas = HojasDeTirada(t, t.hojas ? *t.hojas : LongitudTirada(cuadros));
+    const auto hojas = HojasDeTirada(t, Longitud(cuadros, t));
     if (!hojas)
         return avisos;
     for (size_t i = 0; i < cuadros.size(); ++i) {
@@ -332,7 +371,8 @@ QStringList CuadrosSinGlifos(const std::vector<Cuadro>& cuadros, const Tirada& t
             continue;
         QString texto;
         try {
-            texto = TextoCuadroHoja(c, hojas->first - 1);
+            for (const qint32 k : Medidas(t, hojas->first - 1, hojas->first - 1))
+                texto += TextoDeTirada(cuadros, i, t, k);
         } catch (const Falla&) {
             continue; // the run meets the same failure and reports it
         }

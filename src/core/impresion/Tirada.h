@@ -13,8 +13,11 @@
 #include <QPointF>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+struct SecuenciaHojas;
 
 class Ajustes;
 class Impresora;
@@ -43,7 +46,14 @@ struct Tirada {
     // (a cancel, a fault, a killed program) has sent a known number of
     // sheets, and the printer starts before the last sheet is drawn.
     qint32 hojasPorEntrega = 0;
+    // A job of books of numbered sets: the run's parts and covers in their
+    // order, and what each box prints on each (see SecuenciaHojas). Null for
+    // any other job: sheet k prints each box's k-th number.
+    std::shared_ptr<const SecuenciaHojas> secuencia;
 };
+
+// What box `i` prints on sheet k (from 0) of the run `t`.
+QString TextoDeTirada(const std::vector<Cuadro>& cuadros, size_t i, const Tirada& t, qint32 k);
 
 // The parts a printer run is sent in: a few dozen print jobs for the longest
 // runs, well under the spooler's limit of jobs. A part is drawn in about

@@ -60,6 +60,8 @@ void BarraHerramientas::registrarArchivo() {
             QStringLiteral("Imprimir trabajo"));
     agregar(herramienta::BtnExportarPdf, QStringLiteral("&Exportar a PDF..."),
             QStringLiteral("Exportar la tirada a un archivo PDF"));
+    agregar(herramienta::BtnHojaEntrega, QStringLiteral("&Hoja de entrega..."),
+            QStringLiteral("Los talonarios y las pilas de la tirada, en un PDF"));
     agregar(herramienta::BtnCerrarTrabajo, QStringLiteral("&Cerrar trabajo"),
             QStringLiteral("Cerrar trabajo"));
     agregar(herramienta::BtnSalir, QStringLiteral("&Salir"), QStringLiteral("Salir del programa"));
@@ -159,8 +161,8 @@ void BarraHerramientas::armarMenus() {
          {herramienta::BtnAbrir, herramienta::MnuRecientes, s, herramienta::BtnNuevo,
           herramienta::BtnGuardar, herramienta::BtnGuardComo, s, herramienta::BtnConfigurarHoja, s,
           herramienta::BtnSeleccionarPrint, herramienta::BtnPrueba, herramienta::BtnVistaPreliminar,
-          herramienta::BtnImprimir, herramienta::BtnExportarPdf, s, herramienta::BtnCerrarTrabajo,
-          s, herramienta::BtnSalir}},
+          herramienta::BtnImprimir, herramienta::BtnExportarPdf, herramienta::BtnHojaEntrega, s,
+          herramienta::BtnCerrarTrabajo, s, herramienta::BtnSalir}},
         {herramienta::MnuEdicion,
          QStringLiteral("&Edición"),
          {herramienta::BtnDeshacer, herramienta::BtnRehacer, s, herramienta::BtnNuevocuadro, s,

@@ -178,6 +178,7 @@ bool CicloTrabajo::LeerTrabajo() {
         std::any_of(l.cuadros.begin(), l.cuadros.end(), [](const Cuadro& c) { return c.EnUso; });
     d.cargar(std::move(l.cuadros));
     d.fijarTextosUtf8(l.utf8);
+    d.fijarTalonario(l.talonario);
     d.fijarIncompletos(l.incompletos);
     if (hayCuadros)
         d.fijarCuadroActual(d.limiteSuperior());

@@ -16,6 +16,7 @@ inline const QString BtnSeleccionarPrint = QStringLiteral("BtnSeleccionarPrint")
 inline const QString BtnPrueba = QStringLiteral("BtnPrueba");
 inline const QString BtnImprimir = QStringLiteral("BtnImprimir");
 inline const QString BtnExportarPdf = QStringLiteral("BtnExportarPdf");
+inline const QString BtnHojaEntrega = QStringLiteral("BtnHojaEntrega");
 inline const QString BtnCerrarTrabajo = QStringLiteral("BtnCerrarTrabajo");
 inline const QString BtnSalir = QStringLiteral("BtnSalir");
 inline const QString BtnNuevocuadro = QStringLiteral("BtnNuevocuadro");

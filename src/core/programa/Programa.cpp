@@ -4,6 +4,7 @@
 #include "core/dialogos/Opciones.h"
 #include "core/editor/RepetirCuadros.h"
 #include "core/impresion/AjusteImpresora.h"
+#include "core/impresion/HojaEntrega.h"
 #include "core/programa/Herramientas.h"
 
 #include "core/fallas/Fallas.h"
@@ -12,6 +13,7 @@
 #include "core/trabajo/Numeracion.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 Programa::Programa(const Servicios& servicios)
     : principal(servicios),
@@ -169,6 +171,7 @@ void Programa::OrdenesTrabajo() {
     despachador.registrar(herramienta::BtnSeleccionarPrint,
                           [this] { impresion.SeleccionarImpresora(); });
     despachador.registrar(herramienta::BtnExportarPdf, [this] { ExportarPdf(); });
+    despachador.registrar(herramienta::BtnHojaEntrega, [this] { HojaEntrega(); });
     despachador.registrar(herramienta::BtnSalir, [this] {
         if (ciclo.Salir())
             principal.Terminar(0);
@@ -245,7 +248,10 @@ void Programa::MostrarHojaTirada() {
         return;
     }
     const qint32 k = editor.hojaMostrada(), r = editor.hojasTirada();
-    ventana.fijarPanel(4, QStringLiteral("Hoja %1 de %2").arg(k).arg(r));
+    if (const SecuenciaHojas* s = editor.elementos().secuencia())
+        ventana.fijarPanel(4, TextoHojaImpresa(*s, k - 1));
+    else
+        ventana.fijarPanel(4, QStringLiteral("Hoja %1 de %2").arg(k).arg(r));
     barra().fijarHoja(QString::number(k), QStringLiteral("de %1").arg(r));
 }
 
@@ -283,12 +289,44 @@ void Programa::CambiarZoom(const QString& texto, OrigenZoom origen) {
         herramientas.LeerPortapapeles();
 }
 
+void Programa::HojaEntrega() {
+    const QString titulo = QStringLiteral("Hoja de entrega");
+    const Documento& d = documento();
+    const auto medida = impresion.MedirTrabajo(titulo, false);
+    if (!medida)
+        return;
+    // A job of one part and no books still has its run and its one pile.
+    SecuenciaHojas s;
+    if (medida->secuencia)
+        s = *medida->secuencia;
+    else if (principal.politica.ejecutar([&] {
+                 s = PrepararSecuencia({}, d.Cuadros()).secuencia;
+             }) != PoliticaFallas::Resultado::Hecho)
+        return;
+    const QString nombre =
+        QFileInfo(d.RutaTrabajo().isEmpty() ? CicloTrabajo::kNombreNuevo : d.RutaTrabajo())
+            .completeBaseName();
+    const auto ruta = principal.dialogos().exportarPdf(nombre + QStringLiteral(" entrega.pdf"));
+    if (!ruta)
+        return;
+    const QString error = EscribirPdfEntrega(
+        LineasHojaEntrega(
+            QFileInfo(d.RutaTrabajo().isEmpty() ? nombre : d.RutaTrabajo()).fileName(), d.Cuadros(),
+            s),
+        *ruta);
+    principal.mensajes().mostrar(
+        error.isEmpty()
+            ? QStringLiteral("Hoja de entrega escrita en %1").arg(QDir::toNativeSeparators(*ruta))
+            : error,
+        titulo, error.isEmpty() ? Icono::Informacion : Icono::Exclamacion, Botones::Aceptar);
+}
+
 void Programa::ExportarPdf() {
     const Documento& d = documento();
-    qint32 hojas = 0;
-    if (principal.politica.ejecutar([&] { hojas = LongitudTirada(d.Cuadros()); }) !=
-        PoliticaFallas::Resultado::Hecho)
+    const auto medida = impresion.MedirTrabajo(QStringLiteral("Exportar a PDF"), false);
+    if (!medida)
         return;
+    const qint32 hojas = medida->hojas;
     if (hojas <= 0) {
         principal.mensajes().mostrar(QStringLiteral("No hay hojas que exportar: ningún cuadro "
                                                     "imprime un número."),

@@ -62,6 +62,8 @@ public:
 
     // "Exportar a PDF...": the run into a PDF file chosen by the operator.
     void ExportarPdf();
+    // "Hoja de entrega...": the books and piles of the run into a PDF file.
+    void HojaEntrega();
     // The commands that show a window, wired once a window can show them.
     void OrdenesVentanas(VentanasPrograma ventanas);
 

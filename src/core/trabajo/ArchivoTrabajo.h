@@ -32,6 +32,8 @@ struct LecturaTrabajo {
     // The texts were read as UTF-8 (see below): the job is written back so,
     // and the bytes of a box nobody changed stay as they were.
     bool utf8 = false;
+    // Parts, books, piles and covers: a ".zulx" may hold them, a ".zul" never.
+    ::Talonario talonario;
 };
 
 // "El archivo está incompleto: al cuadro Nº n le faltan datos", one line per

@@ -119,6 +119,7 @@ void Extra(EscritorJson& j, const RestosObjetoZulx& r) {
         j.miembro("\"extra\"", r.extra);
 }
 
+// A newer version's members, after every member this version writes.
 void Desconocidos(EscritorJson& j, const RestosObjetoZulx& r) {
     for (const MiembroEscrito& m : r.desconocidos)
         j.miembro(m.clave, m.valor);
@@ -177,6 +178,29 @@ void EscribirVersion2(EscritorJson& j, const Cuadro& c) {
     }
 }
 
+QByteArray OrdenPartesEscrito(OrdenPartes o) {
+    return o == OrdenPartes::PartePorParte ? QByteArrayLiteral("\"partePorParte\"")
+                                           : QByteArrayLiteral("\"intercalados\"");
+}
+
+void EscribirTalonario(EscritorJson& j, const Talonario& t) {
+    j.abrir('{');
+    j.miembro("\"partes\"", Entero(t.partes));
+    j.clave("\"leyendas\"");
+    j.abrir('[');
+    for (const QString& l : t.leyendas) {
+        j.elemento();
+        j.salida() += Texto(l);
+    }
+    j.cerrar(']');
+    j.miembro("\"orden\"", OrdenPartesEscrito(t.orden));
+    j.miembro("\"juegosPorTalonario\"", Entero(t.juegosPorTalonario));
+    j.miembro("\"primerTalonario\"", Entero(t.primerTalonario));
+    j.miembro("\"hojasPorPila\"", Entero(t.hojasPorPila));
+    j.miembro("\"tapas\"", Booleano(t.tapas));
+    j.cerrar('}');
+}
+
 void EscribirHoja(EscritorJson& j, const ::Trabajo& h, const RestosObjetoZulx& r) {
     j.abrir('{');
     j.miembro("\"HAlto\"", Entero(h.HAlto));
@@ -218,6 +242,8 @@ void EscribirCuadro(EscritorJson& j, const Cuadro& c, const RestosObjetoZulx& r)
     Extra(j, r);
     if (c.EnUso)
         EscribirVersion2(j, c);
+    if (c.EnUso && c.Tipo != TipoCuadro::Numero)
+        j.miembro("\"Tipo\"", Texto(ClaveTipoCuadro(c.Tipo)));
     Desconocidos(j, r);
     j.cerrar('}');
 }
@@ -272,7 +298,12 @@ QByteArray SerializarZulx(const Estado& estado, const RestosZulx& restos, const 
     j.cerrar(']');
     if (!fondo.isEmpty())
         j.miembro("\"fondo\"", Texto(fondo));
-    Restos(j, restos.trabajo);
+    Extra(j, restos.trabajo);
+    if (!estado.Talonario.porDefecto()) {
+        j.clave("\"talonario\"");
+        EscribirTalonario(j, estado.Talonario);
+    }
+    Desconocidos(j, restos.trabajo);
     j.cerrar('}');
     j.salida() += '\n';
     return j.salida();
@@ -305,6 +336,8 @@ QString ClaveLegible(LineaLegible l) {
 }
 
 int VersionNecesaria(const Estado& estado) {
+    if (UsaTalonarios(estado.Talonario, estado.Cuadros))
+        return kVersionZulxTalonarios;
     for (const Cuadro& c : estado.Cuadros)
         if (c.EnUso && (c.Control.activo() || c.Codigo.activo()))
             return 2;

@@ -27,6 +27,9 @@ inline const QString kFormatoZulx = QStringLiteral("ZUL Velquira");
 // keys the job needs (VersionNecesaria), so a job without the newer keys
 // stays byte for byte what an older program writes.
 inline constexpr int kVersionZulx = 2;
+// Version 2 added the books of numbered sets (the job's "talonario" object
+// and the boxes' "Tipo"), the check digits and the barcodes.
+inline constexpr int kVersionZulxTalonarios = 2;
 // The same bound as for a ".zul": the reader refuses a larger file before
 // parsing it (a parse holds the whole document, several times its size).
 inline constexpr qint64 kMaxArchivoZulx = kMaxArchivo;
@@ -66,7 +69,7 @@ struct RestosObjetoZulx {
 // Everything of a file that does not go into the model, so that writing the
 // job again keeps it.
 struct RestosZulx {
-    int version = kVersionZulx; // the file's; written back when newer than ours
+    int version = 1; // the file's; written back when newer than ours
     RestosObjetoZulx trabajo;
     RestosObjetoZulx hoja;
     std::vector<RestosObjetoZulx> cuadros; // by slot; may be shorter than the table

@@ -9,6 +9,20 @@
 #include <QString>
 #include <QtGlobal>
 
+// What a box prints. A number box is the classic one; the others serve books
+// of numbered sets (see Talonarios.h): the legend of the part being printed,
+// the number of the book a set belongs to, and the boxes of a book's cover,
+// which print only on cover sheets.
+enum class TipoCuadro : qint8 {
+    Numero,          // its own series (Inicio, Fin, Salto)
+    Leyenda,         // the legend of the part ("ORIGINAL", "DUPLICADO", ...)
+    NumeroTalonario, // the number of the book its set belongs to
+    TapaTalonario,   // on a cover: the number of the book
+    TapaDesde,       // on a cover: the book's first number
+    TapaHasta,       // on a cover: the book's last number
+    TapaTexto,       // on a cover: TextoIzq and TextoDer as they are
+};
+
 struct Cuadro {
     qint16 Cifras = 0;
     double Inicio = 0;
@@ -34,6 +48,7 @@ struct Cuadro {
     // Kept only by the ".zulx"; none in a job read from a ".zul".
     DigitoControl Control;
     CodigoBarras Codigo;
+    TipoCuadro Tipo = TipoCuadro::Numero;
 
     bool operator==(const Cuadro&) const = default;
 };

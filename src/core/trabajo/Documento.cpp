@@ -232,6 +232,13 @@ void Documento::fijarHoja(const ::Trabajo& hoja) {
         emit zoomCambiado();
 }
 
+void Documento::fijarTalonario(const ::Talonario& t) {
+    if (m_e.Talonario == t)
+        return;
+    m_e.Talonario = t;
+    emit talonarioCambiado();
+}
+
 void Documento::fijarZoom(float zoom) {
     if (m_e.Trabajo.Zoom == zoom)
         return;

@@ -134,6 +134,10 @@ public:
     void cargar(std::vector<Cuadro> cuadros);
     // The job file's texts were UTF-8 (Estado::TextosUtf8).
     void fijarTextosUtf8(bool si) { m_e.TextosUtf8 = si; }
+    // The job's parts, books, piles and covers (what a job file held, or the
+    // operator set).
+    void fijarTalonario(const ::Talonario& t);
+    const ::Talonario& Talonario() const { return m_e.Talonario; }
 
 signals:
     void abiertoCambiado(bool abierto);
@@ -148,6 +152,7 @@ signals:
     void cuadrosCambiados(const QList<int>& cuadros, CambioCuadros cambio);
     // The whole table was replaced.
     void tablaCambiada();
+    void talonarioCambiado();
 
 private:
     friend class PasoHistoria;

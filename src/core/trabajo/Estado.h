@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/trabajo/Cuadro.h"
+#include "core/trabajo/Talonarios.h"
 #include "core/trabajo/Trabajo.h"
 
 #include <QList>
@@ -22,6 +23,8 @@ public:
 
     ::Trabajo Trabajo;
     std::vector<Cuadro> Cuadros;
+    // Parts, books, piles and covers of the run (a new job's: none).
+    ::Talonario Talonario;
 
     qint16 CuadroActual = 0;
     QList<qint16> Seleccion;
@@ -55,8 +58,8 @@ public:
     // table's size when it would grow.
     int SiguienteRanura() const;
 
-    // Empties the box table back to one free slot. Leaves Trabajo, RutaTrabajo
-    // and Modificado alone.
+    // Empties the box table back to one free slot and the book settings back
+    // to a new job's. Leaves Trabajo, RutaTrabajo and Modificado alone.
     void LimpiarTrabajo();
 
     // Background colour of a new element n, continuing the cycle from the

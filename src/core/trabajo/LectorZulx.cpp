@@ -300,6 +300,60 @@ void LeerCodigo(const Objeto& o, Cuadro& c) {
     b.contenido = o.texto("CodigoContenido");
 }
 
+// The box's kind: absent is a number box.
+TipoCuadro LeerTipo(const Objeto& o) {
+    if (!o.json().contains(QLatin1StringView("Tipo")))
+        return TipoCuadro::Numero;
+    const QString clave = o.texto("Tipo");
+    if (const auto t = TipoCuadroDeClave(clave))
+        return *t;
+    QStringList validas;
+    for (int i = 1; i < TextosTipoCuadro().size(); ++i)
+        validas.append(QStringLiteral("«%1»").arg(ClaveTipoCuadro(static_cast<TipoCuadro>(i))));
+    o.fallar("Tipo", QStringLiteral("debe ser uno de %1.").arg(validas.join(QStringLiteral(", "))));
+}
+
+const QSet<QString>& ClavesTalonario();
+
+// `version`: the file's; a member a newer version added is left out.
+Talonario LeerTalonario(const Objeto& o, qint64 version) {
+    if (version <= kVersionZulx)
+        for (const QString& clave : o.json().keys())
+            if (!ClavesTalonario().contains(clave))
+                o.fallar(clave.left(40), QStringLiteral("este dato no es de la versión %1 del "
+                                                        "formato.")
+                                             .arg(version));
+    Talonario t;
+    t.partes = static_cast<int>(o.entero("partes", 1, kMaxPartes));
+    const QJsonValue v = o.dato("leyendas");
+    if (!v.isArray())
+        o.fallar("leyendas", QStringLiteral("debe ser una lista «[...]»."));
+    const QJsonArray leyendas = v.toArray();
+    if (leyendas.size() > kMaxPartes)
+        o.fallar("leyendas", QStringLiteral("hay más de %1 leyendas.").arg(kMaxPartes));
+    for (qsizetype i = 0; i < leyendas.size(); ++i) {
+        const QString clave = QStringLiteral("leyendas[%1]").arg(i);
+        const QString l = leyendas.at(i).toString();
+        if (!leyendas.at(i).isString())
+            o.fallar(clave, QStringLiteral("debe ser un texto entre comillas."));
+        if (l.size() > kMaxLeyenda || !QStringView(l).isValidUtf16())
+            o.fallar(clave,
+                     QStringLiteral("debe ser un texto de hasta %1 caracteres.").arg(kMaxLeyenda));
+        t.leyendas.append(l);
+    }
+    const QString orden = o.texto("orden");
+    if (orden == u"partePorParte")
+        t.orden = OrdenPartes::PartePorParte;
+    else if (orden != u"intercalados")
+        o.fallar("orden", QStringLiteral("debe ser «intercalados» o «partePorParte»."));
+    t.juegosPorTalonario =
+        static_cast<qint32>(o.entero("juegosPorTalonario", 0, kMaxJuegosPorTalonario));
+    t.primerTalonario = static_cast<qint32>(o.entero("primerTalonario", 0, kMaxPrimerTalonario));
+    t.hojasPorPila = static_cast<qint32>(o.entero("hojasPorPila", 0, kMaxHojasPorPila));
+    t.tapas = o.booleano("tapas");
+    return t;
+}
+
 using Claves = QSet<QString>;
 
 const Claves& ClavesTrabajo() {
@@ -319,10 +373,17 @@ const Claves& ClavesCuadro() {
         "Rotacion",      "ColorFondo",     "extra"};
     return k;
 }
-const Claves& ClavesCuadro2() {
-    static const Claves k =
-        ClavesCuadro() + Claves(ClavesCuadroVersion2().begin(), ClavesCuadroVersion2().end());
+const Claves& ClavesTalonario() {
+    static const Claves k{"partes",          "leyendas",     "orden", "juegosPorTalonario",
+                          "primerTalonario", "hojasPorPila", "tapas"};
     return k;
+}
+// What each version added to an object, to those of the first.
+Claves Con(Claves claves, qint64 version, std::initializer_list<const char*> desde2) {
+    if (version >= kVersionZulxTalonarios)
+        for (const char* c : desde2)
+            claves.insert(QString::fromLatin1(c));
+    return claves;
 }
 const Claves& ClavesLibre() {
     static const Claves k{"EnUso", "Bloqueado", "ColorFondo", "extra"};
@@ -345,8 +406,9 @@ private:
 
     QByteArrayView m_texto;
     QJsonObject m_raiz;
-    qint64 m_version = kVersionZulx;
-    QString m_desconocida; // a key the file's own version does not have
+    qint64 m_version = 1;
+    Claves m_clavesCuadro;
+    QString m_desconocida; // said of a member the file's version does not have
     const QString m_deMasEnLibre = QStringLiteral("un cuadro libre no lleva este dato.");
 };
 
@@ -384,12 +446,12 @@ void LectorZulx::leerCuadros(const Objeto& trabajo, TramoJson tramo, LecturaZulx
             throw Rechazo{ruta, static_cast<int>(i), QStringLiteral("debe ser un objeto «{...}».")};
         const Objeto o(lista.at(i).toObject(), ruta, static_cast<int>(i));
         Cuadro c = LeerCuadro(o);
-        if (c.EnUso && m_version >= 2) {
+        if (c.EnUso && m_version >= kVersionZulxTalonarios) {
             LeerControl(o, c);
             LeerCodigo(o, c);
+            c.Tipo = LeerTipo(o);
         }
-        const Claves& claves = m_version >= 2 ? ClavesCuadro2() : ClavesCuadro();
-        r.restos.cuadros.push_back(c.EnUso ? restos(o, tramos[i], claves, m_desconocida)
+        r.restos.cuadros.push_back(c.EnUso ? restos(o, tramos[i], m_clavesCuadro, m_desconocida)
                                            : restos(o, tramos[i], ClavesLibre(), m_deMasEnLibre));
         hayRestos = hayRestos || !r.restos.cuadros.back().vacio();
         r.lectura.cuadros.push_back(c);
@@ -407,6 +469,11 @@ void LectorZulx::leer(LecturaZulx& r) {
     r.restos.version = static_cast<int>(m_version);
     m_desconocida = QStringLiteral("este dato no es de la versión %1 del formato.")
                         .arg(std::min<qint64>(m_version, kVersionZulx));
+    m_clavesCuadro = Con(ClavesCuadro(), m_version, {"Tipo"});
+    if (m_version >= kVersionZulxTalonarios)
+        for (const QString& clave : ClavesCuadroVersion2())
+            m_clavesCuadro.insert(clave);
+
     const QString textos = trabajo.texto("textosZul");
     if (textos != u"utf-8" && textos != u"windows-1252")
         trabajo.fallar("textosZul", QStringLiteral("debe ser «utf-8» o «windows-1252»."));
@@ -433,7 +500,11 @@ void LectorZulx::leer(LecturaZulx& r) {
                                                    "4.096 caracteres."));
         r.fondo = ruta;
     }
-    r.restos.trabajo = restos(trabajo, tramoTrabajo, ClavesTrabajo(), m_desconocida);
+    if (m_version >= kVersionZulxTalonarios && m_raiz.contains(QLatin1StringView("talonario")))
+        r.lectura.talonario = LeerTalonario(
+            Objeto(trabajo.objeto("talonario"), QStringLiteral("talonario"), -1), m_version);
+    r.restos.trabajo = restos(trabajo, tramoTrabajo, Con(ClavesTrabajo(), m_version, {"talonario"}),
+                              m_desconocida);
 
     r.lectura.resultado = LecturaTrabajo::Resultado::Leido;
     if (m_version > kVersionZulx)

@@ -82,6 +82,20 @@ void Version2(const Estado& estado, QStringList& perdidas) {
         perdidas.append(QStringLiteral("los dígitos de control, en %1").arg(Cuadros(control)));
 }
 
+// The books of numbered sets live only in the ".zulx".
+void Talonarios(const Estado& estado, QStringList& perdidas) {
+    if (!estado.Talonario.porDefecto())
+        perdidas.append(QStringLiteral("las partes, talonarios, pilas y tapas del trabajo"));
+    QList<int> otros;
+    for (size_t i = 0; i < estado.Cuadros.size(); ++i)
+        if (estado.Cuadros[i].EnUso && estado.Cuadros[i].Tipo != TipoCuadro::Numero)
+            otros.append(static_cast<int>(i));
+    if (!otros.isEmpty())
+        perdidas.append(
+            QStringLiteral("el tipo (leyenda, talonario o tapa) de %1, que pasa a ser de número")
+                .arg(Cuadros(otros)));
+}
+
 // A text the writer changes whatever the code page: a line break would split
 // the file's lines, the separator would begin a box.
 bool TextoPartido(const QString& s) {
@@ -183,6 +197,7 @@ QStringList PerdidasDeContenido(const Estado& estado, const RestosZulx& restos,
     Extra(restos, perdidas);
     Desconocidos(restos, perdidas);
     Version2(estado, perdidas);
+    Talonarios(estado, perdidas);
     Textos(estado, conPerdida, perdidas);
     return perdidas;
 }

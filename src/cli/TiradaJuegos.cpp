@@ -1,0 +1,129 @@
+#include "TiradaJuegos.h"
+
+#include "core/fallas/Fallas.h"
+#include "core/impresion/HojaEntrega.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace cli {
+namespace {
+void Escribir(std::FILE* f, const QString& texto) {
+    const QByteArray b = texto.toUtf8();
+    std::fwrite(b.constData(), 1, b.size(), f);
+}
+} // namespace
+
+std::optional<std::shared_ptr<const SecuenciaHojas>>
+SecuenciaDeLectura(const LecturaTrabajo& l, PoliticaFallas& politica, std::FILE* errores) {
+    if (!UsaTalonarios(l.talonario, l.cuadros))
+        return std::shared_ptr<const SecuenciaHojas>();
+    PreparacionSecuencia p;
+    if (politica.ejecutar([&] { p = PrepararSecuencia(l.talonario, l.cuadros); }) !=
+        PoliticaFallas::Resultado::Hecho)
+        return std::nullopt;
+    for (const QString& e : p.errores)
+        Escribir(errores, e + u'\n');
+    if (!p.valida())
+        return std::nullopt;
+    for (const QString& a : p.avisos)
+        Escribir(errores, QStringLiteral("Aviso: %1\n").arg(a));
+    return std::make_shared<const SecuenciaHojas>(p.secuencia);
+}
+
+std::optional<std::shared_ptr<const SecuenciaHojas>>
+SeleccionarNumeros(const QString& numeros, bool tapas, const LecturaTrabajo& l,
+                   const std::shared_ptr<const SecuenciaHojas>& s, PoliticaFallas& politica,
+                   std::FILE* errores) {
+    const auto tramos = LeerNumeros(numeros);
+    if (!tramos) {
+        Escribir(errores, QStringLiteral("--numeros necesita números o tramos como 1234-1240 o "
+                                         "7,10-12 (hasta 100.000 números).\n"));
+        return std::nullopt;
+    }
+    auto r = std::make_shared<SecuenciaHojas>();
+    if (s) {
+        *r = *s;
+    } else {
+        PreparacionSecuencia p;
+        if (politica.ejecutar([&] { p = PrepararSecuencia({}, l.cuadros); }) !=
+            PoliticaFallas::Resultado::Hecho)
+            return std::nullopt;
+        *r = p.secuencia;
+    }
+    QList<qint64> lugares, fuera;
+    const auto hecho = politica.ejecutar([&] {
+        for (const auto& [desde, hasta] : *tramos)
+            lugares += HojasConNumeros(*r, l.cuadros, desde, hasta, tapas, &fuera);
+    });
+    if (hecho != PoliticaFallas::Resultado::Hecho)
+        return std::nullopt;
+    std::sort(lugares.begin(), lugares.end());
+    lugares.erase(std::unique(lugares.begin(), lugares.end()), lugares.end());
+    if (!fuera.isEmpty()) {
+        QStringList n;
+        for (const qint64 x : fuera.first(std::min<qsizetype>(fuera.size(), 10)))
+            n.append(QString::number(x));
+        Escribir(errores, QStringLiteral("Aviso: ninguna hoja de la tirada lleva %1%2.\n")
+                              .arg(n.join(QStringLiteral(", ")),
+                                   fuera.size() > 10 ? QStringLiteral(" ...") : QString()));
+    }
+    if (lugares.isEmpty()) {
+        Escribir(errores, QStringLiteral("No hay hojas que reimprimir.\n"));
+        return std::nullopt;
+    }
+    r->seleccion = std::make_shared<const QList<qint64>>(lugares);
+    return std::shared_ptr<const SecuenciaHojas>(r);
+}
+
+bool EscribirTextosJuegos(const std::vector<Cuadro>& cuadros, const SecuenciaHojas& s, qint64 desde,
+                          qint64 hasta, PoliticaFallas& politica, std::FILE* salida) {
+    QByteArray bloque;
+    for (qint64 i = desde; i <= hasta; ++i) {
+        const HojaImpresa h = s.en(i - 1);
+        QString linea = QString::number(i) + u'\t' + DetalleHoja(s, h);
+        const auto r = politica.ejecutar([&] {
+            for (size_t c = 0; c < cuadros.size(); ++c)
+                if (cuadros[c].EnUso)
+                    linea += u'\t' + TextoEnHoja(cuadros, static_cast<int>(c), s, h);
+        });
+        if (r != PoliticaFallas::Resultado::Hecho)
+            return false;
+        bloque.append((linea + u'\n').toUtf8());
+        if (bloque.size() >= 64 * 1024 || i == hasta) {
+            if (std::fwrite(bloque.constData(), 1, bloque.size(), salida) !=
+                static_cast<size_t>(bloque.size()))
+                return false;
+            bloque.clear();
+        }
+    }
+    return std::fflush(salida) == 0;
+}
+
+int EscribirEntrega(const QString& nombre, const LecturaTrabajo& l,
+                    const std::shared_ptr<const SecuenciaHojas>& secuencia, const QString& pdf,
+                    PoliticaFallas& politica, std::FILE* salida, std::FILE* errores) {
+    // A job of one part and no books still has its run and its one pile.
+    SecuenciaHojas s;
+    if (secuencia) {
+        s = *secuencia;
+    } else {
+        PreparacionSecuencia p;
+        if (politica.ejecutar([&] { p = PrepararSecuencia({}, l.cuadros); }) !=
+            PoliticaFallas::Resultado::Hecho)
+            return 1;
+        s = p.secuencia;
+    }
+    const QStringList lineas = LineasHojaEntrega(QFileInfo(nombre).fileName(), l.cuadros, s);
+    if (!pdf.isEmpty()) {
+        if (const QString error = EscribirPdfEntrega(lineas, pdf); !error.isEmpty()) {
+            Escribir(errores, error + u'\n');
+            return 1;
+        }
+        return 0;
+    }
+    Escribir(salida, lineas.join(u'\n') + u'\n');
+    return std::fflush(salida) == 0 ? 0 : 1;
+}
+
+} // namespace cli

@@ -1,0 +1,169 @@
+#include "HojaEntrega.h"
+
+#include "core/trabajo/Numeracion.h"
+#include "core/trabajo/Valores.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace {
+
+QString Miles(qint64 v) {
+    return FormatoMiles(v, QLocale(QLocale::Spanish));
+}
+
+// The digits of the first box of a kind: the numbers read as on the tickets.
+int CifrasDe(const std::vector<Cuadro>& cuadros, std::initializer_list<TipoCuadro> tipos) {
+    for (const Cuadro& c : cuadros)
+        if (c.EnUso && std::find(tipos.begin(), tipos.end(), c.Tipo) != tipos.end())
+            return c.Cifras;
+    return 0;
+}
+
+struct Formatos {
+    const SecuenciaHojas& s;
+    int cifras;
+    int cifrasTalonario;
+    QString numero(qint64 g) const {
+        const DisposicionTalonario& d = s.disposicion;
+        return FormatearNumero(static_cast<qint64>(d.inicio) + g * d.paso, cifras);
+    }
+    QString talonario(qint64 g) const {
+        return FormatearNumero(NumeroTalonario(s, g), cifrasTalonario);
+    }
+};
+
+void Resumen(const Formatos& f, QStringList& l) {
+    const SecuenciaHojas& s = f.s;
+    const DisposicionTalonario& d = s.disposicion;
+    const Talonario& t = s.talonario;
+    if (d.apilada)
+        l.append(QStringLiteral("Juegos: del %1 al %2 (%3 juegos, %4 por hoja)")
+                     .arg(f.numero(0), f.numero(d.juegos - 1), Miles(d.juegos), Miles(d.montones)));
+    QStringList partes;
+    for (int p = 0; p < t.partes; ++p)
+        partes.append(t.leyenda(p).isEmpty() ? QStringLiteral("Parte %1").arg(p + 1)
+                                             : t.leyenda(p));
+    l.append(QStringLiteral("Partes: %1 (%2), %3")
+                 .arg(t.partes)
+                 .arg(partes.join(QStringLiteral(", ")),
+                      TextosOrdenPartes()[static_cast<int>(t.orden)].toLower()));
+    const qint64 b = t.juegosPorTalonario;
+    if (d.apilada && b > 0) {
+        const qint64 libros = (d.juegos + b - 1) / b;
+        QString texto =
+            QStringLiteral("Talonarios: %1 de %2 juegos, del %3 al %4")
+                .arg(Miles(libros), Miles(b), f.talonario(0), f.talonario(d.juegos - 1));
+        if (d.juegos % b != 0)
+            texto += d.juegos % b == 1
+                         ? QStringLiteral("; el último tiene 1 juego")
+                         : QStringLiteral("; el último tiene %1 juegos").arg(Miles(d.juegos % b));
+        l.append(texto);
+        if (s.conTapas())
+            l.append(QStringLiteral("Tapas: una delante de cada talonario (%1 hojas de tapas)")
+                         .arg(Miles(s.tapasAntes(d.hojas))));
+    }
+    l.append(QStringLiteral("Hojas de cada parte: %1").arg(Miles(d.hojas)));
+    l.append(QStringLiteral("Hojas de la tirada: %1").arg(Miles(s.total())));
+    l.append(QStringLiteral("Pilas de la guillotina: %1").arg(TextoPilas(d)));
+}
+
+void Talonarios(const Formatos& f, QStringList& l) {
+    const DisposicionTalonario& d = f.s.disposicion;
+    const qint64 b = f.s.talonario.juegosPorTalonario;
+    if (!d.apilada || b <= 0)
+        return;
+    l.append(QString());
+    l.append(QStringLiteral("Talonario    Desde        Hasta        Juegos"));
+    for (qint64 g = 0; g < d.juegos; g += b) {
+        const qint64 ultimo = std::min(g + b, d.juegos) - 1;
+        l.append(QStringLiteral("%1 %2 %3 %4")
+                     .arg(f.talonario(g), -12)
+                     .arg(f.numero(g), -12)
+                     .arg(f.numero(ultimo), -12)
+                     .arg(Miles(ultimo - g + 1)));
+    }
+}
+
+void Pilas(const Formatos& f, QStringList& l) {
+    const SecuenciaHojas& s = f.s;
+    const DisposicionTalonario& d = s.disposicion;
+    l.append(QString());
+    for (const PilaImpresa& p : PilasImpresas(s)) {
+        QString texto = QStringLiteral("Pila %1").arg(p.pila + 1);
+        if (p.parte >= 0)
+            texto += QStringLiteral(" (%1)").arg(s.talonario.leyenda(p.parte).isEmpty()
+                                                     ? QStringLiteral("parte %1").arg(p.parte + 1)
+                                                     : s.talonario.leyenda(p.parte));
+        texto += QStringLiteral(": hojas %1 a %2").arg(Miles(p.desde + 1), Miles(p.hasta + 1));
+        if (d.apilada && s.talonario.juegosPorTalonario > 0)
+            texto += QStringLiteral(", talonarios %1 a %2")
+                         .arg(f.talonario(p.primerJuego), f.talonario(p.ultimoJuego));
+        else if (d.apilada)
+            texto += QStringLiteral(", juegos %1 a %2")
+                         .arg(f.numero(p.primerJuego), f.numero(p.ultimoJuego));
+        l.append(texto);
+    }
+}
+
+Formatos FormatosDe(const std::vector<Cuadro>& cuadros, const SecuenciaHojas& s) {
+    return {s, CifrasDe(cuadros, {TipoCuadro::Numero}),
+            CifrasDe(cuadros, {TipoCuadro::NumeroTalonario, TipoCuadro::TapaTalonario})};
+}
+
+} // namespace
+
+QStringList TotalesTirada(const std::vector<Cuadro>& cuadros, const SecuenciaHojas& s) {
+    QStringList l;
+    Resumen(FormatosDe(cuadros, s), l);
+    return l;
+}
+
+QStringList LineasHojaEntrega(const QString& trabajo, const std::vector<Cuadro>& cuadros,
+                              const SecuenciaHojas& s) {
+    const Formatos f = FormatosDe(cuadros, s);
+    QStringList l{QStringLiteral("Hoja de entrega: %1").arg(trabajo), QString()};
+    Resumen(f, l);
+    Talonarios(f, l);
+    Pilas(f, l);
+    return l;
+}
+
+QString EscribirPdfEntrega(const QStringList& lineas, const QString& ruta) {
+    QSaveFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly))
+        return QStringLiteral("No se puede escribir %1 (%2).").arg(ruta, archivo.errorString());
+    {
+        QPdfWriter pdf(&archivo);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setResolution(300);
+        pdf.setTitle(lineas.value(0));
+        QPainter p(&pdf);
+        QFont letra(QStringLiteral("DejaVu Sans Mono"));
+        letra.setStyleHint(QFont::Monospace);
+        letra.setPointSizeF(9);
+        p.setFont(letra);
+        const QFontMetricsF m(letra, &pdf);
+        const double margen = pdf.resolution() * 0.6; // 1.5 cm
+        const double alto = pdf.height() - 2 * margen;
+        const qsizetype porPagina =
+            std::max<qsizetype>(1, static_cast<qsizetype>(alto / m.lineSpacing()));
+        for (qsizetype i = 0; i < lineas.size(); ++i) {
+            if (i > 0 && i % porPagina == 0)
+                pdf.newPage();
+            const double y =
+                margen + static_cast<double>(i % porPagina) * m.lineSpacing() + m.ascent();
+            p.drawText(QPointF(margen, y), lineas[i]);
+        }
+        if (!p.end())
+            return QStringLiteral("No se pudo escribir el PDF %1.").arg(ruta);
+    }
+    if (!archivo.commit())
+        return QStringLiteral("No se puede escribir %1 (%2).").arg(ruta, archivo.errorString());
+    return {};
+}

@@ -1,0 +1,26 @@
+// The delivery sheet ("Hoja de entrega") of a run of books of numbered sets:
+// the books with their first and last numbers and parts, and the
+// guillotine's piles (which sheets each holds and which books it gives), for
+// the customer and the shop's file. Read off the run's order (SecuenciaHojas),
+// so it says what the run prints.
+#pragma once
+
+#include "core/impresion/SecuenciaHojas.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The sheet as lines of text, headed by the job's name.
+QStringList LineasHojaEntrega(const QString& trabajo, const std::vector<Cuadro>& cuadros,
+                              const SecuenciaHojas& s);
+
+// The run's totals, one line each: sets, parts, books, covers, sheets of a
+// part and of the run, the piles. The head of the delivery sheet; also what
+// velquira-cli info says of such a job.
+QStringList TotalesTirada(const std::vector<Cuadro>& cuadros, const SecuenciaHojas& s);
+
+// The lines written into a PDF at `ruta`, A4, as many pages as they take.
+// Empty when written; else why not, in Spanish (the file is then not left
+// half-written).
+QString EscribirPdfEntrega(const QStringList& lineas, const QString& ruta);

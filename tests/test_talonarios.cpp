@@ -1,0 +1,536 @@
+// Books of numbered sets: the settings in the job file, their checks, the
+// order of the run (parts, covers, piles) and what every box prints, checked
+// the way a print shop would: the sheets cut on the guillotine, the stacks
+// laid on each other and the books looked through.
+#include "Guillotina.h"
+
+#include "core/impresion/SecuenciaHojas.h"
+#include "core/trabajo/ArchivoZulx.h"
+#include "core/trabajo/PerdidaZul.h"
+#include "fakes/Fakes.h"
+
+#include <QtTest>
+
+using namespace guillotina;
+
+namespace {
+
+Estado ConCuadros(std::vector<Cuadro> cuadros, const Talonario& t = {}) {
+    Estado e;
+    e.Trabajo.HAlto = 15842;
+    e.Trabajo.HAncho = 12242;
+    e.Cuadros = std::move(cuadros);
+    e.Talonario = t;
+    return e;
+}
+
+Cuadro Numero(double inicio, double fin) {
+    Cuadro c;
+    c.EnUso = true;
+    c.Inicio = inicio;
+    c.Fin = fin;
+    c.Salto = 1;
+    c.FontName = QStringLiteral("Tahoma");
+    c.FontSize = 10;
+    return c;
+}
+
+// The run in short: "T0" a cover before sheet 0, "2.1" sheet 2 of part 2.
+QString EnCorto(const SecuenciaHojas& s) {
+    QStringList l;
+    for (qint64 i = 0; i < s.total(); ++i) {
+        const HojaImpresa h = s.en(i);
+        l.append(h.clase == ClaseHoja::Tapa ? QStringLiteral("T%1").arg(h.hoja)
+                                            : QStringLiteral("%1.%2").arg(h.hoja).arg(h.parte));
+    }
+    return l.join(u' ');
+}
+
+// Every printed sheet of the run as its tickets, read through the run's rule.
+std::vector<Hoja> Imprimir(const std::vector<Cuadro>& cuadros, const SecuenciaHojas& s) {
+    std::vector<Hoja> hojas;
+    for (qint64 i = 0; i < s.total(); ++i) {
+        const HojaImpresa h = s.en(i);
+        Hoja hoja(static_cast<size_t>(s.disposicion.montones));
+        // Each box lands in the ticket whose column it lies in.
+        for (size_t c = 0; c < cuadros.size(); ++c)
+            hoja[static_cast<size_t>((cuadros[c].PosX - XDeMonton(0)) / 1701)][cuadros[c].Tipo] =
+                TextoEnHoja(cuadros, static_cast<int>(c), s, h);
+        hojas.push_back(hoja);
+    }
+    return hojas;
+}
+
+std::vector<qint64> Pilas(const SecuenciaHojas& s) {
+    std::vector<qint64> pilas;
+    for (const PilaImpresa& p : PilasImpresas(s))
+        pilas.push_back(p.hasta - p.desde + 1);
+    return pilas;
+}
+
+const QStringList kLeyendas{QStringLiteral("ORIGINAL"), QStringLiteral("DUPLICADO"),
+                            QStringLiteral("TRIPLICADO")};
+
+} // namespace
+
+class PruebaTalonarios : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A job that uses none of it is written as ever (version 1, no new key);
+    // one that does is version 2 and reads back whole.
+    void archivo() {
+        const Estado simple = ConCuadros({Numero(1, 10)});
+        const QByteArray v1 = SerializarZulx(simple);
+        QVERIFY(v1.contains("\"version\": 1,"));
+        QVERIFY(!v1.contains("talonario"));
+        QVERIFY(!v1.contains("Tipo"));
+
+        Talonario t;
+        t.partes = 3;
+        t.leyendas = {QStringLiteral("ADQUIRENTE"), QStringLiteral("EMISOR"),
+                      QStringLiteral("SUNAT \"Nº\"")};
+        t.orden = OrdenPartes::PartePorParte;
+        t.juegosPorTalonario = 50;
+        t.primerTalonario = 7;
+        t.hojasPorPila = 500;
+        t.tapas = true;
+        Estado e = ConCuadros({Numero(1, 10), Numero(1, 1), Numero(1, 1)}, t);
+        e.Cuadros[1].Tipo = TipoCuadro::Leyenda;
+        e.Cuadros[2].Tipo = TipoCuadro::TapaHasta;
+        const QByteArray v2 = SerializarZulx(e);
+        QVERIFY(v2.contains("\"version\": 2,"));
+        const LecturaZulx l = LeerZulx(v2);
+        QCOMPARE(l.error, QString());
+        QCOMPARE(l.aviso, QString());
+        QVERIFY(l.lectura.talonario == t);
+        QCOMPARE(l.lectura.cuadros[1].Tipo, TipoCuadro::Leyenda);
+        QCOMPARE(l.lectura.cuadros[2].Tipo, TipoCuadro::TapaHasta);
+        QCOMPARE(l.lectura.cuadros[0].Tipo, TipoCuadro::Numero);
+        // The keys come after "extra", at the end of their objects.
+        QVERIFY(v2.indexOf("\"talonario\"") > v2.indexOf("\"cuadros\""));
+        QVERIFY(v2.contains("\"ColorFondo\": 0,\n      \"Tipo\": \"leyenda\"\n    }"));
+
+        // Only a box of another kind also needs version 2.
+        Estado tipo = ConCuadros({Numero(1, 10)});
+        tipo.Cuadros[0].Tipo = TipoCuadro::NumeroTalonario;
+        QVERIFY(SerializarZulx(tipo).contains("\"version\": 2,"));
+    }
+
+    void archivoRechazado_data() {
+        QTest::addColumn<QByteArray>("de");
+        QTest::addColumn<QByteArray>("a");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("versión 1 con talonario")
+            << QByteArray("\"version\": 2,") << QByteArray("\"version\": 1,")
+            << "cuadros[1].Tipo (cuadro Nº 2): este dato no es de la versión 1 del formato.";
+        QTest::newRow("partes 0") << QByteArray("\"partes\": 3") << QByteArray("\"partes\": 0")
+                                  << "talonario.partes: 0 está fuera de límites (de 1 a 5).";
+        QTest::newRow("partes 6") << QByteArray("\"partes\": 3") << QByteArray("\"partes\": 6")
+                                  << "talonario.partes: 6 está fuera de límites (de 1 a 5).";
+        QTest::newRow("orden desconocido")
+            << QByteArray("\"intercalados\"") << QByteArray("\"mezclado\"")
+            << "talonario.orden: debe ser «intercalados» o «partePorParte».";
+        QTest::newRow("tipo desconocido")
+            << QByteArray("\"Tipo\": \"leyenda\"") << QByteArray("\"Tipo\": \"sello\"")
+            << "cuadros[1].Tipo (cuadro Nº 2): debe ser uno de «leyenda», «talonario», "
+               "«tapaTalonario», «tapaDesde», «tapaHasta», «tapaTexto».";
+        QTest::newRow("leyenda larga")
+            << QByteArray("\"EMISOR\"") << "\"" + QByteArray(201, 'E') + "\""
+            << "talonario.leyendas[1]: debe ser un texto de hasta 200 caracteres.";
+        QTest::newRow("pila negativa")
+            << QByteArray("\"hojasPorPila\": 500") << QByteArray("\"hojasPorPila\": -1")
+            << "talonario.hojasPorPila: -1 está fuera de límites (de 0 a 1.000.000).";
+    }
+    // Hand-edited or damaged settings are refused whole, naming the key.
+    void archivoRechazado() {
+        QFETCH(QByteArray, de);
+        QFETCH(QByteArray, a);
+        QFETCH(QString, error);
+        Talonario t;
+        t.partes = 3;
+        t.leyendas = {QStringLiteral("ADQUIRENTE"), QStringLiteral("EMISOR")};
+        t.juegosPorTalonario = 50;
+        t.hojasPorPila = 500;
+        Estado e = ConCuadros({Numero(1, 10), Numero(1, 1)}, t);
+        e.Cuadros[1].Tipo = TipoCuadro::Leyenda;
+        QByteArray datos = SerializarZulx(e);
+        QVERIFY(datos.contains(de));
+        datos.replace(de, a);
+        const LecturaZulx l = LeerZulx(datos);
+        QCOMPARE(l.error, error);
+        QCOMPARE(l.lectura.resultado, LecturaTrabajo::Resultado::Abandonado);
+    }
+
+    // The ".zul" has no place for any of it: saving one says so.
+    void perdidasZul() {
+        Talonario t;
+        t.partes = 2;
+        Estado e = ConCuadros({Numero(1, 10), Numero(1, 1)}, t);
+        e.Cuadros[1].Tipo = TipoCuadro::Leyenda;
+        const QStringList p = PerdidasDeContenido(e, {}, {});
+        QVERIFY2(p.contains(QStringLiteral("las partes, talonarios, pilas y tapas del trabajo")),
+                 qPrintable(p.join(u'|')));
+        QVERIFY2(p.contains(QStringLiteral("el tipo (leyenda, talonario o tapa) de el cuadro Nº "
+                                           "2, que pasa a ser de número")),
+                 qPrintable(p.join(u'|')));
+        QVERIFY(PerdidasDeContenido(ConCuadros({Numero(1, 10)}), {}, {}).isEmpty());
+    }
+
+    void errores_data() {
+        QTest::addColumn<int>("partes");
+        QTest::addColumn<int>("juegos");
+        QTest::addColumn<int>("pila");
+        QTest::addColumn<bool>("tapas");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("bien") << 3 << 50 << 500 << true << "";
+        QTest::newRow("partes 0") << 0 << 0 << 0 << false
+                                  << "El número de partes debe estar entre 1 y 5 (es 0).";
+        QTest::newRow("partes 6") << 6 << 0 << 0 << false
+                                  << "El número de partes debe estar entre 1 y 5 (es 6).";
+        QTest::newRow("pila menor que un talonario")
+            << 1 << 50 << 30 << false
+            << "La pila (30 hojas) es más chica que un talonario (50 juegos): cada montón de la "
+               "pila debe dar talonarios enteros.";
+        QTest::newRow("pila no múltiplo")
+            << 1 << 50 << 480 << false
+            << "Las hojas por pila (480) deben ser múltiplo de los juegos por talonario (50), "
+               "para que cada montón de la pila dé talonarios enteros: pruebe con 500.";
+        QTest::newRow("pila no múltiplo, hacia abajo")
+            << 1 << 30 << 500 << false
+            << "Las hojas por pila (500) deben ser múltiplo de los juegos por talonario (30), "
+               "para que cada montón de la pila dé talonarios enteros: pruebe con 510.";
+        QTest::newRow("tapas sin talonarios")
+            << 1 << 0 << 0 << true
+            << "Las tapas van delante de cada talonario: indique los juegos por talonario.";
+    }
+    void errores() {
+        QFETCH(int, partes);
+        QFETCH(int, juegos);
+        QFETCH(int, pila);
+        QFETCH(bool, tapas);
+        QFETCH(QString, error);
+        Talonario t;
+        t.partes = partes;
+        t.juegosPorTalonario = juegos;
+        t.hojasPorPila = pila;
+        t.tapas = tapas;
+        QCOMPARE(ErroresTalonario(t).join(u'\n'), error);
+    }
+
+    void pilaOfrecida_data() {
+        QTest::addColumn<int>("pila");
+        QTest::addColumn<int>("juegos");
+        QTest::addColumn<int>("ofrecida");
+        QTest::newRow("arriba") << 480 << 50 << 500;
+        QTest::newRow("abajo") << 520 << 50 << 500;
+        QTest::newRow("empate, abajo") << 525 << 50 << 500;
+        QTest::newRow("más chica que un talonario") << 30 << 50 << 50;
+        QTest::newRow("ya entera") << 500 << 25 << 500;
+    }
+    void pilaOfrecida() {
+        QFETCH(int, pila);
+        QFETCH(int, juegos);
+        QFETCH(int, ofrecida);
+        QCOMPARE(PilaParaTalonarios(pila, juegos), ofrecida);
+    }
+
+    void secuencia_data() {
+        QTest::addColumn<int>("montones");
+        QTest::addColumn<int>("juegos");
+        QTest::addColumn<int>("partes");
+        QTest::addColumn<bool>("intercalados");
+        QTest::addColumn<int>("porTalonario");
+        QTest::addColumn<int>("pila");
+        QTest::addColumn<bool>("tapas");
+        QTest::addColumn<QList<int>>("ahora");
+        QTest::addColumn<QString>("orden");
+        QTest::newRow("una parte")
+            << 1 << 3 << 1 << true << 0 << 0 << false << QList<int>{} << "0.0 1.0 2.0";
+        QTest::newRow("dos partes intercaladas")
+            << 1 << 3 << 2 << true << 0 << 0 << false << QList<int>{} << "0.0 0.1 1.0 1.1 2.0 2.1";
+        QTest::newRow("dos partes, parte por parte")
+            << 1 << 3 << 2 << false << 0 << 0 << false << QList<int>{} << "0.0 1.0 2.0 0.1 1.1 2.1";
+        QTest::newRow("sólo la segunda parte ahora")
+            << 1 << 3 << 3 << false << 0 << 0 << false << QList<int>{1} << "0.1 1.1 2.1";
+        QTest::newRow("tapas, talonarios de 2, el último corto")
+            << 1 << 5 << 1 << true << 2 << 0 << true << QList<int>{}
+            << "T0 0.0 1.0 T2 2.0 3.0 T4 4.0";
+        QTest::newRow("tapas y dos partes intercaladas")
+            << 1 << 4 << 2 << true << 2 << 0 << true << QList<int>{}
+            << "T0 0.0 0.1 1.0 1.1 T2 2.0 2.1 3.0 3.1";
+        QTest::newRow("tapas con la primera parte, parte por parte")
+            << 1 << 4 << 2 << false << 2 << 0 << true << QList<int>{}
+            << "T0 0.0 1.0 T2 2.0 3.0 0.1 1.1 2.1 3.1";
+        QTest::newRow("sin la primera parte no hay tapas")
+            << 1 << 4 << 2 << false << 2 << 0 << true << QList<int>{1} << "0.1 1.1 2.1 3.1";
+        QTest::newRow("pilas de 2, dos por hoja, la última entera de talonarios")
+            << 2 << 10 << 1 << true << 2 << 2 << true << QList<int>{}
+            << "T0 0.0 1.0 T2 2.0 3.0 T4 4.0 5.0";
+    }
+    // The sheets in the order they go to the printer.
+    void secuencia() {
+        QFETCH(int, montones);
+        QFETCH(int, juegos);
+        QFETCH(int, partes);
+        QFETCH(bool, intercalados);
+        QFETCH(int, porTalonario);
+        QFETCH(int, pila);
+        QFETCH(bool, tapas);
+        QFETCH(QList<int>, ahora);
+        QFETCH(QString, orden);
+        Talonario t;
+        t.partes = partes;
+        t.orden = intercalados ? OrdenPartes::Intercalados : OrdenPartes::PartePorParte;
+        t.juegosPorTalonario = porTalonario;
+        t.hojasPorPila = pila;
+        t.tapas = tapas;
+        const auto p = PrepararSecuencia(
+            t, CuadrosTalonario(montones, 1, juegos, porTalonario > 0, tapas), ahora);
+        QVERIFY2(p.valida(), qPrintable(p.errores.join(u'\n')));
+        QCOMPARE(EnCorto(p.secuencia), orden);
+        for (qint64 i = 0; i < p.secuencia.total(); ++i)
+            QCOMPARE(p.secuencia.lugar(p.secuencia.en(i)), i);
+    }
+
+    void libros_data() {
+        QTest::addColumn<int>("montones");
+        QTest::addColumn<int>("juegos");
+        QTest::addColumn<int>("partes");
+        QTest::addColumn<bool>("intercalados");
+        QTest::addColumn<int>("porTalonario");
+        QTest::addColumn<int>("pila");
+        QTest::addColumn<bool>("tapas");
+        QTest::addColumn<QString>("pilas");
+        const auto fila = [](const char* nombre, int montones, int juegos, int partes,
+                             bool intercalados, int porTalonario, int pila, bool tapas,
+                             const char* pilas) {
+            QTest::newRow(nombre) << montones << juegos << partes << intercalados << porTalonario
+                                  << pila << tapas << QString::fromUtf8(pilas);
+        };
+        fila("1 por hoja, talonarios de 50", 1, 500, 1, true, 50, 0, false, "1 pila de 500 hojas");
+        fila("4 por hoja, talonarios de 25 con tapas", 4, 1000, 1, true, 25, 0, true,
+             "1 pila de 250 hojas");
+        fila("4 por hoja, 3 partes intercaladas, pilas de 500, última corta", 4, 8480, 3, true, 50,
+             500, false, "4 pilas de 500 hojas y una de 120");
+        fila("4 por hoja, 3 partes intercaladas con tapas, pilas de 500", 4, 8480, 3, true, 50, 500,
+             true, "4 pilas de 500 hojas y una de 150");
+        fila("4 por hoja, 2 partes parte por parte con tapas", 4, 2030, 2, false, 50, 250, true,
+             "2 pilas de 250 hojas y una de 30");
+        fila("2 por hoja, 3 partes parte por parte, talonarios de 25", 2, 333, 3, false, 25, 100,
+             false, "1 pila de 100 hojas y una de 67");
+        fila("1 por hoja, pilas sin talonarios", 1, 1234, 1, true, 0, 500, false,
+             "2 pilas de 500 hojas y una de 234");
+        fila("4 por hoja, pocos juegos para la última pila, con tapas", 4, 2010, 1, true, 50, 250,
+             true, "2 pilas de 250 hojas y una de 10");
+    }
+    // The run printed, cut into its piles and stacks as the shop does: every
+    // book is whole and behind its cover, every part of a set has the same
+    // number and its legend, and the piles continue one another.
+    void libros() {
+        QFETCH(int, montones);
+        QFETCH(int, juegos);
+        QFETCH(int, partes);
+        QFETCH(bool, intercalados);
+        QFETCH(int, porTalonario);
+        QFETCH(int, pila);
+        QFETCH(bool, tapas);
+        QFETCH(QString, pilas);
+        Talonario t;
+        t.partes = partes;
+        t.leyendas = kLeyendas.first(partes);
+        t.orden = intercalados ? OrdenPartes::Intercalados : OrdenPartes::PartePorParte;
+        t.juegosPorTalonario = porTalonario;
+        t.primerTalonario = 7;
+        t.hojasPorPila = pila;
+        t.tapas = tapas;
+        const std::vector<Cuadro> cuadros =
+            CuadrosTalonario(montones, 1001, 1000 + juegos, porTalonario > 0, tapas);
+        const auto p = PrepararSecuencia(t, cuadros);
+        QVERIFY2(p.valida(), qPrintable(p.errores.join(u'\n')));
+        QCOMPARE(TextoPilas(p.secuencia.disposicion), pilas);
+        Taller taller{montones, partes, intercalados, porTalonario, tapas, Pilas(p.secuencia)};
+        const QStringList faltas =
+            RevisarLibros(Imprimir(cuadros, p.secuencia), taller, 1001, juegos, 7, t.leyendas);
+        QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(u'\n')));
+    }
+
+    // The check itself sees a fault: the same run cut as one pile is out of order.
+    void guillotinaVeFaltas() {
+        Talonario t;
+        t.juegosPorTalonario = 50;
+        t.hojasPorPila = 100;
+        const std::vector<Cuadro> cuadros = CuadrosTalonario(2, 1, 500, true, false);
+        const auto p = PrepararSecuencia(t, cuadros);
+        QVERIFY(p.valida());
+        Taller taller{2, 1, true, 50, false, {}};
+        QVERIFY(!RevisarLibros(Imprimir(cuadros, p.secuencia), taller, 1, 500, 1, {}).isEmpty());
+    }
+
+    void rechazos_data() {
+        QTest::addColumn<int>("porTalonario");
+        QTest::addColumn<bool>("tapas");
+        QTest::addColumn<int>("cifras");
+        QTest::addColumn<bool>("consecutivos");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("número de talonario sin sus cifras")
+            << 1 << false << 2 << false
+            << "El cuadro Nº 3 tiene 2 cifras y el último talonario es el 200.\nEl cuadro Nº 6 "
+               "tiene 2 cifras y el último talonario es el 200.";
+        QTest::newRow("tapas sin diseño")
+            << 10 << true << 4 << false
+            << "Las tapas no tienen diseño: agregue al menos un cuadro de tapa (número de "
+               "talonario, primer o último número, texto).";
+        QTest::newRow("consecutivos")
+            << 10 << false << 4 << true
+            << "Los talonarios y las pilas necesitan los cuadros de número programados «Para "
+               "cortar y apilar» (o uno solo por hoja), con salto de 1 o más.";
+    }
+    // What cannot be printed as asked is refused before the run.
+    void rechazos() {
+        QFETCH(int, porTalonario);
+        QFETCH(bool, tapas);
+        QFETCH(int, cifras);
+        QFETCH(bool, consecutivos);
+        QFETCH(QString, error);
+        std::vector<Cuadro> cuadros = CuadrosTalonario(2, 1, 200, true, false);
+        for (Cuadro& c : cuadros)
+            if (c.Tipo == TipoCuadro::NumeroTalonario)
+                c.Cifras = static_cast<qint16>(cifras);
+        if (consecutivos)
+            for (size_t j = 0; j < 2; ++j)
+                for (size_t c = j * 3; c < j * 3 + 3; ++c) {
+                    cuadros[c].Inicio = 1 + static_cast<double>(j);
+                    cuadros[c].Salto = 2;
+                }
+        Talonario t;
+        t.juegosPorTalonario = porTalonario;
+        t.tapas = tapas;
+        const auto p = PrepararSecuencia(t, cuadros);
+        QCOMPARE(p.errores.join(u'\n'), error);
+    }
+
+    // The sheets a reprint of spoiled numbers prints: every part of the
+    // sheet that carries them, and the cover of their book when asked.
+    void reimprimir() {
+        Talonario t;
+        t.partes = 2;
+        t.juegosPorTalonario = 2;
+        t.hojasPorPila = 2;
+        t.tapas = true;
+        const std::vector<Cuadro> cuadros = CuadrosTalonario(2, 101, 110, true, true);
+        const auto p = PrepararSecuencia(t, cuadros);
+        QVERIFY(p.valida());
+        // "T0 0.0 0.1 1.0 1.1 T2 2.0 2.1 ...": 103 is set 2, stack 1 of sheet 0.
+        const std::vector<Hoja> hojas = Imprimir(cuadros, p.secuencia);
+        QList<qint64> fuera;
+        const QList<qint64> l = HojasConNumeros(p.secuencia, cuadros, 103, 103, true, &fuera);
+        QCOMPARE(l, (QList<qint64>{0, 1, 2}));
+        QCOMPARE(hojas[1][1][TipoCuadro::Numero], QStringLiteral("000103"));
+        QCOMPARE(hojas[2][1][TipoCuadro::Numero], QStringLiteral("000103"));
+        QVERIFY(fuera.isEmpty());
+        QCOMPARE(HojasConNumeros(p.secuencia, cuadros, 103, 103, false), (QList<qint64>{1, 2}));
+        HojasConNumeros(p.secuencia, cuadros, 99, 100, false, &fuera);
+        QCOMPARE(fuera, (QList<qint64>{99, 100}));
+        // Every number of the run is found on the sheets that print it.
+        for (qint64 n = 101; n <= 110; ++n)
+            for (const qint64 i : HojasConNumeros(p.secuencia, cuadros, n, n, false)) {
+                bool esta = false;
+                for (const Ticket& ticket : hojas[static_cast<size_t>(i)])
+                    esta = esta || ticket.value(TipoCuadro::Numero) == FormatearNumero(n, 6);
+                QVERIFY2(esta, qPrintable(QStringLiteral("%1 en la hoja %2").arg(n).arg(i + 1)));
+            }
+    }
+
+    void leerNumeros_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("tramos");
+        QTest::newRow("tramo") << "1234-1240"
+                               << "1234-1240";
+        QTest::newRow("uno") << "7"
+                             << "7-7";
+        QTest::newRow("lista") << "10-12, 15"
+                               << "10-12 15-15";
+        QTest::newRow("al revés") << "12-10"
+                                  << "no";
+        QTest::newRow("texto") << "doce"
+                               << "no";
+        QTest::newRow("demasiados") << "1-200000"
+                                    << "no";
+    }
+    void leerNumeros() {
+        QFETCH(QString, texto);
+        QFETCH(QString, tramos);
+        const auto l = LeerNumeros(texto);
+        QStringList visto;
+        for (const auto& [a, b] : l.value_or(QList<std::pair<qint64, qint64>>{}))
+            visto.append(QStringLiteral("%1-%2").arg(a).arg(b));
+        QCOMPARE(l ? visto.join(u' ') : QStringLiteral("no"), tramos);
+    }
+
+    // A short last book is said before printing, not refused.
+    void ultimoCorto() {
+        Talonario t;
+        t.juegosPorTalonario = 50;
+        const auto p = PrepararSecuencia(t, CuadrosTalonario(1, 1, 120, true, false));
+        QVERIFY(p.valida());
+        QCOMPARE(p.avisos, QStringList{"El último talonario tendrá 20 juegos en lugar de 50."});
+    }
+
+    void hojaEnPalabras() {
+        Talonario t;
+        t.partes = 3;
+        t.leyendas = kLeyendas;
+        t.juegosPorTalonario = 2;
+        t.primerTalonario = 7;
+        t.tapas = true;
+        const auto p = PrepararSecuencia(t, CuadrosTalonario(2, 1, 8, true, true));
+        QVERIFY(p.valida());
+        QCOMPARE(TextoHojaImpresa(p.secuencia, 0),
+                 QStringLiteral("Hoja 1 de 14 · Tapas de los talonarios 7 y 9"));
+        QCOMPARE(TextoHojaImpresa(p.secuencia, 2), QStringLiteral("Hoja 3 de 14 · DUPLICADO"));
+    }
+
+    // The sheet shown on screen is the run's: its count takes in parts and
+    // covers, and each box shows what it prints there.
+    void enPantalla() {
+        Mesa m;
+        m.documento.cargar(CuadrosTalonario(2, 1, 8, true, true));
+        QCOMPARE(m.editor.hojasTirada(), 4);
+        Talonario t;
+        t.partes = 3;
+        t.leyendas = kLeyendas;
+        t.juegosPorTalonario = 2;
+        t.tapas = true;
+        m.documento.fijarTalonario(t);
+        QCOMPARE(m.editor.hojasTirada(), 14);
+        QVERIFY(m.editor.MostrarHoja(3)); // sheet 0, DUPLICADO
+        const auto& e = m.editor.elementos().elementos();
+        QCOMPARE(e[0].texto, QStringLiteral("000001"));
+        QCOMPARE(e[1].texto, QStringLiteral("DUPLICADO"));
+        QCOMPARE(e[4].texto, QString());  // a cover box, on a sheet of sets
+        QVERIFY(m.editor.MostrarHoja(1)); // the first covers
+        QCOMPARE(e[4].texto, QStringLiteral("000001"));
+        QCOMPARE(e[0].texto, QString());
+        // Settings the run refuses: each box's own series, until mended.
+        t.hojasPorPila = 3;
+        m.documento.fijarTalonario(t);
+        QCOMPARE(m.editor.hojasTirada(), 4);
+    }
+
+    // A job with none of this prints each box's own series, as ever.
+    void comoSiempre() {
+        std::vector<Cuadro> cuadros{Numero(1, 10), Numero(5, 7)};
+        cuadros[1].Cifras = 3;
+        const auto p = PrepararSecuencia({}, cuadros);
+        QVERIFY(p.valida());
+        QCOMPARE(p.secuencia.total(), 10);
+        for (qint64 i = 0; i < 10; ++i)
+            for (int c = 0; c < 2; ++c)
+                QCOMPARE(TextoEnHoja(cuadros, c, p.secuencia, p.secuencia.en(i)),
+                         TextoCuadroHoja(cuadros[static_cast<size_t>(c)], static_cast<qint32>(i)));
+    }
+};
+
+QTEST_MAIN(PruebaTalonarios)
+#include "test_talonarios.moc"
