@@ -355,6 +355,56 @@ private slots:
         QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(u'\n')));
     }
 
+    // In a run of books a number box prints the set's number with its check
+    // digit, as every number box does; and the number a barcode's fields
+    // take is the set's, the one printed beside it.
+    void digitoEnTalonarios() {
+        Talonario t;
+        t.partes = 2;
+        t.leyendas = kLeyendas.first(2);
+        t.juegosPorTalonario = 25;
+        t.primerTalonario = 7;
+        t.hojasPorPila = 100;
+        std::vector<Cuadro> cuadros = CuadrosTalonario(4, 1001, 1400, true, false);
+        for (Cuadro& c : cuadros)
+            if (c.Tipo == TipoCuadro::Numero) {
+                c.Control.metodo = MetodoControl::Luhn;
+                c.Control.separador = QStringLiteral("-");
+            }
+        const auto p = PrepararSecuencia(t, cuadros);
+        QVERIFY2(p.valida(), qPrintable(p.errores.join(u'\n')));
+        // Luhn written out here, apart from the program's.
+        const auto luhn = [](qint64 n) {
+            int suma = 0;
+            for (int i = 0; n > 0; ++i, n /= 10) {
+                int d = static_cast<int>(n % 10);
+                if (i % 2 == 0 && (d *= 2) > 9)
+                    d -= 9;
+                suma += d;
+            }
+            return (10 - suma % 10) % 10;
+        };
+        QSet<qint64> numeros;
+        for (qint64 i = 0; i < p.secuencia.total(); ++i) {
+            const HojaImpresa h = p.secuencia.en(i);
+            for (size_t k = 0; k < cuadros.size(); ++k) {
+                if (cuadros[k].Tipo != TipoCuadro::Numero)
+                    continue;
+                const auto n = NumeroEnHoja(cuadros, static_cast<int>(k), p.secuencia, h);
+                const QString texto = TextoEnHoja(cuadros, static_cast<int>(k), p.secuencia, h);
+                if (!n) {
+                    QVERIFY2(texto.isEmpty(), qPrintable(texto));
+                    continue;
+                }
+                const QString esperado =
+                    FormatearNumero(*n, cuadros[k].Cifras) + u'-' + QString::number(luhn(*n));
+                QVERIFY2(texto.contains(esperado), qPrintable(texto + " / " + esperado));
+                numeros.insert(*n);
+            }
+        }
+        QCOMPARE(numeros.size(), 400); // every set 1001..1400, each seen
+    }
+
     // The check itself sees a fault: the same run cut as one pile is out of order.
     void guillotinaVeFaltas() {
         Talonario t;

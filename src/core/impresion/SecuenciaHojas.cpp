@@ -422,33 +422,59 @@ qint64 NumeroTalonario(const SecuenciaHojas& s, qint64 g) {
 
 namespace {
 
-// A number as a box prints it: its texts around the number with its digits.
-QString ConTextos(const Cuadro& c, qint64 numero) {
-    return c.TextoIzq + FormatearNumero(numero, c.Cifras) + c.TextoDer;
-}
-
-// What a cover box prints on the cover of the book whose first set is g.
-QString TextoTapa(const Cuadro& c, const SecuenciaHojas& s, qint64 g) {
+// The number a cover box prints on the cover of the book whose first set is
+// g; nothing for a text-only cover box or where no book begins.
+std::optional<qint64> NumeroTapa(const Cuadro& c, const SecuenciaHojas& s, qint64 g) {
     const DisposicionTalonario& d = s.disposicion;
     if (g >= d.juegos)
-        return {}; // no book begins here: the stack ran out
+        return std::nullopt; // no book begins here: the stack ran out
     const qint64 b = s.talonario.juegosPorTalonario;
     const qint64 ultimo = std::min(g + b - 1, d.juegos - 1);
     switch (c.Tipo) {
     case TipoCuadro::TapaTalonario:
-        return ConTextos(c, NumeroTalonario(s, g));
+        return NumeroTalonario(s, g);
     case TipoCuadro::TapaDesde:
-        return ConTextos(c, static_cast<qint64>(d.inicio) + g * d.paso);
+        return static_cast<qint64>(d.inicio) + g * d.paso;
     case TipoCuadro::TapaHasta:
-        return ConTextos(c, static_cast<qint64>(d.inicio) + ultimo * d.paso);
-    case TipoCuadro::TapaTexto:
-        return c.TextoIzq + c.TextoDer;
+        return static_cast<qint64>(d.inicio) + ultimo * d.paso;
     default:
-        return {};
+        return std::nullopt;
     }
 }
 
+qint32 MontonDeCuadro(const DisposicionTalonario& d, int slot) {
+    return slot < static_cast<int>(d.montonDeCuadro.size())
+               ? d.montonDeCuadro[static_cast<size_t>(slot)]
+               : -1;
+}
+
 } // namespace
+
+std::optional<qint64> NumeroEnHoja(const std::vector<Cuadro>& cuadros, int slot,
+                                   const SecuenciaHojas& s, const HojaImpresa& h) {
+    const Cuadro& c = cuadros[static_cast<size_t>(slot)];
+    if (!c.EnUso)
+        return std::nullopt;
+    const DisposicionTalonario& d = s.disposicion;
+    const qint32 j = MontonDeCuadro(d, slot);
+    if (h.clase == ClaseHoja::Tapa)
+        return EsCuadroDeTapa(c.Tipo) && j >= 0 ? NumeroTapa(c, s, d.juego(h.hoja, j))
+                                                : std::nullopt;
+    switch (c.Tipo) {
+    case TipoCuadro::Numero:
+        if (!d.apilada)
+            return NumeroCuadroHoja(c, h.hoja);
+        if (const qint64 g = d.juego(h.hoja, j); g < d.juegos)
+            return static_cast<qint64>(d.inicio) + g * d.paso;
+        return std::nullopt;
+    case TipoCuadro::NumeroTalonario:
+        if (const qint64 g = d.juego(h.hoja, j); j >= 0 && g < d.juegos)
+            return NumeroTalonario(s, g);
+        return std::nullopt;
+    default:
+        return std::nullopt; // a legend prints no number; a cover box only on covers
+    }
+}
 
 QString TextoEnHoja(const std::vector<Cuadro>& cuadros, int slot, const SecuenciaHojas& s,
                     const HojaImpresa& h) {
@@ -456,27 +482,15 @@ QString TextoEnHoja(const std::vector<Cuadro>& cuadros, int slot, const Secuenci
     if (!c.EnUso)
         return {};
     const DisposicionTalonario& d = s.disposicion;
-    const qint32 j = slot < static_cast<int>(d.montonDeCuadro.size())
-                         ? d.montonDeCuadro[static_cast<size_t>(slot)]
-                         : -1;
-    if (h.clase == ClaseHoja::Tapa)
-        return EsCuadroDeTapa(c.Tipo) && j >= 0 ? TextoTapa(c, s, d.juego(h.hoja, j)) : QString();
-    switch (c.Tipo) {
-    case TipoCuadro::Numero:
-        if (!d.apilada)
-            return TextoCuadroHoja(c, h.hoja);
-        if (const qint64 g = d.juego(h.hoja, j); g < d.juegos)
-            return ConTextos(c, static_cast<qint64>(d.inicio) + g * d.paso);
-        return {};
-    case TipoCuadro::Leyenda:
-        return s.talonario.leyenda(h.parte);
-    case TipoCuadro::NumeroTalonario:
-        if (const qint64 g = d.juego(h.hoja, j); j >= 0 && g < d.juegos)
-            return ConTextos(c, NumeroTalonario(s, g));
-        return {};
-    default:
-        return {}; // a cover box prints only on covers
+    if (h.clase == ClaseHoja::Tapa && c.Tipo == TipoCuadro::TapaTexto) {
+        const qint32 j = MontonDeCuadro(d, slot);
+        return j >= 0 && d.juego(h.hoja, j) < d.juegos ? c.TextoIzq + c.TextoDer : QString();
     }
+    if (h.clase != ClaseHoja::Tapa && c.Tipo == TipoCuadro::Leyenda)
+        return s.talonario.leyenda(h.parte);
+    // A number prints as every number box prints it: with its check digit.
+    const std::optional<qint64> n = NumeroEnHoja(cuadros, slot, s, h);
+    return n ? TextoDeNumero(c, *n) : QString();
 }
 
 QString TextoPilas(const DisposicionTalonario& d) {

@@ -114,6 +114,10 @@ struct PreparacionSecuencia {
 PreparacionSecuencia PrepararSecuencia(const Talonario& t, const std::vector<Cuadro>& cuadros,
                                        const QList<int>& partes = {});
 
+// The number box `slot` prints on sheet `h` of the run (a number, book
+// number or cover number box); nothing where it prints none.
+std::optional<qint64> NumeroEnHoja(const std::vector<Cuadro>& cuadros, int slot,
+                                   const SecuenciaHojas& s, const HojaImpresa& h);
 // What box `slot` prints on sheet `h` of the run; empty for nothing.
 QString TextoEnHoja(const std::vector<Cuadro>& cuadros, int slot, const SecuenciaHojas& s,
                     const HojaImpresa& h);

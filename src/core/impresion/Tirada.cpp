@@ -51,15 +51,15 @@ std::optional<std::vector<TextosPrevistos>> TextosDeCuadros(const std::vector<Cu
     return textos;
 }
 
-// Box `indice`'s text `s` on sheet k, as text or as its barcode.
-void Imprimir(Impresora& imp, const Cuadro& c, int indice, qint32 k, const QString& s,
+// Box `indice`'s text `s`, whose number is `valor`, as text or as its barcode.
+void Imprimir(Impresora& imp, const Cuadro& c, int indice, qint64 valor, const QString& s,
               const Tirada& t) {
     imp.imprimirLineaVacia();
     imp.fijarColor(c.Color);
     const QPointF p = PosicionCorregida(t, c.PosX - t.ajusteX, c.PosY - t.ajusteY);
     const double x = p.x();
     if (c.Codigo.activo()) {
-        ImprimirCodigo(imp, c, indice, s, NumeroCuadroHoja(c, k).value_or(0), x, p.y());
+        ImprimirCodigo(imp, c, indice, s, valor, x, p.y());
         return;
     }
     if (c.Rotacion != 0) {
@@ -279,10 +279,18 @@ FinTirada ImprimirHojas(const std::vector<Cuadro>& cuadros, Impresora& imp, cons
                 continue;
             QString s;
             const auto r = paso([&] {
-                s = impresa ? TextoEnHoja(cuadros, static_cast<int>(ci), *t.secuencia, *impresa)
+                const int slot = static_cast<int>(ci);
+                s = impresa ? TextoEnHoja(cuadros, slot, *t.secuencia, *impresa)
                             : TextoCuadroHoja(c, k);
-                if (!s.isEmpty())
-                    Imprimir(imp, c, static_cast<int>(ci), k, s, t);
+                if (s.isEmpty())
+                    return;
+                // A barcode's fields take the number this sheet prints, which
+                // in a run of books is the set's, not the box's own series.
+                std::optional<qint64> valor;
+                if (c.Codigo.activo())
+                    valor = impresa ? NumeroEnHoja(cuadros, slot, *t.secuencia, *impresa)
+                                    : NumeroCuadroHoja(c, k);
+                Imprimir(imp, c, slot, valor.value_or(0), s, t);
             });
             if (r == R::Abandonado)
                 return abandonar();
