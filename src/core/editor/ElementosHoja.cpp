@@ -63,16 +63,17 @@ QString ElementosHoja::TextoEnHoja(const Cuadro& c, qint32 k) {
     }
 }
 
-std::shared_ptr<const FiguraCodigo> ElementosHoja::Codigo(const Cuadro& c, const QString& texto,
-                                                          qint32 k) {
-    if (!c.Codigo.activo() || texto.isEmpty())
-        return nullptr;
-    std::optional<qint64> valor;
+std::optional<qint64> ElementosHoja::NumeroEnHoja(const Cuadro& c, qint32 k) {
     try {
-        valor = NumeroCuadroHoja(c, k);
+        return NumeroCuadroHoja(c, k);
     } catch (const Falla&) {
+        return std::nullopt; // as TextoEnHoja: the print run reports it
     }
-    if (!valor)
+}
+
+std::shared_ptr<const FiguraCodigo> ElementosHoja::Codigo(const Cuadro& c, const QString& texto,
+                                                          std::optional<qint64> valor) {
+    if (!c.Codigo.activo() || texto.isEmpty() || !valor)
         return nullptr;
     auto f = std::make_shared<FiguraCodigo>(
         FigurarCodigo(c, texto, *valor, [&](const QString& t) { return MedirTexto(c, t); }));
@@ -83,7 +84,7 @@ std::shared_ptr<const FiguraCodigo> ElementosHoja::Codigo(const Cuadro& c, const
 
 QRectF ElementosHoja::Rectangulo(const Cuadro& c) {
     const QString primero = PrimerTexto(c);
-    if (const auto f = Codigo(c, TextoEnHoja(c, 0), 0))
+    if (const auto f = Codigo(c, TextoEnHoja(c, 0), NumeroEnHoja(c, 0)))
         return {QPointF(c.PosX, c.PosY),
                 CalcularTextoRotado(c.Rotacion, f->tamano.width(), f->tamano.height()).tamano};
     const QSizeF t = MedirTexto(c, primero);
@@ -120,13 +121,22 @@ QSizeF ElementosHoja::MedirEtiqueta(const QString& texto, double puntos) {
 void ElementosHoja::DibujarCuadro(const Estado& estado, int i) {
     const Cuadro& c = estado.Cuadros[i];
     Elemento& e = elemento(i);
-    if (m_secuencia && m_hoja < m_secuencia->total())
-        e.texto = ::TextoEnHoja(estado.Cuadros, i, *m_secuencia, m_secuencia->en(m_hoja));
-    else
+    // In a run of books the sheet shown is the run's, and a barcode's number
+    // is the set's, as the print run takes it.
+    std::optional<qint64> valor;
+    if (m_secuencia && m_hoja < m_secuencia->total()) {
+        const HojaImpresa h = m_secuencia->en(m_hoja);
+        e.texto = ::TextoEnHoja(estado.Cuadros, i, *m_secuencia, h);
+        if (c.Codigo.activo())
+            valor = ::NumeroEnHoja(estado.Cuadros, i, *m_secuencia, h);
+    } else {
         e.texto = TextoEnHoja(c, m_hoja);
+        if (c.Codigo.activo())
+            valor = NumeroEnHoja(c, m_hoja);
+    }
     e.vacio = e.texto.isEmpty();
     const float zoom = estado.Trabajo.Zoom;
-    e.codigo = e.vacio ? nullptr : Codigo(c, e.texto, m_hoja);
+    e.codigo = e.vacio ? nullptr : Codigo(c, e.texto, valor);
     const QSizeF t =
         e.codigo ? e.codigo->tamano : MedirTexto(c, e.vacio ? PrimerTexto(c) : e.texto);
     const TextoRotado r = CalcularTextoRotado(c.Rotacion, t.width() * zoom, t.height() * zoom);

@@ -93,10 +93,13 @@ public:
     static QString TextoEnHoja(const Cuadro& c, qint32 k);
     // Box c's picture at zoom 1, twips on the sheet.
     static QRectF Rectangulo(const Cuadro& c);
-    // Box c's symbol for its text `texto` on sheet k, measured in its font;
-    // none when c prints no barcode or it cannot be made.
+    // Box c's number on sheet k of its own series; nothing past its end or
+    // when it cannot be counted.
+    static std::optional<qint64> NumeroEnHoja(const Cuadro& c, qint32 k);
+    // Box c's symbol for its text `texto`, whose number is `valor`, measured
+    // in its font; none when c prints no barcode or it cannot be made.
     static std::shared_ptr<const FiguraCodigo> Codigo(const Cuadro& c, const QString& texto,
-                                                      qint32 k);
+                                                      std::optional<qint64> valor);
     // The live boxes whose picture does not lie whole on sheet `hoja`.
     static QList<int> FueraDeHoja(const std::vector<Cuadro>& cuadros, const ::Trabajo& hoja);
 
