@@ -365,6 +365,21 @@ private slots:
         QCOMPARE(m.documento.Cuadros()[2].Fin, 10.0);
     }
 
+    // The kind of box is the dialog's first choice, written on OK.
+    void tipoDeCuadroEnElDialogo() {
+        Mesa m;
+        m.conCuadros({{100, 100}});
+        PropiedadesCuadro prop(m.documento, m.preferencias, m.mensajes);
+        QVERIFY(prop.Abrir(0));
+        FrmProp d(prop);
+        QCOMPARE(d.tipoCuadro()->currentText(), QStringLiteral("Número"));
+        d.tipoCuadro()->setCurrentIndex(int(TipoCuadro::Leyenda));
+        QCOMPARE(d.tipoCuadro()->currentText(), QStringLiteral("Leyenda de la parte"));
+        d.botonAceptar()->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(m.documento.Cuadros()[0].Tipo, TipoCuadro::Leyenda);
+    }
+
     // Programming a group again shows, in the dialog's own fields, its series
     // and order and what its boxes share; a rotation they differ in is left
     // unchosen, and OK as the dialog opens keeps every box as it was.
