@@ -28,8 +28,10 @@ FrmTalonarios::FrmTalonarios(ConfiguracionTalonarios& talonarios, QWidget* padre
     m_leyendas = new QListWidget(juego);
     m_leyendas->setObjectName(QStringLiteral("LstLeyendas"));
     m_leyendas->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // A part with no legend yet is an empty row: the stripes show it is there.
+    m_leyendas->setAlternatingRowColors(true);
     m_leyendas->setMaximumHeight(m_leyendas->fontMetrics().height() * 7);
-    fj->addRow(QStringLiteral("&Leyendas :"), m_leyendas);
+    fj->addRow(QStringLiteral("&Leyendas\n(una por parte) :"), m_leyendas);
     auto* listas = new QVBoxLayout;
     for (const ListaLeyendas& l : ListasLeyendas()) {
         auto* b = new QPushButton(l.nombre, juego);
