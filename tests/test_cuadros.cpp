@@ -576,6 +576,62 @@ private slots:
             QCOMPARE(m.documento.Cuadros()[i].Color, 0x0000FF);
         }
     }
+
+    // The kind of box is chosen in the dialog and written on OK with the
+    // rest, undone as one step. A group whose boxes differ in kind shows
+    // none, and OK with none chosen keeps each box's own.
+    void tipoDeCuadro_data() {
+        QTest::addColumn<QList<int>>("grupo");
+        QTest::addColumn<int>("abre");    // the kind the dialog opens on
+        QTest::addColumn<int>("elegido"); // the kind chosen; -1 none
+        QTest::addColumn<QList<int>>("quedan");
+        const int numero = int(TipoCuadro::Numero), leyenda = int(TipoCuadro::Leyenda),
+                  libro = int(TipoCuadro::NumeroTalonario), tapa = int(TipoCuadro::TapaHasta);
+        QTest::newRow("un cuadro")
+            << QList<int>{} << libro << leyenda << QList<int>{leyenda, numero, numero};
+        QTest::newRow("uno, a tapa")
+            << QList<int>{} << libro << tapa << QList<int>{tapa, numero, numero};
+        QTest::newRow("grupo distinto, sin elegir")
+            << QList<int>{0, 1, 2} << -1 << -1 << QList<int>{libro, numero, numero};
+        QTest::newRow("grupo distinto, elegido")
+            << QList<int>{0, 1, 2} << -1 << leyenda << QList<int>{leyenda, leyenda, leyenda};
+        QTest::newRow("grupo igual")
+            << QList<int>{1, 2} << numero << libro << QList<int>{libro, libro, libro};
+    }
+    void tipoDeCuadro() {
+        QFETCH(QList<int>, grupo);
+        QFETCH(int, abre);
+        QFETCH(int, elegido);
+        QFETCH(QList<int>, quedan);
+        Mesa m;
+        m.conCuadros(EnDiagonal(3));
+        m.documento.cambiarCuadro(0, [](Cuadro& c) { c.Tipo = TipoCuadro::NumeroTalonario; });
+        m.documento.olvidarHistoria();
+        const std::vector<Cuadro> antes = m.documento.Cuadros();
+        if (!grupo.isEmpty()) {
+            for (int i : grupo)
+                m.editor.seleccion().PulsarCuadro(i, Boton::Izquierdo, true, {1, 1});
+            m.mensajes.respuestas = {Respuesta::Aceptar, Respuesta::No};
+        }
+        {
+            PropiedadesCuadro d(m.documento, m.preferencias, m.mensajes);
+            QVERIFY(d.Abrir(0));
+            QCOMPARE(d.tipo, abre);
+            d.tipo = elegido;
+            d.campo.TextoIzq = QStringLiteral("Nº ");
+            QCOMPARE(d.Aceptar(), -1);
+        }
+        const std::vector<Cuadro>& c = m.documento.Cuadros();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(int(c[i].Tipo), quedan[i]);
+        QVERIFY(m.documento.Modificado());
+        QCOMPARE(m.documento.historia().count(), 1);
+        m.documento.deshacer();
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(c[i].Tipo, antes[i].Tipo);
+            QCOMPARE(c[i].TextoIzq, antes[i].TextoIzq);
+        }
+    }
 };
 
 QTEST_MAIN(PruebaCuadros)

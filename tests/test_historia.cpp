@@ -2,6 +2,7 @@
 // to the very bytes the file had, and redo makes again; the job is modified
 // exactly when it differs from what was opened or saved.
 #include "core/dialogos/ConfiguracionPagina.h"
+#include "core/dialogos/ConfiguracionTalonarios.h"
 #include "core/dialogos/ContinuarNumeracion.h"
 #include "core/dialogos/PropiedadesCuadro.h"
 #include "core/editor/RepetirCuadros.h"
@@ -163,6 +164,28 @@ private slots:
         // The editor shows what the job holds again.
         for (int i = 0; i <= m.documento.limiteSuperior(); ++i)
             QCOMPARE(m.editor.elementos().elementos()[i].visible, m.documento.Cuadros()[i].EnUso);
+    }
+
+    // The books' settings are a step of the history like the boxes and the
+    // sheet: modified, undone, redone, and the editor's run follows them.
+    void talonariosSonUnPaso() {
+        Mesa m;
+        TresCuadros(m);
+        const qint32 hojas = m.editor.hojasTirada();
+        ConfiguracionTalonarios c(m.documento, m.mensajes);
+        c.Cargar();
+        c.partes = 3;
+        QCOMPARE(c.Aceptar(), -1);
+        QVERIFY(m.documento.Modificado());
+        QCOMPARE(m.documento.historia().undoText(), QStringLiteral("talonarios"));
+        QCOMPARE(m.editor.hojasTirada(), 3 * hojas);
+        m.documento.deshacer();
+        QVERIFY(m.documento.Talonario().porDefecto());
+        QVERIFY(!m.documento.Modificado());
+        QCOMPARE(m.editor.hojasTirada(), hojas);
+        m.documento.rehacer();
+        QCOMPARE(m.documento.Talonario().partes, 3);
+        QCOMPARE(m.editor.hojasTirada(), 3 * hojas);
     }
 
     // A new box after an undo takes the slot the undone one had, with the

@@ -4,7 +4,9 @@
 // laid on each other and the books looked through.
 #include "Guillotina.h"
 
+#include "core/dialogos/ConfiguracionTalonarios.h"
 #include "core/impresion/SecuenciaHojas.h"
+#include "core/programa/Herramientas.h"
 #include "core/trabajo/ArchivoZulx.h"
 #include "core/trabajo/PerdidaZul.h"
 #include "fakes/Fakes.h"
@@ -566,6 +568,226 @@ private slots:
         t.hojasPorPila = 3;
         m.documento.fijarTalonario(t);
         QCOMPARE(m.editor.hojasTirada(), 4);
+    }
+
+    // The dialog's values that cannot make books are refused with the
+    // checks' own words, naming the field to mend; the job keeps its settings.
+    void dialogoRechaza_data() {
+        QTest::addColumn<int>("partes");
+        QTest::addColumn<QString>("juegos");
+        QTest::addColumn<QString>("primero");
+        QTest::addColumn<QString>("pila");
+        QTest::addColumn<bool>("tapas");
+        QTest::addColumn<int>("campo");
+        QTest::addColumn<QString>("mensaje"); // a part of it
+        using C = ConfiguracionTalonarios;
+        QTest::newRow("seis partes") << 6 << "50"
+                                     << "1"
+                                     << "500" << false << int(C::Partes)
+                                     << "El número de partes debe estar entre 1 y 5 (es 6).";
+        QTest::newRow("ninguna parte") << 0 << ""
+                                       << "1"
+                                       << "" << false << int(C::Partes) << "entre 1 y 5 (es 0)";
+        QTest::newRow("juegos con letras")
+            << 1 << "5x"
+            << "1"
+            << "" << false << int(C::Juegos) << "El valor de este campo no es válido";
+        QTest::newRow("medio juego")
+            << 1 << "2,5"
+            << "1"
+            << "" << false << int(C::Juegos) << "El valor de este campo no es válido";
+        QTest::newRow("sin primer talonario")
+            << 1 << "50"
+            << ""
+            << "" << false << int(C::PrimerTalonario) << "no es válido";
+        QTest::newRow("primer talonario negativo")
+            << 1 << "50"
+            << "-1"
+            << "" << false << int(C::PrimerTalonario)
+            << "El primer número de talonario debe estar entre 0 y 999.999.999.";
+        QTest::newRow("pila que no es múltiplo")
+            << 1 << "50"
+            << "1"
+            << "520" << false << int(C::HojasPorPila) << "pruebe con 500.";
+        QTest::newRow("pila menor que un talonario")
+            << 1 << "50"
+            << "1"
+            << "30" << false << int(C::HojasPorPila)
+            << "La pila (30 hojas) es más chica que un talonario (50 juegos)";
+        QTest::newRow("tapas sin talonarios")
+            << 1 << ""
+            << "1"
+            << "500" << true << int(C::Juegos) << "Las tapas van delante de cada talonario";
+        QTest::newRow("talonarios enormes") << 1 << "100001"
+                                            << "1"
+                                            << "" << false << int(C::Juegos) << "entre 1 y 100.000";
+    }
+    void dialogoRechaza() {
+        QFETCH(int, partes);
+        QFETCH(QString, juegos);
+        QFETCH(QString, primero);
+        QFETCH(QString, pila);
+        QFETCH(bool, tapas);
+        QFETCH(int, campo);
+        QFETCH(QString, mensaje);
+        Mesa m;
+        m.documento.cargar(CuadrosTalonario(1, 1, 2120, true, true));
+        ConfiguracionTalonarios c(m.documento, m.mensajes);
+        c.Cargar();
+        c.partes = partes;
+        c.juegosPorTalonario = juegos;
+        c.primerTalonario = primero;
+        c.hojasPorPila = pila;
+        c.tapas = tapas;
+        QCOMPARE(c.Aceptar(), campo);
+        QVERIFY2(m.mensajes.mostrados.last().texto.contains(mensaje),
+                 qPrintable(m.mensajes.mostrados.last().texto));
+        QCOMPARE(m.mensajes.mostrados.last().titulo, QStringLiteral("Talonarios"));
+        QVERIFY(m.documento.Talonario().porDefecto());
+        QVERIFY(!m.documento.Modificado());
+    }
+
+    // OK writes what the fields say, as one step that marks the job
+    // modified; a ready list gives the parts their legends, and the dialog
+    // opens again on what was written.
+    void dialogoEscribe() {
+        Mesa m;
+        m.documento.cargar(CuadrosTalonario(1, 1, 2120, true, true));
+        ConfiguracionTalonarios c(m.documento, m.mensajes);
+        c.Cargar();
+        QCOMPARE(c.partes, 1);
+        QCOMPARE(c.juegosPorTalonario, QString());
+        QCOMPARE(c.primerTalonario, QStringLiteral("1"));
+        c.partes = 3;
+        c.UsarLista(0);
+        c.orden = OrdenPartes::PartePorParte;
+        c.juegosPorTalonario = QStringLiteral("50");
+        c.primerTalonario = QStringLiteral("7");
+        c.hojasPorPila = QStringLiteral("500");
+        c.tapas = true;
+        QCOMPARE(c.Aceptar(), -1);
+        Talonario t;
+        t.partes = 3;
+        t.leyendas = kLeyendas; // only the parts' own of the five
+        t.orden = OrdenPartes::PartePorParte;
+        t.juegosPorTalonario = 50;
+        t.primerTalonario = 7;
+        t.hojasPorPila = 500;
+        t.tapas = true;
+        QCOMPARE(m.documento.Talonario(), t);
+        QVERIFY(m.documento.Modificado());
+        QCOMPARE(m.documento.historia().count(), 1);
+        ConfiguracionTalonarios otra(m.documento, m.mensajes);
+        otra.Cargar();
+        QCOMPARE(otra.leyendas, kLeyendas);
+        QCOMPARE(otra.hojasPorPila, QStringLiteral("500"));
+        otra.UsarLista(1);
+        otra.partes = 2;
+        QCOMPARE(otra.Aceptar(), -1);
+        QCOMPARE(m.documento.Talonario().leyendas,
+                 (QStringList{QStringLiteral("ADQUIRENTE"), QStringLiteral("EMISOR")}));
+        QCOMPARE(m.documento.historia().count(), 2);
+        m.documento.deshacer();
+        QCOMPARE(m.documento.Talonario(), t);
+    }
+
+    // What the run would be, as the dialog shows it while the values change.
+    void resumenDelDialogo_data() {
+        QTest::addColumn<int>("montones");
+        QTest::addColumn<int>("juegos"); // sets in the run
+        QTest::addColumn<int>("partes");
+        QTest::addColumn<QString>("porTalonario");
+        QTest::addColumn<QString>("pila");
+        QTest::addColumn<bool>("tapas");
+        QTest::addColumn<QStringList>("lineas");
+        // A job with books has book-number and cover boxes; one without has
+        // only its number and legend boxes.
+        QTest::newRow("pilas y último talonario corto")
+            << 1 << 2120 << 1 << "50"
+            << "500" << false
+            << QStringList{"4 pilas de 500 hojas y una de 120", "2.120 juegos en 43 talonarios",
+                           "Hojas a la impresora: 2.120 (2.120 por parte).",
+                           "El último talonario tendrá 20 juegos en lugar de 50."};
+        QTest::newRow("dos partes con tapas")
+            << 1 << 2100 << 2 << "50"
+            << "500" << true
+            << QStringList{"4 pilas de 500 hojas y una de 100", "2.100 juegos en 42 talonarios",
+                           "Hojas a la impresora: 4.242 (2.100 por parte, 2 partes, 42 tapas)."};
+        QTest::newRow("cuatro por hoja")
+            << 4 << 2000 << 1 << "25"
+            << "500" << false
+            << QStringList{"1 pila de 500 hojas", "2.000 juegos en 80 talonarios",
+                           "Hojas a la impresora: 500 (500 por parte)."};
+        QTest::newRow("sin talonarios ni pilas")
+            << 1 << 10 << 2 << ""
+            << "" << false << QStringList{"Hojas a la impresora: 20 (10 por parte, 2 partes)."};
+        QTest::newRow("un campo que no es número")
+            << 1 << 10 << 1 << "x"
+            << "" << false << QStringList{"Hay un campo que no es un número entero."};
+        QTest::newRow("ajustes rechazados") << 1 << 10 << 1 << "50"
+                                            << "520" << false << ErroresTalonario([] {
+                                                   Talonario t;
+                                                   t.juegosPorTalonario = 50;
+                                                   t.hojasPorPila = 520;
+                                                   return t;
+                                               }());
+    }
+    void resumenDelDialogo() {
+        QFETCH(int, montones);
+        QFETCH(int, juegos);
+        QFETCH(int, partes);
+        QFETCH(QString, porTalonario);
+        QFETCH(QString, pila);
+        QFETCH(bool, tapas);
+        QFETCH(QStringList, lineas);
+        const bool libros = !porTalonario.isEmpty();
+        Mesa m;
+        m.documento.cargar(CuadrosTalonario(montones, 1, juegos, libros, libros));
+        ConfiguracionTalonarios c(m.documento, m.mensajes);
+        c.Cargar();
+        c.partes = partes;
+        c.juegosPorTalonario = porTalonario;
+        c.hojasPorPila = pila;
+        c.tapas = tapas;
+        QCOMPARE(c.Resumen(), lineas);
+        QVERIFY(m.documento.Talonario().porDefecto()); // nothing is written while it is shown
+    }
+
+    // What only the run refuses (covers with no cover box) is said there too.
+    void resumenDiceLoQueLaTiradaRechaza() {
+        Mesa m;
+        m.documento.cargar(CuadrosTalonario(1, 1, 100, true, false));
+        ConfiguracionTalonarios c(m.documento, m.mensajes);
+        c.Cargar();
+        c.juegosPorTalonario = QStringLiteral("50");
+        c.tapas = true;
+        Talonario t;
+        t.juegosPorTalonario = 50;
+        t.tapas = true;
+        const QStringList errores = PrepararSecuencia(t, m.documento.Cuadros()).errores;
+        QVERIFY(!errores.isEmpty());
+        QCOMPARE(c.Resumen(), errores);
+    }
+
+    // "Talonarios..." follows whether a job is open, and shows its window
+    // with the job's settings loaded.
+    void herramientaTalonarios() {
+        Banco b;
+        Programa& p = b.crear();
+        QVERIFY(!p.barra().habilitada(herramienta::BtnTalonarios));
+        QString mostrado;
+        VentanasPrograma v;
+        v.talonarios = [&](ConfiguracionTalonarios& c) { mostrado = c.primerTalonario; };
+        p.OrdenesVentanas(v);
+        p.despachador.ejecutar(herramienta::BtnTalonarios);
+        QCOMPARE(mostrado, QString());
+        p.despachador.ejecutar(herramienta::BtnNuevo);
+        QVERIFY(p.barra().habilitada(herramienta::BtnTalonarios));
+        Talonario t;
+        t.primerTalonario = 12;
+        p.documento().fijarTalonario(t);
+        p.despachador.ejecutar(herramienta::BtnTalonarios);
+        QCOMPARE(mostrado, QStringLiteral("12"));
     }
 
     // A job with none of this prints each box's own series, as ever.

@@ -21,6 +21,7 @@
 #include "ui/FrmProp.h"
 #include "ui/FrmRepetir.h"
 #include "ui/FrmSetup.h"
+#include "ui/FrmTalonarios.h"
 #include "ui/Iconos.h"
 #include "ui/PpalMdi.h"
 #include "ui/VisorAyuda.h"
@@ -42,6 +43,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -365,6 +367,66 @@ private slots:
         QCOMPARE(m.documento.Cuadros()[2].Fin, 10.0);
     }
 
+    // The kind of box is the dialog's first choice, written on OK.
+    void tipoDeCuadroEnElDialogo() {
+        Mesa m;
+        m.conCuadros({{100, 100}});
+        PropiedadesCuadro prop(m.documento, m.preferencias, m.mensajes);
+        QVERIFY(prop.Abrir(0));
+        FrmProp d(prop);
+        QCOMPARE(d.tipoCuadro()->currentText(), QStringLiteral("Número"));
+        d.tipoCuadro()->setCurrentIndex(int(TipoCuadro::Leyenda));
+        QCOMPARE(d.tipoCuadro()->currentText(), QStringLiteral("Leyenda de la parte"));
+        d.botonAceptar()->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(m.documento.Cuadros()[0].Tipo, TipoCuadro::Leyenda);
+    }
+
+    // "Talonarios": the parts' legends follow the count and the ready lists;
+    // a refused pile keeps the dialog open and the job as it was; the run's
+    // piles and totals are said as the values change.
+    void talonariosEnElDialogo() {
+        Mesa m;
+        m.conCuadros({{100, 100}});
+        m.documento.cambiarCuadro(0, [](Cuadro& c) {
+            c.Inicio = 1;
+            c.Fin = 1200;
+            c.Salto = 1;
+        });
+        m.documento.olvidarHistoria();
+        ConfiguracionTalonarios c(m.documento, m.mensajes);
+        c.Cargar();
+        FrmTalonarios d(c);
+        QCOMPARE(d.resumen()->text(),
+                 QStringLiteral("Hojas a la impresora: 1.200 (1.200 por parte)."));
+        d.partes()->setValue(3);
+        QCOMPARE(d.leyendas()->count(), 3);
+        d.lista(0)->click();
+        QCOMPARE(d.leyendas()->item(2)->text(), QStringLiteral("TRIPLICADO"));
+        d.leyendas()->item(1)->setText(QStringLiteral("COPIA"));
+        d.orden()->setCurrentText(QStringLiteral("Parte por parte"));
+        d.juegos()->setText(QStringLiteral("50"));
+        d.hojasPorPila()->setText(QStringLiteral("520"));
+        QVERIFY(d.resumen()->text().contains(QStringLiteral("pruebe con 500")));
+        d.botonAceptar()->click();
+        QVERIFY(d.result() != int(QDialog::Accepted));
+        QVERIFY(m.mensajes.mostrados.last().texto.contains(QStringLiteral("pruebe con 500")));
+        QVERIFY(m.documento.Talonario().porDefecto());
+        d.hojasPorPila()->setText(QStringLiteral("500"));
+        QVERIFY2(d.resumen()->text().startsWith(QStringLiteral("2 pilas de 500 hojas y una de 200\n"
+                                                               "1.200 juegos en 24 talonarios\n")),
+                 qPrintable(d.resumen()->text()));
+        d.botonAceptar()->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        const Talonario& t = m.documento.Talonario();
+        QCOMPARE(t.leyendas, (QStringList{QStringLiteral("ORIGINAL"), QStringLiteral("COPIA"),
+                                          QStringLiteral("TRIPLICADO")}));
+        QCOMPARE(t.orden, OrdenPartes::PartePorParte);
+        QCOMPARE(t.juegosPorTalonario, 50);
+        QCOMPARE(t.hojasPorPila, 500);
+        QVERIFY(m.documento.Modificado());
+    }
+
     // Programming a group again shows, in the dialog's own fields, its series
     // and order and what its boxes share; a rotation they differ in is left
     // unchosen, and OK as the dialog opens keeps every box as it was.
@@ -491,11 +553,27 @@ private slots:
         for (QAction* a : archivo->actions())
             entradas.append(a->isSeparator() ? "-" : a->text());
         // "Hoja de entrega..." joined the menu with the books of numbered sets.
-        QCOMPARE(entradas, (QStringList{"&Abrir", "&Trabajos recientes", "-", "&Nuevo", "&Guardar",
-                                        "Guardar co&mo...", "-", "C&onfigurar página", "-",
-                                        "Selecciona&r impresora", "&Prueba", "&Vista preliminar",
-                                        "&Imprimir", "&Exportar a PDF...", "&Hoja de entrega...",
-                                        "-", "&Cerrar trabajo", "-", "&Salir"}));
+        // "Talonarios..." (their settings) joined it beside the delivery sheet.
+        QCOMPARE(entradas, (QStringList{"&Abrir",
+                                        "&Trabajos recientes",
+                                        "-",
+                                        "&Nuevo",
+                                        "&Guardar",
+                                        "Guardar co&mo...",
+                                        "-",
+                                        "C&onfigurar página",
+                                        "-",
+                                        "Selecciona&r impresora",
+                                        "&Prueba",
+                                        "&Vista preliminar",
+                                        "&Imprimir",
+                                        "&Exportar a PDF...",
+                                        "Ta&lonarios...",
+                                        "&Hoja de entrega...",
+                                        "-",
+                                        "&Cerrar trabajo",
+                                        "-",
+                                        "&Salir"}));
         QVERIFY(v.findChild<QToolBar*>("Estandard"));
         // The tooltip names the key.
         QCOMPARE(v.accion("BtnImprimir")->toolTip(),

@@ -3,6 +3,7 @@
 #include "core/editor/ElementosHoja.h"
 #include "core/impresion/GeometriaImpresora.h"
 #include "core/trabajo/Colores.h"
+#include "core/trabajo/Talonarios.h"
 #include "core/trabajo/Unidades.h"
 #include "core/trabajo/Valores.h"
 #include "ui/CampoNumerico.h"
@@ -57,6 +58,16 @@ FrmProp::FrmProp(PropiedadesCuadro& propiedades, QWidget* padre)
     : QDialog(padre), m_prop(propiedades) {
     setObjectName(QStringLiteral("FrmProp"));
     setModal(true);
+    // What the box prints, above what it prints it with.
+    auto* tipo = new QHBoxLayout;
+    m_tipoCuadro = new QComboBox(this);
+    m_tipoCuadro->setObjectName(QStringLiteral("CboTipo"));
+    m_tipoCuadro->addItems(TextosTipoCuadro());
+    m_tipoCuadro->installEventFilter(this);
+    auto* tipoEtiqueta = new QLabel(QStringLiteral("&Tipo de cuadro : "), this);
+    tipoEtiqueta->setBuddy(m_tipoCuadro);
+    tipo->addWidget(tipoEtiqueta);
+    tipo->addWidget(m_tipoCuadro, 1);
     auto* numeracion = new QGroupBox(QStringLiteral("Numeración"), this);
     auto* rejilla = new QGridLayout(numeracion);
     int fila = 0;
@@ -169,6 +180,7 @@ FrmProp::FrmProp(PropiedadesCuadro& propiedades, QWidget* padre)
     connect(m_codigo, &PanelCodigo::cambiado, this, &FrmProp::vistaCodigo);
 
     auto* izquierda = new QVBoxLayout;
+    izquierda->addLayout(tipo);
     izquierda->addWidget(numeracion);
     izquierda->addWidget(posicion);
     izquierda->addWidget(letra);
@@ -197,6 +209,7 @@ void FrmProp::mostrar() {
     m_posX->setEnabled(m_prop.posicionHabilitada);
     m_posY->setEnabled(m_prop.posicionHabilitada);
     m_rotacion->setCurrentIndex(m_prop.rotacion);
+    m_tipoCuadro->setCurrentIndex(m_prop.tipo);
     mostrarFuente();
     m_codigo->mostrar(m_prop);
     m_llenando = false;
@@ -269,6 +282,7 @@ void FrmProp::leerCampos() {
     m_prop.posX = m_posX->text();
     m_prop.posY = m_posY->text();
     m_prop.rotacion = m_rotacion->currentIndex();
+    m_prop.tipo = m_tipoCuadro->currentIndex();
     m_codigo->leer(m_prop);
 }
 
@@ -320,6 +334,8 @@ QLineEdit* FrmProp::campo(int numero) const {
 
 QWidget* FrmProp::siguiente(QObject* desde) const {
     const CamposNumeracion<QLineEdit*>& c = m_campos;
+    if (desde == m_tipoCuadro)
+        return c.Inicio->isEnabled() ? c.Inicio : c.TextoIzq;
     if (desde == c.Salto && m_orden->isVisible())
         return m_orden;
     if (desde == m_orden)

@@ -27,6 +27,7 @@ public:
     QLineEdit* posicionY() const { return m_posY; }
     QComboBox* rotacion() const { return m_rotacion; }
     QComboBox* orden() const { return m_orden; }
+    QComboBox* tipoCuadro() const { return m_tipoCuadro; }
     QPushButton* botonAceptar() const { return m_aceptar; }
     PanelCodigo* panelCodigo() const { return m_codigo; }
 
@@ -59,7 +60,8 @@ private:
     QLineEdit* m_posX;
     QLineEdit* m_posY;
     QComboBox* m_rotacion;
-    QComboBox* m_orden; // a group's order, shown for a group's series
+    QComboBox* m_tipoCuadro; // what the box prints: a number, the part's legend, ...
+    QComboBox* m_orden;      // a group's order, shown for a group's series
     QLabel* m_ordenEtiqueta;
     QLabel* m_fuente;
     QLabel* m_tamano;

@@ -24,6 +24,7 @@ const QHash<QString, Imagen>& Imagenes() {
             {herramienta::BtnVistaPreliminar, {"document-print-preview", "vista-preliminar"}},
             {herramienta::BtnExportarPdf, {{}, "exportar-pdf"}},
             {herramienta::BtnHojaEntrega, {{}, "hoja-entrega"}},
+            {herramienta::BtnTalonarios, {{}, "talonarios"}},
             {herramienta::BtnCerrarTrabajo, {"window-close", "cerrar-trabajo"}},
             {herramienta::BtnSalir, {"application-exit", "salir"}},
             {herramienta::BtnDeshacer, {"edit-undo", "deshacer"}},

@@ -17,6 +17,7 @@
 #include "ui/FrmProp.h"
 #include "ui/FrmRepetir.h"
 #include "ui/FrmSetup.h"
+#include "ui/FrmTalonarios.h"
 #include "ui/Iconos.h"
 #include "ui/MarcoTamano.h"
 #include "ui/VisorAyuda.h"
@@ -87,6 +88,16 @@ PpalMdi::PpalMdi(Programa& programa, QWidget* padre) : QMainWindow(padre), m_pro
         return TextoFlechas(d.abierto() ? std::optional(d.Trabajo().Zoom) : std::nullopt,
                             ventana->m_prog.preferencias().idioma());
     });
+    m_prog.OrdenesVentanas(ventanas());
+
+    for (int n = 1; n <= 4; ++n)
+        actualizarPanel(n);
+    editorCambiado(p.documento.abierto());
+    setAcceptDrops(true);
+    colocar();
+}
+
+VentanasPrograma PpalMdi::ventanas() {
     VentanasPrograma v;
     v.repetir = [this](RepetirCuadros& repetir) {
         FrmRepetir dialogo(repetir, m_prog.documento(), this);
@@ -116,13 +127,11 @@ PpalMdi::PpalMdi(Programa& programa, QWidget* padre) : QMainWindow(padre), m_pro
         FrmSetup dialogo(ajuste, this, &escaner);
         dialogo.exec();
     };
-    m_prog.OrdenesVentanas(std::move(v));
-
-    for (int n = 1; n <= 4; ++n)
-        actualizarPanel(n);
-    editorCambiado(p.documento.abierto());
-    setAcceptDrops(true);
-    colocar();
+    v.talonarios = [this](ConfiguracionTalonarios& talonarios) {
+        FrmTalonarios dialogo(talonarios, this);
+        dialogo.exec();
+    };
+    return v;
 }
 
 void PpalMdi::colocar() {

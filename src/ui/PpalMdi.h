@@ -17,6 +17,7 @@ class QLineEdit;
 class QLabel;
 class QStackedWidget;
 struct Herramienta;
+struct VentanasPrograma;
 
 class PpalMdi : public QMainWindow {
     Q_OBJECT
@@ -57,6 +58,8 @@ private:
     void llenarRecientes();
     // The place and size stored, on the screens there are now.
     void colocar();
+    // How the program's commands show their windows: here.
+    VentanasPrograma ventanas();
     void guardarLugar();
     void verBorde();
     void crearMenus();

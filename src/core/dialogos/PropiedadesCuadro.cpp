@@ -9,6 +9,7 @@
 #include "core/trabajo/Limites.h"
 #include "core/trabajo/Numeracion.h"
 #include "core/trabajo/Preferencias.h"
+#include "core/trabajo/Talonarios.h"
 #include "core/trabajo/Unidades.h"
 #include "core/trabajo/Valores.h"
 
@@ -94,6 +95,7 @@ bool PropiedadesCuadro::Abrir(int i) {
         posY = m_posYMostrada = FormatoFijo(c.PosY / double(kTwipsPorCm), idioma, 2);
         const int* r = std::find(std::begin(kRotaciones), std::end(kRotaciones), c.Rotacion);
         rotacion = r == std::end(kRotaciones) ? 0 : static_cast<int>(r - kRotaciones);
+        tipo = static_cast<int>(c.Tipo);
         titulo = QStringLiteral("Propiedades Cuadro Nº%1").arg(i + 1);
         fuente = FuenteDeCuadro(c);
         color = c.Color;
@@ -173,6 +175,7 @@ void PropiedadesCuadro::llenarGrupo() {
     const int* lugar =
         r ? std::find(std::begin(kRotaciones), std::end(kRotaciones), *r) : std::end(kRotaciones);
     rotacion = lugar == std::end(kRotaciones) ? -1 : static_cast<int>(lugar - kRotaciones);
+    tipo = comun([](const Cuadro& c) { return int(c.Tipo); }).value_or(-1);
     const auto f = comun([](const Cuadro& c) { return FuenteDeCuadro(c); });
     fuenteMixta = !f;
     // The chooser opens on the first box's font when they differ.
@@ -186,6 +189,7 @@ void PropiedadesCuadro::llenarGrupo() {
         const int* d = std::find(std::begin(kRotaciones), std::end(kRotaciones), g.rotacion);
         rotacion = d == std::end(kRotaciones) ? 0 : static_cast<int>(d - kRotaciones);
         campo.Cifras = g.cifras;
+        tipo = 0;
         mixto = {};
         controlMixto = codigoMixto = false;
     }
@@ -306,6 +310,8 @@ void PropiedadesCuadro::escribirComun(Cuadro& c) const {
         c.Cifras = static_cast<qint16>(RedondearPar(LeerNumero(campo.Cifras).value_or(0)));
     if (rotacion >= 0)
         c.Rotacion = static_cast<qint16>(kRotaciones[std::min(rotacion, 3)]);
+    if (tipo >= 0 && tipo < TextosTipoCuadro().size())
+        c.Tipo = static_cast<TipoCuadro>(tipo);
     // Not the face: the font chooser wrote it at once.
     if (!fuenteMixta) {
         c.FontBold = fuente.negrita;

@@ -43,6 +43,9 @@ public:
     QString posX, posY;
     bool posicionHabilitada = true;
     int rotacion = 0; // list position: 0, 90, 180, 270; -1 where a group's boxes differ
+    // What the box prints: its place in TextosTipoCuadro(); -1 where a
+    // group's boxes differ, and left so each keeps its own.
+    int tipo = 0;
     FuenteImpresion fuente;
     qint32 color = 0;
     // Where a group's boxes differ: the field shows empty, and a field left

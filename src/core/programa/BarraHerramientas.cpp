@@ -38,6 +38,7 @@ BarraHerramientas::BarraHerramientas(QObject* padre) : QObject(padre) {
     registrarVistaYAyuda();
     fijarAtajosDeEscritorio();
     armarMenus();
+    armarEmergentes();
     armarBanda();
 }
 
@@ -60,6 +61,8 @@ void BarraHerramientas::registrarArchivo() {
             QStringLiteral("Imprimir trabajo"));
     agregar(herramienta::BtnExportarPdf, QStringLiteral("&Exportar a PDF..."),
             QStringLiteral("Exportar la tirada a un archivo PDF"));
+    agregar(herramienta::BtnTalonarios, QStringLiteral("Ta&lonarios..."),
+            QStringLiteral("Partes y leyendas, juegos por talonario, tapas y pilas de la tirada"));
     agregar(herramienta::BtnHojaEntrega, QStringLiteral("&Hoja de entrega..."),
             QStringLiteral("Los talonarios y las pilas de la tirada, en un PDF"));
     agregar(herramienta::BtnCerrarTrabajo, QStringLiteral("&Cerrar trabajo"),
@@ -158,11 +161,26 @@ void BarraHerramientas::armarMenus() {
     m_menus = {
         {herramienta::MnuArchivo,
          QStringLiteral("&Archivo"),
-         {herramienta::BtnAbrir, herramienta::MnuRecientes, s, herramienta::BtnNuevo,
-          herramienta::BtnGuardar, herramienta::BtnGuardComo, s, herramienta::BtnConfigurarHoja, s,
-          herramienta::BtnSeleccionarPrint, herramienta::BtnPrueba, herramienta::BtnVistaPreliminar,
-          herramienta::BtnImprimir, herramienta::BtnExportarPdf, herramienta::BtnHojaEntrega, s,
-          herramienta::BtnCerrarTrabajo, s, herramienta::BtnSalir}},
+         {herramienta::BtnAbrir,
+          herramienta::MnuRecientes,
+          s,
+          herramienta::BtnNuevo,
+          herramienta::BtnGuardar,
+          herramienta::BtnGuardComo,
+          s,
+          herramienta::BtnConfigurarHoja,
+          s,
+          herramienta::BtnSeleccionarPrint,
+          herramienta::BtnPrueba,
+          herramienta::BtnVistaPreliminar,
+          herramienta::BtnImprimir,
+          herramienta::BtnExportarPdf,
+          herramienta::BtnTalonarios,
+          herramienta::BtnHojaEntrega,
+          s,
+          herramienta::BtnCerrarTrabajo,
+          s,
+          herramienta::BtnSalir}},
         {herramienta::MnuEdicion,
          QStringLiteral("&Edición"),
          {herramienta::BtnDeshacer, herramienta::BtnRehacer, s, herramienta::BtnNuevocuadro, s,
@@ -186,6 +204,10 @@ void BarraHerramientas::armarMenus() {
          QStringLiteral("A&yuda"),
          {herramienta::BtnAyuda, herramienta::BtnAcercade}},
     };
+}
+
+void BarraHerramientas::armarEmergentes() {
+    const QString s = QStringLiteral("-");
     m_emergentes = {
         {herramienta::MnuHoja,
          QStringLiteral("Menu hoja"),

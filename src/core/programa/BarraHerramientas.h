@@ -121,6 +121,8 @@ private:
     void registrarVistaYAyuda();
     void fijarAtajosDeEscritorio();
     void armarMenus();
+    // The pop-up menus of the sheet and of a box.
+    void armarEmergentes();
     void armarBanda();
     void fijarAtajos(const QString& id, const QList<QKeySequence>& atajos);
     // The action's enabled state and tooltip from the tool's.

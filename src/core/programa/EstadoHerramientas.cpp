@@ -34,9 +34,10 @@ std::vector<EstadoHerramienta> DerivarHerramientas(const SituacionHerramientas& 
             {herramienta::CboMag, herramienta::TxtHoja, herramienta::BtnImprimir,
              herramienta::BtnPrueba, herramienta::BtnGuardar, herramienta::BtnNuevocuadro,
              herramienta::BtnGuardComo, herramienta::BtnCerrarTrabajo, herramienta::BtnExportarPdf,
-             herramienta::BtnHojaEntrega, herramienta::BtnVistaPreliminar,
-             herramienta::BtnSeleccionarTodo, herramienta::BtnAcercar, herramienta::BtnAlejar,
-             herramienta::BtnContinuarNumeracion, herramienta::BtnImagenFondo},
+             herramienta::BtnTalonarios, herramienta::BtnHojaEntrega,
+             herramienta::BtnVistaPreliminar, herramienta::BtnSeleccionarTodo,
+             herramienta::BtnAcercar, herramienta::BtnAlejar, herramienta::BtnContinuarNumeracion,
+             herramienta::BtnImagenFondo},
             s.abierto);
     v.push_back({herramienta::BtnQuitarFondo, s.abierto && s.fondo});
     // The view toggles show the editor's aids, and stand up with no job.

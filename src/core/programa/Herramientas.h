@@ -17,6 +17,8 @@ inline const QString BtnPrueba = QStringLiteral("BtnPrueba");
 inline const QString BtnImprimir = QStringLiteral("BtnImprimir");
 inline const QString BtnExportarPdf = QStringLiteral("BtnExportarPdf");
 inline const QString BtnHojaEntrega = QStringLiteral("BtnHojaEntrega");
+// The job's books of numbered sets: parts, legends, books, piles, covers.
+inline const QString BtnTalonarios = QStringLiteral("BtnTalonarios");
 inline const QString BtnCerrarTrabajo = QStringLiteral("BtnCerrarTrabajo");
 inline const QString BtnSalir = QStringLiteral("BtnSalir");
 inline const QString BtnNuevocuadro = QStringLiteral("BtnNuevocuadro");

@@ -1,5 +1,6 @@
 #include "Programa.h"
 #include "core/dialogos/ConfiguracionPagina.h"
+#include "core/dialogos/ConfiguracionTalonarios.h"
 #include "core/dialogos/ContinuarNumeracion.h"
 #include "core/dialogos/Opciones.h"
 #include "core/editor/RepetirCuadros.h"
@@ -123,6 +124,14 @@ void Programa::OrdenesVentanas(VentanasPrograma ventanas) {
         v.configurarHoja(configuracion);
     });
     despachador.registrar(herramienta::BtnHistorialTiradas, [&v] { v.historialTiradas(); });
+    // The job's books: the settings the run, the preview and the delivery sheet follow.
+    despachador.registrar(herramienta::BtnTalonarios, [this, &v] {
+        if (!documento().abierto())
+            return;
+        ConfiguracionTalonarios talonarios(documento(), principal.mensajes());
+        talonarios.Cargar();
+        v.talonarios(talonarios);
+    });
     despachador.registrar(herramienta::BtnAjustesImpresion, [this, &v, &p] {
         const Servicios& s = p.servicios();
         AjusteImpresora ajuste(p.preferencias, p.politica, p.mensajes(), p.dialogosImpresion(),

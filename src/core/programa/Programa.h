@@ -22,6 +22,7 @@ class ContinuarNumeracion;
 class Opciones;
 class ConfiguracionPagina;
 class AjusteImpresora;
+class ConfiguracionTalonarios;
 
 // The commands whose work is a window of its own: the desktop program's main
 // window shows each with what the command prepared. Every command is still
@@ -35,6 +36,7 @@ struct VentanasPrograma {
     std::function<void(ConfiguracionPagina&)> configurarHoja;
     std::function<void()> historialTiradas;
     std::function<void(AjusteImpresora&)> ajustesImpresion;
+    std::function<void(ConfiguracionTalonarios&)> talonarios;
 };
 
 class Programa {

@@ -28,7 +28,7 @@ public:
     bool mergeWith(const QUndoCommand* otro) override {
         const auto* o = static_cast<const PasoHistoria*>(otro);
         if (o->m_fusion != m_fusion || o->m_antes.tamano != m_despues.tamano || o->m_antes.hoja ||
-            m_antes.hoja)
+            m_antes.hoja || o->m_antes.talonario || m_antes.talonario)
             return false;
         const auto& a = m_despues.cuadros;
         const auto& b = o->m_antes.cuadros;
@@ -83,7 +83,8 @@ Documento::~Documento() {
 void Documento::empezarPaso(const QString& texto, int fusion) {
     // What listeners do while a step is undone is not a step of its own.
     if (m_pasos++ == 0 && !m_aplicando)
-        m_registro = Registro{texto, fusion, Foto{static_cast<int>(m_e.Cuadros.size()), {}, {}}};
+        m_registro =
+            Registro{texto, fusion, Foto{static_cast<int>(m_e.Cuadros.size()), {}, {}, {}}};
 }
 
 void Documento::anotar(int i) {
@@ -106,12 +107,14 @@ void Documento::terminarPaso() {
         return;
     Registro r = std::move(*m_registro);
     m_registro.reset();
-    Foto despues{static_cast<int>(m_e.Cuadros.size()), {}, {}};
+    Foto despues{static_cast<int>(m_e.Cuadros.size()), {}, {}, {}};
     for (const auto& [i, antes] : r.antes.cuadros)
         despues.cuadros.emplace(i, i < despues.tamano ? std::optional<Cuadro>(m_e.Cuadros[i])
                                                       : std::nullopt);
     if (r.antes.hoja)
         despues.hoja = m_e.Trabajo;
+    if (r.antes.talonario)
+        despues.talonario = m_e.Talonario;
     // A step that changed nothing (a click without a move) is no step.
     if (mismoContenido(r.antes, despues))
         return;
@@ -135,7 +138,7 @@ bool Documento::mismoContenido(const Foto& a, const Foto& b) {
         z.Zoom = x->Zoom;
         return *x == z;
     };
-    return a.tamano == b.tamano && mismaHoja(a.hoja, b.hoja) &&
+    return a.tamano == b.tamano && mismaHoja(a.hoja, b.hoja) && a.talonario == b.talonario &&
            std::equal(a.cuadros.begin(), a.cuadros.end(), b.cuadros.begin(), b.cuadros.end(),
                       [&](const auto& x, const auto& y) {
                           return x.first == y.first && sinMarca(x.second) == sinMarca(y.second);
@@ -161,6 +164,10 @@ void Documento::aplicar(const Foto& foto) {
         m_e.Trabajo = *foto.hoja;
         m_e.Trabajo.Zoom = zoom;
         emit hojaCambiada();
+    }
+    if (foto.talonario) {
+        m_e.Talonario = *foto.talonario;
+        emit talonarioCambiado();
     }
     emit tablaCambiada();
     emit seleccionCambiada();
@@ -235,6 +242,9 @@ void Documento::fijarHoja(const ::Trabajo& hoja) {
 void Documento::fijarTalonario(const ::Talonario& t) {
     if (m_e.Talonario == t)
         return;
+    Paso paso(*this, QStringLiteral("talonarios"));
+    if (m_abierto && m_registro && !m_registro->antes.talonario)
+        m_registro->antes.talonario = m_e.Talonario;
     m_e.Talonario = t;
     emit talonarioCambiado();
 }

@@ -135,7 +135,7 @@ public:
     // The job file's texts were UTF-8 (Estado::TextosUtf8).
     void fijarTextosUtf8(bool si) { m_e.TextosUtf8 = si; }
     // The job's parts, books, piles and covers (what a job file held, or the
-    // operator set).
+    // operator set): a step of the history, like any change to the job.
     void fijarTalonario(const ::Talonario& t);
     const ::Talonario& Talonario() const { return m_e.Talonario; }
 
@@ -157,11 +157,13 @@ signals:
 private:
     friend class PasoHistoria;
     // What a step changed: the table's size and every touched slot as it
-    // was (none: the slot did not exist), and the sheet when it changed.
+    // was (none: the slot did not exist), and the sheet and the books'
+    // settings when they changed.
     struct Foto {
         int tamano = 0;
         std::map<int, std::optional<Cuadro>> cuadros;
         std::optional<::Trabajo> hoja;
+        std::optional<::Talonario> talonario;
     };
     struct Registro {
         QString texto;
