@@ -19,11 +19,6 @@
 namespace cli {
 namespace {
 
-void Escribir(std::FILE* f, const QString& texto) {
-    const QByteArray b = texto.toUtf8();
-    std::fwrite(b.constData(), 1, b.size(), f);
-}
-
 // The printer as the desktop program would take it: the one named, else the
 // program's ("Printer"), else the system's default.
 std::unique_ptr<Impresora> Elegida(const Opciones& o, Entorno& e, std::FILE* errores) {

@@ -33,12 +33,13 @@
 #include <optional>
 
 namespace cli {
-namespace {
 
 void Escribir(std::FILE* f, const QString& texto) {
     const QByteArray b = texto.toUtf8();
     std::fwrite(b.constData(), 1, b.size(), f);
 }
+
+namespace {
 
 // The stored sheet, as the desktop program would start with it (without
 // storing the default sheet: the batch tool writes no settings).

@@ -13,6 +13,9 @@ class LectorImagenes;
 class Prensa;
 
 namespace cli {
+
+// Text to standard output or error, as UTF-8.
+void Escribir(std::FILE* f, const QString& texto);
 // Perdida: a ".zul" would not hold all of a ".zulx", and nothing was written.
 enum Salida { Exito = 0, Fallo = 1, Uso = 2, NoLeido = 3, Perdida = 4 };
 

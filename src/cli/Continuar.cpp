@@ -6,13 +6,6 @@
 #include <QDir>
 
 namespace cli {
-namespace {
-void Escribir(std::FILE* f, const QString& texto) {
-    const QByteArray b = texto.toUtf8();
-    std::fwrite(b.constData(), 1, b.size(), f);
-}
-} // namespace
-
 int ContinuarTrabajo(const TrabajoAEscribir& trabajo, const QString& destino, bool perder,
                      const QLocale& idioma, PoliticaFallas& politica, std::FILE* salida,
                      std::FILE* errores) {

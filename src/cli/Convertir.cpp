@@ -9,10 +9,6 @@
 
 namespace cli {
 namespace {
-void Escribir(std::FILE* f, const QString& texto) {
-    const QByteArray b = texto.toUtf8();
-    std::fwrite(b.constData(), 1, b.size(), f);
-}
 
 int NoGuardable(const QString& motivo, std::FILE* errores) {
     Escribir(errores, QStringLiteral("No se ha escrito nada: el archivo no podría volver a "

@@ -1,5 +1,7 @@
 #include "TiradaJuegos.h"
 
+#include "cli/ComandosCli.h"
+
 #include "core/fallas/Fallas.h"
 #include "core/impresion/HojaEntrega.h"
 
@@ -7,13 +9,6 @@
 #include <algorithm>
 
 namespace cli {
-namespace {
-void Escribir(std::FILE* f, const QString& texto) {
-    const QByteArray b = texto.toUtf8();
-    std::fwrite(b.constData(), 1, b.size(), f);
-}
-} // namespace
-
 std::optional<std::shared_ptr<const SecuenciaHojas>>
 SecuenciaDeLectura(const LecturaTrabajo& l, PoliticaFallas& politica, std::FILE* errores) {
     if (!UsaTalonarios(l.talonario, l.cuadros))

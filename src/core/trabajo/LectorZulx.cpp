@@ -379,10 +379,10 @@ const Claves& ClavesTalonario() {
     return k;
 }
 // What each version added to an object, to those of the first.
-Claves Con(Claves claves, qint64 version, std::initializer_list<const char*> desde2) {
+Claves Con(Claves claves, qint64 version, const QStringList& desde2) {
     if (version >= kVersionZulxTalonarios)
-        for (const char* c : desde2)
-            claves.insert(QString::fromLatin1(c));
+        for (const QString& c : desde2)
+            claves.insert(c);
     return claves;
 }
 const Claves& ClavesLibre() {
@@ -469,10 +469,8 @@ void LectorZulx::leer(LecturaZulx& r) {
     r.restos.version = static_cast<int>(m_version);
     m_desconocida = QStringLiteral("este dato no es de la versión %1 del formato.")
                         .arg(std::min<qint64>(m_version, kVersionZulx));
-    m_clavesCuadro = Con(ClavesCuadro(), m_version, {"Tipo"});
-    if (m_version >= kVersionZulxTalonarios)
-        for (const QString& clave : ClavesCuadroVersion2())
-            m_clavesCuadro.insert(clave);
+    m_clavesCuadro = Con(ClavesCuadro(), m_version,
+                         ClavesCuadroVersion2() + QStringList{QStringLiteral("Tipo")});
 
     const QString textos = trabajo.texto("textosZul");
     if (textos != u"utf-8" && textos != u"windows-1252")
@@ -503,8 +501,9 @@ void LectorZulx::leer(LecturaZulx& r) {
     if (m_version >= kVersionZulxTalonarios && m_raiz.contains(QLatin1StringView("talonario")))
         r.lectura.talonario = LeerTalonario(
             Objeto(trabajo.objeto("talonario"), QStringLiteral("talonario"), -1), m_version);
-    r.restos.trabajo = restos(trabajo, tramoTrabajo, Con(ClavesTrabajo(), m_version, {"talonario"}),
-                              m_desconocida);
+    r.restos.trabajo =
+        restos(trabajo, tramoTrabajo,
+               Con(ClavesTrabajo(), m_version, {QStringLiteral("talonario")}), m_desconocida);
 
     r.lectura.resultado = LecturaTrabajo::Resultado::Leido;
     if (m_version > kVersionZulx)
