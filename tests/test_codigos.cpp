@@ -487,7 +487,7 @@ private slots:
         c.Codigo.legible = LineaLegible::Ninguna;
         c.Codigo.silencio = 4;
         const auto f =
-            ElementosHoja::Codigo(c, TextoCuadroHoja(c, 0), ElementosHoja::NumeroEnHoja(c, 0));
+            ElementosHoja::Codigo(c, TextoCuadroHoja(c, 0), ElementosHoja::NumeroDeSerie(c, 0));
         QVERIFY(f);
         // QR version 1: 21 modules and 4 of quiet zone each side, 1 mm each.
         QCOMPARE(f->tamano, QSizeF(29 * 56.7, 29 * 56.7));
@@ -495,7 +495,7 @@ private slots:
         c.Codigo.simbologia = Simbologia::Code128;
         c.Codigo.alto = 10;
         const auto g =
-            ElementosHoja::Codigo(c, TextoCuadroHoja(c, 0), ElementosHoja::NumeroEnHoja(c, 0));
+            ElementosHoja::Codigo(c, TextoCuadroHoja(c, 0), ElementosHoja::NumeroDeSerie(c, 0));
         QVERIFY(g);
         QCOMPARE(ElementosHoja::Rectangulo(c).size(), g->tamano.transposed());
         QImage img(200, 400, QImage::Format_RGB32);

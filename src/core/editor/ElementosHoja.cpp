@@ -63,7 +63,7 @@ QString ElementosHoja::TextoEnHoja(const Cuadro& c, qint32 k) {
     }
 }
 
-std::optional<qint64> ElementosHoja::NumeroEnHoja(const Cuadro& c, qint32 k) {
+std::optional<qint64> ElementosHoja::NumeroDeSerie(const Cuadro& c, qint32 k) {
     try {
         return NumeroCuadroHoja(c, k);
     } catch (const Falla&) {
@@ -84,7 +84,7 @@ std::shared_ptr<const FiguraCodigo> ElementosHoja::Codigo(const Cuadro& c, const
 
 QRectF ElementosHoja::Rectangulo(const Cuadro& c) {
     const QString primero = PrimerTexto(c);
-    if (const auto f = Codigo(c, TextoEnHoja(c, 0), NumeroEnHoja(c, 0)))
+    if (const auto f = Codigo(c, TextoEnHoja(c, 0), NumeroDeSerie(c, 0)))
         return {QPointF(c.PosX, c.PosY),
                 CalcularTextoRotado(c.Rotacion, f->tamano.width(), f->tamano.height()).tamano};
     const QSizeF t = MedirTexto(c, primero);
@@ -128,11 +128,11 @@ void ElementosHoja::DibujarCuadro(const Estado& estado, int i) {
         const HojaImpresa h = m_secuencia->en(m_hoja);
         e.texto = ::TextoEnHoja(estado.Cuadros, i, *m_secuencia, h);
         if (c.Codigo.activo())
-            valor = ::NumeroEnHoja(estado.Cuadros, i, *m_secuencia, h);
+            valor = NumeroEnHoja(estado.Cuadros, i, *m_secuencia, h);
     } else {
         e.texto = TextoEnHoja(c, m_hoja);
         if (c.Codigo.activo())
-            valor = NumeroEnHoja(c, m_hoja);
+            valor = NumeroDeSerie(c, m_hoja);
     }
     e.vacio = e.texto.isEmpty();
     const float zoom = estado.Trabajo.Zoom;

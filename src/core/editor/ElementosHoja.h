@@ -95,7 +95,7 @@ public:
     static QRectF Rectangulo(const Cuadro& c);
     // Box c's number on sheet k of its own series; nothing past its end or
     // when it cannot be counted.
-    static std::optional<qint64> NumeroEnHoja(const Cuadro& c, qint32 k);
+    static std::optional<qint64> NumeroDeSerie(const Cuadro& c, qint32 k);
     // Box c's symbol for its text `texto`, whose number is `valor`, measured
     // in its font; none when c prints no barcode or it cannot be made.
     static std::shared_ptr<const FiguraCodigo> Codigo(const Cuadro& c, const QString& texto,

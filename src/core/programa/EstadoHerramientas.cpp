@@ -87,6 +87,8 @@ void EstadoHerramientas::LeerPortapapeles() {
 }
 
 void EstadoHerramientas::Fondo(bool hay) {
+    if (m_s.fondo == hay)
+        return;
     m_s.fondo = hay;
     Aplicar();
 }
