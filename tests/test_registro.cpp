@@ -3,6 +3,8 @@
 // finished, two programs write it at once, and the newest run of a job is
 // read from the log's end as the whole log reads it.
 #include "core/impresion/RegistroTiradas.h"
+#include "core/trabajo/Numeracion.h"
+#include "core/trabajo/Talonarios.h"
 #include "core/trabajo/Trabajo.h"
 
 #include <QFile>
@@ -130,6 +132,64 @@ private slots:
         QCOMPARE(r.cuadros.back().primero, QStringLiteral("Nº %1").arg(cajas, 6, 10, QChar(u'0')));
         QCOMPARE(r.cuadros.back().ultimo,
                  QStringLiteral("Nº %1").arg(1000 * cajas, 6, 10, QChar(u'0')));
+    }
+
+    // A box whose texts its series does not tell (here a check digit) has
+    // them noted by the run: the log says what the tickets carry, and the
+    // changes stay small until the run's end names them once.
+    void textosSinSerie() {
+        QTemporaryDir dir;
+        RegistroTiradas registro(dir.path());
+        std::vector<Cuadro> cuadros = Cuadros(2);
+        cuadros[1].Control.metodo = MetodoControl::Luhn;
+        cuadros[1].Control.separador = QStringLiteral("-");
+        Tirada t;
+        t.hojas = 300;
+        AnotacionTirada nota(registro,
+                             NuevaTirada({}, cuadros, dir.filePath("rifa.zul"), "Cola", false, t),
+                             cuadros, t);
+        QVERIFY(!nota.iniciar());
+        Correr(nota, 2);
+        const RegistroTirada enCurso = registro.leer().tiradas.at(0);
+        QVERIFY(!enCurso.cuadros[1].serie);
+        QCOMPARE(enCurso.cuadros[0].ultimo, "Nº 000399"); // the plain box, from its series
+        nota.terminar(EstadoTirada::Cancelada, 201);
+        const QList<QByteArray> lineas = Lineas(registro.ruta());
+        for (const QByteArray& l : lineas.mid(1, lineas.size() - 2))
+            QVERIFY2(!l.contains("textos"), l.constData());
+        const RegistroTirada r = registro.leer().tiradas.at(0);
+        QCOMPARE(r.cuadros[1].primero, TextoCuadroHoja(cuadros[1], 0));
+        QCOMPARE(r.cuadros[1].ultimo, TextoCuadroHoja(cuadros[1], 199));
+        QVERIFY2(r.cuadros[1].ultimo.startsWith("Nº 000400-"), qPrintable(r.cuadros[1].ultimo));
+        QCOMPARE(AJson(r), AJson(nota.tirada()));
+    }
+
+    // A run goes on only with the job it began with: the kind of a box, its
+    // check digit and the books' settings count as changes, as the boxes'
+    // series always did.
+    void cambiosQueCuentan_data() {
+        QTest::addColumn<int>("cambio");
+        QTest::addColumn<QString>("dicho");
+        QTest::newRow("nada") << 0 << QString();
+        QTest::newRow("tipo de cuadro") << 1 << "el cuadro Nº 2 cambió";
+        QTest::newRow("dígito de control") << 2 << "el cuadro Nº 2 cambió";
+        QTest::newRow("talonarios") << 3
+                                    << "los ajustes de talonarios (partes, leyendas, juegos, "
+                                       "pilas o tapas)";
+    }
+    void cambiosQueCuentan() {
+        QFETCH(int, cambio);
+        QFETCH(QString, dicho);
+        std::vector<Cuadro> cuadros = Cuadros(2);
+        const RegistroTirada r = NuevaDe(QStringLiteral("/trabajos/rifa.zul"), cuadros, 300);
+        Talonario talonario;
+        if (cambio == 1)
+            cuadros[1].Tipo = TipoCuadro::Leyenda;
+        else if (cambio == 2)
+            cuadros[1].Control.metodo = MetodoControl::Modulo11;
+        else if (cambio == 3)
+            talonario.partes = 2;
+        QCOMPARE(CambiosDesde(r, {}, cuadros, talonario).join(u','), dicho);
     }
 
     // Past its size the log is begun anew as a run ends, again and again

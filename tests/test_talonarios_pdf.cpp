@@ -8,6 +8,9 @@
 #include "core/trabajo/ArchivoZulx.h"
 #include "fakes/Externos.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -242,6 +245,38 @@ private slots:
                      nada.contains("No hay hojas que reimprimir."),
                  qPrintable(nada));
         QVERIFY(!QFile::exists(dir.filePath("nada.pdf")));
+    }
+
+    // The run log says what the first and last sheets carry, box by box, as
+    // the tickets show it: a cover first, the last set's last part at the end.
+    void registro() {
+        QTemporaryDir dir;
+        const QProcessEnvironment env = externos::EntornoCli(dir.path(), dir.filePath("tiradas"));
+        const QString pdf = dir.filePath("factura.pdf");
+        int codigo = -1;
+        const QString salida =
+            externos::Ejecutar(VELQUIRA_CLI, {"pdf", Factura(dir), pdf}, &codigo, env);
+        QVERIFY2(codigo == 0, qPrintable(salida));
+        const std::vector<Hoja> paginas =
+            LeerPaginas(externos::Ejecutar("pdftotext", {"-bbox", pdf, "-"}), 2);
+        QVERIFY(paginas.size() > 2);
+        const QJsonArray tiradas =
+            QJsonDocument::fromJson(
+                externos::Ejecutar(VELQUIRA_CLI, {"historial", "--json"}, &codigo, env).toUtf8())
+                .array();
+        QCOMPARE(tiradas.size(), 1);
+        const QJsonArray cuadros = tiradas[0].toObject().value("cuadros").toArray();
+        QCOMPARE(cuadros.size(), 12);
+        for (const TipoCuadro tipo : {TipoCuadro::Numero, TipoCuadro::Leyenda,
+                                      TipoCuadro::NumeroTalonario, TipoCuadro::TapaTalonario}) {
+            // Stack 0's boxes are the first six slots, one of each kind.
+            const QJsonObject b = cuadros[static_cast<int>(tipo)].toObject();
+            QCOMPARE(b.value("cuadro").toInt(), static_cast<int>(tipo) + 1);
+            QCOMPARE(b.value("primero").toString(), paginas.front()[0][tipo]);
+            QCOMPARE(b.value("ultimo").toString(), paginas.back()[0][tipo]);
+        }
+        QCOMPARE(paginas.front()[0][TipoCuadro::TapaTalonario], QStringLiteral("0007"));
+        QCOMPARE(paginas.back()[0][TipoCuadro::Leyenda], kLeyendas[2]);
     }
 
     // What cannot be printed as asked is said before anything is written.

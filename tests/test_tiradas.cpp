@@ -545,7 +545,8 @@ private slots:
         QCOMPARE(r.hojasTirada, 250);
         QCOMPARE(r.enviadas, 248);
         QVERIFY(r.completa());
-        QCOMPARE(r.huella, HuellaTrabajo(p.p->documento().Trabajo(), p.p->documento().Cuadros()));
+        QCOMPARE(r.huella, HuellaTrabajo(p.p->documento().Trabajo(), p.p->documento().Cuadros(),
+                                         p.p->documento().Talonario()));
         QCOMPARE(r.cuadros.size(), size_t(2));
         QCOMPARE(r.cuadros[1].numero, 2);
         QCOMPARE(r.cuadros[1].primero, "000503");

@@ -308,7 +308,7 @@ std::optional<RegistroTirada> TiradaAReanudar(const Opciones& o, const TrabajoLe
     else if (r->pdf)
         error = QStringLiteral("La última tirada de este trabajo fue una exportación a PDF, que "
                                "se escribe entera o no se escribe: no se continúa.");
-    else if (const QStringList cambios = CambiosDesde(*r, t.l.hoja, t.l.cuadros);
+    else if (const QStringList cambios = CambiosDesde(*r, t.l.hoja, t.l.cuadros, t.l.talonario);
              !cambios.isEmpty())
         error = QStringLiteral("El trabajo cambió desde su última tirada: %1. No se continúa: "
                                "las hojas que siguen no llevarían los números de esa tirada.")

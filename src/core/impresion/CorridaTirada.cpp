@@ -123,7 +123,7 @@ ResultadoCorrida CorridaTirada::correr(Impresora& imp, const PedidoTirada& pedid
     RegistroTirada nuevo = NuevaTirada(m_hoja, m_cuadros, m_ruta, o.destino, o.pdf, p.tirada);
     nuevo.reanudaDe = o.reanudaDe;
     nuevo.reimprime = o.reimprime;
-    m_nota = std::make_unique<AnotacionTirada>(m_registro, std::move(nuevo), m_cuadros);
+    m_nota = std::make_unique<AnotacionTirada>(m_registro, std::move(nuevo), m_cuadros, p.tirada);
     const auto sinRegistro = m_nota->iniciar();
     if (sinRegistro && !m_i.sinRegistro(*sinRegistro))
         return res;

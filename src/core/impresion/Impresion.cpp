@@ -233,7 +233,8 @@ bool Impresion::OfrecerReanudar(Propuesta& propuesta) {
     if (!m_registro.activo() || m_doc.RutaTrabajo().isEmpty())
         return true;
     auto r = m_registro.ultimaDe(m_doc.RutaTrabajo());
-    if (!r || !r->reanudable() || !CambiosDesde(*r, m_doc.Trabajo(), m_doc.Cuadros()).isEmpty())
+    if (!r || !r->reanudable() ||
+        !CambiosDesde(*r, m_doc.Trabajo(), m_doc.Cuadros(), m_doc.Talonario()).isEmpty())
         return true;
     // The log may lag behind the printer (a run killed, a disk that was full).
     r = Reconciliar(*r, false);
@@ -272,7 +273,8 @@ void Impresion::Reimprimir(const RegistroTirada& r) {
 
 void Impresion::Reanudar(const RegistroTirada& r) {
     const QString titulo = QStringLiteral("Continuar la tirada");
-    const QStringList cambios = CambiosDesde(r, m_doc.Trabajo(), m_doc.Cuadros());
+    const QStringList cambios =
+        CambiosDesde(r, m_doc.Trabajo(), m_doc.Cuadros(), m_doc.Talonario());
     if (!cambios.isEmpty()) {
         m_mensajes.mostrar(
             QStringLiteral("El trabajo cambió desde esa tirada: %1.\rNo se continúa: "
@@ -527,7 +529,7 @@ std::optional<qint32> Impresion::ExportarPdf(const QString& ruta, const RangoHoj
     AnotacionTirada nota(m_registro,
                          NuevaTirada(h, m_doc.Cuadros(), m_doc.RutaTrabajo(),
                                      QFileInfo(ruta).absoluteFilePath(), true, p.tirada),
-                         m_doc.Cuadros());
+                         m_doc.Cuadros(), p.tirada);
     nota.iniciar(); // an export that stops writes nothing: no sheet to go on from
     std::unique_ptr<VentanaProgreso> ventana = m_crearVentana ? m_crearVentana() : nullptr;
     qint32 hojas = 0;

@@ -233,6 +233,16 @@ QJsonObject AJsonCambio(const RegistroTirada& r, size_t partesEscritas, bool ret
         o[u"partes"] = Partes(r.partes, partesEscritas);
     if (retiradas)
         o[u"retiradas"] = true;
+    // A box without its series in the record (books, parts, a check digit)
+    // has its texts noted here once, when the run ended.
+    if (r.estado != EstadoTirada::SinTerminar) {
+        QJsonArray textos;
+        for (const CuadroTirada& c : r.cuadros)
+            if (!c.serie)
+                textos.append(QJsonArray{c.numero, c.primero, c.ultimo});
+        if (!textos.isEmpty())
+            o[u"textos"] = textos;
+    }
     return o;
 }
 
@@ -251,6 +261,16 @@ bool AplicarCambio(RegistroTirada& r, const QJsonObject& o) {
                 p.retirada = true;
     if (!LeerPartes(c, o.value(u"partes").toArray()))
         return false;
+    for (const QJsonValue& v : o.value(u"textos").toArray()) {
+        const QJsonArray t = v.toArray();
+        const auto b = std::find_if(c.cuadros.begin(), c.cuadros.end(), [&](const CuadroTirada& x) {
+            return x.numero == t.at(0).toInt(-1) && !x.serie;
+        });
+        if (b == c.cuadros.end() || t.size() != 3 || !t.at(1).isString() || !t.at(2).isString())
+            return false;
+        b->primero = t.at(1).toString();
+        b->ultimo = t.at(2).toString();
+    }
     r = std::move(c);
     return true;
 }

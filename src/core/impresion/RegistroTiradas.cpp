@@ -1,6 +1,8 @@
 #include "RegistroTiradas.h"
 
 #include "core/fallas/Falla.h"
+#include "core/impresion/SecuenciaHojas.h"
+#include "core/trabajo/ArchivoZulx.h"
 #include "core/trabajo/Numeracion.h"
 #include "core/trabajo/Trabajo.h"
 
@@ -148,21 +150,30 @@ QString HuellaCuadro(const Cuadro& c) {
     QByteArray datos;
     for (const QString& campo : campos)
         datos += campo.toUtf8().toBase64() + '|';
+    // A check digit, a barcode or a kind other than a number box changes what
+    // the box prints; a box without them keeps the hash it always had.
+    if (const QByteArray nuevos = CamposVersion2(c); !nuevos.isEmpty())
+        datos += nuevos.toBase64() + '|';
     return Resumen(datos);
 }
 
-QString HuellaTrabajo(const ::Trabajo& hoja, const std::vector<Cuadro>& cuadros) {
+QString HuellaTrabajo(const ::Trabajo& hoja, const std::vector<Cuadro>& cuadros,
+                      const Talonario& talonario) {
     QByteArray datos = HuellaHoja(hoja).toLatin1();
     for (size_t i = 0; i < cuadros.size(); ++i)
         if (cuadros[i].EnUso)
             datos += QStringLiteral("|%1:%2").arg(i + 1).arg(HuellaCuadro(cuadros[i])).toLatin1();
+    // The parts, books, piles and covers decide which number lands on which
+    // sheet: a run goes on only with the settings it began with.
+    if (const QByteArray t = TalonarioEscrito(talonario); !t.isEmpty())
+        datos += "|talonario:" + t.toBase64();
     return Resumen(datos);
 }
 
 QStringList CambiosDesde(const RegistroTirada& r, const ::Trabajo& hoja,
-                         const std::vector<Cuadro>& cuadros) {
+                         const std::vector<Cuadro>& cuadros, const Talonario& talonario) {
     QStringList cambios;
-    if (r.huella == HuellaTrabajo(hoja, cuadros))
+    if (r.huella == HuellaTrabajo(hoja, cuadros, talonario))
         return cambios;
     if (r.huellaHoja != HuellaHoja(hoja))
         cambios.append(QStringLiteral("la hoja (tamaño u orientación)"));
@@ -184,7 +195,11 @@ QStringList CambiosDesde(const RegistroTirada& r, const ::Trabajo& hoja,
     std::sort(quitados.begin(), quitados.end());
     for (const qint32 n : quitados)
         cambios.append(QStringLiteral("el cuadro Nº %1 ya no está").arg(n));
-    if (cambios.isEmpty()) // a record without the parts' hashes
+    if (cambios.isEmpty() &&
+        (!talonario.porDefecto() || r.huella == HuellaTrabajo(hoja, cuadros, Talonario{})))
+        cambios.append(QStringLiteral("los ajustes de talonarios (partes, leyendas, juegos, "
+                                      "pilas o tapas)"));
+    else if (cambios.isEmpty()) // a record without the parts' hashes
         cambios.append(QStringLiteral("el contenido del trabajo"));
     return cambios;
 }
@@ -200,7 +215,8 @@ RegistroTirada NuevaTirada(const ::Trabajo& hoja, const std::vector<Cuadro>& cua
         r.trabajo =
             info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
     }
-    r.huella = HuellaTrabajo(hoja, cuadros);
+    r.huella =
+        HuellaTrabajo(hoja, cuadros, tirada.secuencia ? tirada.secuencia->talonario : Talonario{});
     r.huellaHoja = HuellaHoja(hoja);
     r.destino = destino;
     r.pdf = pdf;
@@ -215,13 +231,15 @@ RegistroTirada NuevaTirada(const ::Trabajo& hoja, const std::vector<Cuadro>& cua
     r.pid = QCoreApplication::applicationPid();
     for (size_t i = 0; i < cuadros.size(); ++i) {
         const Cuadro& c = cuadros[i];
-        if (c.EnUso)
-            r.cuadros.push_back(
-                {static_cast<qint32>(i + 1),
-                 HuellaCuadro(c),
-                 {},
-                 {},
-                 SerieTirada{c.Inicio, c.Fin, c.Salto, c.Cifras, c.TextoIzq, c.TextoDer}});
+        if (!c.EnUso)
+            continue;
+        CuadroTirada b{static_cast<qint32>(i + 1), HuellaCuadro(c), {}, {}, std::nullopt};
+        // The series tells a box's texts on any sheet only where the box
+        // prints its own series plainly; with books, parts or a check digit
+        // the run notes the texts themselves (AnotacionTirada::fijarTextos).
+        if (!tirada.secuencia && !c.Control.activo() && c.Tipo == TipoCuadro::Numero)
+            b.serie = SerieTirada{c.Inicio, c.Fin, c.Salto, c.Cifras, c.TextoIzq, c.TextoDer};
+        r.cuadros.push_back(std::move(b));
     }
     return r;
 }
@@ -435,9 +453,30 @@ std::optional<RegistroTirada> UltimaTiradaDe(const RegistroTiradas::Lectura& l,
 }
 
 AnotacionTirada::AnotacionTirada(RegistroTiradas& registro, RegistroTirada tirada,
-                                 const std::vector<Cuadro>& cuadros)
-    : m_registro(registro), m_r(std::move(tirada)) {
-    Q_UNUSED(cuadros); // the record holds what each box prints
+                                 const std::vector<Cuadro>& cuadros, Tirada corrida)
+    : m_registro(registro), m_r(std::move(tirada)), m_cuadros(cuadros),
+      m_corrida(std::move(corrida)) {}
+
+void AnotacionTirada::completarTextos() {
+    CompletarTextos(m_r);
+    const auto ultima = m_r.ultimaEnviada();
+    for (CuadroTirada& c : m_r.cuadros) {
+        if (c.serie)
+            continue;
+        c.primero.clear();
+        c.ultimo.clear();
+        if (!ultima)
+            continue;
+        const size_t slot = static_cast<size_t>(c.numero - 1);
+        if (slot >= m_cuadros.size())
+            continue;
+        try {
+            c.primero = TextoDeTirada(m_cuadros, slot, m_corrida, m_r.primera() - 1);
+            c.ultimo = TextoDeTirada(m_cuadros, slot, m_corrida, *ultima - 1);
+        } catch (const Falla&) {
+            // A number the run could not make: it printed nothing there.
+        }
+    }
 }
 
 std::optional<QString> AnotacionTirada::iniciar() {
@@ -509,7 +548,7 @@ void AnotacionTirada::terminada(FinTirada fin, qint32 hoja, const QString& falla
 // or ended may wait for the lock a while; one written mid-run hardly: the
 // run must not slow down for it.
 void AnotacionTirada::escribir() {
-    CompletarTextos(m_r);
+    completarTextos();
     const bool enCurso = m_r.estado == EstadoTirada::SinTerminar && m_r.enviadas > 0;
     const int espera = enCurso ? kEsperaEnCurso : kEsperaLarga;
     const auto e =

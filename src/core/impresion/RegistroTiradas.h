@@ -25,6 +25,7 @@
 #include <optional>
 #include <vector>
 
+struct Talonario;
 struct Trabajo;
 
 // Completa: the printer (or the file) has every sheet. Detenida: the printer
@@ -139,15 +140,17 @@ QString TextoHojas(qint32 primera, qint32 ultima);
 // The sheets sent, "1 a 200", or "ninguna".
 QString TextoEnviadas(const RegistroTirada& r);
 
-// Hashes of what a job prints: the sheet, each live box, the whole.
+// Hashes of what a job prints: the sheet, each live box, the whole (with
+// its books' settings).
 QString HuellaHoja(const ::Trabajo& hoja);
 QString HuellaCuadro(const Cuadro& c);
-QString HuellaTrabajo(const ::Trabajo& hoja, const std::vector<Cuadro>& cuadros);
+QString HuellaTrabajo(const ::Trabajo& hoja, const std::vector<Cuadro>& cuadros,
+                      const Talonario& talonario);
 
 // What changed in the job since run `r` ("el cuadro Nº 2 cambió"); empty
 // when it prints the same.
 QStringList CambiosDesde(const RegistroTirada& r, const ::Trabajo& hoja,
-                         const std::vector<Cuadro>& cuadros);
+                         const std::vector<Cuadro>& cuadros, const Talonario& talonario);
 
 // The record of a run about to start: the job (`ruta` its file), the
 // destination, the sheets and the correction of `tirada` (prepared).
@@ -224,8 +227,13 @@ public:
     static constexpr int kEsperaLarga = 2000;
     static constexpr int kEsperaEnCurso = 50;
 
+    // `cuadros` and `corrida` (prepared) are what the run prints: the boxes
+    // the record keeps no series of (books, parts, a check digit) take their
+    // first and last texts from them. Those texts reach the log with the
+    // run's record and its end (a line a box, once a run), not with every
+    // change. `cuadros` must outlive this object.
     AnotacionTirada(RegistroTiradas& registro, RegistroTirada tirada,
-                    const std::vector<Cuadro>& cuadros);
+                    const std::vector<Cuadro>& cuadros, Tirada corrida = {});
 
     // Writes the record of the run about to start; the reason when it could not.
     std::optional<QString> iniciar();
@@ -249,6 +257,7 @@ public:
 
 private:
     void escribir();
+    void completarTextos();
 
     RegistroTiradas& m_registro;
     RegistroTirada m_r;
@@ -256,4 +265,6 @@ private:
     bool m_iniciada = false;     // the log has the record whole
     size_t m_partesEscritas = 0; // parts the log has
     bool m_retiradas = false;    // parts withdrawn since the last line
+    const std::vector<Cuadro>& m_cuadros;
+    Tirada m_corrida;
 };

@@ -344,6 +344,24 @@ int VersionNecesaria(const Estado& estado) {
     return 1;
 }
 
+QByteArray CamposVersion2(const Cuadro& c) {
+    EscritorJson j;
+    j.abrir('{');
+    EscribirVersion2(j, c);
+    if (c.Tipo != TipoCuadro::Numero)
+        j.miembro("\"Tipo\"", Texto(ClaveTipoCuadro(c.Tipo)));
+    j.cerrar('}');
+    return j.salida() == "{}" ? QByteArray() : j.salida();
+}
+
+QByteArray TalonarioEscrito(const Talonario& t) {
+    if (t.porDefecto())
+        return {};
+    EscritorJson j;
+    EscribirTalonario(j, t);
+    return j.salida();
+}
+
 const QList<QString>& ClavesCuadroVersion2() {
     static const QList<QString> k{
         QStringLiteral("Control"),          QStringLiteral("ControlDiez"),

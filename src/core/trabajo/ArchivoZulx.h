@@ -115,6 +115,14 @@ QByteArray SerializarZulx(const Estado& estado, const RestosZulx& restos = {},
 // check digit or a barcode, else 1.
 int VersionNecesaria(const Estado& estado);
 
+// What the file writes of a live box beyond version 1 (its check digit,
+// barcode and kind) and of the job's book settings, as the file writes them;
+// empty when the box or the settings are as a new job has them. The run
+// log's fingerprints take these, so that a job printed before books and
+// barcodes existed keeps its fingerprint.
+QByteArray CamposVersion2(const Cuadro& c);
+QByteArray TalonarioEscrito(const Talonario& t);
+
 // The names of the version-2 keys of a box, in the order they are written.
 const QList<QString>& ClavesCuadroVersion2();
 
