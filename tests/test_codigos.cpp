@@ -10,6 +10,7 @@
 #include "core/fallas/Fallas.h"
 #include "core/impresion/DibujoCodigo.h"
 #include "core/impresion/GeometriaImpresora.h"
+#include "core/impresion/SecuenciaHojas.h"
 #include "core/impresion/Tirada.h"
 #include "core/trabajo/ArchivoZulx.h"
 #include "core/trabajo/Numeracion.h"
@@ -539,6 +540,51 @@ private slots:
                                 "un número par de cifras, y el contenido «100» tiene 3\rNo se "
                                 "imprime nada hasta corregirlo."));
         QVERIFY(g.llamadas.isEmpty());
+    }
+
+    // In a run of books a box prints the sets' numbers, not its own series
+    // place by place: cut in piles of 30, the first stack's box (its own
+    // series 1 to 90) prints 121 on the third pile, which Interleaved 2 of 5
+    // cannot hold in two digits. Without piles it prints 1 to 90 and runs.
+    void antesDeLaTiradaDeTalonarios_data() {
+        QTest::addColumn<qint32>("pila");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("pilas de 30") << 30
+                                     << "El cuadro Nº 1: Interleaved 2 of 5 lleva un número "
+                                        "par de cifras, y el contenido «121» tiene 3";
+        QTest::newRow("una sola pila") << 0 << QString();
+    }
+    void antesDeLaTiradaDeTalonarios() {
+        QFETCH(qint32, pila);
+        QFETCH(QString, error);
+        Cuadro codigo = Caja(Simbologia::Itf, 0, 0.5, QString(), 1, 2);
+        codigo.Fin = 90;
+        Cuadro numero = Caja(Simbologia::Ninguna, 0, 0.5, QString(), 91, 3);
+        numero.Fin = 180;
+        numero.PosX += 6000;
+        const std::vector<Cuadro> cuadros{codigo, numero};
+        Talonario t;
+        t.juegosPorTalonario = 10;
+        t.hojasPorPila = pila;
+        const PreparacionSecuencia s = PrepararSecuencia(t, cuadros);
+        QVERIFY2(s.valida(), qPrintable(s.errores.join(u'\n')));
+        ::Trabajo hoja;
+        hoja.HAncho = hoja.HAlto = kLado;
+        ImpresoraGrabadora g;
+        MensajesGuion mensajes;
+        PoliticaFallas politica(mensajes, {});
+        AjustesMemoria ajustes;
+        const EntornoTirada entorno{ajustes, {}, QLocale(), politica};
+        PedidoTirada pedido;
+        pedido.destino = DestinoTirada::Pdf;
+        pedido.tirada.secuencia = std::make_shared<const SecuenciaHojas>(s.secuencia);
+        const PreparacionTirada p = PrepararTirada(hoja, cuadros, g, pedido, entorno);
+        QCOMPARE(p.lista, error.isEmpty());
+        if (!error.isEmpty()) {
+            QCOMPARE(mensajes.mostrados.size(), 1);
+            QVERIFY2(mensajes.mostrados[0].texto.startsWith(error),
+                     qPrintable(mensajes.mostrados[0].texto));
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/fallas/Falla.h"
 #include "core/impresion/GeometriaImpresora.h"
+#include "core/impresion/SecuenciaHojas.h"
 #include "core/impresion/Tirada.h"
 #include "core/puertos/Impresora.h"
 #include "core/trabajo/Colores.h"
@@ -159,13 +160,41 @@ QList<qint32> HojasDeCambio(const Cuadro& c, qint32 desde, qint32 hasta) {
     return lista;
 }
 
-// Why box c cannot print its symbol on sheet k, or empty.
-QString ErrorHoja(const Cuadro& c, qint32 k, const ::Trabajo& hoja, Impresora& imp, const Tirada& t,
-                  bool areaImprimible, const QRectF& area) {
-    const QString texto = TextoCuadroHoja(c, k);
+// In a run of books a box prints the sets' numbers, which do not follow its
+// own series place by place: the places (from 0, of `desde`..`hasta`) where
+// its number first takes each count of digits and each sign, and the first
+// and last place, found from the run's one rule.
+QList<qint32> LugaresDeCambio(const std::vector<Cuadro>& cuadros, int slot, const SecuenciaHojas& s,
+                              qint32 desde, qint32 hasta) {
+    QSet<qint32> lugares{desde - 1, hasta - 1};
+    QSet<int> vistas;
+    for (qint32 k = desde - 1; k <= hasta - 1; ++k) {
+        const auto v = NumeroEnHoja(cuadros, slot, s, s.en(k));
+        if (!v)
+            continue;
+        const int clase =
+            static_cast<int>(QString::number(std::abs(*v)).size()) * (*v < 0 ? -1 : 1);
+        if (!vistas.contains(clase)) {
+            vistas.insert(clase);
+            lugares.insert(k);
+        }
+    }
+    QList<qint32> lista = lugares.values();
+    std::sort(lista.begin(), lista.end());
+    return lista;
+}
+
+// Why box `slot` cannot print its symbol on sheet k of run t, or empty.
+QString ErrorHoja(const std::vector<Cuadro>& cuadros, int slot, qint32 k, const ::Trabajo& hoja,
+                  Impresora& imp, const Tirada& t, bool areaImprimible, const QRectF& area) {
+    const Cuadro& c = cuadros[static_cast<size_t>(slot)];
+    const QString texto = TextoDeTirada(cuadros, static_cast<size_t>(slot), t, k);
     if (texto.isEmpty())
         return {};
-    const FiguraCodigo f = FigurarCodigo(c, texto, *NumeroCuadroHoja(c, k), [&](const QString& x) {
+    const std::optional<qint64> valor =
+        t.secuencia ? NumeroEnHoja(cuadros, slot, *t.secuencia, t.secuencia->en(k))
+                    : NumeroCuadroHoja(c, k);
+    const FiguraCodigo f = FigurarCodigo(c, texto, valor.value_or(0), [&](const QString& x) {
         return QSizeF(imp.anchoTexto(x), imp.altoCelda());
     });
     if (!f.error.isEmpty())
@@ -202,10 +231,13 @@ QStringList CuadrosCodigoInvalidos(const std::vector<Cuadro>& cuadros, const ::T
             continue;
         }
         imp.fijarFuente(FuenteDeCuadro(c));
-        for (const qint32 k : HojasDeCambio(c, hojas->first, hojas->second)) {
+        const QList<qint32> lugares =
+            t.secuencia ? LugaresDeCambio(cuadros, n, *t.secuencia, hojas->first, hojas->second)
+                        : HojasDeCambio(c, hojas->first, hojas->second);
+        for (const qint32 k : lugares) {
             QString e;
             try {
-                e = ErrorHoja(c, k, hoja, imp, t, areaImprimible, area);
+                e = ErrorHoja(cuadros, n, k, hoja, imp, t, areaImprimible, area);
             } catch (const Falla&) {
                 break; // a number the run cannot make: the run reports it
             }
