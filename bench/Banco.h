@@ -36,8 +36,9 @@ struct Nada : Mensajes, DialogosArchivo, Portapapeles, CatalogoImpresoras, Dialo
     }
     std::optional<QString> exportarPdf(const QString&) override { return {}; }
     void limpiar() override {}
-    void fijarTexto(const QString& t) override { copia = t; }
+    void fijarTexto(const QString& t, const QByteArray&) override { copia = t; }
     std::optional<QString> texto() const override { return copia; }
+    std::optional<QByteArray> propios() const override { return {}; }
     std::optional<QString> copia;
     QStringList impresoras() const override { return {}; }
     QString predeterminada() const override { return {}; }

@@ -263,6 +263,61 @@ private slots:
         QCOMPARE(m.mensajes.mostrados[0].titulo, QStringLiteral("Pegar"));
     }
 
+    // A copy keeps what its text has no place for (a box's kind, check digit
+    // and barcode) in the program's own data beside it; data that does not
+    // fit the boxes, from a hand or a damaged clipboard, pastes nothing.
+    void pegarConLoQueElTextoNoLleva_data() {
+        QTest::addColumn<QByteArray>("propios"); // empty: the copy's own
+        QTest::addColumn<QString>("mensaje");    // the message's start; empty: pasted
+        QTest::newRow("la copia") << QByteArray() << QString();
+        QTest::newRow("sin datos propios") << QByteArray("-") << QString();
+        QTest::newRow("no es una lista") << QByteArray("{}") << "El portapapeles no tiene";
+        QTest::newRow("otro número de cuadros") << QByteArray("[{},{}]") << "El portapapeles no";
+        QTest::newRow("método desconocido")
+            << QByteArray(R"([{"Control": "suma", "ControlDiez": "k", "ControlSeparador": "",)"
+                          R"( "ControlSobreTexto": false}])")
+            << "La copia no se puede pegar: Control (cuadro Nº 1)";
+        QTest::newRow("dato ajeno")
+            << QByteArray(R"([{"PosX": 5}])") << "La copia no se puede pegar: PosX (cuadro Nº 1)";
+    }
+    void pegarConLoQueElTextoNoLleva() {
+        QFETCH(QByteArray, propios);
+        QFETCH(QString, mensaje);
+        Mesa m;
+        m.conCuadros(EnDiagonal(1));
+        m.documento.cambiarCuadro(0, [&](Cuadro& c) {
+            c.Tipo = TipoCuadro::NumeroTalonario;
+            c.Control.metodo = MetodoControl::Modulo11;
+            c.Control.separador = QStringLiteral("-");
+            c.Codigo.simbologia = Simbologia::Code128;
+        });
+        m.documento.fijarCuadroActual(0);
+        m.comandos.CopiarCuadros(0, false);
+        QVERIFY(m.portapapeles.contenidoPropio);
+        if (propios == "-")
+            m.portapapeles.contenidoPropio.reset(); // an older copy: the text alone
+        else if (!propios.isEmpty())
+            m.portapapeles.contenidoPropio = propios;
+        m.comandos.PegarCuadros(false);
+        QCOMPARE(m.documento.cuadrosVivos(), mensaje.isEmpty() ? 2 : 1);
+        QCOMPARE(m.mensajes.mostrados.isEmpty(), mensaje.isEmpty());
+        if (!mensaje.isEmpty()) {
+            QVERIFY2(m.mensajes.mostrados[0].texto.startsWith(mensaje),
+                     qPrintable(m.mensajes.mostrados[0].texto));
+            return;
+        }
+        const Cuadro& original = m.documento.Cuadros()[0];
+        const Cuadro& pegado = m.documento.Cuadros()[1];
+        if (propios == "-") {
+            QCOMPARE(pegado.Tipo, TipoCuadro::Numero);
+            QVERIFY(!pegado.Control.activo());
+            return;
+        }
+        QCOMPARE(pegado.Tipo, original.Tipo);
+        QCOMPARE(pegado.Control, original.Control);
+        QCOMPARE(pegado.Codigo, original.Codigo);
+    }
+
     // A copy the table cannot hold is not pasted, and the operator is told why.
     void pegarMasDeLosQueCaben() {
         Mesa m;

@@ -5,12 +5,14 @@
 #include "Guillotina.h"
 
 #include "core/dialogos/ConfiguracionTalonarios.h"
+#include "core/dialogos/ContinuarNumeracion.h"
 #include "core/impresion/SecuenciaHojas.h"
 #include "core/programa/Herramientas.h"
 #include "core/trabajo/ArchivoZulx.h"
 #include "core/trabajo/PerdidaZul.h"
 #include "fakes/Fakes.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace guillotina;
@@ -568,6 +570,42 @@ private slots:
         t.hojasPorPila = 3;
         m.documento.fijarTalonario(t);
         QCOMPARE(m.editor.hojasTirada(), 4);
+        // Another job loaded: its settings are a new job's, and it is said.
+        t.hojasPorPila = 0;
+        m.documento.fijarTalonario(t);
+        QSignalSpy dicho(&m.documento, &Documento::talonarioCambiado);
+        m.documento.cargar(CuadrosTalonario(2, 1, 8, true, true));
+        QCOMPARE(dicho.count(), 1);
+        QVERIFY(m.documento.Talonario().porDefecto());
+        QCOMPARE(m.editor.hojasTirada(), 4);
+    }
+
+    // "Continuar numeración" on a job of books: the sets go on after the
+    // run's last, and the first book number after its last book, as one step.
+    void continuarTalonarios() {
+        Mesa m;
+        m.documento.cargar(CuadrosTalonario(2, 1, 7, true, true));
+        Talonario t;
+        t.juegosPorTalonario = 2;
+        t.primerTalonario = 7;
+        m.documento.fijarTalonario(t);
+        m.documento.olvidarHistoria();
+        ContinuarNumeracion c(m.documento, m.preferencias, m.mensajes);
+        QVERIFY(c.Abrir());
+        QCOMPARE(c.talonarios(), 4); // 7 sets: 3 books of 2 and a short one
+        QVERIFY2(c.explicacion().contains("el primer talonario es el Nº 11"),
+                 qPrintable(c.explicacion()));
+        c.Aceptar();
+        QCOMPARE(m.documento.Talonario().primerTalonario, 11);
+        const auto p = PrepararSecuencia(m.documento.Talonario(), m.documento.Cuadros());
+        QVERIFY(p.valida());
+        QCOMPARE(NumeroEnHoja(m.documento.Cuadros(), 0, p.secuencia, {ClaseHoja::Juego, 0, 0}),
+                 std::optional<qint64>(8));
+        QCOMPARE(NumeroTalonario(p.secuencia, 0), 11);
+        QCOMPARE(m.documento.historia().count(), 1);
+        m.documento.deshacer();
+        QCOMPARE(m.documento.Talonario().primerTalonario, 7);
+        QCOMPARE(m.documento.Cuadros()[0].Inicio, 1.0);
     }
 
     // The dialog's values that cannot make books are refused with the

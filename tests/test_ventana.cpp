@@ -1234,6 +1234,36 @@ private slots:
         }
     }
 
+    // Through the system clipboard a copy keeps a box's kind and check
+    // digit, which its text has no place for; another program still reads
+    // the text alone.
+    void copiarPorElPortapapelesDelSistema() {
+        Banco b;
+        PortapapelesQt sistema;
+        Servicios s{b.ajustes, b.mensajes, b.dialogos, sistema, b.impresoras, b.dialogosImpresion};
+        Programa p(s);
+        p.despachador.ejecutar("BtnNuevo");
+        QGuiApplication::clipboard()->setText(Copia([](Cuadro& c) { c.PosX = c.PosY = 500; }));
+        p.despachador.ejecutar("BtnNuevo");
+        p.despachador.ejecutar("BtnPegar");
+        const int i = p.documento().CuadroActual();
+        p.documento().cambiarCuadro(i, [](Cuadro& c) {
+            c.Tipo = TipoCuadro::Leyenda;
+            c.Control.metodo = MetodoControl::Luhn;
+        });
+        p.editor.seleccion().Foco(i, true);
+        QGuiApplication::clipboard()->clear();
+        p.despachador.ejecutar("BtnCopiar");
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith("ZUL"));
+        p.despachador.ejecutar("BtnPegar");
+        QCOMPARE(p.documento().cuadrosVivos(), 2);
+        const Cuadro& pegado = p.documento().Cuadros()[p.documento().CuadroActual()];
+        QVERIFY(p.documento().CuadroActual() != i);
+        QCOMPARE(pegado.Tipo, TipoCuadro::Leyenda);
+        QCOMPARE(pegado.Control.metodo, MetodoControl::Luhn);
+        QVERIFY(b.mensajes.mostrados.isEmpty());
+    }
+
     void ayudaEnCadaTema_data() {
         QTest::addColumn<QString>("tema");
         QTest::addColumn<QString>("texto");

@@ -6,6 +6,7 @@
 class PortapapelesQt : public Portapapeles {
 public:
     void limpiar() override;
-    void fijarTexto(const QString& texto) override;
+    void fijarTexto(const QString& texto, const QByteArray& propios) override;
     std::optional<QString> texto() const override;
+    std::optional<QByteArray> propios() const override;
 };

@@ -267,9 +267,17 @@ private:
 class PortapapelesMemoria : public Portapapeles {
 public:
     std::optional<QString> contenido;
-    void limpiar() override { contenido.reset(); }
-    void fijarTexto(const QString& t) override { contenido = t; }
+    std::optional<QByteArray> contenidoPropio;
+    void limpiar() override {
+        contenido.reset();
+        contenidoPropio.reset();
+    }
+    void fijarTexto(const QString& t, const QByteArray& propios = {}) override {
+        contenido = t;
+        contenidoPropio = propios.isEmpty() ? std::nullopt : std::optional(propios);
+    }
     std::optional<QString> texto() const override { return contenido; }
+    std::optional<QByteArray> propios() const override { return contenidoPropio; }
 };
 
 // Printers that record what they are told. `creadas` lists the recorder of

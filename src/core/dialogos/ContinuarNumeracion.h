@@ -1,7 +1,8 @@
 // "Continuar numeración" without widgets: a table of the job's boxes with the
 // first and last numbers of this run and of the next one, and on OK every
 // box's series moved on so the next run starts right after this one (see
-// Continuacion). One step of the job's history.
+// Continuacion), and in a job of books the first book number after this
+// run's last book. One step of the job's history.
 #pragma once
 
 #include "core/trabajo/Continuacion.h"
@@ -33,10 +34,13 @@ public:
     void Aceptar();
 
     const Continuacion& continuacion() const { return m_k; }
+    // The books this run makes: the first book number moves on by them.
+    qint64 talonarios() const { return m_talonarios; }
 
 private:
     Documento& m_doc;
     Preferencias& m_pref;
     Mensajes& m_mensajes;
     Continuacion m_k;
+    qint64 m_talonarios = 0;
 };

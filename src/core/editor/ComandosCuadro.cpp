@@ -74,7 +74,8 @@ void ComandosCuadro::CopiarCuadros(int i, bool cortar) {
     else
         cuadros.append(i);
     m_portapapeles.limpiar();
-    m_portapapeles.fijarTexto(TextoCopiaCuadros(cuadros, m_doc.estado(), m_pref.idioma()));
+    m_portapapeles.fijarTexto(TextoCopiaCuadros(cuadros, m_doc.estado(), m_pref.idioma()),
+                              PropiosCopiaCuadros(cuadros, m_doc.estado()));
     if (cortar) {
         Documento::Paso paso(m_doc, QStringLiteral("cortar %n"));
         BorrarCuadros(i);
@@ -97,9 +98,13 @@ void ComandosCuadro::PegarCuadros(bool desdeHoja) {
     // Every block is read before any box is made: text from another program
     // that only begins with "ZUL" leaves no half-made box behind.
     const Cuadro defectos = m_pref.defectosCuadro();
-    const CopiaCuadros copia = LeerCopiaCuadros(*texto, defectos);
+    CopiaCuadros copia = LeerCopiaCuadros(*texto, defectos);
     const qsizetype caben = Documento::kMaxCuadros - m_doc.cuadrosVivos();
     QString error = copia.error;
+    // A copy this program made keeps, beside its text, what the text has
+    // no place for (check digits, barcodes, box kinds).
+    if (const auto propios = m_portapapeles.propios(); error.isEmpty() && propios)
+        error = LeerPropiosCopia(*propios, copia.cuadros);
     if (error.isEmpty() && copia.cuadros.size() > caben)
         error = QStringLiteral("No se ha pegado nada: la copia tiene %1 cuadros y en el trabajo "
                                "sólo caben %2 más (32.767 como mucho).")

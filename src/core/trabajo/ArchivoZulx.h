@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -122,6 +123,10 @@ int VersionNecesaria(const Estado& estado);
 // barcodes existed keeps its fingerprint.
 QByteArray CamposVersion2(const Cuadro& c);
 QByteArray TalonarioEscrito(const Talonario& t);
+// Reads into `c` such members (an object CamposVersion2 wrote, or an empty
+// one), as strictly as the file's reader; the reason in Spanish, naming box
+// `cuadro` (from 0), when they cannot be held. `c` is as it was then.
+QString LeerCamposVersion2(const QJsonObject& o, int cuadro, Cuadro& c);
 
 // The names of the version-2 keys of a box, in the order they are written.
 const QList<QString>& ClavesCuadroVersion2();

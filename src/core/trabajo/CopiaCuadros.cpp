@@ -2,7 +2,11 @@
 
 #include "core/fallas/Falla.h"
 #include "core/trabajo/ArchivoTrabajo.h"
+#include "core/trabajo/ArchivoZulx.h"
 #include "core/trabajo/Estado.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 QString TextoCopiaCuadros(const QList<int>& cuadros, const Estado& e, const QLocale& idioma) {
     QString t = QStringLiteral("ZUL");
@@ -50,4 +54,35 @@ CopiaCuadros LeerCopiaCuadros(const QString& texto, const Cuadro& defectos) {
     }
     r.cuadros = std::move(leidos);
     return r;
+}
+
+QByteArray PropiosCopiaCuadros(const QList<int>& cuadros, const Estado& e) {
+    QByteArray t = "[";
+    for (int i : cuadros) {
+        const QByteArray campos = CamposVersion2(e.Cuadros[i]);
+        t += (t.size() > 1 ? "," : "") + (campos.isEmpty() ? QByteArray("{}") : campos);
+    }
+    return t + ']';
+}
+
+QString LeerPropiosCopia(const QByteArray& propios, QList<Cuadro>& cuadros) {
+    const QString danada = QStringLiteral("El portapapeles no tiene una copia válida de cuadros de "
+                                          "Velquira; no se ha pegado nada.");
+    if (propios.size() > kMaxArchivoZulx)
+        return danada;
+    const QJsonDocument doc = QJsonDocument::fromJson(propios);
+    const QJsonArray lista = doc.array();
+    if (!doc.isArray() || lista.size() != cuadros.size())
+        return danada;
+    QList<Cuadro> leidos = cuadros;
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        if (!lista.at(i).isObject())
+            return danada;
+        if (const QString e =
+                LeerCamposVersion2(lista.at(i).toObject(), static_cast<int>(i), leidos[i]);
+            !e.isEmpty())
+            return QStringLiteral("La copia no se puede pegar: %1").arg(e);
+    }
+    cuadros = std::move(leidos);
+    return {};
 }

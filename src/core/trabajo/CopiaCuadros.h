@@ -7,6 +7,7 @@
 
 #include "core/trabajo/Cuadro.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -21,6 +22,14 @@ struct CopiaCuadros {
     QList<Cuadro> cuadros; // each from the defaults with the copied fields 1 to 19
     QString error;         // why nothing can be pasted; empty when the boxes were read
 };
+
+// What the text has no place for, beside it on the clipboard for this
+// program alone: each box's check digit, barcode and kind (the job file's
+// members for them), a JSON list in the text's order.
+QByteArray PropiosCopiaCuadros(const QList<int>& cuadros, const Estado& estado);
+// Puts those into `cuadros` (read from the text beside them): all or none;
+// the reason in Spanish when they do not fit the boxes.
+QString LeerPropiosCopia(const QByteArray& propios, QList<Cuadro>& cuadros);
 
 // Reads every block or none: a text that only begins with "ZUL", or a box the
 // job file could not hold back, gives no box and the reason.

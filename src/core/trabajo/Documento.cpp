@@ -364,19 +364,19 @@ void Documento::cambiarCuadros(const QList<int>& cuadros,
 }
 
 void Documento::limpiar() {
-    olvidarHistoria();
-    m_incompletos.clear();
-    m_e.LimpiarTrabajo();
-    emit tablaCambiada();
-    emit seleccionCambiada();
+    cargar({});
 }
 
 void Documento::cargar(std::vector<Cuadro> cuadros) {
     olvidarHistoria();
     m_incompletos.clear();
+    const bool conTalonarios = !m_e.Talonario.porDefecto();
     m_e.LimpiarTrabajo();
     if (!cuadros.empty())
         m_e.Cuadros = std::move(cuadros);
     emit tablaCambiada();
     emit seleccionCambiada();
+    // The books' settings went back to a new job's with the table.
+    if (conTalonarios)
+        emit talonarioCambiado();
 }

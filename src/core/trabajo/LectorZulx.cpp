@@ -556,3 +556,21 @@ LecturaZulx LeerZulx(QByteArrayView bytes) {
     }
     return r;
 }
+
+QString LeerCamposVersion2(const QJsonObject& o, int cuadro, Cuadro& destino) {
+    Cuadro c = destino;
+    try {
+        const Objeto objeto(o, QString(), cuadro);
+        for (auto it = o.begin(); it != o.end(); ++it)
+            if (it.key() != u"Tipo" && !ClavesCuadroVersion2().contains(it.key()))
+                objeto.fallar(it.key().left(40),
+                              QStringLiteral("este dato no es de los que se copian."));
+        LeerControl(objeto, c);
+        LeerCodigo(objeto, c);
+        c.Tipo = LeerTipo(objeto);
+    } catch (const Rechazo& x) {
+        return Mensaje(x.ruta, x.cuadro, x.motivo);
+    }
+    destino = c;
+    return {};
+}
