@@ -704,6 +704,30 @@ private slots:
         QCOMPARE(Numeros(p.usada()), Serie(12, 5));
     }
 
+    // A reprint by number holds places among the sheets its numbers chose:
+    // printing "its sheets" again, or going on from them, would print the
+    // whole run's sheets of those places, other numbers. Both are refused.
+    void historialNoRepiteUnaReimpresion() {
+        const QString ruta = Escribir(m_dir.filePath("reimpresion.zul"), TrabajoDeHojas(40));
+        Programa_ p(ruta);
+        p.p->impresion.ImprimirTrabajo(false);
+        HistorialTiradas h(p.p->ciclo, p.p->documento(), p.p->impresion, p.b.mensajes);
+        RegistroTirada r = h.lectura().tiradas[0];
+        r.reimprime = QStringLiteral("30-33");
+        r.estado = EstadoTirada::Detenida;
+        r.confirmadas = 1;
+        QVERIFY(!r.reanudable());
+        p.olvidar();
+        h.Reimprimir(r);
+        h.Reanudar(r);
+        QCOMPARE(p.b.mensajes.mostrados.size(), 2);
+        for (const auto& m : p.b.mensajes.mostrados)
+            QVERIFY2(m.texto.startsWith("Esa tirada reimprimió los números 30-33"),
+                     qPrintable(m.texto));
+        for (ImpresoraGrabadora* g : p.b.impresoras.creadas)
+            QVERIFY(g->de("texto").isEmpty());
+    }
+
     // The print dialog's order starts as the setting, and what the operator
     // chooses there becomes the setting.
     void ordenInversoEsUnAjuste() {

@@ -308,6 +308,8 @@ std::optional<RegistroTirada> TiradaAReanudar(const Opciones& o, const TrabajoLe
     else if (r->pdf)
         error = QStringLiteral("La última tirada de este trabajo fue una exportación a PDF, que "
                                "se escribe entera o no se escribe: no se continúa.");
+    else if (!r->reimprime.isEmpty())
+        error = TextoReimpresion(*r);
     else if (const QStringList cambios = CambiosDesde(*r, t.l.hoja, t.l.cuadros, t.l.talonario);
              !cambios.isEmpty())
         error = QStringLiteral("El trabajo cambió desde su última tirada: %1. No se continúa: "

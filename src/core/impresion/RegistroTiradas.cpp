@@ -83,7 +83,16 @@ qint32 RegistroTirada::siguiente() const {
 }
 
 bool RegistroTirada::reanudable() const {
-    return !pdf && estado != EstadoTirada::Completa && restantes().has_value();
+    // A reprint's sheets are places among the sheets its numbers chose, not
+    // of the whole run: going on from them would print other numbers.
+    return !pdf && reimprime.isEmpty() && estado != EstadoTirada::Completa &&
+           restantes().has_value();
+}
+
+QString TextoReimpresion(const RegistroTirada& r) {
+    return QStringLiteral("Esa tirada reimprimió los números %1: sus hojas no son las de la "
+                          "tirada entera. Para repetirla, reimprima esos números otra vez.")
+        .arg(r.reimprime);
 }
 
 QString TextoHojas(qint32 primera, qint32 ultima) {

@@ -135,6 +135,9 @@ void CompletarTextos(RegistroTirada& r);
 QString TextoResultado(const RegistroTirada& r);
 // The sheets the printer confirmed, "1 a 150", or "ninguna".
 QString TextoConfirmadas(const RegistroTirada& r);
+// Why a reprint by number is not gone on with nor printed again by its
+// sheets: "Esa tirada reimprimió los números 1234-1240: ...".
+QString TextoReimpresion(const RegistroTirada& r);
 // "1 a 250", "250 a 1" (reverse order), "7".
 QString TextoHojas(qint32 primera, qint32 ultima);
 // The sheets sent, "1 a 200", or "ninguna".

@@ -59,6 +59,11 @@ bool HistorialTiradas::AbrirTrabajoDe(const RegistroTirada& r, const QString& ti
 }
 
 void HistorialTiradas::Reimprimir(const RegistroTirada& r) {
+    if (!r.reimprime.isEmpty()) {
+        m_mensajes.mostrar(TextoReimpresion(r), QStringLiteral("Reimprimir hojas"),
+                           Icono::Informacion, Botones::Aceptar);
+        return;
+    }
     if (AbrirTrabajoDe(r, QStringLiteral("Reimprimir hojas")))
         m_impresion.Reimprimir(r);
     Releer();
@@ -68,8 +73,10 @@ void HistorialTiradas::Reanudar(const RegistroTirada& r) {
     if (!r.reanudable()) {
         m_mensajes.mostrar(r.pdf ? QStringLiteral("Una exportación a PDF se escribe entera o no "
                                                   "se escribe: no se continúa.")
-                                 : QStringLiteral("Esa tirada está completa: no quedan hojas por "
-                                                  "imprimir."),
+                           : !r.reimprime.isEmpty()
+                               ? TextoReimpresion(r)
+                               : QStringLiteral("Esa tirada está completa: no quedan hojas por "
+                                                "imprimir."),
                            QStringLiteral("Continuar la tirada"), Icono::Informacion,
                            Botones::Aceptar);
         return;
