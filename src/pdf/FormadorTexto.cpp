@@ -140,6 +140,9 @@ bool FormadorTexto::componer(TamanoCara& t, const QString& texto) {
         m_caracteres.push_back(&c);
     }
     TextoFormado& f = m_formado;
+    f.cids.resize(size_t(n));
+    f.avances.resize(size_t(n));
+    f.desplazamientos.assign(size_t(n), 0);
     for (qsizetype i = 0; i < n; ++i) {
         const Caracter& c = *m_caracteres[size_t(i)];
         qint32 avance = c.avance;
@@ -147,14 +150,17 @@ bool FormadorTexto::componer(TamanoCara& t, const QString& texto) {
             const qint32 kerning = par(t, k, c, *m_caracteres[size_t(i + 1)], u[i].unicode(),
                                        u[i + 1].unicode(), latino);
             if (kerning == kNoPar) {
-                f = TextoFormado();
+                // Shaped whole instead; the vectors keep their room.
+                f.cids.clear();
+                f.avances.clear();
+                f.desplazamientos.clear();
+                f.ancho = 0;
                 return false;
             }
             avance += kerning;
         }
-        f.cids.push_back(c.cid);
-        f.avances.push_back(avance);
-        f.desplazamientos.push_back(0);
+        f.cids[size_t(i)] = c.cid;
+        f.avances[size_t(i)] = avance;
         f.ancho += avance;
     }
     return true;
