@@ -13,14 +13,14 @@
 // The spellings below write into `p` and return the end; the std::string
 // forms append. A number takes at most 24 bytes, a code 4.
 inline char* EnteroEn(char* p, quint64 v) {
-    char tmp[20];
-    char* q = tmp + sizeof tmp;
+    int n = 1;
+    for (quint64 w = v; w >= 10; w /= 10)
+        ++n;
+    char* fin = p + n;
     do {
-        *--q = char('0' + v % 10);
+        *--fin = char('0' + v % 10);
         v /= 10;
     } while (v);
-    const size_t n = size_t(tmp + sizeof tmp - q);
-    std::memcpy(p, q, n);
     return p + n;
 }
 
