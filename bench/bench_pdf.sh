@@ -18,7 +18,7 @@
 # Usage: bash bench/bench_pdf.sh [CAJAS:HOJAS ...]   (default 4:10000 64:1000 500:1000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh python3-reportlab fonts-liberation2 poppler-utils
+bash scripts/deps.sh time python3-reportlab fonts-liberation2 poppler-utils
 [ -n "${SIN_CONSTRUIR:-}" ] || bash scripts/build.sh >/dev/null
 
 tmp="$(mktemp -d)"
@@ -51,12 +51,14 @@ PY
 
 # Best seconds (wall clock, and CPU: user + system) and largest peak MiB of
 # $rondas runs of the command, to the millisecond (time(1) gives
-# hundredths, too coarse for the floor's runs). On a machine shared with
-# other work the CPU seconds are the steadier figure.
+# hundredths, too coarse for the floor's runs; it still gives the peak,
+# which a child of python3 would start at python3's own). On a machine
+# shared with other work the CPU seconds are the steadier figure.
 medir() {
   python3 - "$rondas" "$tmp/err" "$@" <<'PY'
 import os, resource, subprocess, sys, time
-rondas, err, orden = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
+rondas, err = int(sys.argv[1]), sys.argv[2]
+orden = ["/usr/bin/time", "-f", "%M", "-o", err + ".m"] + sys.argv[3:]
 pared = cpu = None
 pico = 0
 for _ in range(rondas):
@@ -72,7 +74,7 @@ for _ in range(rondas):
     c = despues.ru_utime - antes.ru_utime + despues.ru_stime - antes.ru_stime
     pared = t if pared is None else min(pared, t)
     cpu = c if cpu is None else min(cpu, c)
-    pico = max(pico, despues.ru_maxrss)
+    pico = max(pico, int(open(err + ".m").read().split()[-1]))
 print("%.3f %.3f %.1f" % (pared, cpu, pico / 1024))
 PY
 }
