@@ -12,7 +12,9 @@
 # libraries, fontconfig, reading the job, the run log, syncing the file to
 # the disk): so each writer also writes the job's first sheet alone, and the
 # last column is the CPU of the other sheets (the whole run's less that
-# one's) against the floor's. Writes nothing outside a scratch folder.
+# one's) against the floor's. The program also syncs its file to the disk
+# before putting it in place: a row gives the floor doing the same, and a
+# column the wall clock against it. Writes nothing outside a scratch folder.
 # SIN_CONSTRUIR=1 uses build/ as it is.
 #
 # Usage: bash bench/bench_pdf.sh [CAJAS:HOJAS ...]   (default 4:10000 64:1000 500:1000)
@@ -83,8 +85,8 @@ kib() { echo $(( $(stat -c %s "$1") / 1024 )); }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 palabras() { pdftotext "$1" - | tr -s ' \n\f' '\n' | sed '/^$/d' | sort; }
 
-printf '%-6s %-7s %-22s %8s %8s %9s %9s %8s %8s %8s %9s %8s\n' boxes sheets writer seconds "CPU s" \
-  "peak MiB" "file KiB" "/ floor" "CPU /" "file/Qt" "1 sheet" "rest /"
+printf '%-6s %-7s %-22s %8s %8s %9s %9s %8s %8s %8s %9s %8s %8s\n' boxes sheets writer seconds \
+  "CPU s" "peak MiB" "file KiB" "/ floor" "CPU /" "file/Qt" "1 sheet" "rest /" "/ synced"
 for caso in "${casos[@]}"; do
   cajas=${caso%%:*} hojas=${caso##*:}
   z="$tmp/tirada.zul"
@@ -92,12 +94,14 @@ for caso in "${casos[@]}"; do
   read -r sp cp mp <<<"$(medir build/bin/velquira-cli pdf "$z" "$tmp/p.pdf")"
   if grep -q "motor de Qt" "$tmp/err"; then cat "$tmp/err" >&2; exit 1; fi
   read -r sf cf mf <<<"$(medir build/bin/piso "$hojas" "$cajas" "$tmp/f.pdf")"
+  read -r ss cs ms <<<"$(medir build/bin/piso "$hojas" "$cajas" "$tmp/s.pdf" sync)"
   read -r sq cq mq <<<"$(medir env VELQUIRA_PDF=qt build/bin/velquira-cli pdf "$z" "$tmp/q.pdf")"
   read -r sr cr mr <<<"$(medir /usr/bin/python3 bench/tirada_reportlab.py "$hojas" "$tmp/r.pdf" "$cajas")"
   # The same writers, the first sheet alone: what a run costs before its sheets.
   trabajo "$cajas" 1 "$tmp/una.zul"
   read -r _ up _ <<<"$(medir build/bin/velquira-cli pdf "$tmp/una.zul" "$tmp/u.pdf")"
   read -r _ uf _ <<<"$(medir build/bin/piso 1 "$cajas" "$tmp/u.pdf")"
+  read -r _ us _ <<<"$(medir build/bin/piso 1 "$cajas" "$tmp/u.pdf" sync)"
   read -r _ uq _ <<<"$(medir env VELQUIRA_PDF=qt build/bin/velquira-cli pdf "$tmp/una.zul" "$tmp/u.pdf")"
   read -r _ ur _ <<<"$(medir /usr/bin/python3 bench/tirada_reportlab.py 1 "$tmp/u.pdf" "$cajas")"
   restof=$(awk -v a="$cf" -v b="$uf" 'BEGIN { print a - b }')
@@ -108,12 +112,13 @@ for caso in "${casos[@]}"; do
     { echo "the floor's document of $cajas boxes is not the export's" >&2; exit 1; }
   qk=$(kib "$tmp/q.pdf")
   for fila in "own writer:$sp:$cp:$mp:p:$up" "floor (bench/piso):$sf:$cf:$mf:f:$uf" \
-              "Qt's painter:$sq:$cq:$mq:q:$uq" "reportlab script:$sr:$cr:$mr:r:$ur"; do
+              "floor, synced:$ss:$cs:$ms:s:$us" "Qt's painter:$sq:$cq:$mq:q:$uq" \
+              "reportlab script:$sr:$cr:$mr:r:$ur"; do
     IFS=: read -r nombre s c m letra u <<<"$fila"
     k=$(kib "$tmp/$letra.pdf")
     resto=$(awk -v a="$c" -v b="$u" 'BEGIN { print a - b }')
-    printf '%-6s %-7s %-22s %8s %8s %9s %9s %8s %8s %8s %9s %8s\n' "$cajas" "$hojas" "$nombre" "$s" \
-      "$c" "$m" "$k" "$(ratio "$s" "$sf")" "$(ratio "$c" "$cf")" "$(ratio "$k" "$qk")" "$u" \
-      "$(ratio "$resto" "$restof")"
+    printf '%-6s %-7s %-22s %8s %8s %9s %9s %8s %8s %8s %9s %8s %8s\n' "$cajas" "$hojas" "$nombre" \
+      "$s" "$c" "$m" "$k" "$(ratio "$s" "$sf")" "$(ratio "$c" "$cf")" "$(ratio "$k" "$qk")" "$u" \
+      "$(ratio "$resto" "$restof")" "$(ratio "$s" "$ss")"
   done
 done

@@ -8,10 +8,14 @@
 // with libdeflate. It knows its texts are digits and spaces, so it shapes
 // nothing while it writes.
 //
-// Usage: piso HOJAS CAJAS SALIDA.pdf
+// With "sync" it also syncs the file to the disk before closing it, as the
+// program does before it puts its file in place.
+//
+// Usage: piso HOJAS CAJAS SALIDA.pdf [sync]
 #include <hb-subset.h>
 #include <hb.h>
 #include <libdeflate.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -250,8 +254,8 @@ void Fuentes(Pdf& pdf, const Fuente& f) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "uso: piso HOJAS CAJAS SALIDA.pdf\n");
+    if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "sync")) {
+        std::fprintf(stderr, "uso: piso HOJAS CAJAS SALIDA.pdf [sync]\n");
         return 2;
     }
     const long hojas = std::atol(argv[1]);
@@ -295,5 +299,7 @@ int main(int argc, char** argv) {
     pdf.escribir(t);
     libdeflate_free_compressor(pdf.deflate);
     hb_face_destroy(f.cara);
+    if (argc == 5 && (std::fflush(pdf.f) != 0 || fsync(fileno(pdf.f)) != 0))
+        return 1;
     return std::fclose(pdf.f) == 0 ? 0 : 1;
 }
