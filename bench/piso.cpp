@@ -8,10 +8,14 @@
 // with libdeflate. It knows its texts are digits and spaces, so it shapes
 // nothing while it writes.
 //
-// Usage: piso HOJAS CAJAS SALIDA.pdf
+// With "sync" it also syncs the file to the disk before closing it, as the
+// program does before it puts its file in place.
+//
+// Usage: piso HOJAS CAJAS SALIDA.pdf [sync]
 #include <hb-subset.h>
 #include <hb.h>
 #include <libdeflate.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,9 +34,13 @@ struct Fuente {
     hb_face_t* cara = nullptr;
     unsigned upem = 1000;
     unsigned gid[kN] = {};
-    int ancho[kN] = {};       // thousandths of the size, as /W says
-    int kerning[kN][kN] = {}; // thousandths, as a TJ number takes it back
-    double ascenso = 0;       // points
+    int ancho[kN] = {}; // thousandths of the size, as /W says
+    // How a pair moves its glyphs, in font units: HarfBuzz kerns some pairs
+    // of this face ("11") by moving the second glyph as well as both
+    // advances. The gap between glyphs b and c after a is par[b][c] + tras[a][b].
+    int par[kN][kN] = {};  // the first's advance and the second's offset
+    int tras[kN][kN] = {}; // the second's advance less its offset
+    double ascenso = 0;    // points
 };
 
 int Indice(char c) {
@@ -57,7 +65,7 @@ Fuente Abrir() {
         f.ancho[i] = int((hb_font_get_glyph_h_advance(fuente, f.gid[i]) * 1000 + int(f.upem) / 2) /
                          int(f.upem));
     }
-    // Kerning, once per pair.
+    // Each pair shaped once.
     hb_buffer_t* b = hb_buffer_create();
     for (int i = 0; i < kN; ++i)
         for (int j = 0; j < kN; ++j) {
@@ -67,8 +75,10 @@ Fuente Abrir() {
             hb_buffer_guess_segment_properties(b);
             hb_shape(fuente, b, nullptr, 0);
             const hb_glyph_position_t* p = hb_buffer_get_glyph_positions(b, nullptr);
-            const int k = p[0].x_advance - hb_font_get_glyph_h_advance(fuente, f.gid[i]);
-            f.kerning[i][j] = -int(k * 1000 / int(f.upem));
+            const int a = p[0].x_advance - hb_font_get_glyph_h_advance(fuente, f.gid[i]);
+            const int c = p[1].x_advance - hb_font_get_glyph_h_advance(fuente, f.gid[j]);
+            f.par[i][j] = a + p[1].x_offset;
+            f.tras[i][j] = c - p[1].x_offset;
         }
     hb_buffer_destroy(b);
     hb_font_destroy(fuente);
@@ -156,8 +166,13 @@ void Pagina(std::string& s, const Fuente& f, const std::vector<Caja>& cajas, lon
         const Caja& c = cajas[j];
         if (c.girada) {
             double ancho = 0;
-            for (int i = 0; i < largo; ++i)
+            for (int i = 0; i < largo; ++i) {
                 ancho += f.ancho[Indice(texto[i])] * kPuntos / 1000;
+                if (i + 1 < largo) { // the pair's two advances
+                    const int a = Indice(texto[i]), b = Indice(texto[i + 1]);
+                    ancho += (f.par[a][b] + f.tras[a][b]) * kPuntos / f.upem;
+                }
+            }
             s += "0 1 -1 0 ";
             Numero(s, c.x / 20 + f.ascenso);
             s += ' ';
@@ -172,9 +187,13 @@ void Pagina(std::string& s, const Fuente& f, const std::vector<Caja>& cajas, lon
         for (int i = 0; i < largo; ++i) {
             const int a = Indice(texto[i]);
             Hex(s, unsigned(a + 1));
-            if (i + 1 < largo && f.kerning[a][Indice(texto[i + 1])]) {
-                s += '>' + std::to_string(f.kerning[a][Indice(texto[i + 1])]) + '<';
-            }
+            if (i + 1 == largo)
+                break;
+            int hueco = f.par[a][Indice(texto[i + 1])];
+            if (i > 0)
+                hueco += f.tras[Indice(texto[i - 1])][a];
+            if (hueco) // thousandths of the size, as a TJ number takes it back
+                s += '>' + std::to_string(-hueco * 1000 / int(f.upem)) + '<';
         }
         s += ">] TJ\n";
     }
@@ -235,8 +254,8 @@ void Fuentes(Pdf& pdf, const Fuente& f) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "uso: piso HOJAS CAJAS SALIDA.pdf\n");
+    if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "sync")) {
+        std::fprintf(stderr, "uso: piso HOJAS CAJAS SALIDA.pdf [sync]\n");
         return 2;
     }
     const long hojas = std::atol(argv[1]);
@@ -280,5 +299,7 @@ int main(int argc, char** argv) {
     pdf.escribir(t);
     libdeflate_free_compressor(pdf.deflate);
     hb_face_destroy(f.cara);
+    if (argc == 5 && (std::fflush(pdf.f) != 0 || fsync(fileno(pdf.f)) != 0))
+        return 1;
     return std::fclose(pdf.f) == 0 ? 0 : 1;
 }

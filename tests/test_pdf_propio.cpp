@@ -9,6 +9,7 @@
 #include "core/impresion/Tirada.h"
 #include "fakes/Externos.h"
 #include "fakes/Fakes.h"
+#include "pdf/SintaxisPdf.h"
 #include "platform/Fuentes.h"
 #include "platform/ImpresoraPdfPropia.h"
 #include "platform/ImpresoraQt.h"
@@ -182,6 +183,33 @@ private slots:
         for (const char* programa : {"pdftotext", "pdffonts", "qpdf"})
             QVERIFY2(!QStandardPaths::findExecutable(programa).isEmpty(),
                      qPrintable(QStringLiteral("falta %1 (poppler-utils, qpdf)").arg(programa)));
+    }
+
+    // How page contents spell numbers: rounded half away from zero, no
+    // trailing zeros, no exponent; spelled by hand for speed.
+    void numerosDeLaPagina_data() {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<int>("decimales");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("cero") << 0.0 << 3 << "0";
+        QTest::newRow("entero") << 4725.0 << 3 << "4725";
+        QTest::newRow("sin ceros al final") << 472.5 << 3 << "472.5";
+        QTest::newRow("medio, hacia arriba") << 653.5625 << 3 << "653.563";
+        QTest::newRow("medio, negativo") << -653.5625 << 3 << "-653.563";
+        QTest::newRow("negativo que redondea a cero") << -0.0004 << 3 << "0";
+        QTest::newRow("seis decimales") << 0.06 << 6 << "0.06";
+        QTest::newRow("cero decimales") << 2.5 << 0 << "3";
+        QTest::newRow("corrección de un glifo") << -37.109375 << 2 << "-37.11";
+        QTest::newRow("grande") << 1e12 << 3 << "1000000000000";
+        QTest::newRow("más allá de lo exacto") << 5e15 << 1 << "5000000000000000";
+    }
+    void numerosDeLaPagina() {
+        QFETCH(double, valor);
+        QFETCH(int, decimales);
+        std::string s = "x ";
+        Num(s, valor, decimales);
+        QFETCH(QString, texto);
+        QCOMPARE(QString::fromStdString(s), QStringLiteral("x ") + texto);
     }
 
     void igualQueQt_data() {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 // How far a glyph may stray from Qt's position, in device units, before a
@@ -67,6 +68,7 @@ void EscritorPdf::empezarPagina() {
     Num(m_pagina, m_alto);
     m_pagina += " cm\n";
     m_relleno.hay = m_trazo.hay = false;
+    m_enTexto = false;
     m_paginaEmpezada = true;
 }
 
@@ -74,15 +76,26 @@ void EscritorPdf::empezarPagina() {
 void EscritorPdf::cerrarPagina() {
     if (!m_paginaEmpezada)
         return;
+    cerrarTexto();
     const quint32 n = 5 + 2 * m_paginas;
     m_salida->objeto(n);
-    std::string s = "<< /Type /Page /Parent 2 0 R /Contents ";
-    Entero(s, n + 1);
-    s += " 0 R >>\nendobj\n";
-    m_salida->escribir(s);
+    static constexpr char kPagina[] = "<< /Type /Page /Parent 2 0 R /Contents ";
+    static constexpr char kFin[] = " 0 R >>\nendobj\n";
+    char s[sizeof kPagina + sizeof kFin + 20];
+    std::memcpy(s, kPagina, sizeof kPagina - 1);
+    char* p = EnteroEn(s + sizeof kPagina - 1, n + 1);
+    std::memcpy(p, kFin, sizeof kFin - 1);
+    m_salida->escribir(s, size_t(p + sizeof kFin - 1 - s));
     m_salida->escribirStream(n + 1, m_pagina.data(), m_pagina.size());
     ++m_paginas;
     m_paginaEmpezada = false;
+}
+
+void EscritorPdf::cerrarTexto() {
+    if (!m_enTexto)
+        return;
+    m_pagina += "ET\n";
+    m_enTexto = false;
 }
 
 void EscritorPdf::nuevaPagina() {
@@ -171,17 +184,14 @@ void EscritorPdf::texto(TamanoCara& t, const TextoFormado& f, const QTransform& 
 
 void EscritorPdf::correr(const TamanoCara& t, const TextoFormado& f, const double (&matriz)[4],
                          QPointF e) {
-    // A run draws text after text in the same face and direction: the
-    // operators up to the origin are spelled once for them.
+    // A page's texts share one text object, and a run draws text after text
+    // in the same face and direction: the font is set once in it, and the
+    // matrix's turn is spelled once for them.
     Comienzo& c = m_comienzo;
     if (c.tamano != &t || !std::equal(matriz, matriz + 4, c.matriz)) {
         c.tamano = &t;
         std::copy(matriz, matriz + 4, c.matriz);
-        c.texto = "BT /F";
-        Entero(c.texto, quint64(t.cara->numero));
-        c.texto += ' ';
-        Entero(c.texto, quint64(t.ppem));
-        c.texto += " Tf ";
+        c.texto.clear();
         for (const double v : matriz) {
             Num(c.texto, v, 6);
             c.texto += ' ';
@@ -191,47 +201,63 @@ void EscritorPdf::correr(const TamanoCara& t, const TextoFormado& f, const doubl
         const double escala = std::hypot(matriz[0], matriz[1]);
         c.umbral = kDesvioMaximo / (escala > 0 ? escala : 1);
     }
+    if (!m_enTexto) {
+        m_pagina += "BT\n";
+        m_enTexto = true;
+        m_fuenteTexto = nullptr;
+    }
+    if (m_fuenteTexto != &t) {
+        m_pagina += "/F";
+        Entero(m_pagina, quint64(t.cara->numero));
+        m_pagina += ' ';
+        Entero(m_pagina, quint64(t.ppem));
+        m_pagina += " Tf\n";
+        m_fuenteTexto = &t;
+    }
     m_pagina += c.texto;
     Num(m_pagina, e.x());
     m_pagina += ' ';
     Num(m_pagina, e.y());
     m_pagina += " Tm [<";
     escribirGlifos(t, f, c.umbral);
-    m_pagina += ">] TJ ET\n";
+    m_pagina += ">] TJ\n";
 }
 
 // Each glyph where Qt puts it: the widths carry the pen, and a correction
 // follows wherever it strays by more than `umbral` device units (kerning,
 // the widths' rounding to thousandths, Qt's truncation).
 void EscritorPdf::escribirGlifos(const TamanoCara& t, const TextoFormado& f, double umbral) {
-    const CaraPdf& c = *t.cara;
+    const double* milesimas = t.cara->milesimasDeCid.data();
     const double ppem = t.ppem;
+    // Written in place: room for every glyph's code with a correction before it.
+    const size_t antes = m_pagina.size();
+    m_pagina.resize(antes + f.cids.size() * 40);
+    char* p = m_pagina.data() + antes;
     double real = 0;
     qint64 objetivo = 0;
-    bool abierta = true;
     for (size_t i = 0; i < f.cids.size(); ++i) {
         const double desvio = (objetivo + f.desplazamientos[i]) / 64.0 - real;
         if (std::abs(desvio) > umbral) {
             const double ajuste = std::round(-desvio * 1000.0 / ppem * 100.0) / 100.0;
             if (ajuste != 0) {
-                if (abierta)
-                    m_pagina += '>';
-                Num(m_pagina, ajuste, 2);
-                m_pagina += '<';
-                abierta = true;
+                *p++ = '>';
+                p = NumEn(p, ajuste, 2);
+                *p++ = '<';
                 real -= ajuste * ppem / 1000.0;
             }
         }
         const quint16 cid = f.cids[i];
-        Hex16(m_pagina, cid);
-        real += c.milesimasDeCid[cid] * ppem / 1000.0;
+        p = Hex16En(p, cid);
+        real += milesimas[cid] * ppem / 1000.0;
         objetivo += f.avances[i];
     }
+    m_pagina.resize(size_t(p - m_pagina.data()));
 }
 
 void EscritorPdf::linea(QPointF p, QPointF q, double ancho, bool cuadrado, const QColor& color) {
     if (!m_paginaEmpezada)
         empezarPagina();
+    cerrarTexto(); // paths are drawn outside text objects
     fijarColor(color, m_trazo, " RG\n");
     Num(m_pagina, ancho);
     m_pagina += cuadrado ? " w 2 J 2 j " : " w 0 J 2 j ";
@@ -251,6 +277,7 @@ void EscritorPdf::rectangulos(const std::vector<QRectF>& r, const QTransform& m,
         return;
     if (!m_paginaEmpezada)
         empezarPagina();
+    cerrarTexto();
     // The colour outside q ... Q: the page's fill colour stays what it notes.
     fijarColor(color, m_relleno, " rg\n");
     m_pagina += "q ";

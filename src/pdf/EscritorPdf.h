@@ -100,6 +100,8 @@ private:
 
     void empezarPagina();
     void cerrarPagina();
+    // Ends the page's open text object, before a path or the page's end.
+    void cerrarTexto();
     void fijarColor(const QColor& c, ColorFijado& fijado, const char* operador);
     // One showing of a shaped text: `matriz` is the text matrix's a b c d,
     // `e` its origin on the device.
@@ -122,8 +124,10 @@ private:
     quint32 m_paginas = 0;
     ColorFijado m_relleno;
     ColorFijado m_trazo;
+    bool m_enTexto = false;                    // a text object is open on the page
+    const TamanoCara* m_fuenteTexto = nullptr; // the font it set last
 
-    // The last text showing's operators up to its origin, and what they were for.
+    // The last text showing's matrix turn (a b c d), and what it was for.
     struct Comienzo {
         const TamanoCara* tamano = nullptr;
         double matriz[4] = {};

@@ -133,28 +133,41 @@ bool FormadorTexto::componer(TamanoCara& t, const QString& texto) {
     bool latino = false;
     m_caracteres.clear();
     for (qsizetype i = 0; i < n; ++i) {
-        const Caracter& c = caracter(t, k, u[i].unicode());
+        const char16_t ch = u[i].unicode();
+        const Caracter& c = ch < 256 && k.latin1[ch].visto ? k.latin1[ch] : caracter(t, k, ch);
         if (!c.libre)
             return false;
         latino = latino || c.latino;
         m_caracteres.push_back(&c);
     }
     TextoFormado& f = m_formado;
+    f.cids.resize(size_t(n));
+    f.avances.resize(size_t(n));
+    f.desplazamientos.assign(size_t(n), 0);
     for (qsizetype i = 0; i < n; ++i) {
         const Caracter& c = *m_caracteres[size_t(i)];
         qint32 avance = c.avance;
         if (i + 1 < n) {
-            const qint32 kerning = par(t, k, c, *m_caracteres[size_t(i + 1)], u[i].unicode(),
-                                       u[i + 1].unicode(), latino);
+            // A pair of ASCII units seen before, from its table without a call.
+            const char16_t ua = u[i].unicode();
+            const char16_t ub = u[i + 1].unicode();
+            const std::vector<qint32>& tabla = k.paresAscii[latino];
+            qint32 kerning =
+                ua < 128 && ub < 128 && !tabla.empty() ? tabla[size_t(ua * 128 + ub)] : kSinVer;
+            if (kerning == kSinVer)
+                kerning = par(t, k, c, *m_caracteres[size_t(i + 1)], ua, ub, latino);
             if (kerning == kNoPar) {
-                f = TextoFormado();
+                // Shaped whole instead; the vectors keep their room.
+                f.cids.clear();
+                f.avances.clear();
+                f.desplazamientos.clear();
+                f.ancho = 0;
                 return false;
             }
             avance += kerning;
         }
-        f.cids.push_back(c.cid);
-        f.avances.push_back(avance);
-        f.desplazamientos.push_back(0);
+        f.cids[size_t(i)] = c.cid;
+        f.avances[size_t(i)] = avance;
         f.ancho += avance;
     }
     return true;

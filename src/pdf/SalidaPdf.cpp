@@ -4,15 +4,17 @@
 
 #include <QIODevice>
 
-#include <cstdio>
+#include <cstring>
 
 namespace {
 constexpr size_t kBloque = 1 << 18;
 
+// "0000012345 00000 n\r\n": one for every object, so spelled by hand.
 void FilaXref(std::string& s, quint64 posicion) {
-    char fila[21];
-    std::snprintf(fila, sizeof fila, "%010llu 00000 n\r\n",
-                  static_cast<unsigned long long>(posicion));
+    char fila[20] = {'0', '0', '0', '0', '0', '0', '0', '0', '0',  '0',
+                     ' ', '0', '0', '0', '0', '0', ' ', 'n', '\r', '\n'};
+    for (int i = 9; i >= 0 && posicion; --i, posicion /= 10)
+        fila[i] = char('0' + posicion % 10);
     s.append(fila, 20);
 }
 } // namespace
@@ -59,30 +61,35 @@ void SalidaPdf::objeto(quint32 n) {
         m_inicioObjetos[n] = m_posicion;
     else
         FilaXref(m_xref, m_posicion);
-    std::string s;
-    Entero(s, n);
-    s += " 0 obj\n";
-    escribir(s);
+    char s[32];
+    char* p = EnteroEn(s, n);
+    std::memcpy(p, " 0 obj\n", 7);
+    escribir(s, size_t(p + 7 - s));
 }
 
 void SalidaPdf::comprimir(const char* datos, size_t n) {
     // FlateDecode reads the zlib format: deflate with its header and checksum.
-    m_comprimido.resize(libdeflate_zlib_compress_bound(m_deflate.get(), n));
-    const size_t largo = libdeflate_zlib_compress(m_deflate.get(), datos, n, m_comprimido.data(),
-                                                  m_comprimido.size());
-    m_comprimido.resize(largo);
+    // The buffer only grows: no bytes are cleared for every page.
+    const size_t cota = libdeflate_zlib_compress_bound(m_deflate.get(), n);
+    if (m_comprimido.size() < cota)
+        m_comprimido.resize(cota);
+    m_largoComprimido = libdeflate_zlib_compress(m_deflate.get(), datos, n, m_comprimido.data(),
+                                                 m_comprimido.size());
 }
 
 void SalidaPdf::escribirStream(quint32 n, const char* datos, size_t largo,
                                const std::string& extra) {
     comprimir(datos, largo);
     objeto(n);
-    std::string s = "<< /Length ";
-    Entero(s, m_comprimido.size());
-    s += " /Filter /FlateDecode" + extra + " >>\nstream\n";
-    escribir(s);
-    escribir(m_comprimido);
-    escribir(std::string("\nendstream\nendobj\n"));
+    m_cabecera = "<< /Length ";
+    Entero(m_cabecera, m_largoComprimido);
+    m_cabecera += " /Filter /FlateDecode";
+    m_cabecera += extra;
+    m_cabecera += " >>\nstream\n";
+    escribir(m_cabecera);
+    escribir(m_comprimido.data(), m_largoComprimido);
+    static constexpr char kFin[] = "\nendstream\nendobj\n";
+    escribir(kFin, sizeof kFin - 1);
 }
 
 bool SalidaPdf::cerrar(quint32 objetos) {

@@ -55,5 +55,7 @@ private:
     std::string m_xref;              // the rows of objects 5 and up
     quint64 m_inicioObjetos[5] = {}; // offsets of the objects 1..4 (index 0 unused)
     Deflate m_deflate;
-    std::string m_comprimido;
+    std::string m_comprimido; // its first m_largoComprimido bytes
+    size_t m_largoComprimido = 0;
+    std::string m_cabecera; // a stream's dictionary, kept for its room
 };

@@ -7,51 +7,85 @@
 #include <QtGlobal>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
-inline void Entero(std::string& s, quint64 v) {
-    char tmp[24];
-    char* p = tmp + sizeof tmp;
+// The spellings below write into `p` and return the end; the std::string
+// forms append. A number takes at most 24 bytes, a code 4.
+inline char* EnteroEn(char* p, quint64 v) {
+    int n = 1;
+    for (quint64 w = v; w >= 10; w /= 10)
+        ++n;
+    char* fin = p + n;
     do {
-        *--p = char('0' + v % 10);
+        *--fin = char('0' + v % 10);
         v /= 10;
     } while (v);
-    s.append(p, size_t(tmp + sizeof tmp - p));
+    return p + n;
+}
+
+inline void Entero(std::string& s, quint64 v) {
+    char tmp[20];
+    s.append(tmp, size_t(EnteroEn(tmp, v) - tmp));
+}
+
+// `x` rounded half away from zero, as std::llround, without its library
+// call for the values a page holds.
+inline qint64 Redondear(double x) {
+    if (!(std::fabs(x) < 4.0e15))
+        return std::llround(x);
+    qint64 n = qint64(x); // towards zero; x - n is exact here
+    const double resto = x - double(n);
+    if (resto >= 0.5)
+        ++n;
+    else if (resto <= -0.5)
+        --n;
+    return n;
 }
 
 // `v` with at most `decimales` decimals (0 to 6), no trailing zeros, no exponent.
-inline void Num(std::string& s, double v, int decimales = 3) {
+inline char* NumEn(char* p, double v, int decimales = 3) {
     static constexpr qint64 kPotencias[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
     const qint64 escala = kPotencias[decimales];
-    qint64 n = std::llround(v * double(escala));
+    qint64 n = Redondear(v * double(escala));
     if (n < 0) {
-        s += '-';
+        *p++ = '-';
         n = -n;
     }
-    Entero(s, quint64(n / escala));
+    p = EnteroEn(p, quint64(n / escala));
     qint64 fraccion = n % escala;
     if (!fraccion)
-        return;
+        return p;
     int d = decimales;
     while (fraccion % 10 == 0) {
         fraccion /= 10;
         --d;
     }
-    s += '.';
-    char tmp[8];
+    *p++ = '.';
     for (int i = d - 1; i >= 0; --i) {
-        tmp[i] = char('0' + fraccion % 10);
+        p[i] = char('0' + fraccion % 10);
         fraccion /= 10;
     }
-    s.append(tmp, size_t(d));
+    return p + d;
+}
+
+inline void Num(std::string& s, double v, int decimales = 3) {
+    char tmp[32];
+    s.append(tmp, size_t(NumEn(tmp, v, decimales) - tmp));
+}
+
+inline char* Hex16En(char* p, quint16 v) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    p[0] = kHex[v >> 12];
+    p[1] = kHex[(v >> 8) & 15];
+    p[2] = kHex[(v >> 4) & 15];
+    p[3] = kHex[v & 15];
+    return p + 4;
 }
 
 inline void Hex16(std::string& s, quint16 v) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    s += kHex[v >> 12];
-    s += kHex[(v >> 8) & 15];
-    s += kHex[(v >> 4) & 15];
-    s += kHex[v & 15];
+    char tmp[4];
+    s.append(tmp, size_t(Hex16En(tmp, v) - tmp));
 }
 
 // A text string as UTF-16BE with its byte-order mark, in hex.

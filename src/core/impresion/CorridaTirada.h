@@ -93,6 +93,7 @@ private:
     // VentanaProgreso: the sheet loop's window, on the interaction.
     void mostrar(qint32) override {}
     void actualizar(qint32 valor, const QString& texto) override;
+    bool muestraTexto() const override { return false; } // the interaction tells the sheet
     void procesarEventos() override { m_i.esperar(0); }
     bool tomarCancelacion() override;
     bool confirmarCancelacion() const override { return false; }

@@ -252,10 +252,14 @@ FinTirada ImprimirHojas(const std::vector<Cuadro>& cuadros, Impresora& imp, cons
             return acabar(FinTirada::Interrumpida);
         if (ventana) {
             ventana->procesarEventos();
-            QString texto = QStringLiteral("Imprimiendo hoja Nº %1 de %2").arg(k + 1).arg(*n);
-            if (t.secuencia)
-                if (const QString d = DetalleHoja(*t.secuencia, t.secuencia->en(k)); !d.isEmpty())
-                    texto += QStringLiteral(" · ") + d;
+            QString texto;
+            if (ventana->muestraTexto()) {
+                texto = QStringLiteral("Imprimiendo hoja Nº %1 de %2").arg(k + 1).arg(*n);
+                if (t.secuencia)
+                    if (const QString d = DetalleHoja(*t.secuencia, t.secuencia->en(k));
+                        !d.isEmpty())
+                        texto += QStringLiteral(" · ") + d;
+            }
             ventana->actualizar(desde - 1 + i, texto);
             ventana->procesarEventos();
             if (ventana->tomarCancelacion()) {

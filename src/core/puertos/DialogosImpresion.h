@@ -147,6 +147,9 @@ public:
     virtual ~VentanaProgreso() = default;
     virtual void mostrar(qint32 maximo) = 0;
     virtual void actualizar(qint32 valor, const QString& texto) = 0;
+    // Whether actualizar shows its text: one that does not is spared the
+    // formatting of a line for every sheet.
+    virtual bool muestraTexto() const { return true; }
     // Lets pending window events run (the cancel button and Escape).
     virtual void procesarEventos() = 0;
     // True once after the operator asked to cancel.

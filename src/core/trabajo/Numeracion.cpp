@@ -3,6 +3,7 @@
 #include "core/fallas/Falla.h"
 #include "core/trabajo/Valores.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -35,13 +36,33 @@ qint32 LongitudTirada(const std::vector<Cuadro>& cuadros) {
     return static_cast<qint32>(max);
 }
 
-QString FormatearNumero(qint64 valor, int cifras) {
-    QString digitos = QString::number(valor < 0 ? -valor : valor);
-    if (cifras > 0 && digitos.size() < cifras)
-        digitos.prepend(QString(cifras - digitos.size(), u'0'));
+namespace {
+// `izq`, the number with at least `cifras` digits (a minus sign before
+// them), and `der`, in one string built in one allocation: a run formats a
+// number for every box of every sheet.
+QString ArmarNumero(QStringView izq, qint64 valor, int cifras, QStringView der) {
+    char16_t digitos[20]; // the last first
+    quint64 v = valor < 0 ? 0 - static_cast<quint64>(valor) : static_cast<quint64>(valor);
+    int n = 0;
+    do {
+        digitos[n++] = static_cast<char16_t>(u'0' + v % 10);
+        v /= 10;
+    } while (v);
+    const qsizetype ceros = cifras > n ? cifras - n : 0;
+    QString s(izq.size() + (valor < 0 ? 1 : 0) + ceros + n + der.size(), Qt::Uninitialized);
+    QChar* p = std::copy(izq.begin(), izq.end(), s.data());
     if (valor < 0)
-        digitos.prepend(u'-');
-    return digitos;
+        *p++ = u'-';
+    p = std::fill_n(p, ceros, QChar(u'0'));
+    while (n > 0)
+        *p++ = QChar(digitos[--n]);
+    std::copy(der.begin(), der.end(), p);
+    return s;
+}
+} // namespace
+
+QString FormatearNumero(qint64 valor, int cifras) {
+    return ArmarNumero({}, valor, cifras, {});
 }
 
 std::optional<qint64> NumeroCuadroHoja(const Cuadro& c, qint32 k) {
@@ -73,6 +94,8 @@ std::optional<QString> ControlDeNumero(const Cuadro& c, const QString& numero) {
 }
 
 QString TextoDeNumero(const Cuadro& c, qint64 valor) {
+    if (!c.Control.activo())
+        return ArmarNumero(c.TextoIzq, valor, c.Cifras, c.TextoDer);
     const QString numero = FormatearNumero(valor, c.Cifras);
     const auto control = ControlDeNumero(c, numero);
     if (!control)
