@@ -166,17 +166,33 @@ QString HuellaCuadro(const Cuadro& c) {
     return Resumen(datos);
 }
 
-QString HuellaTrabajo(const ::Trabajo& hoja, const std::vector<Cuadro>& cuadros,
-                      const Talonario& talonario) {
+namespace {
+// The job's hash from its boxes' (by slot; empty for a free slot).
+QString HuellaDeHuellas(const ::Trabajo& hoja, const std::vector<QString>& cuadros,
+                        const Talonario& talonario) {
     QByteArray datos = HuellaHoja(hoja).toLatin1();
     for (size_t i = 0; i < cuadros.size(); ++i)
-        if (cuadros[i].EnUso)
-            datos += QStringLiteral("|%1:%2").arg(i + 1).arg(HuellaCuadro(cuadros[i])).toLatin1();
+        if (!cuadros[i].isEmpty())
+            datos += QStringLiteral("|%1:%2").arg(i + 1).arg(cuadros[i]).toLatin1();
     // The parts, books, piles and covers decide which number lands on which
     // sheet: a run goes on only with the settings it began with.
     if (const QByteArray t = TalonarioEscrito(talonario); !t.isEmpty())
         datos += "|talonario:" + t.toBase64();
     return Resumen(datos);
+}
+
+std::vector<QString> HuellasCuadros(const std::vector<Cuadro>& cuadros) {
+    std::vector<QString> h(cuadros.size());
+    for (size_t i = 0; i < cuadros.size(); ++i)
+        if (cuadros[i].EnUso)
+            h[i] = HuellaCuadro(cuadros[i]);
+    return h;
+}
+} // namespace
+
+QString HuellaTrabajo(const ::Trabajo& hoja, const std::vector<Cuadro>& cuadros,
+                      const Talonario& talonario) {
+    return HuellaDeHuellas(hoja, HuellasCuadros(cuadros), talonario);
 }
 
 QStringList CambiosDesde(const RegistroTirada& r, const ::Trabajo& hoja,
@@ -224,8 +240,10 @@ RegistroTirada NuevaTirada(const ::Trabajo& hoja, const std::vector<Cuadro>& cua
         r.trabajo =
             info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
     }
-    r.huella =
-        HuellaTrabajo(hoja, cuadros, tirada.secuencia ? tirada.secuencia->talonario : Talonario{});
+    // Each box's hash once, for the record's boxes and the job's.
+    const std::vector<QString> huellas = HuellasCuadros(cuadros);
+    r.huella = HuellaDeHuellas(hoja, huellas,
+                               tirada.secuencia ? tirada.secuencia->talonario : Talonario{});
     r.huellaHoja = HuellaHoja(hoja);
     r.destino = destino;
     r.pdf = pdf;
@@ -242,7 +260,7 @@ RegistroTirada NuevaTirada(const ::Trabajo& hoja, const std::vector<Cuadro>& cua
         const Cuadro& c = cuadros[i];
         if (!c.EnUso)
             continue;
-        CuadroTirada b{static_cast<qint32>(i + 1), HuellaCuadro(c), {}, {}, std::nullopt};
+        CuadroTirada b{static_cast<qint32>(i + 1), huellas[i], {}, {}, std::nullopt};
         // The series tells a box's texts on any sheet only where the box
         // prints its own series plainly; with books, parts or a check digit
         // the run notes the texts themselves (AnotacionTirada::fijarTextos).
