@@ -9,11 +9,13 @@
 #   millisecond), the whole run, and the CPU per sheet;
 # - the same run to a cups-pdf queue of its own (the tests' PDF printer,
 #   scripts/cups.sh), HOJAS_CUPS sheets (default HOJAS) with 4 boxes and
-#   HOJAS_CUPS_500 (default HOJAS_CUPS) with 500: the time from the start to
-#   the last part coming out as a PDF, and the pages that came out.
+#   HOJAS_CUPS_500 (default HOJAS_CUPS) with 500 (0 skips either): the time
+#   from the start to the last part coming out as a PDF, and the pages that
+#   came out.
 # Needs root (lpadmin, CUPS's spool folder). Writes nothing outside a scratch
 # folder; the queues, their jobs and their PDFs are removed at the end.
-# SIN_CONSTRUIR=1 uses build/ as it is; SIN_CUPS_PDF=1 skips the cups-pdf runs.
+# SIN_CONSTRUIR=1 uses build/ as it is; SIN_CUPS_PDF=1 skips the cups-pdf
+# runs, SOLO_CUPS_PDF=1 does only them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 HOJAS="${1:-10000}"
@@ -115,6 +117,7 @@ medir() { # etiqueta trabajo carpeta-del-registro escritor
 escritor() { [ "$1" = qt ] && echo "Qt's painter" || echo "own writer"; }
 
 for cajas in 4 500; do
+  [ -n "${SOLO_CUPS_PDF:-}" ] && break
   trabajo "$cajas" "$HOJAS" "$tmp/t$cajas.zul"
   for e in propio qt; do
     medir "$cajas boxes, empty log, $(escritor $e)" "$tmp/t$cajas.zul" "$tmp/log-vacio-$cajas-$e" $e
@@ -153,5 +156,5 @@ alPapel() { # cajas hojas escritor
     printf "to cups-pdf, %3d boxes, %5d sheets, %-13s last page out %7.1f s   pages out %d\n",
            c, h, e, b - a, p }'
 }
-for e in propio qt; do alPapel 4 "$HOJAS_CUPS" $e; done
-for e in propio qt; do alPapel 500 "$HOJAS_CUPS_500" $e; done
+[ "$HOJAS_CUPS" = 0 ] || for e in propio qt; do alPapel 4 "$HOJAS_CUPS" $e; done
+[ "$HOJAS_CUPS_500" = 0 ] || for e in propio qt; do alPapel 500 "$HOJAS_CUPS_500" $e; done

@@ -385,3 +385,21 @@ void ImpresoraQt::entregarArchivo() {
     const int id = EnviarACups(cola, m_archivo->fileName(), tituloDocumento(), *m_printer);
     m_trabajoCups = id;
 }
+
+// --- the installed printers ---
+
+// Asked of CUPS for that queue alone: QPrinterInfo would build the queue's
+// print device (fetching and reading its PPD) only to throw it away before
+// QPrinter builds its own, and that is on the way to a run's first part.
+std::unique_ptr<Impresora> CatalogoImpresorasQt::crear(const QString& nombre) {
+    if (nombre.isEmpty())
+        return {};
+    const QByteArray cola = nombre.section(u'/', 0, 0).toLocal8Bit();
+    const QByteArray instancia = nombre.section(u'/', 1).toLocal8Bit();
+    cups_dest_t* d = cupsGetNamedDest(CUPS_HTTP_DEFAULT, cola.constData(),
+                                      instancia.isEmpty() ? nullptr : instancia.constData());
+    if (!d)
+        return {};
+    cupsFreeDests(1, d);
+    return std::make_unique<ImpresoraQt>(nombre);
+}

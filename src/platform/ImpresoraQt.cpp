@@ -455,12 +455,6 @@ QString CatalogoImpresorasQt::predeterminada() const {
     return QPrinterInfo::defaultPrinterName();
 }
 
-std::unique_ptr<Impresora> CatalogoImpresorasQt::crear(const QString& nombre) {
-    if (nombre.isEmpty() || QPrinterInfo::printerInfo(nombre).isNull())
-        return {};
-    return std::make_unique<ImpresoraQt>(nombre);
-}
-
 std::unique_ptr<Impresora> CatalogoImpresorasQt::crearPdf(const QString& ruta, qint32 ancho,
                                                           qint32 alto) {
     if (ImpresoraPdfPropia::Admite(ruta))
