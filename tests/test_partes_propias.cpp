@@ -200,6 +200,26 @@ private slots:
         }
         Correr("cancel", {"-a", kCola});
     }
+
+    // A part given to Qt leaves the printer object as it was: the run's next
+    // part is the program's writer's again, with its own job.
+    void trasElRespaldo() {
+        if (!m_cola)
+            QSKIP("no se pudo crear una cola de CUPS de prueba (hace falta root)");
+        ImpresoraQt imp(kCola);
+        Dibujar(imp, QStringLiteral("Revisado ✓ "));
+        QVERIFY(!imp.motivoRespaldo().isEmpty());
+        const int primero = imp.trabajoCups();
+        const QString qt = Copiar(imp, "respaldo.pdf");
+        Dibujar(imp, QStringLiteral("Nº "));
+        QCOMPARE(imp.motivoRespaldo(), QString());
+        QVERIFY(imp.trabajoCups() > primero);
+        const QString propia = Copiar(imp, "siguiente.pdf");
+        QVERIFY(!qt.isEmpty() && !propia.isEmpty());
+        QVERIFY(Ejecutar("pdfinfo", {qt}).contains(QRegularExpression("Producer:\\s+Qt")));
+        QVERIFY(Ejecutar("pdfinfo", {propia}).contains(QRegularExpression("Producer:\\s+ZUL")));
+        Correr("cancel", {"-a", kCola});
+    }
 };
 
 QTEST_MAIN(PruebaPartesPropias)
