@@ -9,6 +9,7 @@
 #include "core/impresion/Tirada.h"
 #include "fakes/Externos.h"
 #include "fakes/Fakes.h"
+#include "fakes/PalabrasPdf.h"
 #include "pdf/SintaxisPdf.h"
 #include "platform/Fuentes.h"
 #include "platform/ImpresoraPdfPropia.h"
@@ -25,36 +26,6 @@ Q_DECLARE_METATYPE(FuenteImpresion)
 using namespace externos;
 
 namespace {
-constexpr double kPtPorMm = 72.0 / 25.4;
-constexpr double kTolerancia = 0.05 * kPtPorMm; // 0.05 mm, in points
-
-// The two files hold the same words, each within the tolerance of the other.
-void CompararPalabras(const QString& propio, const QString& qt) {
-    const auto a = Palabras(propio);
-    const auto b = Palabras(qt);
-    QVERIFY(!b.isEmpty());
-    QCOMPARE(a.size(), b.size());
-    for (qsizetype p = 0; p < a.size(); ++p) {
-        QCOMPARE(a[p].size(), b[p].size());
-        for (qsizetype i = 0; i < a[p].size(); ++i) {
-            const Palabra& x = a[p][i];
-            const Palabra& y = b[p][i];
-            QCOMPARE(x.texto, y.texto);
-            const double desvio = std::max({std::abs(x.caja.left() - y.caja.left()),
-                                            std::abs(x.caja.top() - y.caja.top()),
-                                            std::abs(x.caja.right() - y.caja.right()),
-                                            std::abs(x.caja.bottom() - y.caja.bottom())});
-            QVERIFY2(desvio <= kTolerancia,
-                     qPrintable(QStringLiteral("«%1» en la página %2 se desvía %3 mm")
-                                    .arg(x.texto)
-                                    .arg(p + 1)
-                                    .arg(desvio / kPtPorMm)));
-        }
-    }
-    QCOMPARE(Ejecutar("pdftotext", {"-layout", propio, "-"}),
-             Ejecutar("pdftotext", {"-layout", qt, "-"}));
-}
-
 void ComprobarLimpio(const QString& pdf) {
     int codigo = -1;
     const QString informe = Ejecutar("qpdf", {"--check", pdf}, &codigo);

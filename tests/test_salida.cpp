@@ -257,6 +257,7 @@ private slots:
         QTemporaryDir punto;
         if (!MontarLleno(punto.path(), "64k"))
             QSKIP("no se pudo montar un tmpfs (hace falta root)");
+        QVERIFY(LlenarDisco(punto.path(), 1)); // the program's own 100-sheet parts fit in 64 KiB
         QProcessEnvironment env;
         env.insert("TMPDIR", punto.path());
         QString errores;

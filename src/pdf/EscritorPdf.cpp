@@ -28,8 +28,9 @@ EscritorPdf::EscritorPdf()
 EscritorPdf::~EscritorPdf() = default;
 
 void EscritorPdf::abrir(QIODevice& salida, double ancho, double alto, double resolucion,
-                        const QString& titulo) {
+                        const QString& titulo, QPointF origen) {
     descartar();
+    m_origen = origen;
     m_ancho = ancho;
     m_alto = alto;
     m_escala = 72.0 / resolucion;
@@ -64,8 +65,10 @@ void EscritorPdf::empezarPagina() {
     Num(m_pagina, m_escala, 6);
     m_pagina += " 0 0 ";
     Num(m_pagina, -m_escala, 6);
-    m_pagina += " 0 ";
-    Num(m_pagina, m_alto);
+    m_pagina += ' ';
+    Num(m_pagina, m_origen.x() * m_escala);
+    m_pagina += ' ';
+    Num(m_pagina, m_alto - m_origen.y() * m_escala);
     m_pagina += " cm\n";
     m_relleno.hay = m_trazo.hay = false;
     m_enTexto = false;

@@ -73,10 +73,12 @@ public:
     void rectangulos(const std::vector<QRectF>& r, const QTransform& m, const QColor& color);
 
     // Begins a document written into `salida` (open for writing); pages
-    // `ancho` x `alto` points. Faces found meanwhile are kept from one
-    // document to the next; what a document embedded is not.
+    // `ancho` x `alto` points. Drawing coordinates start at `origen` device
+    // units from the page's top-left corner (a printer's printable area, as
+    // Qt's PDF engine puts a painter's origin there). Faces found meanwhile
+    // are kept from one document to the next; what a document embedded is not.
     void abrir(QIODevice& salida, double ancho, double alto, double resolucion,
-               const QString& titulo);
+               const QString& titulo, QPointF origen = {});
     bool abierto() const;
     // Forgets the open document (nothing more is written to its output).
     void descartar();
@@ -117,6 +119,7 @@ private:
     double m_ancho = 0;
     double m_alto = 0;
     double m_escala = 0.06; // points per device unit
+    QPointF m_origen;       // device units
     QString m_titulo;
 
     std::string m_pagina; // the current page's content

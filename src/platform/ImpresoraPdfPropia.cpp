@@ -12,18 +12,15 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QDir>
-#include <QFileInfo>
 #include <QLineF>
 #include <QPdfWriter>
 #include <QRawFont>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cmath>
 #include <cstdio>
 
 namespace {
-constexpr int kResolucion = 1200; // ImpresoraPdf's
 // Qt's font engine draws nothing past this many device pixels: ImpresoraPintor
 // sets a larger font smaller and scales the painter, and so does this writer.
 constexpr double kMaxPixelesFuente = 8000;
@@ -58,22 +55,17 @@ enum class ImpresoraPdfPropia::Op : quint8 {
     Rectangulos,
 };
 
-bool ImpresoraPdfPropia::Admite(const QString& ruta) {
-    if (qgetenv("VELQUIRA_PDF") == "qt")
-        return false;
-    // A device or a pipe is written straight to: what went out cannot be
-    // taken back, so there the document is Qt's from the start.
-    const QFileInfo info(ruta);
-    return !info.exists() || info.isFile();
+bool ImpresoraPdfPropia::Permitido() {
+    return qgetenv("VELQUIRA_PDF") != "qt";
 }
 
-ImpresoraPdfPropia::ImpresoraPdfPropia(const QString& ruta, qint32 ancho, qint32 alto)
-    : m_ruta(ruta), m_ancho(ancho), m_alto(alto),
+ImpresoraPdfPropia::ImpresoraPdfPropia(std::unique_ptr<DestinoPdfPropio> destino)
+    : m_destino(std::move(destino)), m_resolucion(m_destino->resolucion()),
       m_plantilla(std::make_unique<QPdfWriter>(QString())),
       m_escritor(std::make_unique<EscritorPdf>()) {
-    // The page exactly as ImpresoraPdf lays it out.
-    m_plantilla->setResolution(kResolucion);
-    m_plantilla->setPageLayout(PaginaPdfExacta(ancho, alto));
+    // Fonts are measured at the destination's resolution, as Qt's painter
+    // measures them on its device.
+    m_plantilla->setResolution(m_resolucion);
 }
 
 // An export never ended leaves the path as it was.
@@ -83,36 +75,39 @@ ImpresoraPdfPropia::~ImpresoraPdfPropia() {
 
 // --- the page ---
 
+QString ImpresoraPdfPropia::nombreDispositivo() const {
+    return m_destino->nombreDispositivo();
+}
+
 Orientacion ImpresoraPdfPropia::orientacion() const {
     if (m_qt)
         return m_qt->orientacion();
-    return OrientacionDeQt(m_plantilla->pageLayout().orientation());
+    return OrientacionDeQt(m_destino->pagina().orientation());
 }
 
 void ImpresoraPdfPropia::fijarOrientacion(Orientacion o) {
     if (m_qt)
         return m_qt->fijarOrientacion(o);
     anotar(Op::Orientacion, NumeroOrientacion(o));
-    m_plantilla->setPageOrientation(OrientacionQt(o));
+    m_destino->fijarOrientacion(o);
 }
 
 GeometriaDispositivo ImpresoraPdfPropia::geometria() const {
     if (m_qt)
         return m_qt->geometria();
-    const QRect papel = m_plantilla->pageLayout().fullRectPixels(kResolucion);
-    GeometriaDispositivo g;
-    g.puntosPorPulgadaX = g.puntosPorPulgadaY = kResolucion;
-    g.anchoFisico = g.anchoImprimible = papel.width();
-    g.altoFisico = g.altoImprimible = papel.height();
-    return g;
+    return m_destino->geometria();
+}
+
+std::optional<TrabajoEnviado> ImpresoraPdfPropia::trabajoEnviado() const {
+    return m_qt ? m_qt->trabajoEnviado() : m_destino->trabajoEnviado();
 }
 
 double ImpresoraPdfPropia::px(double t) const {
-    return UnidadesDeTwips(t, kResolucion);
+    return UnidadesDeTwips(t, m_resolucion);
 }
 
 double ImpresoraPdfPropia::twips(double p) const {
-    return TwipsDeUnidades(p, kResolucion);
+    return TwipsDeUnidades(p, m_resolucion);
 }
 
 // --- the journal ---
@@ -124,7 +119,7 @@ QDataStream& ImpresoraPdfPropia::diario() {
         m_diario = std::make_unique<QDataStream>(m_diarioArchivo.get());
         // The state the document starts from.
         *m_diario << quint8(Op::Orientacion)
-                  << NumeroOrientacion(OrientacionDeQt(m_plantilla->pageLayout().orientation()));
+                  << NumeroOrientacion(OrientacionDeQt(m_destino->pagina().orientation()));
         *m_diario << quint8(Op::Color) << m_color;
         *m_diario << quint8(Op::Fuente) << m_fuente;
         *m_diario << quint8(Op::Posicion) << m_x << m_y;
@@ -158,7 +153,7 @@ void ImpresoraPdfPropia::recurrir(const QString& motivo) {
     m_motivo = motivo;
     std::fprintf(stderr, "%s\n", qPrintable(AvisoRespaldo(motivo)));
     comprobarCarpetaTemporal();
-    auto qt = std::make_unique<ImpresoraPdf>(m_ruta, m_ancho, m_alto);
+    auto qt = m_destino->respaldo();
     // Nothing of this writer's document stays: Qt's starts from the first call.
     descartar();
     cerrarDiario();
@@ -277,7 +272,7 @@ template <typename F> void ImpresoraPdfPropia::intentar(F&& dibujar) {
 // --- the file ---
 
 QString ImpresoraPdfPropia::destino() const {
-    return QStringLiteral("el archivo %1").arg(QDir::toNativeSeparators(m_ruta));
+    return m_destino->destino();
 }
 
 void ImpresoraPdfPropia::fallar(const QString& descripcion) {
@@ -289,27 +284,23 @@ void ImpresoraPdfPropia::abrir() {
     if (m_abierto)
         return;
     m_falla.reset();
-    if (const auto error = ErrorDestinoPdf(m_ruta))
-        throw Falla{CodigoFalla::SalidaFallida, *error};
-    // Written beside the path and renamed over it only when complete, so a
-    // failed export leaves whatever was there.
-    auto f = std::make_unique<QSaveFile>(m_ruta);
-    f->setDirectWriteFallback(false);
-    if (!f->open(QIODevice::WriteOnly))
-        throw Falla{CodigoFalla::SalidaFallida,
-                    QStringLiteral("No se pudo crear %1.").arg(destino())};
-    m_archivo = std::move(f);
-    const QRect puntos = m_plantilla->pageLayout().fullRectPoints();
-    m_escritor->abrir(*m_archivo, puntos.width(), puntos.height(), kResolucion,
-                      QStringLiteral("ZUL Velquira"));
+    m_archivo = &m_destino->abrir();
+    // The page as Qt's PDF engine writes it: the paper in whole points, the
+    // painter's origin at the printable area's corner, in whole device units.
+    const QPageLayout pagina = m_destino->pagina();
+    const QRect puntos = pagina.fullRectPoints();
+    const QPoint origen = pagina.mode() == QPageLayout::FullPageMode
+                              ? QPoint()
+                              : pagina.paintRectPixels(m_resolucion).topLeft();
+    m_escritor->abrir(*m_archivo, puntos.width(), puntos.height(), m_resolucion,
+                      m_destino->titulo(), origen);
     m_abierto = true;
 }
 
 void ImpresoraPdfPropia::descartar() {
     m_escritor->descartar();
-    if (m_archivo)
-        m_archivo->cancelWriting(); // the temporary file beside the path goes
-    m_archivo.reset();
+    m_destino->descartar();
+    m_archivo = nullptr;
     m_abierto = false;
 }
 
@@ -346,14 +337,21 @@ void ImpresoraPdfPropia::terminarDocumento() {
         recurrir(e.motivo);
         return m_qt->terminarDocumento();
     }
-    const bool entregado =
-        escrito && m_archivo->error() == QFileDevice::NoError && m_archivo->commit();
-    m_archivo.reset();
+    const bool bien = escrito && m_archivo->error() == QFileDevice::NoError;
+    m_archivo = nullptr;
     m_abierto = false;
     reiniciarDiario();
-    if (!entregado)
+    if (!bien) {
+        m_destino->descartar();
         fallar(ImpresoraPintor::TextoEscrituraFallida(destino()) +
                QStringLiteral(" No se entregó nada."));
+    }
+    try {
+        m_destino->entregar();
+    } catch (const Falla& f) {
+        m_falla = f.descripcion;
+        throw;
+    }
 }
 
 void ImpresoraPdfPropia::abortarDocumento() {
@@ -424,7 +422,7 @@ const ImpresoraPdfPropia::FuenteLista& ImpresoraPdfPropia::lista(const FuenteImp
         // As ImpresoraPintor builds the device's font.
         FuenteLista l;
         const double puntos = f.puntos > 0 ? f.puntos : 10;
-        const double pixeles = puntos * kResolucion / 72.0;
+        const double pixeles = puntos * m_resolucion / 72.0;
         l.escala = pixeles > kMaxPixelesFuente ? pixeles / kMaxPixelesFuente : 1.0;
         FuenteImpresion reducida = f;
         reducida.puntos = puntos / l.escala;
@@ -529,13 +527,15 @@ void ImpresoraPdfPropia::rellenarRectangulos(const std::vector<QRectF>& r, int g
                                              double y) {
     if (m_qt)
         return m_qt->rellenarRectangulos(r, grados, x, y);
-    anotar(Op::Rectangulos);
-    // A run of barcodes journals millions of modules: a 64th of a twip
-    // (far below any device's dot) in 32 bits each, half of QRectF's doubles.
-    *m_diario << qint32(grados) << x << y << qint32(r.size());
-    const auto fijo = [](double v) { return static_cast<qint32>(std::lround(v * 64)); };
-    for (const QRectF& q : r)
-        *m_diario << fijo(q.x()) << fijo(q.y()) << fijo(q.width()) << fijo(q.height());
+    if (!m_previsto) {
+        anotar(Op::Rectangulos);
+        // A run of barcodes journals millions of modules: a 64th of a twip
+        // (far below any device's dot) in 32 bits each, half of QRectF's doubles.
+        *m_diario << qint32(grados) << x << y << qint32(r.size());
+        const auto fijo = [](double v) { return static_cast<qint32>(std::lround(v * 64)); };
+        for (const QRectF& q : r)
+            *m_diario << fijo(q.x()) << fijo(q.y()) << fijo(q.width()) << fijo(q.height());
+    }
     intentar([&] {
         abrir();
         // As ImpresoraPintor: the frame turned about its origin, in device units.

@@ -1,14 +1,16 @@
-// The printer object for PDF exports: the program writes the file itself
-// (EscritorPdf), page by page as the run draws, with the geometry, fonts and
-// metrics of ImpresoraPdf (Qt's painter on a PDF device) so that both files
-// put every glyph in the same place.
+// The printer object whose documents the program writes itself (EscritorPdf),
+// page by page as the run draws, with the geometry, fonts and metrics of Qt's
+// painter on the same page (ImpresoraPintor) so that both files put every
+// glyph in the same place. Where the document goes is its destination's
+// business (DestinoPdfPropio): a PDF export's file, or a part for a CUPS
+// queue (ImpresoraQt), laid out as the queue's printer lays out its paper.
 //
-// A document the writer gives up goes whole to Qt's painter (an
-// ImpresoraPdf), as pdf/NoExacto.h says: for that, what the run asks is
-// noted in a journal in memory, unless the run told beforehand every font
-// and character it prints (PrevisionTextos) and the writer found it can draw
-// them all: then nothing is noted, and a run of any length keeps to a few
-// MB. The file at the path is only replaced by a complete document,
+// A document the writer gives up goes whole to Qt's painter (the
+// destination's fallback printer object), as pdf/NoExacto.h says: for that,
+// what the run asks is noted in a journal in memory, unless the run told
+// beforehand every font and character it prints (PrevisionTextos) and the
+// writer found it can draw them all: then nothing is noted, and a run of any
+// length keeps to a few MB. The destination only gets a complete document,
 // whichever of the two wrote it.
 #pragma once
 
@@ -17,26 +19,58 @@
 
 #include <QFont>
 #include <QHash>
+#include <QPageLayout>
 #include <memory>
 #include <optional>
 
 class EscritorPdf;
 class QDataStream;
 class QPdfWriter;
-class QSaveFile;
+class QFileDevice;
 class QBuffer;
 struct TamanoCara;
+
+// Where a document of the program's writer goes. Failures are thrown as
+// Falla with the code CodigoFalla::SalidaFallida and a Spanish description.
+class DestinoPdfPropio {
+public:
+    virtual ~DestinoPdfPropio() = default;
+    virtual QString nombreDispositivo() const = 0;
+    // The page: paper, orientation and the printable area, whose corner is
+    // where the drawing's coordinates start.
+    virtual QPageLayout pagina() const = 0;
+    virtual void fijarOrientacion(Orientacion orientacion) = 0;
+    virtual GeometriaDispositivo geometria() const = 0;
+    virtual int resolucion() const = 0;
+    // The file the document is written into.
+    virtual QFileDevice& abrir() = 0;
+    // The document in the file is complete: deliver it.
+    virtual void entregar() = 0;
+    // Nothing of the document reaches the destination.
+    virtual void descartar() = 0;
+    // Where the document goes, for messages ("el archivo x.pdf").
+    virtual QString destino() const = 0;
+    virtual QString titulo() const = 0;
+    // A printer object drawing with Qt's painter to the same destination,
+    // for a document the writer gives up.
+    virtual std::unique_ptr<Impresora> respaldo() const = 0;
+    virtual std::optional<TrabajoEnviado> trabajoEnviado() const { return std::nullopt; }
+};
 
 class ImpresoraPdfPropia : public Impresora, public PrevisionTextos {
 public:
     // Whether exports to `ruta` are written by this object: a regular file or
     // a new one, unless VELQUIRA_PDF=qt asks for Qt's painter.
     static bool Admite(const QString& ruta);
-    // The sheet in twips, as oriented.
+    // Whether the program's writer may write at all (VELQUIRA_PDF=qt asks
+    // for Qt's painter everywhere).
+    static bool Permitido();
+    // A PDF export: the sheet in twips, as oriented.
     ImpresoraPdfPropia(const QString& ruta, qint32 ancho, qint32 alto);
+    explicit ImpresoraPdfPropia(std::unique_ptr<DestinoPdfPropio> destino);
     ~ImpresoraPdfPropia() override;
 
-    QString nombreDispositivo() const override { return QStringLiteral("PDF"); }
+    QString nombreDispositivo() const override;
     Orientacion orientacion() const override;
     void fijarOrientacion(Orientacion orientacion) override;
     GeometriaDispositivo geometria() const override;
@@ -57,6 +91,7 @@ public:
     void terminarDocumento() override;
     void abortarDocumento() override;
     void preverTextos(const std::vector<TextosPrevistos>& textos) override;
+    std::optional<TrabajoEnviado> trabajoEnviado() const override;
 
     // Why the current or last document went to Qt's painter; empty when the
     // program's writer drew it.
@@ -104,13 +139,12 @@ private:
     double px(double twips) const;
     double twips(double px) const;
 
-    QString m_ruta;
-    qint32 m_ancho;
-    qint32 m_alto;
-    std::unique_ptr<QPdfWriter> m_plantilla; // layout and metrics only; never drawn on
+    std::unique_ptr<DestinoPdfPropio> m_destino;
+    const int m_resolucion;
+    std::unique_ptr<QPdfWriter> m_plantilla; // font metrics only; never drawn on
     std::unique_ptr<EscritorPdf> m_escritor;
-    std::unique_ptr<QSaveFile> m_archivo;
-    std::unique_ptr<Impresora> m_qt; // after a fallback: Qt's painter
+    QFileDevice* m_archivo = nullptr; // the destination's, while a document is open
+    std::unique_ptr<Impresora> m_qt;  // after a fallback: Qt's painter
     QString m_motivo;
     // The journal is kept in memory: a full temporary folder must never
     // cost a page (a few MB for the longest parts).

@@ -1,7 +1,6 @@
 #include "ImpresoraQt.h"
 
 #include "ImpresoraPdfPropia.h"
-#include "PrensaCups.h"
 
 #include "core/fallas/Falla.h"
 #include "core/impresion/GeometriaImpresora.h"
@@ -13,113 +12,10 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPdfWriter>
-#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
-#include <QTemporaryFile>
-
-#include <cups/cups.h>
-
-namespace {
-// The CUPS options the operator's settings in the print dialog stand for:
-// the paper, copies, sides and orientation, and what the dialog's own
-// option pages added (held by the print engine under this key).
-constexpr auto kOpcionesCups = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-
-QString MotivoCups(ipp_status_t estado, const QString& cola) {
-    // A queue removed meanwhile may come back as a server error: look.
-    if (cups_dest_t* d =
-            cupsGetNamedDest(CUPS_HTTP_DEFAULT, cola.toLocal8Bit().constData(), nullptr))
-        cupsFreeDests(1, d);
-    else if (estado != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
-        return QStringLiteral("La impresora %1 no existe.").arg(cola);
-    switch (estado) {
-    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
-        return QStringLiteral("La impresora %1 no acepta trabajos.").arg(cola);
-    case IPP_STATUS_ERROR_NOT_FOUND:
-        return QStringLiteral("La impresora %1 no existe.").arg(cola);
-    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
-    case IPP_STATUS_ERROR_FORBIDDEN:
-        return QStringLiteral("No tiene permiso para imprimir en %1.").arg(cola);
-    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
-    case IPP_STATUS_ERROR_INTERNAL:
-        return QStringLiteral("El servidor de impresión no responde.");
-    default:
-        return QStringLiteral("El servidor de impresión rechazó el trabajo para %1 (%2).")
-            .arg(cola, QString::fromLocal8Bit(cupsLastErrorString()));
-    }
-}
-
-// The job CUPS made must be there and not thrown out at once (a filter that
-// failed on arrival, a queue that cancels what it gets). Asked of that job
-// alone: the queue's history may hold thousands.
-void ComprobarTrabajoCups(const QString& cola, int id) {
-    const auto trabajos = PrensaCups().trabajos(cola, {id});
-    if (!trabajos)
-        return; // the server does not answer now: the submission itself was accepted
-    for (const TrabajoPrensa& t : *trabajos) {
-        if (t.id != id)
-            continue;
-        if (t.estado == EstadoTrabajoPrensa::Cancelado || t.estado == EstadoTrabajoPrensa::Abortado)
-            throw Falla{CodigoFalla::SalidaFallida,
-                        QStringLiteral("La impresora %1 anuló el trabajo Nº %2 al "
-                                       "recibirlo. Revise la impresora y la cola.")
-                            .arg(cola)
-                            .arg(id)};
-        return;
-    }
-}
-
-// Submits the PDF at `ruta` to the queue as one job; returns the job's id.
-int EnviarACups(const QString& cola, const QString& ruta, const QString& titulo, QPrinter& p) {
-    cups_option_t* opciones = nullptr;
-    int n = 0;
-    const auto liberar = qScopeGuard([&] { cupsFreeOptions(n, opciones); });
-    const auto agregar = [&](const QString& nombre, const QString& valor) {
-        n = cupsAddOption(nombre.toLocal8Bit().constData(), valor.toLocal8Bit().constData(), n,
-                          &opciones);
-    };
-    const QPageLayout l = p.pageLayout();
-    agregar(QStringLiteral("media"), l.pageSize().key());
-    if (p.copyCount() > 1) {
-        agregar(QStringLiteral("copies"), QString::number(p.copyCount()));
-        if (p.collateCopies())
-            agregar(QStringLiteral("Collate"), QStringLiteral("True"));
-    }
-    const bool vertical = l.orientation() == QPageLayout::Portrait;
-    switch (p.duplex()) {
-    case QPrinter::DuplexNone:
-        agregar(QStringLiteral("sides"), QStringLiteral("one-sided"));
-        break;
-    case QPrinter::DuplexAuto:
-        agregar(QStringLiteral("sides"), vertical ? QStringLiteral("two-sided-long-edge")
-                                                  : QStringLiteral("two-sided-short-edge"));
-        break;
-    case QPrinter::DuplexLongSide:
-        agregar(QStringLiteral("sides"), QStringLiteral("two-sided-long-edge"));
-        break;
-    case QPrinter::DuplexShortSide:
-        agregar(QStringLiteral("sides"), QStringLiteral("two-sided-short-edge"));
-        break;
-    }
-    if (!vertical)
-        agregar(QStringLiteral("landscape"), QString());
-    const QStringList delDialogo = p.printEngine()->property(kOpcionesCups).toStringList();
-    for (qsizetype i = 0; i + 1 < delDialogo.size(); i += 2)
-        agregar(delDialogo[i], delDialogo[i + 1]);
-
-    const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, cola.toLocal8Bit().constData(),
-                                  QFile::encodeName(ruta).constData(),
-                                  titulo.toLocal8Bit().constData(), n, opciones);
-    if (id <= 0)
-        throw Falla{CodigoFalla::SalidaFallida,
-                    MotivoCups(cupsLastError(), cola) + QStringLiteral(" No se imprimió nada.")};
-    ComprobarTrabajoCups(cola, id);
-    return id;
-}
-} // namespace
 
 // --- drawing on any paged device ---
 
@@ -163,7 +59,7 @@ QPagedPaintDevice& ImpresoraPintor::hoja() const {
 }
 
 void ImpresoraPintor::fijarVista(QPagedPaintDevice* vista) {
-    abortarDocumento();
+    ImpresoraPintor::abortarDocumento();
     m_vista = vista;
     if (!vista)
         fijarFondoVista({}, {});
@@ -208,8 +104,10 @@ void ImpresoraPintor::soltarArchivo() {
     m_archivo = nullptr;
 }
 
+// Calls to its own methods are qualified: a subclass may draw its documents
+// elsewhere (ImpresoraQt), and this painter's state is this painter's.
 void ImpresoraPintor::cerrarPintor() {
-    if (!documentoAbierto())
+    if (!ImpresoraPintor::documentoAbierto())
         return;
     m_pintor->end();
     soltarArchivo();
@@ -293,13 +191,13 @@ void ImpresoraPintor::imprimirTexto(const QString& texto) {
     ponerFuente(p);
     pintar(p, texto, QPointF(px(m_x), px(m_y)), 0);
     m_x = 0;
-    m_y += altoCelda();
+    m_y += ImpresoraPintor::altoCelda();
 }
 
 void ImpresoraPintor::imprimirLineaVacia() {
     pintor();
     m_x = 0;
-    m_y += altoCelda();
+    m_y += ImpresoraPintor::altoCelda();
 }
 
 void ImpresoraPintor::imprimirTextoRotado(const QString& texto, int grados, double x, double y) {
@@ -347,7 +245,7 @@ void ImpresoraPintor::nuevaPagina() {
 void ImpresoraPintor::terminarDocumento() {
     if (m_falla)
         throw Falla{CodigoFalla::SalidaFallida, *m_falla};
-    if (!documentoAbierto())
+    if (!ImpresoraPintor::documentoAbierto())
         return;
     if (m_vista) {
         m_pintor->end(); // the preview keeps the pages; nothing is sent
@@ -377,100 +275,6 @@ void ImpresoraPintor::abortarDocumento() {
     cerrarPintor();
 }
 
-// --- a CUPS queue ---
-
-ImpresoraQt::ImpresoraQt(const QString& nombre)
-    : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    m_printer->setPrinterName(nombre);
-    m_printer->setCreator(QStringLiteral("ZUL Velquira"));
-}
-
-// A document still open here was never ended by the program: it is not sent.
-ImpresoraQt::~ImpresoraQt() {
-    cerrarPintor();
-}
-
-QString ImpresoraQt::nombreDispositivo() const {
-    return m_printer->printerName();
-}
-
-Orientacion ImpresoraQt::orientacion() const {
-    return OrientacionDeQt(m_printer->pageLayout().orientation());
-}
-
-void ImpresoraQt::fijarOrientacion(Orientacion o) {
-    m_printer->setPageOrientation(OrientacionQt(o));
-}
-
-GeometriaDispositivo ImpresoraQt::geometria() const {
-    const int r = m_printer->resolution();
-    const QPageLayout l = m_printer->pageLayout();
-    const QRect papel = l.fullRectPixels(r);
-    const QRect imprimible = l.paintRectPixels(r);
-    GeometriaDispositivo g;
-    g.puntosPorPulgadaX = g.puntosPorPulgadaY = r;
-    g.desplazamientoX = imprimible.left();
-    g.desplazamientoY = imprimible.top();
-    g.anchoFisico = papel.width();
-    g.altoFisico = papel.height();
-    g.anchoImprimible = imprimible.width();
-    g.altoImprimible = imprimible.height();
-    return g;
-}
-
-QPagedPaintDevice& ImpresoraQt::dispositivo() const {
-    return *m_printer;
-}
-
-double ImpresoraQt::resolucion() const {
-    return m_printer->resolution();
-}
-
-QString ImpresoraQt::destino() const {
-    return QStringLiteral("el trabajo para la impresora %1").arg(nombreDispositivo());
-}
-
-std::optional<TrabajoEnviado> ImpresoraQt::trabajoEnviado() const {
-    if (m_trabajoCups <= 0)
-        return std::nullopt;
-    return TrabajoEnviado{m_trabajoCups, nombreDispositivo().section(u'/', 0, 0),
-                          std::max(1, m_printer->copyCount()), m_printer->collateCopies()};
-}
-
-QString ImpresoraQt::tituloDocumento() const {
-    if (!m_titulo.isEmpty())
-        return m_titulo;
-    const QString nombre = m_printer->docName();
-    return nombre.isEmpty() ? ImpresoraPintor::tituloDocumento() : nombre;
-}
-
-QFileDevice& ImpresoraQt::abrirArchivo() {
-    // The spool file lives in the temporary folder until CUPS has it.
-    m_archivo =
-        std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/velquira-XXXXXX.pdf"));
-    if (!m_archivo->open()) {
-        m_archivo.reset();
-        throw Falla{CodigoFalla::SalidaFallida,
-                    QStringLiteral("No se pudo preparar el trabajo para la impresora %1: no se "
-                                   "puede escribir en la carpeta temporal %2.")
-                        .arg(nombreDispositivo(), QDir::toNativeSeparators(QDir::tempPath()))};
-    }
-    m_trabajoCups = 0;
-    return *m_archivo;
-}
-
-void ImpresoraQt::descartarArchivo() {
-    m_archivo.reset(); // the temporary file goes with it
-}
-
-void ImpresoraQt::entregarArchivo() {
-    const auto limpiar = qScopeGuard([this] { m_archivo.reset(); });
-    m_archivo->close();
-    const QString cola = nombreDispositivo().section(u'/', 0, 0); // without the instance
-    const int id = EnviarACups(cola, m_archivo->fileName(), tituloDocumento(), *m_printer);
-    m_trabajoCups = id;
-}
-
 // --- a PDF file ---
 
 QPageLayout PaginaPdfExacta(qint32 ancho, qint32 alto) {
@@ -479,6 +283,88 @@ QPageLayout PaginaPdfExacta(qint32 ancho, qint32 alto) {
                        ancho > alto ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0));
 }
+
+namespace {
+constexpr int kResolucionPdf = 1200; // ImpresoraPdf's
+
+// A PDF export: the page exactly as ImpresoraPdf lays it out, written beside
+// the path and renamed over it only when complete, so a failed export leaves
+// whatever was there.
+class ArchivoPdfPropio : public DestinoPdfPropio {
+public:
+    ArchivoPdfPropio(const QString& ruta, qint32 ancho, qint32 alto)
+        : m_ruta(ruta), m_ancho(ancho), m_alto(alto), m_pagina(PaginaPdfExacta(ancho, alto)) {}
+
+    QString nombreDispositivo() const override { return QStringLiteral("PDF"); }
+    QPageLayout pagina() const override { return m_pagina; }
+    void fijarOrientacion(Orientacion o) override { m_pagina.setOrientation(OrientacionQt(o)); }
+    GeometriaDispositivo geometria() const override {
+        const QRect papel = m_pagina.fullRectPixels(kResolucionPdf);
+        GeometriaDispositivo g;
+        g.puntosPorPulgadaX = g.puntosPorPulgadaY = kResolucionPdf;
+        g.anchoFisico = g.anchoImprimible = papel.width();
+        g.altoFisico = g.altoImprimible = papel.height();
+        return g;
+    }
+    int resolucion() const override { return kResolucionPdf; }
+    QFileDevice& abrir() override {
+        if (const auto error = ErrorDestinoPdf(m_ruta))
+            throw Falla{CodigoFalla::SalidaFallida, *error};
+        auto f = std::make_unique<QSaveFile>(m_ruta);
+        f->setDirectWriteFallback(false);
+        if (!f->open(QIODevice::WriteOnly))
+            throw Falla{CodigoFalla::SalidaFallida,
+                        QStringLiteral("No se pudo crear %1.").arg(destino())};
+        m_archivo = std::move(f);
+        return *m_archivo;
+    }
+    void entregar() override {
+        const bool hecho = m_archivo && m_archivo->commit();
+        m_archivo.reset();
+        if (!hecho)
+            throw Falla{CodigoFalla::SalidaFallida,
+                        ImpresoraPintor::TextoEscrituraFallida(destino()) +
+                            QStringLiteral(" No se entregó nada.")};
+    }
+    void descartar() override {
+        if (m_archivo)
+            m_archivo->cancelWriting(); // the temporary file beside the path goes
+        m_archivo.reset();
+    }
+    QString destino() const override {
+        return QStringLiteral("el archivo %1").arg(QDir::toNativeSeparators(m_ruta));
+    }
+    QString titulo() const override { return QStringLiteral("ZUL Velquira"); }
+    std::unique_ptr<Impresora> respaldo() const override {
+        // The journal begins with the orientation: the replay sets it.
+        return std::make_unique<ImpresoraPdf>(m_ruta, m_ancho, m_alto);
+    }
+
+private:
+    QString m_ruta;
+    qint32 m_ancho;
+    qint32 m_alto;
+    QPageLayout m_pagina;
+    std::unique_ptr<QSaveFile> m_archivo;
+};
+} // namespace
+
+std::unique_ptr<DestinoPdfPropio> DestinoArchivoPdf(const QString& ruta, qint32 ancho,
+                                                    qint32 alto) {
+    return std::make_unique<ArchivoPdfPropio>(ruta, ancho, alto);
+}
+
+bool ImpresoraPdfPropia::Admite(const QString& ruta) {
+    if (!Permitido())
+        return false;
+    // A device or a pipe is written straight to: what went out cannot be
+    // taken back, so there the document is Qt's from the start.
+    const QFileInfo info(ruta);
+    return !info.exists() || info.isFile();
+}
+
+ImpresoraPdfPropia::ImpresoraPdfPropia(const QString& ruta, qint32 ancho, qint32 alto)
+    : ImpresoraPdfPropia(DestinoArchivoPdf(ruta, ancho, alto)) {}
 
 ImpresoraPdf::ImpresoraPdf(const QString& ruta, qint32 ancho, qint32 alto)
     : m_ruta(ruta), m_plantilla(std::make_unique<QPdfWriter>(QString())) {
@@ -567,12 +453,6 @@ QString CatalogoImpresorasQt::predeterminada() const {
     // in the list would change as queues come and go, and a run would go
     // to a printer nobody chose.
     return QPrinterInfo::defaultPrinterName();
-}
-
-std::unique_ptr<Impresora> CatalogoImpresorasQt::crear(const QString& nombre) {
-    if (nombre.isEmpty() || QPrinterInfo::printerInfo(nombre).isNull())
-        return {};
-    return std::make_unique<ImpresoraQt>(nombre);
 }
 
 std::unique_ptr<Impresora> CatalogoImpresorasQt::crearPdf(const QString& ruta, qint32 ancho,

@@ -5,6 +5,10 @@
 //   paper; the painter's origin is the printable area's corner, as the
 //   program addresses printers). The finished PDF is submitted to CUPS as one
 //   job; an abandoned document is thrown away and the queue never sees it.
+//   Its documents are written by the program's own PDF writer
+//   (ImpresoraPdfPropia) on the same page layout, with Qt's painter as its
+//   fallback, unless VELQUIRA_PDF=qt asks for Qt's painter throughout; a
+//   print preview is always Qt's.
 // - a PDF file (the page is the job's sheet, no unprintable margin), written
 //   beside its path and renamed into place only when complete.
 // A printer object may also be turned to a print preview: its documents are
@@ -15,6 +19,7 @@
 #pragma once
 
 #include "core/puertos/Impresora.h"
+#include "core/puertos/PrevisionTextos.h"
 #include "core/trabajo/Unidades.h"
 
 #include <QFont>
@@ -36,6 +41,8 @@ inline QPageLayout::Orientation OrientacionQt(Orientacion o) {
 inline Orientacion OrientacionDeQt(QPageLayout::Orientation o) {
     return OrientacionDe(o != QPageLayout::Landscape);
 }
+class DestinoPdfPropio;
+class ImpresoraPdfPropia;
 class QPrinter;
 class QTemporaryFile;
 
@@ -147,7 +154,7 @@ private:
     double m_y = 0;
 };
 
-class ImpresoraQt : public ImpresoraPintor {
+class ImpresoraQt : public ImpresoraPintor, public PrevisionTextos {
 public:
     explicit ImpresoraQt(const QString& nombre);
     ~ImpresoraQt() override;
@@ -163,6 +170,30 @@ public:
     std::optional<TrabajoEnviado> trabajoEnviado() const override;
     void fijarTitulo(const QString& titulo) override { m_titulo = titulo; }
 
+    // Documents go to the program's writer, or to Qt's painter on a preview
+    // or when the writer is not to be used.
+    qint32 colorFrente() const override;
+    void fijarColor(qint32 color) override;
+    void fijarFuente(const FuenteImpresion& fuente) override;
+    void fijarPosicion(double x, double y) override;
+    void imprimirTexto(const QString& texto) override;
+    void imprimirLineaVacia() override;
+    void imprimirTextoRotado(const QString& texto, int grados, double x, double y) override;
+    void dibujarLinea(double x1, double y1, double x2, double y2) override;
+    void rellenarRectangulos(const std::vector<QRectF>& r, int grados, double x, double y) override;
+    double anchoTexto(const QString& texto) const override;
+    double altoCelda() const override;
+    bool documentoAbierto() const override;
+    void nuevaPagina() override;
+    void terminarDocumento() override;
+    void abortarDocumento() override;
+    void preverTextos(const std::vector<TextosPrevistos>& textos) override;
+    // As ImpresoraPintor's, abandoning the writer's open document too.
+    void fijarVista(QPagedPaintDevice* vista);
+    // Why the last document went to Qt's painter though the program's
+    // writer was to write it; empty when it did not.
+    QString motivoRespaldo() const { return m_motivoRespaldo; }
+
 protected:
     QPagedPaintDevice& dispositivo() const override;
     double resolucion() const override;
@@ -173,14 +204,31 @@ protected:
     QString tituloDocumento() const override;
 
 private:
-    std::unique_ptr<QPrinter> m_printer;
+    class Cola;
+    // Qt's painter alone on a printer shared with the object whose writer
+    // gave a document up.
+    ImpresoraQt(std::shared_ptr<QPrinter> printer, const QString& titulo);
+    // The writer that draws the next document, or null for Qt's painter.
+    ImpresoraPdfPropia* propia() const;
+    // After the writer's document ended: its job, and a fresh writer when it
+    // had fallen back, so the next document is tried by the writer again.
+    void recogerPropia();
+
+    std::shared_ptr<QPrinter> m_printer;
     std::unique_ptr<QTemporaryFile> m_archivo;
+    std::unique_ptr<ImpresoraPdfPropia> m_propia;
     int m_trabajoCups = 0;
     QString m_titulo;
+    QString m_motivoRespaldo;
 };
 
 // The page of a PDF export: `ancho` x `alto` twips exactly, as oriented, no margins.
 QPageLayout PaginaPdfExacta(qint32 ancho, qint32 alto);
+
+// A PDF export written by the program's writer (ImpresoraPdfPropia): the
+// page as ImpresoraPdf lays it out, the file at `ruta` replaced only by a
+// complete document, and ImpresoraPdf for a document the writer gives up.
+std::unique_ptr<DestinoPdfPropio> DestinoArchivoPdf(const QString& ruta, qint32 ancho, qint32 alto);
 
 class ImpresoraPdf : public ImpresoraPintor {
 public:
