@@ -147,6 +147,12 @@ std::optional<TrabajoLeido> Leer(const Opciones& o, Ajustes& ajustes, PoliticaFa
     if (!secuencia)
         return std::nullopt;
     t.secuencia = *secuencia;
+    if (!o.partes.isEmpty()) {
+        const auto elegida = ElegirPartes(o.partes, t.secuencia, errores);
+        if (!elegida)
+            return std::nullopt;
+        t.secuencia = *elegida;
+    }
     if (!o.numeros.isEmpty()) {
         const auto reimpresion =
             SeleccionarNumeros(o.numeros, o.conTapas, t.l, t.secuencia, politica, errores);
@@ -429,9 +435,10 @@ QString TextoUso() {
         "  velquira-cli info TRABAJO.zul\n"
         "  velquira-cli textos TRABAJO.zul [--desde K] [--hasta M]\n"
         "  velquira-cli pdf TRABAJO.zul SALIDA.pdf [--prueba] [--desde K] [--hasta M] "
-        "[--orden-inverso] [--forzar] [--numeros N-M [--con-tapas]]\n"
+        "[--orden-inverso] [--forzar] [--numeros N-M [--con-tapas]] [--partes P,Q]\n"
         "  velquira-cli imprimir TRABAJO.zul [--impresora NOMBRE] [--prueba] [--desde K] "
-        "[--hasta M] [--orden-inverso] [--forzar] [--sin-esperar] [--numeros N-M [--con-tapas]]\n"
+        "[--hasta M] [--orden-inverso] [--forzar] [--sin-esperar] [--numeros N-M [--con-tapas]] "
+        "[--partes P,Q]\n"
         "  velquira-cli imprimir TRABAJO.zul --continuar [--impresora NOMBRE] [--forzar]\n"
         "  velquira-cli impresoras\n"
         "  velquira-cli continuar TRABAJO.zul [--salida OTRO.zul] [--perder]\n"
@@ -485,6 +492,9 @@ QString TextoUso() {
         "--numeros N-M[,K] reimprime sólo las hojas (todas sus partes) que llevan\n"
         "        esos números, como se leen en los tickets; con --con-tapas, también\n"
         "        las tapas de sus talonarios. El historial la anota como reimpresión.\n"
+        "--partes P,Q imprime sólo esas partes (1 es la primera; las tapas van con\n"
+        "        la 1) de un trabajo que imprime \"Parte por parte\": las demás se\n"
+        "        imprimen después, en su papel.\n"
         "--forzar imprime también un trabajo incompleto (un archivo cortado o dañado).\n");
 }
 

@@ -136,34 +136,5 @@ QStringList ConfiguracionTalonarios::Resumen() const {
     }
     if (!p.valida())
         return p.errores;
-    // In the words of the piles' and the checks' texts beside these lines.
-    const QLocale idioma(QLocale::Spanish);
-    const auto miles = [&](qint64 v) { return FormatoMiles(v, idioma); };
-    const SecuenciaHojas& s = p.secuencia;
-    const DisposicionTalonario& d = s.disposicion;
-    QStringList lineas;
-    if (d.apilada) {
-        lineas.append(TextoPilas(d));
-        const qint64 b = t->juegosPorTalonario;
-        const QString juegos = d.juegos == 1 ? QStringLiteral("1 juego")
-                                             : QStringLiteral("%1 juegos").arg(miles(d.juegos));
-        if (b > 0) {
-            const qint64 libros = (d.juegos + b - 1) / b;
-            lineas.append(
-                QStringLiteral("%1 en %2")
-                    .arg(juegos, libros == 1 ? QStringLiteral("1 talonario")
-                                             : QStringLiteral("%1 talonarios").arg(miles(libros))));
-        } else {
-            lineas.append(juegos);
-        }
-    }
-    const qint64 tapas = s.conTapas() ? s.tapasAntes(d.hojas) : 0;
-    QString detalle = QStringLiteral("%1 por parte").arg(miles(d.hojas));
-    if (t->partes > 1)
-        detalle += QStringLiteral(", %1 partes").arg(t->partes);
-    if (tapas > 0)
-        detalle += tapas == 1 ? QStringLiteral(", 1 tapa")
-                              : QStringLiteral(", %1 tapas").arg(miles(tapas));
-    lineas.append(QStringLiteral("Hojas a la impresora: %1 (%2).").arg(miles(s.total()), detalle));
-    return lineas + p.avisos;
+    return TotalesSecuencia(p.secuencia) + p.avisos;
 }
