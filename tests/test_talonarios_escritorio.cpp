@@ -4,6 +4,7 @@
 // on a 2-up invoice book of three parts, as a print shop would use it.
 #include "Guillotina.h"
 
+#include "core/dialogos/ConfiguracionTalonarios.h"
 #include "core/dialogos/PropiedadesCuadro.h"
 #include "core/dialogos/ReimprimirNumeros.h"
 #include "core/impresion/PartesTirada.h"
@@ -346,6 +347,67 @@ private slots:
         QCOMPARE(con.totalesTirada,
                  (QStringList{"1 pila de 4 hojas", "7 juegos en 4 talonarios",
                               "Hojas a la impresora: 14 (4 por parte, 3 partes, 2 tapas)."}));
+    }
+
+    // A pile that gives no whole books: the dialog offers the nearest that
+    // does, says why, and the button puts it in the field, which OK then takes.
+    void pilaOfrecida_data() {
+        QTest::addColumn<QString>("juegos");
+        QTest::addColumn<QString>("pila");
+        QTest::addColumn<int>("ofrecida"); // 0: none
+        QTest::addColumn<QString>("porQue");
+        QTest::newRow("520 de 50: abajo")
+            << "50"
+            << "520" << 500
+            << "Cada pila debe tener talonarios enteros: con 50 juegos por talonario, 520 hojas "
+               "dan 10 talonarios y 20 juegos sueltos en cada montón; 500 hojas dan 10 "
+               "talonarios enteros.";
+        QTest::newRow("530 de 50: arriba")
+            << "50"
+            << "530" << 550
+            << "Cada pila debe tener talonarios enteros: con 50 juegos por talonario, 530 hojas "
+               "dan 10 talonarios y 30 juegos sueltos en cada montón; 550 hojas dan 11 "
+               "talonarios enteros.";
+        QTest::newRow("menos que un talonario")
+            << "100"
+            << "30" << 100
+            << "Cada pila debe tener talonarios enteros: con 100 juegos por talonario, 30 hojas "
+               "no llegan a un talonario en cada montón; 100 hojas dan 1 talonario entero.";
+        QTest::newRow("un talonario y un juego")
+            << "50"
+            << "51" << 50
+            << "Cada pila debe tener talonarios enteros: con 50 juegos por talonario, 51 hojas "
+               "dan 1 talonario y 1 juego suelto en cada montón; 50 hojas dan 1 talonario "
+               "entero.";
+        QTest::newRow("múltiplo") << "50"
+                                  << "1000" << 0 << "";
+        QTest::newRow("sin talonarios") << ""
+                                        << "520" << 0 << "";
+        QTest::newRow("sin pilas") << "50"
+                                   << "" << 0 << "";
+        QTest::newRow("juegos que no son número") << "5x"
+                                                  << "520" << 0 << "";
+    }
+    void pilaOfrecida() {
+        QFETCH(QString, juegos);
+        QFETCH(QString, pila);
+        QFETCH(int, ofrecida);
+        QFETCH(QString, porQue);
+        Mesa m;
+        m.documento.cargar(CuadrosTalonario(1, 1, 2120, true, false));
+        ConfiguracionTalonarios c(m.documento, m.mensajes);
+        c.Cargar();
+        c.juegosPorTalonario = juegos;
+        c.hojasPorPila = pila;
+        QCOMPARE(c.PilaOfrecida().value_or(0), ofrecida);
+        QCOMPARE(c.TextoPilaOfrecida(), porQue);
+        c.UsarPilaOfrecida();
+        QCOMPARE(c.hojasPorPila, ofrecida ? QString::number(ofrecida) : pila);
+        if (!ofrecida)
+            return;
+        QVERIFY(!c.PilaOfrecida());
+        QCOMPARE(c.Aceptar(), -1);
+        QCOMPARE(m.documento.Talonario().hojasPorPila, ofrecida);
     }
 
     // The parts as the operator counts them, from 1.
