@@ -11,6 +11,7 @@
 #include "core/impresion/CorridaTirada.h"
 #include "core/impresion/HojaEntrega.h"
 #include "core/impresion/Impresion.h"
+#include "core/impresion/PartesTirada.h"
 #include "core/impresion/RegistroTiradas.h"
 #include "core/impresion/Tirada.h"
 #include "core/puertos/Ajustes.h"
@@ -319,6 +320,8 @@ std::optional<RegistroTirada> TiradaAReanudar(const Opciones& o, const TrabajoLe
         error = QStringLiteral("El trabajo cambió desde su última tirada: %1. No se continúa: "
                                "las hojas que siguen no llevarían los números de esa tirada.")
                     .arg(cambios.join(QStringLiteral(", ")));
+    else if (const auto distinta = TextoTiradaDistinta(*r, t.l.talonario, t.l.cuadros))
+        error = *distinta; // its sheets are places of its own order, not the job's run
     else if (o.impresora.isEmpty() && !e.impresoras.impresoras().contains(r->destino))
         error = QStringLiteral("La impresora de esa tirada (%1) no existe: con --impresora NOMBRE "
                                "se continúa en otra.")
