@@ -554,6 +554,7 @@ private slots:
             entradas.append(a->isSeparator() ? "-" : a->text());
         // "Hoja de entrega..." joined the menu with the books of numbered sets.
         // "Talonarios..." (their settings) joined it beside the delivery sheet.
+        // "Reimprimir números..." (spoiled tickets by number) joined it after Imprimir.
         QCOMPARE(entradas, (QStringList{"&Abrir",
                                         "&Trabajos recientes",
                                         "-",
@@ -567,6 +568,7 @@ private slots:
                                         "&Prueba",
                                         "&Vista preliminar",
                                         "&Imprimir",
+                                        "Reimprimir n&úmeros...",
                                         "&Exportar a PDF...",
                                         "Ta&lonarios...",
                                         "&Hoja de entrega...",

@@ -11,6 +11,7 @@
 #include "core/impresion/CorridaTirada.h"
 #include "core/impresion/HojaEntrega.h"
 #include "core/impresion/Impresion.h"
+#include "core/impresion/PartesTirada.h"
 #include "core/impresion/RegistroTiradas.h"
 #include "core/impresion/Tirada.h"
 #include "core/puertos/Ajustes.h"
@@ -147,6 +148,12 @@ std::optional<TrabajoLeido> Leer(const Opciones& o, Ajustes& ajustes, PoliticaFa
     if (!secuencia)
         return std::nullopt;
     t.secuencia = *secuencia;
+    if (!o.partes.isEmpty()) {
+        const auto elegida = ElegirPartes(o.partes, t.secuencia, errores);
+        if (!elegida)
+            return std::nullopt;
+        t.secuencia = *elegida;
+    }
     if (!o.numeros.isEmpty()) {
         const auto reimpresion =
             SeleccionarNumeros(o.numeros, o.conTapas, t.l, t.secuencia, politica, errores);
@@ -308,13 +315,13 @@ std::optional<RegistroTirada> TiradaAReanudar(const Opciones& o, const TrabajoLe
     else if (r->pdf)
         error = QStringLiteral("La última tirada de este trabajo fue una exportación a PDF, que "
                                "se escribe entera o no se escribe: no se continúa.");
-    else if (!r->reimprime.isEmpty())
-        error = TextoReimpresion(*r);
     else if (const QStringList cambios = CambiosDesde(*r, t.l.hoja, t.l.cuadros, t.l.talonario);
              !cambios.isEmpty())
         error = QStringLiteral("El trabajo cambió desde su última tirada: %1. No se continúa: "
                                "las hojas que siguen no llevarían los números de esa tirada.")
                     .arg(cambios.join(QStringLiteral(", ")));
+    else if (const auto distinta = TextoTiradaDistinta(*r, t.l.talonario, t.l.cuadros))
+        error = *distinta; // its sheets are places of its own order, not the job's run
     else if (o.impresora.isEmpty() && !e.impresoras.impresoras().contains(r->destino))
         error = QStringLiteral("La impresora de esa tirada (%1) no existe: con --impresora NOMBRE "
                                "se continúa en otra.")
@@ -431,9 +438,10 @@ QString TextoUso() {
         "  velquira-cli info TRABAJO.zul\n"
         "  velquira-cli textos TRABAJO.zul [--desde K] [--hasta M]\n"
         "  velquira-cli pdf TRABAJO.zul SALIDA.pdf [--prueba] [--desde K] [--hasta M] "
-        "[--orden-inverso] [--forzar] [--numeros N-M [--con-tapas]]\n"
+        "[--orden-inverso] [--forzar] [--numeros N-M [--con-tapas]] [--partes P,Q]\n"
         "  velquira-cli imprimir TRABAJO.zul [--impresora NOMBRE] [--prueba] [--desde K] "
-        "[--hasta M] [--orden-inverso] [--forzar] [--sin-esperar] [--numeros N-M [--con-tapas]]\n"
+        "[--hasta M] [--orden-inverso] [--forzar] [--sin-esperar] [--numeros N-M [--con-tapas]] "
+        "[--partes P,Q]\n"
         "  velquira-cli imprimir TRABAJO.zul --continuar [--impresora NOMBRE] [--forzar]\n"
         "  velquira-cli impresoras\n"
         "  velquira-cli continuar TRABAJO.zul [--salida OTRO.zul] [--perder]\n"
@@ -487,6 +495,9 @@ QString TextoUso() {
         "--numeros N-M[,K] reimprime sólo las hojas (todas sus partes) que llevan\n"
         "        esos números, como se leen en los tickets; con --con-tapas, también\n"
         "        las tapas de sus talonarios. El historial la anota como reimpresión.\n"
+        "--partes P,Q imprime sólo esas partes (1 es la primera; las tapas van con\n"
+        "        la 1) de un trabajo que imprime \"Parte por parte\": las demás se\n"
+        "        imprimen después, en su papel.\n"
         "--forzar imprime también un trabajo incompleto (un archivo cortado o dañado).\n");
 }
 

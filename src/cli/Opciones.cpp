@@ -1,5 +1,7 @@
 #include "Opciones.h"
 
+#include "core/impresion/PartesTirada.h"
+
 #include <QCommandLineParser>
 #include <QHash>
 #include <variant>
@@ -53,6 +55,7 @@ const std::vector<Opcion>& Todas() {
         {"pdf", {"entrega"}, &Opciones::salida, "Falta el archivo después de --pdf."},
         {"numeros", imprimen, &Opciones::numeros, "Faltan los números después de --numeros."},
         {"con-tapas", imprimen, &Opciones::conTapas},
+        {"partes", imprimen, &Opciones::partes, "Faltan las partes después de --partes."},
     };
     return k;
 }
@@ -166,6 +169,11 @@ std::optional<QString> Conflicto(const Opciones& o) {
                               "--desde, --hasta, --prueba ni --continuar.");
     if (o.conTapas && o.numeros.isEmpty())
         return QStringLiteral("--con-tapas va con --numeros.");
+    if (!o.partes.isEmpty() && !LeerPartes(o.partes))
+        return QStringLiteral("--partes necesita los números de las partes, de 1 a 5, como 1,3.");
+    if (!o.partes.isEmpty() && o.reanudar)
+        return QStringLiteral("--continuar sigue la última tirada del trabajo, con sus partes: no "
+                              "admite --partes.");
     return std::nullopt;
 }
 

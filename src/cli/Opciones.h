@@ -28,6 +28,7 @@ struct Opciones {
     bool escala = false;     // calibrar --guardar: the printer's stretch stored too
     QString numeros;         // pdf and imprimir: reprint the sheets that carry these numbers
     bool conTapas = false;   // with --numeros: the covers of their books too
+    QString partes;          // pdf and imprimir: the parts printed now ("1,3"), part by part
     std::optional<qint64> desde;
     std::optional<qint64> hasta;
 };

@@ -4,9 +4,10 @@
 
 #include "core/fallas/Fallas.h"
 #include "core/impresion/HojaEntrega.h"
+#include "core/impresion/PartesTirada.h"
+#include "core/impresion/Reimpresion.h"
 
 #include <QFileInfo>
-#include <algorithm>
 
 namespace cli {
 std::optional<std::shared_ptr<const SecuenciaHojas>>
@@ -36,39 +37,47 @@ SeleccionarNumeros(const QString& numeros, bool tapas, const LecturaTrabajo& l,
                                          "7,10-12 (hasta 100.000 números).\n"));
         return std::nullopt;
     }
-    auto r = std::make_shared<SecuenciaHojas>();
+    SecuenciaHojas r;
     if (s) {
-        *r = *s;
+        r = *s;
     } else {
         PreparacionSecuencia p;
         if (politica.ejecutar([&] { p = PrepararSecuencia({}, l.cuadros); }) !=
             PoliticaFallas::Resultado::Hecho)
             return std::nullopt;
-        *r = p.secuencia;
+        r = p.secuencia;
     }
-    QList<qint64> lugares, fuera;
-    const auto hecho = politica.ejecutar([&] {
-        for (const auto& [desde, hasta] : *tramos)
-            lugares += HojasConNumeros(*r, l.cuadros, desde, hasta, tapas, &fuera);
-    });
+    Reimpresion hallada;
+    const auto hecho =
+        politica.ejecutar([&] { hallada = BuscarReimpresion(r, l.cuadros, *tramos, tapas); });
     if (hecho != PoliticaFallas::Resultado::Hecho)
         return std::nullopt;
-    std::sort(lugares.begin(), lugares.end());
-    lugares.erase(std::unique(lugares.begin(), lugares.end()), lugares.end());
-    if (!fuera.isEmpty()) {
-        QStringList n;
-        for (const qint64 x : fuera.first(std::min<qsizetype>(fuera.size(), 10)))
-            n.append(QString::number(x));
-        Escribir(errores, QStringLiteral("Aviso: ninguna hoja de la tirada lleva %1%2.\n")
-                              .arg(n.join(QStringLiteral(", ")),
-                                   fuera.size() > 10 ? QStringLiteral(" ...") : QString()));
-    }
-    if (lugares.isEmpty()) {
+    if (!hallada.fuera.isEmpty())
+        Escribir(errores, QStringLiteral("Aviso: %1.\n").arg(TextoNumerosFuera(hallada.fuera)));
+    if (hallada.lugares.isEmpty()) {
         Escribir(errores, QStringLiteral("No hay hojas que reimprimir.\n"));
         return std::nullopt;
     }
-    r->seleccion = std::make_shared<const QList<qint64>>(lugares);
-    return std::shared_ptr<const SecuenciaHojas>(r);
+    return SecuenciaReimpresion(r, hallada.lugares);
+}
+
+std::optional<std::shared_ptr<const SecuenciaHojas>>
+ElegirPartes(const QString& partes, const std::shared_ptr<const SecuenciaHojas>& s,
+             std::FILE* errores) {
+    if (!s || s->talonario.orden != OrdenPartes::PartePorParte) {
+        Escribir(errores, QStringLiteral("--partes elige las partes de un trabajo que imprime "
+                                         "«Parte por parte»; este no las imprime así.\n"));
+        return std::nullopt;
+    }
+    const QList<int> elegidas = LeerPartes(partes).value_or(QList<int>{});
+    for (const int p : elegidas)
+        if (p >= s->talonario.partes) {
+            Escribir(errores, QStringLiteral("La parte %1 no existe: el juego tiene %2.\n")
+                                  .arg(p + 1)
+                                  .arg(s->talonario.partes));
+            return std::nullopt;
+        }
+    return std::make_shared<const SecuenciaHojas>(ConPartes(*s, elegidas));
 }
 
 bool EscribirTextosJuegos(const std::vector<Cuadro>& cuadros, const SecuenciaHojas& s, qint64 desde,

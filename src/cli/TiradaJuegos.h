@@ -29,6 +29,13 @@ SeleccionarNumeros(const QString& numeros, bool tapas, const LecturaTrabajo& l,
                    const std::shared_ptr<const SecuenciaHojas>& s, PoliticaFallas& politica,
                    std::FILE* errores);
 
+// The run `s` printing just the parts `partes` ("1,3", checked by the
+// options): only a run part by part chooses its parts. Nothing, said on
+// `errores`, for any other job or a part the job does not have.
+std::optional<std::shared_ptr<const SecuenciaHojas>>
+ElegirPartes(const QString& partes, const std::shared_ptr<const SecuenciaHojas>& s,
+             std::FILE* errores);
+
 // Sheets `desde` to `hasta` (from 1) of the run: the sheet's place, what it
 // is ("ORIGINAL", "Tapa del talonario 7"), then a tab and each live box's
 // text. False when writing failed or a box could not be numbered.

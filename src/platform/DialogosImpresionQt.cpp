@@ -81,6 +81,36 @@ QCheckBox* OfrecerOrdenInverso(QPrintDialog& d, bool marcado) {
     return orden;
 }
 
+// "Partes a imprimir ahora:", a box a part, in sight under the order: a run
+// part by part may print some parts now, each on its own paper.
+QList<QCheckBox*> OfrecerPartes(QPrintDialog& d, const PartesImpresion& partes) {
+    auto* fila = new QWidget(&d);
+    fila->setObjectName(QStringLiteral("PartesAImprimir"));
+    auto* caja = new QHBoxLayout(fila);
+    caja->setContentsMargins(0, 0, 0, 0);
+    caja->addWidget(new QLabel(QStringLiteral("Partes a imprimir ahora:"), fila));
+    QList<QCheckBox*> cajas;
+    for (qsizetype i = 0; i < partes.nombres.size(); ++i) {
+        auto* c = new QCheckBox(partes.nombres[i], fila);
+        c->setObjectName(QStringLiteral("ChkParte%1").arg(i + 1));
+        c->setChecked(partes.elegidas.contains(static_cast<int>(i)));
+        caja->addWidget(c);
+        cajas.append(c);
+    }
+    caja->addStretch();
+    if (auto* l = qobject_cast<QBoxLayout*>(d.layout()))
+        l->insertWidget(1, fila);
+    return cajas;
+}
+
+QList<int> Marcadas(const QList<QCheckBox*>& cajas) {
+    QList<int> l;
+    for (qsizetype i = 0; i < cajas.size(); ++i)
+        if (cajas[i]->isChecked())
+            l.append(static_cast<int>(i));
+    return l;
+}
+
 QLabel* Encabezar(QDialog& d, const QString& texto) {
     auto* etiqueta = new QLabel(texto, &d);
     etiqueta->setObjectName(QStringLiteral("LblHojasTirada"));
@@ -174,6 +204,18 @@ void SoloVer(QPrintPreviewDialog& d) {
 
 bool DialogosImpresionQt::imprimir(Impresora& imp, Orientacion orientacion, qint32 hojas,
                                    RangoHojas& rango, bool prueba, bool* inverso) {
+    return dialogoImprimir(imp, orientacion, hojas, rango, prueba, inverso, nullptr);
+}
+
+bool DialogosImpresionQt::imprimirPartes(Impresora& imp, Orientacion orientacion, qint32 hojas,
+                                         RangoHojas& rango, bool* inverso,
+                                         PartesImpresion& partes) {
+    return dialogoImprimir(imp, orientacion, hojas, rango, false, inverso, &partes);
+}
+
+bool DialogosImpresionQt::dialogoImprimir(Impresora& imp, Orientacion orientacion, qint32 hojas,
+                                          RangoHojas& rango, bool prueba, bool* inverso,
+                                          PartesImpresion* partes) {
     auto* qt = dynamic_cast<ImpresoraQt*>(&imp);
     if (!qt)
         return true;
@@ -191,7 +233,10 @@ bool DialogosImpresionQt::imprimir(Impresora& imp, Orientacion orientacion, qint
     // The first line says the run, its order and, for a resume or a
     // reprint, the sheets already chosen, all in sight without "Opciones".
     const RangoHojas elegido = rango;
-    const auto cabecera = [=](bool alReves) {
+    // The run's sheets follow the parts ticked.
+    qint32 total = hojas;
+    const auto cabecera = [=, &total](bool alReves) {
+        const qint32 hojas = total;
         if (prueba)
             return QStringLiteral("Se imprime la primera hoja de la tirada.");
         QString t = TextoHojasTirada(hojas);
@@ -211,6 +256,13 @@ bool DialogosImpresionQt::imprimir(Impresora& imp, Orientacion orientacion, qint
     if (orden)
         QObject::connect(orden, &QCheckBox::toggled, encabezado,
                          [encabezado, cabecera](bool si) { encabezado->setText(cabecera(si)); });
+    const QList<QCheckBox*> cajas = partes ? OfrecerPartes(d, *partes) : QList<QCheckBox*>();
+    for (QCheckBox* c : cajas)
+        QObject::connect(c, &QCheckBox::toggled, encabezado, [&, orden] {
+            if (const QList<int> l = Marcadas(cajas); !l.isEmpty())
+                total = partes->hojas(l);
+            encabezado->setText(cabecera(orden && orden->isChecked()));
+        });
     p.setPrintRange(propuesto ? QPrinter::PageRange : QPrinter::AllPages);
     if (propuesto)
         p.setFromTo(rango.desde, rango.hasta > 0 ? rango.hasta : hojas);
@@ -219,6 +271,14 @@ bool DialogosImpresionQt::imprimir(Impresora& imp, Orientacion orientacion, qint
             return false;
         if (orden)
             *inverso = orden->isChecked();
+        if (partes) {
+            if (Marcadas(cajas).isEmpty()) {
+                Avisar(m_padre, QStringLiteral("Marque al menos una parte que imprimir."),
+                       QStringLiteral("Partes a imprimir"));
+                continue;
+            }
+            partes->elegidas = Marcadas(cajas);
+        }
         // The sheets of the run are printed by the program, not as copies of pages.
         rango = {};
         if (!prueba && p.printRange() == QPrinter::PageRange && p.fromPage() > 0) {
@@ -227,7 +287,7 @@ bool DialogosImpresionQt::imprimir(Impresora& imp, Orientacion orientacion, qint
         }
         const bool unIntervalo = p.pageRanges().toRangeList().size() <= 1;
         const auto error =
-            unIntervalo ? ErrorRango(rango, hojas)
+            unIntervalo ? ErrorRango(rango, total)
                         : std::optional<QString>(QStringLiteral(
                               "Indique un solo intervalo de hojas: desde una hoja hasta otra."));
         if (!error || hojas <= 0)
@@ -281,18 +341,26 @@ bool DialogosImpresionQt::rangoVistaPreliminar(qint32 hojas, RangoHojas& rango) 
 
 void DialogosImpresionQt::vistaPreliminar(Impresora& imp, const RangoHojas& hojas, qint32 tirada,
                                           const std::function<void(Impresora&)>& dibujar) {
-    vista(imp, hojas, tirada, nullptr, dibujar);
+    vista(imp, hojas, tirada, nullptr, dibujar, {});
 }
 
 void DialogosImpresionQt::vistaPreliminarConFondo(Impresora& imp, const RangoHojas& hojas,
                                                   qint32 tirada, const FondoVista& fondo,
                                                   const std::function<void(Impresora&)>& dibujar) {
-    vista(imp, hojas, tirada, &fondo, dibujar);
+    vista(imp, hojas, tirada, &fondo, dibujar, {});
+}
+
+void DialogosImpresionQt::vistaPreliminarNombrada(Impresora& imp, const RangoHojas& hojas,
+                                                  qint32 tirada, const FondoVista* fondo,
+                                                  const std::function<void(Impresora&)>& dibujar,
+                                                  const std::function<QString(qint32)>& textoHoja) {
+    vista(imp, hojas, tirada, fondo, dibujar, textoHoja);
 }
 
 void DialogosImpresionQt::vista(Impresora& imp, const RangoHojas& hojas, qint32 tirada,
                                 const FondoVista* fondo,
-                                const std::function<void(Impresora&)>& dibujar) {
+                                const std::function<void(Impresora&)>& dibujar,
+                                const std::function<QString(qint32)>& textoHoja) {
     auto* qt = dynamic_cast<ImpresoraQt*>(&imp);
     if (!qt)
         return;
@@ -319,10 +387,10 @@ void DialogosImpresionQt::vista(Impresora& imp, const RangoHojas& hojas, qint32 
     }
     if (auto* vista = d.findChild<QPrintPreviewWidget*>()) {
         const auto seguir = [=] {
-            hoja->setText(vista->pageCount() > 0 ? QStringLiteral("Hoja Nº %1 de %2")
-                                                       .arg(hojas.desde + vista->currentPage() - 1)
-                                                       .arg(tirada)
-                                                 : QString());
+            const qint32 k = hojas.desde + vista->currentPage() - 1;
+            hoja->setText(vista->pageCount() <= 0 ? QString()
+                          : textoHoja             ? textoHoja(k)
+                                      : QStringLiteral("Hoja Nº %1 de %2").arg(k).arg(tirada));
         };
         // The page changes by scrolling (previewChanged), by the tools and by
         // the page number typed; the last two tell nothing, so look after them.

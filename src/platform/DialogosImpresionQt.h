@@ -13,6 +13,8 @@ public:
     void fijarPadre(QWidget* padre) { m_padre = padre; }
     bool imprimir(Impresora& imp, Orientacion orientacion, qint32 hojas, RangoHojas& rango,
                   bool prueba, bool* inverso = nullptr) override;
+    bool imprimirPartes(Impresora& imp, Orientacion orientacion, qint32 hojas, RangoHojas& rango,
+                        bool* inverso, PartesImpresion& partes) override;
     bool configurar(Impresora& imp, Orientacion orientacion) override;
     bool rangoExportacion(qint32 hojas, RangoHojas& rango) override;
     bool rangoVistaPreliminar(qint32 hojas, RangoHojas& rango) override;
@@ -21,11 +23,19 @@ public:
     void vistaPreliminarConFondo(Impresora& imp, const RangoHojas& hojas, qint32 tirada,
                                  const FondoVista& fondo,
                                  const std::function<void(Impresora&)>& dibujar) override;
+    void vistaPreliminarNombrada(Impresora& imp, const RangoHojas& hojas, qint32 tirada,
+                                 const FondoVista* fondo,
+                                 const std::function<void(Impresora&)>& dibujar,
+                                 const std::function<QString(qint32)>& textoHoja) override;
 
 private:
+    // The print dialog; with `partes`, its "Partes a imprimir ahora".
+    bool dialogoImprimir(Impresora& imp, Orientacion orientacion, qint32 hojas, RangoHojas& rango,
+                         bool prueba, bool* inverso, PartesImpresion* partes);
     // The preview; with `fondo`, its "Ver con el fondo" tool.
     void vista(Impresora& imp, const RangoHojas& hojas, qint32 tirada, const FondoVista* fondo,
-               const std::function<void(Impresora&)>& dibujar);
+               const std::function<void(Impresora&)>& dibujar,
+               const std::function<QString(qint32)>& textoHoja);
 
     QWidget* m_padre;
 };

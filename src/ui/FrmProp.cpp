@@ -179,8 +179,13 @@ FrmProp::FrmProp(PropiedadesCuadro& propiedades, QWidget* padre)
     m_codigo = new PanelCodigo(this);
     connect(m_codigo, &PanelCodigo::cambiado, this, &FrmProp::vistaCodigo);
 
+    // A job of books says its run where the box's kind is chosen.
+    m_totales = new QLabel(this);
+    m_totales->setObjectName(QStringLiteral("LblTotales"));
+    m_totales->setWordWrap(true);
     auto* izquierda = new QVBoxLayout;
     izquierda->addLayout(tipo);
+    izquierda->addWidget(m_totales);
     izquierda->addWidget(numeracion);
     izquierda->addWidget(posicion);
     izquierda->addWidget(letra);
@@ -210,6 +215,9 @@ void FrmProp::mostrar() {
     m_posY->setEnabled(m_prop.posicionHabilitada);
     m_rotacion->setCurrentIndex(m_prop.rotacion);
     m_tipoCuadro->setCurrentIndex(m_prop.tipo);
+    m_totales->setText(QStringLiteral("Tirada: ") +
+                       m_prop.totalesTirada.join(QStringLiteral("; ")));
+    m_totales->setVisible(!m_prop.totalesTirada.isEmpty());
     mostrarFuente();
     m_codigo->mostrar(m_prop);
     m_llenando = false;

@@ -28,6 +28,7 @@ public:
     QComboBox* rotacion() const { return m_rotacion; }
     QComboBox* orden() const { return m_orden; }
     QComboBox* tipoCuadro() const { return m_tipoCuadro; }
+    QLabel* totales() const { return m_totales; }
     QPushButton* botonAceptar() const { return m_aceptar; }
     PanelCodigo* panelCodigo() const { return m_codigo; }
 
@@ -61,6 +62,7 @@ private:
     QLineEdit* m_posY;
     QComboBox* m_rotacion;
     QComboBox* m_tipoCuadro; // what the box prints: a number, the part's legend, ...
+    QLabel* m_totales;       // a job of books: the run's totals
     QComboBox* m_orden;      // a group's order, shown for a group's series
     QLabel* m_ordenEtiqueta;
     QLabel* m_fuente;

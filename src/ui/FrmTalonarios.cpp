@@ -65,6 +65,19 @@ FrmTalonarios::FrmTalonarios(ConfiguracionTalonarios& talonarios, QWidget* padre
     m_pila->setObjectName(QStringLiteral("TxtHojasPila"));
     m_pila->setPlaceholderText(QStringLiteral("sin pilas"));
     fl->addRow(QStringLiteral("&Hojas por pila :"), m_pila);
+    m_pilaOfrecida = new QPushButton(libros);
+    m_pilaOfrecida->setObjectName(QStringLiteral("BtnPilaOfrecida"));
+    m_pilaOfrecida->setAutoDefault(false);
+    connect(m_pilaOfrecida, &QPushButton::clicked, this, [this] {
+        leer();
+        m_tal.UsarPilaOfrecida();
+        m_pila->setText(m_tal.hojasPorPila); // the summary follows the field
+    });
+    m_porQuePila = new QLabel(libros);
+    m_porQuePila->setObjectName(QStringLiteral("LblPorQuePila"));
+    m_porQuePila->setWordWrap(true);
+    fl->addRow(m_porQuePila);
+    fl->addRow(QString(), m_pilaOfrecida);
     m_tapas = new QCheckBox(QStringLiteral("&Tapa delante de cada talonario"), libros);
     m_tapas->setObjectName(QStringLiteral("ChkTapas"));
     fl->addRow(m_tapas);
@@ -155,6 +168,12 @@ void FrmTalonarios::cambio() {
         return;
     leer();
     m_resumen->setText(m_tal.Resumen().join(u'\n'));
+    const auto pila = m_tal.PilaOfrecida();
+    m_pilaOfrecida->setText(pila ? QStringLiteral("&Usar %1 hojas por pila").arg(*pila)
+                                 : QString());
+    m_pilaOfrecida->setVisible(pila.has_value());
+    m_porQuePila->setText(m_tal.TextoPilaOfrecida());
+    m_porQuePila->setVisible(pila.has_value());
 }
 
 void FrmTalonarios::aceptar() {

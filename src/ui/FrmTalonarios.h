@@ -29,6 +29,10 @@ public:
     QLineEdit* juegos() const { return m_juegos; }
     QLineEdit* primerTalonario() const { return m_primero; }
     QLineEdit* hojasPorPila() const { return m_pila; }
+    // "Usar 500 hojas por pila", shown with its reason while the pile gives
+    // no whole books.
+    QPushButton* pilaOfrecida() const { return m_pilaOfrecida; }
+    QLabel* porQuePila() const { return m_porQuePila; }
     QCheckBox* tapas() const { return m_tapas; }
     QLabel* resumen() const { return m_resumen; }
     QPushButton* botonAceptar() const { return m_aceptar; }
@@ -51,6 +55,8 @@ private:
     QLineEdit* m_juegos;
     QLineEdit* m_primero;
     QLineEdit* m_pila;
+    QPushButton* m_pilaOfrecida;
+    QLabel* m_porQuePila;
     QCheckBox* m_tapas;
     QLabel* m_resumen;
     QPushButton* m_aceptar;

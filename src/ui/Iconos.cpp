@@ -22,6 +22,7 @@ const QHash<QString, Imagen>& Imagenes() {
             {herramienta::BtnPrueba, {{}, "prueba"}},
             {herramienta::BtnImprimir, {"document-print", "imprimir"}},
             {herramienta::BtnVistaPreliminar, {"document-print-preview", "vista-preliminar"}},
+            {herramienta::BtnReimprimirNumeros, {{}, "reimprimir-numeros"}},
             {herramienta::BtnExportarPdf, {{}, "exportar-pdf"}},
             {herramienta::BtnHojaEntrega, {{}, "hoja-entrega"}},
             {herramienta::BtnTalonarios, {{}, "talonarios"}},

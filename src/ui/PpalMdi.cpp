@@ -15,6 +15,7 @@
 #include "ui/FrmOpciones.h"
 #include "ui/FrmPapel.h"
 #include "ui/FrmProp.h"
+#include "ui/FrmReimprimir.h"
 #include "ui/FrmRepetir.h"
 #include "ui/FrmSetup.h"
 #include "ui/FrmTalonarios.h"
@@ -130,6 +131,10 @@ VentanasPrograma PpalMdi::ventanas() {
     v.talonarios = [this](ConfiguracionTalonarios& talonarios) {
         FrmTalonarios dialogo(talonarios, this);
         dialogo.exec();
+    };
+    v.reimprimirNumeros = [this](ReimprimirNumeros& reimprimir) {
+        FrmReimprimir dialogo(reimprimir, this);
+        return dialogo.exec() == QDialog::Accepted;
     };
     return v;
 }

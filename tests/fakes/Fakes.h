@@ -157,8 +157,22 @@ public:
     bool tomarPropuesta = false;
     std::optional<bool> inversoElegido; // what the operator ticks; nullopt leaves it
 
+    // The parts offered (their names; empty when none were) and what the
+    // operator ticks; unset leaves them as preset.
+    QStringList partesOfrecidas;
+    std::optional<QList<int>> partesElegidas;
+
+    bool imprimirPartes(Impresora& imp, Orientacion orientacion, qint32 hojas, RangoHojas& r,
+                        bool* inverso, PartesImpresion& partes) override {
+        const bool si = imprimir(imp, orientacion, hojas, r, false, inverso);
+        partesOfrecidas = partes.nombres;
+        if (partesElegidas)
+            partes.elegidas = *partesElegidas;
+        return si;
+    }
     bool imprimir(Impresora& imp, Orientacion orientacion, qint32 hojas, RangoHojas& r,
                   bool esPrueba, bool* inverso = nullptr) override {
+        partesOfrecidas.clear();
         prueba = esPrueba;
         vistas.append(imp.nombreDispositivo());
         orientacionPedida = orientacion;
@@ -209,6 +223,16 @@ public:
         if (rangoVista)
             r = *rangoVista;
         return true;
+    }
+    QStringList textosHojasVista; // what the preview names its sheets, in order
+    void vistaPreliminarNombrada(Impresora& imp, const RangoHojas& hojas, qint32 tirada,
+                                 const FondoVista* fondo,
+                                 const std::function<void(Impresora&)>& dibujar,
+                                 const std::function<QString(qint32)>& textoHoja) override {
+        textosHojasVista.clear();
+        for (qint32 k = hojas.desde; textoHoja && k <= hojas.hasta; ++k)
+            textosHojasVista.append(textoHoja(k));
+        DialogosImpresion::vistaPreliminarNombrada(imp, hojas, tirada, fondo, dibujar, textoHoja);
     }
     void vistaPreliminar(Impresora& imp, const RangoHojas& hojas, qint32,
                          const std::function<void(Impresora&)>& dibujar) override {

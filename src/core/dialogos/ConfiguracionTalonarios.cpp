@@ -6,6 +6,7 @@
 #include "core/trabajo/Documento.h"
 #include "core/trabajo/Valores.h"
 
+#include <QLocale>
 #include <cmath>
 #include <limits>
 
@@ -122,6 +123,42 @@ int ConfiguracionTalonarios::Aceptar() {
     return -1;
 }
 
+std::optional<qint32> ConfiguracionTalonarios::PilaOfrecida() const {
+    const std::optional<Talonario> t = Leer();
+    if (!t || t->juegosPorTalonario <= 0 || t->hojasPorPila <= 0 ||
+        t->hojasPorPila % t->juegosPorTalonario == 0)
+        return std::nullopt;
+    return PilaParaTalonarios(t->hojasPorPila, t->juegosPorTalonario);
+}
+
+QString ConfiguracionTalonarios::TextoPilaOfrecida() const {
+    const auto pila = PilaOfrecida();
+    if (!pila)
+        return {};
+    const std::optional<Talonario> t = Leer();
+    const qint32 b = t->juegosPorTalonario, s = t->hojasPorPila;
+    const QLocale idioma(QLocale::Spanish);
+    const auto miles = [&](qint64 v) { return FormatoMiles(v, idioma); };
+    const auto cuantos = [&](qint64 v, const QString& uno, const QString& varios) {
+        return v == 1 ? QStringLiteral("1 ") + uno : miles(v) + u' ' + varios;
+    };
+    // A stack of the pile holds one set a sheet: `s` sets, cut into books of `b`.
+    const QString sueltos =
+        s < b ? QStringLiteral("%1 no llegan a un talonario").arg(cuantos(s, "hoja", "hojas"))
+              : QStringLiteral("%1 hojas dan %2 y %3")
+                    .arg(miles(s), cuantos(s / b, "talonario", "talonarios"),
+                         cuantos(s % b, "juego suelto", "juegos sueltos"));
+    return QStringLiteral("Cada pila debe tener talonarios enteros: con %1 juegos por talonario, "
+                          "%2 en cada montón; %3 hojas dan %4.")
+        .arg(miles(b), sueltos, miles(*pila),
+             cuantos(*pila / b, "talonario entero", "talonarios enteros"));
+}
+
+void ConfiguracionTalonarios::UsarPilaOfrecida() {
+    if (const auto pila = PilaOfrecida())
+        hojasPorPila = QString::number(*pila);
+}
+
 QStringList ConfiguracionTalonarios::Resumen() const {
     const std::optional<Talonario> t = Leer();
     if (!t)
@@ -136,34 +173,5 @@ QStringList ConfiguracionTalonarios::Resumen() const {
     }
     if (!p.valida())
         return p.errores;
-    // In the words of the piles' and the checks' texts beside these lines.
-    const QLocale idioma(QLocale::Spanish);
-    const auto miles = [&](qint64 v) { return FormatoMiles(v, idioma); };
-    const SecuenciaHojas& s = p.secuencia;
-    const DisposicionTalonario& d = s.disposicion;
-    QStringList lineas;
-    if (d.apilada) {
-        lineas.append(TextoPilas(d));
-        const qint64 b = t->juegosPorTalonario;
-        const QString juegos = d.juegos == 1 ? QStringLiteral("1 juego")
-                                             : QStringLiteral("%1 juegos").arg(miles(d.juegos));
-        if (b > 0) {
-            const qint64 libros = (d.juegos + b - 1) / b;
-            lineas.append(
-                QStringLiteral("%1 en %2")
-                    .arg(juegos, libros == 1 ? QStringLiteral("1 talonario")
-                                             : QStringLiteral("%1 talonarios").arg(miles(libros))));
-        } else {
-            lineas.append(juegos);
-        }
-    }
-    const qint64 tapas = s.conTapas() ? s.tapasAntes(d.hojas) : 0;
-    QString detalle = QStringLiteral("%1 por parte").arg(miles(d.hojas));
-    if (t->partes > 1)
-        detalle += QStringLiteral(", %1 partes").arg(t->partes);
-    if (tapas > 0)
-        detalle += tapas == 1 ? QStringLiteral(", 1 tapa")
-                              : QStringLiteral(", %1 tapas").arg(miles(tapas));
-    lineas.append(QStringLiteral("Hojas a la impresora: %1 (%2).").arg(miles(s.total()), detalle));
-    return lineas + p.avisos;
+    return TotalesSecuencia(p.secuencia) + p.avisos;
 }

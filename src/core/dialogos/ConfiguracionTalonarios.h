@@ -44,6 +44,15 @@ public:
     // books, the sheets to feed; or what would refuse the run, and what is
     // to be told before it. Shown while the operator types.
     QStringList Resumen() const;
+    // A pile that gives no whole books to each stack: the nearest pile that
+    // does (PilaParaTalonarios), for the dialog's button; nothing while the
+    // pile gives whole books or a field holds no whole number.
+    std::optional<qint32> PilaOfrecida() const;
+    // Why, with the pile offered: "Cada pila debe tener talonarios enteros:
+    // ..."; empty when none is offered.
+    QString TextoPilaOfrecida() const;
+    // The button: the pile field takes the pile offered.
+    void UsarPilaOfrecida();
     // OK: the field to mend, after its message; -1 when the settings were
     // written to the job (nothing changes when they are as they were).
     int Aceptar();

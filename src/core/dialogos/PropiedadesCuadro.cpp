@@ -4,6 +4,7 @@
 #include "core/fallas/Falla.h"
 #include "core/impresion/DibujoCodigo.h"
 #include "core/impresion/GeometriaImpresora.h"
+#include "core/impresion/SecuenciaHojas.h"
 #include "core/puertos/Mensajes.h"
 #include "core/trabajo/Documento.h"
 #include "core/trabajo/Limites.h"
@@ -75,7 +76,21 @@ std::optional<QString> PropiedadesCuadro::copias(bool ceroSiNoEsNumero) const {
     return Plano(std::floor(std::fabs(*fin - *inicio) / *salto + 1), m_pref.idioma());
 }
 
+void PropiedadesCuadro::LeerTotales() {
+    totalesTirada.clear();
+    if (!UsaTalonarios(m_doc.Talonario(), m_doc.Cuadros()))
+        return;
+    try {
+        const PreparacionSecuencia p = PrepararSecuencia(m_doc.Talonario(), m_doc.Cuadros());
+        if (p.valida())
+            totalesTirada = TotalesSecuencia(p.secuencia);
+    } catch (const Falla&) {
+        // A series that cannot be numbered is said where it is typed and on printing.
+    }
+}
+
 bool PropiedadesCuadro::Abrir(int i) {
+    LeerTotales();
     m_paso.reset();
     m_cuadro = i;
     m_serie = false;

@@ -66,6 +66,9 @@ public:
     QString impresora;
     double puntosImpresora = 0;
     QString titulo;
+    // A job of books: the run's totals (sets, books, sheets to feed per
+    // part), a line each; empty for a plain job or one its run refuses.
+    QStringList totalesTirada;
 
     bool grupo() const { return m_grupo; }
     bool programarSerie() const { return m_serie; }
@@ -74,6 +77,8 @@ public:
     // Decides the mode and fills the fields. False when the operator declined
     // the group warning: the dialog is not shown.
     bool Abrir(int i);
+    // The run's totals as the job stands (totalesTirada).
+    void LeerTotales();
 
     // Box i as OK would leave it with the fields as they stand (the
     // numbers only for a single box; nothing is written).

@@ -4,6 +4,7 @@
 #include "core/impresion/ComprobacionPapel.h"
 #include "core/impresion/CorridaTirada.h"
 #include "core/impresion/ImpresoraPrograma.h"
+#include "core/impresion/PartesTirada.h"
 #include "core/impresion/SecuenciaHojas.h"
 #include "core/puertos/Ajustes.h"
 #include "core/puertos/Impresora.h"
@@ -12,7 +13,6 @@
 #include "core/trabajo/Preferencias.h"
 #include "core/trabajo/Trabajo.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -88,8 +88,9 @@ Veredictos PreguntarVeredictos(Mensajes& m, const QString& suerte) {
 // state and the cancel button.
 class InteraccionEscritorio : public InteraccionTirada {
 public:
-    InteraccionEscritorio(Mensajes& m, Impresion::CrearVentana crear)
-        : m_m(m), m_crear(std::move(crear)) {}
+    InteraccionEscritorio(Mensajes& m, Impresion::CrearVentana crear,
+                          std::shared_ptr<const SecuenciaHojas> secuencia)
+        : m_m(m), m_crear(std::move(crear)), m_secuencia(std::move(secuencia)) {}
 
     bool papel(VeredictoPapel papel) override { return SeguirConPapel(m_m, papel); }
     bool fuera(const QStringList& fuera) override {
@@ -113,9 +114,14 @@ public:
             return;
         if (a.hoja > 0 && a.hoja != m_hoja) {
             m_hoja = a.hoja;
-            m_v->actualizar(
-                a.indice,
-                QStringLiteral("Imprimiendo hoja Nº %1 de %2").arg(a.hoja).arg(a.hojasTirada));
+            QString texto =
+                QStringLiteral("Imprimiendo hoja Nº %1 de %2").arg(a.hoja).arg(a.hojasTirada);
+            // A run of books says the part or the cover, as the PDF export does.
+            if (m_secuencia && a.hoja <= m_secuencia->total())
+                if (const QString d = DetalleHoja(*m_secuencia, m_secuencia->en(a.hoja - 1));
+                    !d.isEmpty())
+                    texto += QStringLiteral(" · ") + d;
+            m_v->actualizar(a.indice, texto);
         }
         m_v->avance(a);
     }
@@ -148,43 +154,11 @@ public:
 private:
     Mensajes& m_m;
     Impresion::CrearVentana m_crear;
+    std::shared_ptr<const SecuenciaHojas> m_secuencia;
     std::unique_ptr<VentanaProgreso> m_v;
     qint32 m_hoja = 0;
 };
 } // namespace
-
-std::optional<QString> ErrorDestinoPdf(const QString& ruta, const QString& trabajo) {
-    if (ruta.trimmed().isEmpty())
-        return QStringLiteral("Nombre de archivo no válido.");
-    const QFileInfo info(ruta);
-    const QFileInfo carpeta(info.absolutePath());
-    if (!carpeta.isDir())
-        return QStringLiteral("La ruta no existe: %1")
-            .arg(QDir::toNativeSeparators(carpeta.filePath()));
-    if (info.isDir())
-        return QStringLiteral("%1 es una carpeta.").arg(QDir::toNativeSeparators(ruta));
-    if (MismoArchivo(ruta, trabajo))
-        return TextoSobreElTrabajo(trabajo);
-    if (info.exists() && !info.isWritable())
-        return QStringLiteral("El archivo %1 está protegido contra escritura.")
-            .arg(QDir::toNativeSeparators(ruta));
-    if (!info.exists() && !carpeta.isWritable())
-        return QStringLiteral("La carpeta %1 está protegida contra escritura.")
-            .arg(QDir::toNativeSeparators(carpeta.filePath()));
-    return std::nullopt;
-}
-
-bool MismoArchivo(const QString& a, const QString& b) {
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    const QString canonico = QFileInfo(a).canonicalFilePath(); // empty when it does not exist
-    return !canonico.isEmpty() && canonico == QFileInfo(b).canonicalFilePath();
-}
-
-QString TextoSobreElTrabajo(const QString& trabajo) {
-    return QStringLiteral("El PDF no puede escribirse sobre el propio trabajo (%1).")
-        .arg(QDir::toNativeSeparators(trabajo));
-}
 
 Impresion::Impresion(Documento& documento, Preferencias& preferencias, PoliticaFallas& politica,
                      Mensajes& mensajes, ImpresoraPrograma& impresora, DialogosImpresion& dialogos,
@@ -233,7 +207,8 @@ bool Impresion::OfrecerReanudar(Propuesta& propuesta) {
     if (!m_registro.activo() || m_doc.RutaTrabajo().isEmpty())
         return true;
     auto r = m_registro.ultimaDe(m_doc.RutaTrabajo());
-    if (!r || !r->reanudable() ||
+    // A reprint's sheets, or a run of some parts, are places of its own order.
+    if (!r || !r->reanudable() || TiradaDistinta(*r, {}) ||
         !CambiosDesde(*r, m_doc.Trabajo(), m_doc.Cuadros(), m_doc.Talonario()).isEmpty())
         return true;
     // The log may lag behind the printer (a run killed, a disk that was full).
@@ -265,10 +240,28 @@ std::optional<RegistroTirada> Impresion::Reconciliar(const RegistroTirada& r, bo
     return c;
 }
 
+bool Impresion::TiradaDistinta(const RegistroTirada& r, const QString& titulo) {
+    const auto texto = TextoTiradaDistinta(r, m_doc.Talonario(), m_doc.Cuadros());
+    if (texto && !titulo.isEmpty())
+        m_mensajes.mostrar(*texto, titulo, Icono::Exclamacion, Botones::Aceptar);
+    return texto.has_value();
+}
+
 void Impresion::Reimprimir(const RegistroTirada& r) {
-    if (!SeguirIncompleto(QStringLiteral("Imprimir")))
+    if (TiradaDistinta(r, QStringLiteral("Reimprimir hojas")) ||
+        !SeguirIncompleto(QStringLiteral("Imprimir")))
         return;
     Imprimir(false, {RangoHojas{r.desde, r.hasta}, r.inverso, r.pdf ? QString() : r.destino, {}});
+}
+
+void Impresion::ReimprimirSeleccion(std::shared_ptr<const SecuenciaHojas> seleccion,
+                                    const QString& numeros) {
+    if (!seleccion || !SeguirIncompleto(QStringLiteral("Imprimir")))
+        return;
+    Propuesta propuesta;
+    propuesta.secuencia = std::move(seleccion);
+    propuesta.reimprime = numeros;
+    Imprimir(false, std::move(propuesta));
 }
 
 void Impresion::Reanudar(const RegistroTirada& r) {
@@ -285,6 +278,8 @@ void Impresion::Reanudar(const RegistroTirada& r) {
             titulo, Icono::Exclamacion, Botones::Aceptar);
         return;
     }
+    if (TiradaDistinta(r, titulo))
+        return;
     const auto restantes = r.reanudable() ? r.restantes() : std::nullopt;
     if (!restantes) {
         m_mensajes.mostrar(
@@ -319,21 +314,8 @@ void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
         return;
     const ::Trabajo& hoja = m_doc.Trabajo();
     PedidoTirada pedido; // the print dialog turns the printer to the sheet
-    pedido.tirada.unaHoja = unaHoja;
-    const auto medida = MedirTrabajo(QStringLiteral("Imprimir"), true);
-    if (!medida)
+    if (!PedirTirada(*imp, unaHoja, propuesta, pedido))
         return;
-    pedido.tirada.hojas = medida->hojas;
-    pedido.tirada.secuencia = medida->secuencia;
-    pedido.tirada.rango = propuesta.rango.value_or(RangoHojas{});
-    bool inverso = propuesta.inverso.value_or(m_pref.ordenInverso());
-    if (!m_dialogos.imprimir(*imp, OrientacionDe(hoja.HOrienta), *pedido.tirada.hojas,
-                             pedido.tirada.rango, unaHoja, unaHoja ? nullptr : &inverso))
-        return;
-    if (!unaHoja && !propuesta.inverso)
-        m_pref.fijarOrdenInverso(inverso);
-    pedido.tirada.inverso = inverso && !unaHoja;
-    pedido.tirada.hojasPorEntrega = kHojasPorEntrega;
     // The printer chosen in the dialog is the current one now.
     m_imp.FijarImpresoraPredeterminada(imp->nombreDispositivo());
     if (politica.ejecutar([&] { m_imp.TerminarDocumento(); }) == R::Abandonado)
@@ -363,13 +345,14 @@ void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
                 pedido.tirada.rango = *c->restantes();
         }
     }
-    InteraccionEscritorio interaccion(m_mensajes, m_crearVentana);
+    InteraccionEscritorio interaccion(m_mensajes, m_crearVentana, pedido.tirada.secuencia);
     const EntornoTirada entorno{m_pref.ajustes(), m_carpetasAntiguas, m_pref.idioma(), politica};
     CorridaTirada corrida(hoja, m_doc.Cuadros(), m_doc.RutaTrabajo(), entorno, m_registro, m_prensa,
                           interaccion);
     CorridaTirada::Opciones opciones;
     opciones.destino = usada;
     opciones.reanudaDe = propuesta.reanudaDe;
+    opciones.reimprime = propuesta.reimprime;
     const ResultadoCorrida r = corrida.correr(*imp, pedido, opciones);
     if (!r.empezada)
         return;
@@ -383,6 +366,48 @@ void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
             QStringLiteral("Historial de tiradas"), Icono::Exclamacion, Botones::Aceptar);
     if (!m_pref.impresoraFija())
         m_pref.fijarImpresora(usada);
+}
+
+bool Impresion::PedirTirada(Impresora& imp, bool unaHoja, const Propuesta& propuesta,
+                            PedidoTirada& pedido) {
+    pedido.tirada.unaHoja = unaHoja;
+    const auto medida =
+        propuesta.secuencia
+            ? std::optional(MedidaTirada{static_cast<qint32>(propuesta.secuencia->total()),
+                                         propuesta.secuencia})
+            : MedirTrabajo(QStringLiteral("Imprimir"), true);
+    if (!medida)
+        return false;
+    pedido.tirada.hojas = medida->hojas;
+    pedido.tirada.secuencia = medida->secuencia;
+    pedido.tirada.rango = propuesta.rango.value_or(RangoHojas{});
+    bool inverso = propuesta.inverso.value_or(m_pref.ordenInverso());
+    // A run part by part offers the parts to print now; a resume or a
+    // reprint prints what it was given.
+    auto partes = medida->secuencia && !unaHoja && !propuesta.rango
+                      ? OfertaPartes(*medida->secuencia)
+                      : std::nullopt;
+    const Orientacion orientacion = OrientacionDe(m_doc.Trabajo().HOrienta);
+    if (partes ? !m_dialogos.imprimirPartes(imp, orientacion, medida->hojas, pedido.tirada.rango,
+                                            &inverso, *partes)
+               : !m_dialogos.imprimir(imp, orientacion, medida->hojas, pedido.tirada.rango, unaHoja,
+                                      unaHoja ? nullptr : &inverso))
+        return false;
+    if (partes && partes->elegidas != medida->secuencia->partes) {
+        pedido.tirada.secuencia =
+            std::make_shared<const SecuenciaHojas>(ConPartes(*medida->secuencia, partes->elegidas));
+        pedido.tirada.hojas = static_cast<qint32>(pedido.tirada.secuencia->total());
+        if (const auto error = ErrorRango(pedido.tirada.rango, *pedido.tirada.hojas)) {
+            m_mensajes.mostrar(*error, QStringLiteral("Imprimir"), Icono::Exclamacion,
+                               Botones::Aceptar);
+            return false;
+        }
+    }
+    if (!unaHoja && !propuesta.inverso)
+        m_pref.fijarOrdenInverso(inverso);
+    pedido.tirada.inverso = inverso && !unaHoja;
+    pedido.tirada.hojasPorEntrega = kHojasPorEntrega;
+    return true;
 }
 
 std::optional<Impresion::MedidaTirada> Impresion::MedirTrabajo(const QString& titulo, bool avisar) {
@@ -459,15 +484,17 @@ void Impresion::VistaPreliminar(qint32 desde) {
     const auto dibujar = [&](Impresora& vista) {
         ImprimirHojas(m_doc.Cuadros(), vista, p.tirada, nullptr, politica);
     };
+    // A run of books names its parts and covers as the status bar does.
+    std::function<QString(qint32)> textoHoja;
+    if (const auto s = medida->secuencia)
+        textoHoja = [s](qint32 k) { return TextoHojaImpresa(*s, k - 1); };
     const QImage fondo = fondoVista ? fondoVista() : QImage();
-    if (fondo.isNull()) {
-        m_dialogos.vistaPreliminar(*imp, rango, *hojas, dibujar);
-        return;
-    }
     // The sheet's corner lands where a box at (0, 0) would print.
     const ::Trabajo& hoja = m_doc.Trabajo();
-    const QRectF sobreHoja(-p.tirada.ajusteX, -p.tirada.ajusteY, hoja.HAncho, hoja.HAlto);
-    m_dialogos.vistaPreliminarConFondo(*imp, rango, *hojas, {fondo, sobreHoja}, dibujar);
+    const FondoVista conFondo{
+        fondo, QRectF(-p.tirada.ajusteX, -p.tirada.ajusteY, hoja.HAncho, hoja.HAlto)};
+    m_dialogos.vistaPreliminarNombrada(*imp, rango, *hojas, fondo.isNull() ? nullptr : &conFondo,
+                                       dibujar, textoHoja);
 }
 
 void Impresion::SeleccionarImpresora() {

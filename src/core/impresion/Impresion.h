@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/impresion/ComprobacionPapel.h"
+#include "core/impresion/DestinoPdf.h"
 #include "core/impresion/RegistroTiradas.h"
 #include "core/impresion/Tirada.h"
 #include "core/puertos/DialogosImpresion.h"
@@ -21,15 +22,6 @@ class PoliticaFallas;
 class Preferencias;
 class Prensa;
 
-// Why a PDF cannot be written at `ruta` (no folder, a folder, write-protected),
-// or at the job's own file `trabajo`; nothing when it can.
-std::optional<QString> ErrorDestinoPdf(const QString& ruta, const QString& trabajo = {});
-
-// Whether `a` and `b` are one existing file (also through links).
-bool MismoArchivo(const QString& a, const QString& b);
-// "El PDF no puede escribirse sobre el propio trabajo (...)".
-QString TextoSobreElTrabajo(const QString& trabajo);
-
 class Impresion {
 public:
     using CrearVentana = std::function<std::unique_ptr<VentanaProgreso>()>;
@@ -46,6 +38,11 @@ public:
     // The print dialog with run `r`'s sheets, order and printer (the open
     // job is that run's): for the sheets a jam spoiled.
     void Reimprimir(const RegistroTirada& r);
+    // "Reimprimir números...": the print dialog with just the sheets of
+    // `seleccion` (the job's run cut to the spoiled numbers `numeros`),
+    // noted in the run log as a reprint of those numbers.
+    void ReimprimirSeleccion(std::shared_ptr<const SecuenciaHojas> seleccion,
+                             const QString& numeros);
     // Run `r` (of the open job) from the sheet after the last one sent, in
     // its order and on its printer, if the job still prints what it printed;
     // otherwise a warning naming what changed.
@@ -96,8 +93,15 @@ private:
         std::optional<bool> inverso;     // the order; unset: the setting's
         QString impresora;               // offered first; empty: the program's
         QString reanudaDe;               // the run it goes on with
+        // A reprint by number: the run cut to its sheets, and the numbers.
+        std::shared_ptr<const SecuenciaHojas> secuencia;
+        QString reimprime;
     };
     void Imprimir(bool unaHoja, Propuesta propuesta);
+    // The run measured and the print dialog's answers (sheets, order, the
+    // parts printed now) in `pedido`; false when there is nothing to print.
+    bool PedirTirada(Impresora& imp, bool unaHoja, const Propuesta& propuesta,
+                     PedidoTirada& pedido);
     // A job read incomplete: "El trabajo está incompleto: al cuadro Nº 2 le
     // faltan datos. ¿<accion> igualmente?", No the default; true to go on.
     bool SeguirIncompleto(const QString& accion);
@@ -108,6 +112,11 @@ private:
     // `retirar`); nothing, with the operator told why, when that cannot be known.
     std::optional<RegistroTirada> Reconciliar(const RegistroTirada& r, bool retirar);
 
+    // Run `r` was not the job's whole run as it stands (a reprint by
+    // number, some of the parts, other books): its sheets are places of its
+    // own order, so it is neither continued nor printed again by sheet
+    // (said under `titulo`, when one is given). False for the whole run.
+    bool TiradaDistinta(const RegistroTirada& r, const QString& titulo);
     // The job's run prepared on `imp`, asking the operator what to do with
     // boxes off the paper ("se imprimirá", "se verá").
     PreparacionTirada preparar(Impresora& imp, const PedidoTirada& pedido, const QString& suerte);

@@ -91,7 +91,8 @@ bool RegistroTirada::reanudable() const {
 
 QString TextoReimpresion(const RegistroTirada& r) {
     return QStringLiteral("Esa tirada reimprimió los números %1: sus hojas no son las de la "
-                          "tirada entera. Para repetirla, reimprima esos números otra vez.")
+                          "tirada. Con «Reimprimir números...» (o --numeros) puede imprimirlos "
+                          "de nuevo.")
         .arg(r.reimprime);
 }
 

@@ -507,6 +507,36 @@ QString TextoPilas(const DisposicionTalonario& d) {
     return texto;
 }
 
+QStringList TotalesSecuencia(const SecuenciaHojas& s) {
+    const DisposicionTalonario& d = s.disposicion;
+    const Talonario& t = s.talonario;
+    QStringList lineas;
+    if (d.apilada) {
+        lineas.append(TextoPilas(d));
+        const qint64 b = t.juegosPorTalonario;
+        const QString juegos = d.juegos == 1 ? QStringLiteral("1 juego")
+                                             : QStringLiteral("%1 juegos").arg(Miles(d.juegos));
+        if (b > 0) {
+            const qint64 libros = (d.juegos + b - 1) / b;
+            lineas.append(
+                QStringLiteral("%1 en %2")
+                    .arg(juegos, libros == 1 ? QStringLiteral("1 talonario")
+                                             : QStringLiteral("%1 talonarios").arg(Miles(libros))));
+        } else {
+            lineas.append(juegos);
+        }
+    }
+    const qint64 tapas = s.conTapas() ? s.tapasAntes(d.hojas) : 0;
+    QString detalle = QStringLiteral("%1 por parte").arg(Miles(d.hojas));
+    if (t.partes > 1)
+        detalle += QStringLiteral(", %1 partes").arg(t.partes);
+    if (tapas > 0)
+        detalle += tapas == 1 ? QStringLiteral(", 1 tapa")
+                              : QStringLiteral(", %1 tapas").arg(Miles(tapas));
+    lineas.append(QStringLiteral("Hojas a la impresora: %1 (%2).").arg(Miles(s.total()), detalle));
+    return lineas;
+}
+
 QString TextoHojaImpresa(const SecuenciaHojas& s, qint64 i) {
     const QString texto = QStringLiteral("Hoja %1 de %2").arg(Miles(i + 1), Miles(s.total()));
     const QString detalle = DetalleHoja(s, s.en(i));

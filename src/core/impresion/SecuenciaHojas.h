@@ -122,6 +122,11 @@ std::optional<qint64> NumeroEnHoja(const std::vector<Cuadro>& cuadros, int slot,
 QString TextoEnHoja(const std::vector<Cuadro>& cuadros, int slot, const SecuenciaHojas& s,
                     const HojaImpresa& h);
 
+// The run's totals, a line each: the piles (with piles), the sets and books
+// (stacked), and the sheets to feed ("Hojas a la impresora: 4.242 (2.100
+// por parte, 2 partes, 42 tapas)."). What the Talonarios dialog, the box
+// properties dialog and the status bar say of the run.
+QStringList TotalesSecuencia(const SecuenciaHojas& s);
 // The piles in words: "4 pilas de 500 hojas y una de 120".
 QString TextoPilas(const DisposicionTalonario& d);
 // The sheet in words for the progress window and the preview: "Hoja 3 de

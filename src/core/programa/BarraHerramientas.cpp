@@ -59,6 +59,8 @@ void BarraHerramientas::registrarArchivo() {
             QStringLiteral("Impresión de prueba"));
     agregar(herramienta::BtnImprimir, QStringLiteral("&Imprimir"),
             QStringLiteral("Imprimir trabajo"));
+    agregar(herramienta::BtnReimprimirNumeros, QStringLiteral("Reimprimir n&úmeros..."),
+            QStringLiteral("Imprimir de nuevo las hojas de los números estropeados"));
     agregar(herramienta::BtnExportarPdf, QStringLiteral("&Exportar a PDF..."),
             QStringLiteral("Exportar la tirada a un archivo PDF"));
     agregar(herramienta::BtnTalonarios, QStringLiteral("Ta&lonarios..."),
@@ -174,6 +176,7 @@ void BarraHerramientas::armarMenus() {
           herramienta::BtnPrueba,
           herramienta::BtnVistaPreliminar,
           herramienta::BtnImprimir,
+          herramienta::BtnReimprimirNumeros,
           herramienta::BtnExportarPdf,
           herramienta::BtnTalonarios,
           herramienta::BtnHojaEntrega,

@@ -32,9 +32,9 @@ std::vector<EstadoHerramienta> DerivarHerramientas(const SituacionHerramientas& 
     // The job's tools follow whether a job is open.
     Agregar(v,
             {herramienta::CboMag, herramienta::TxtHoja, herramienta::BtnImprimir,
-             herramienta::BtnPrueba, herramienta::BtnGuardar, herramienta::BtnNuevocuadro,
-             herramienta::BtnGuardComo, herramienta::BtnCerrarTrabajo, herramienta::BtnExportarPdf,
-             herramienta::BtnTalonarios, herramienta::BtnHojaEntrega,
+             herramienta::BtnPrueba, herramienta::BtnReimprimirNumeros, herramienta::BtnGuardar,
+             herramienta::BtnNuevocuadro, herramienta::BtnGuardComo, herramienta::BtnCerrarTrabajo,
+             herramienta::BtnExportarPdf, herramienta::BtnTalonarios, herramienta::BtnHojaEntrega,
              herramienta::BtnVistaPreliminar, herramienta::BtnSeleccionarTodo,
              herramienta::BtnAcercar, herramienta::BtnAlejar, herramienta::BtnContinuarNumeracion,
              herramienta::BtnImagenFondo},

@@ -16,6 +16,8 @@ inline const QString BtnSeleccionarPrint = QStringLiteral("BtnSeleccionarPrint")
 inline const QString BtnPrueba = QStringLiteral("BtnPrueba");
 inline const QString BtnImprimir = QStringLiteral("BtnImprimir");
 inline const QString BtnExportarPdf = QStringLiteral("BtnExportarPdf");
+// Prints again just the sheets that carry the spoiled numbers.
+inline const QString BtnReimprimirNumeros = QStringLiteral("BtnReimprimirNumeros");
 inline const QString BtnHojaEntrega = QStringLiteral("BtnHojaEntrega");
 // The job's books of numbered sets: parts, legends, books, piles, covers.
 inline const QString BtnTalonarios = QStringLiteral("BtnTalonarios");

@@ -59,11 +59,6 @@ bool HistorialTiradas::AbrirTrabajoDe(const RegistroTirada& r, const QString& ti
 }
 
 void HistorialTiradas::Reimprimir(const RegistroTirada& r) {
-    if (!r.reimprime.isEmpty()) {
-        m_mensajes.mostrar(TextoReimpresion(r), QStringLiteral("Reimprimir hojas"),
-                           Icono::Informacion, Botones::Aceptar);
-        return;
-    }
     if (AbrirTrabajoDe(r, QStringLiteral("Reimprimir hojas")))
         m_impresion.Reimprimir(r);
     Releer();

@@ -3,6 +3,7 @@
 #include "core/dialogos/ConfiguracionTalonarios.h"
 #include "core/dialogos/ContinuarNumeracion.h"
 #include "core/dialogos/Opciones.h"
+#include "core/dialogos/ReimprimirNumeros.h"
 #include "core/editor/RepetirCuadros.h"
 #include "core/impresion/AjusteImpresora.h"
 #include "core/impresion/HojaEntrega.h"
@@ -12,6 +13,7 @@
 #include "core/puertos/DialogosArchivo.h"
 #include "core/puertos/Mensajes.h"
 #include "core/trabajo/Numeracion.h"
+#include "core/trabajo/Valores.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -132,6 +134,7 @@ void Programa::OrdenesVentanas(VentanasPrograma ventanas) {
         talonarios.Cargar();
         v.talonarios(talonarios);
     });
+    despachador.registrar(herramienta::BtnReimprimirNumeros, [this] { ReimprimirPorNumeros(); });
     despachador.registrar(herramienta::BtnAjustesImpresion, [this, &v, &p] {
         const Servicios& s = p.servicios();
         AjusteImpresora ajuste(p.preferencias, p.politica, p.mensajes(), p.dialogosImpresion(),
@@ -257,10 +260,17 @@ void Programa::MostrarHojaTirada() {
         return;
     }
     const qint32 k = editor.hojaMostrada(), r = editor.hojasTirada();
-    if (const SecuenciaHojas* s = editor.elementos().secuencia())
-        ventana.fijarPanel(4, TextoHojaImpresa(*s, k - 1));
-    else
+    if (const SecuenciaHojas* s = editor.elementos().secuencia()) {
+        // The run's totals beside the sheet, short: the sets and books (the
+        // line TotalesSecuencia gives them) and the sheets to feed per part.
+        QString totales = QStringLiteral("%1 hojas por parte")
+                              .arg(FormatoMiles(s->disposicion.hojas, QLocale(QLocale::Spanish)));
+        if (s->disposicion.apilada)
+            totales.prepend(TotalesSecuencia(*s).value(1) + QStringLiteral(" · "));
+        ventana.fijarPanel(4, TextoHojaImpresa(*s, k - 1) + QStringLiteral(" — ") + totales);
+    } else {
         ventana.fijarPanel(4, QStringLiteral("Hoja %1 de %2").arg(k).arg(r));
+    }
     barra().fijarHoja(QString::number(k), QStringLiteral("de %1").arg(r));
 }
 
@@ -298,20 +308,39 @@ void Programa::CambiarZoom(const QString& texto, OrigenZoom origen) {
         herramientas.LeerPortapapeles();
 }
 
+std::optional<SecuenciaHojas> Programa::TiradaEntera(const QString& titulo) {
+    const auto medida = impresion.MedirTrabajo(titulo, false);
+    if (!medida)
+        return std::nullopt;
+    if (medida->secuencia)
+        return *medida->secuencia;
+    // A job of one part and no books still has its run and its one pile.
+    SecuenciaHojas s;
+    if (principal.politica.ejecutar([&] {
+            s = PrepararSecuencia({}, documento().Cuadros()).secuencia;
+        }) != PoliticaFallas::Resultado::Hecho)
+        return std::nullopt;
+    return s;
+}
+
+void Programa::ReimprimirPorNumeros() {
+    if (!documento().abierto() || !m_ventanas.reimprimirNumeros)
+        return;
+    auto s = TiradaEntera(QStringLiteral("Reimprimir números"));
+    if (!s)
+        return;
+    ReimprimirNumeros r(documento().Cuadros(), std::move(*s), principal.mensajes());
+    if (m_ventanas.reimprimirNumeros(r) && r.seleccion())
+        impresion.ReimprimirSeleccion(r.seleccion(), r.numerosAnotados());
+}
+
 void Programa::HojaEntrega() {
     const QString titulo = QStringLiteral("Hoja de entrega");
     const Documento& d = documento();
-    const auto medida = impresion.MedirTrabajo(titulo, false);
-    if (!medida)
+    const auto tirada = TiradaEntera(titulo);
+    if (!tirada)
         return;
-    // A job of one part and no books still has its run and its one pile.
-    SecuenciaHojas s;
-    if (medida->secuencia)
-        s = *medida->secuencia;
-    else if (principal.politica.ejecutar([&] {
-                 s = PrepararSecuencia({}, d.Cuadros()).secuencia;
-             }) != PoliticaFallas::Resultado::Hecho)
-        return;
+    const SecuenciaHojas& s = *tirada;
     const QString nombre =
         QFileInfo(d.RutaTrabajo().isEmpty() ? CicloTrabajo::kNombreNuevo : d.RutaTrabajo())
             .completeBaseName();

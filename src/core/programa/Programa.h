@@ -9,6 +9,7 @@
 #include "core/editor/FondoHoja.h"
 #include "core/impresion/Impresion.h"
 #include "core/impresion/ImpresoraPrograma.h"
+#include "core/impresion/SecuenciaHojas.h"
 #include "core/programa/CicloTrabajo.h"
 #include "core/programa/Despachador.h"
 #include "core/programa/EstadoHerramientas.h"
@@ -23,6 +24,7 @@ class Opciones;
 class ConfiguracionPagina;
 class AjusteImpresora;
 class ConfiguracionTalonarios;
+class ReimprimirNumeros;
 
 // The commands whose work is a window of its own: the desktop program's main
 // window shows each with what the command prepared. Every command is still
@@ -37,6 +39,8 @@ struct VentanasPrograma {
     std::function<void()> historialTiradas;
     std::function<void(AjusteImpresora&)> ajustesImpresion;
     std::function<void(ConfiguracionTalonarios&)> talonarios;
+    // True when the operator accepted the numbers (the presenter's Aceptar).
+    std::function<bool(ReimprimirNumeros&)> reimprimirNumeros;
 };
 
 class Programa {
@@ -66,6 +70,9 @@ public:
     void ExportarPdf();
     // "Hoja de entrega...": the books and piles of the run into a PDF file.
     void HojaEntrega();
+    // "Reimprimir números...": the sheets of the spoiled numbers the
+    // operator names, printed through the print dialog.
+    void ReimprimirPorNumeros();
     // The commands that show a window, wired once a window can show them.
     void OrdenesVentanas(VentanasPrograma ventanas);
 
@@ -84,6 +91,9 @@ private:
     VentanaTrabajo ventanaTrabajo();
     // The zoom field's entry: the editor's zoom, the field's text.
     void CambiarZoom(const QString& texto, OrigenZoom origen);
+    // The job's whole run, a plain job's too (one part, no books); nothing
+    // when it cannot be printed as it asks (the operator was told, under `titulo`).
+    std::optional<SecuenciaHojas> TiradaEntera(const QString& titulo);
     // The Hoja field and status panel 4 as the editor's sheet stands.
     void MostrarHojaTirada();
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -76,6 +77,15 @@ struct FondoVista {
     QRectF twips;
 };
 
+// The parts of a run printed part by part, offered in the print dialog so
+// that the operator prints some now and the rest later, on other paper.
+struct PartesImpresion {
+    QStringList nombres; // one a part: its legend, or "Parte 2"
+    QList<int> elegidas; // from 0, ascending: preset, and answered (never empty)
+    // The run's sheets with just those parts (the covers go with part 1).
+    std::function<qint32(const QList<int>&)> hojas;
+};
+
 class DialogosImpresion {
 public:
     virtual ~DialogosImpresion() = default;
@@ -88,6 +98,14 @@ public:
     // becomes the printer object's. False when the operator cancelled.
     virtual bool imprimir(Impresora& imp, Orientacion orientacion, qint32 hojas, RangoHojas& rango,
                           bool prueba, bool* inverso = nullptr) = 0;
+    // The same dialog offering, besides, which parts of a run part by part
+    // to print now: the run's sheets (and the range) follow the parts
+    // ticked, answered in `partes`. One that cannot offer them prints all.
+    virtual bool imprimirPartes(Impresora& imp, Orientacion orientacion, qint32 hojas,
+                                RangoHojas& rango, bool* inverso, PartesImpresion& partes) {
+        Q_UNUSED(partes);
+        return imprimir(imp, orientacion, hojas, rango, false, inverso);
+    }
     // The sheets of a run of `hojas` to export to PDF, as for printing.
     // False when the operator cancelled.
     virtual bool rangoExportacion(qint32 hojas, RangoHojas& rango) = 0;
@@ -111,6 +129,20 @@ public:
                                          const std::function<void(Impresora&)>& dibujar) {
         Q_UNUSED(fondo);
         vistaPreliminar(imp, hojas, tirada, dibujar);
+    }
+    // The preview (with `fondo` when given) whose label names sheet k of
+    // the run (from 1) with `textoHoja` ("Hoja 3 de 1.530 · DUPLICADO",
+    // "Tapa del talonario 7"): a run of books counts parts and covers. One
+    // that cannot name its sheets shows the preview as above.
+    virtual void vistaPreliminarNombrada(Impresora& imp, const RangoHojas& hojas, qint32 tirada,
+                                         const FondoVista* fondo,
+                                         const std::function<void(Impresora&)>& dibujar,
+                                         const std::function<QString(qint32)>& textoHoja) {
+        Q_UNUSED(textoHoja);
+        if (fondo)
+            vistaPreliminarConFondo(imp, hojas, tirada, *fondo, dibujar);
+        else
+            vistaPreliminar(imp, hojas, tirada, dibujar);
     }
 };
 
