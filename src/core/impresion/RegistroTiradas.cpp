@@ -302,7 +302,9 @@ std::optional<QString> RegistroTiradas::anotar(const RegistroTirada& r, int espe
     QJsonObject o = AJson(r);
     if (comienzo)
         o[u"comienzo"] = true;
-    return escribir(Linea(o), false, comienzo, r, true, esperaCandado);
+    // A PDF export's record is not synced: it has no sheet to go on from
+    // after a power cut (the file is whole or absent), only its history.
+    return escribir(Linea(o), false, comienzo, r, !r.pdf, esperaCandado);
 }
 
 std::optional<QString> RegistroTiradas::anotarCambio(const RegistroTirada& r,
@@ -581,7 +583,7 @@ void AnotacionTirada::escribir() {
     const int espera = enCurso ? kEsperaEnCurso : kEsperaLarga;
     const auto e =
         m_iniciada ? m_registro.anotarCambio(m_r, AJsonCambio(m_r, m_partesEscritas, m_retiradas),
-                                             !enCurso, espera)
+                                             !enCurso && !m_r.pdf, espera)
                    : m_registro.anotar(m_r, espera, true);
     if (e) {
         m_error = e;
