@@ -580,6 +580,26 @@ private slots:
         QCOMPARE(m.editor.hojasTirada(), 4);
     }
 
+    // A ticket past the run's last set is left blank: no number, and no
+    // legend either (7 sets on 2 tickets a sheet leave the last sheet's
+    // second ticket empty).
+    void ticketSinJuego() {
+        const std::vector<Cuadro> cuadros = CuadrosTalonario(2, 1, 7, true, false);
+        Talonario t;
+        t.partes = 2;
+        t.leyendas = kLeyendas.first(2);
+        t.juegosPorTalonario = 2;
+        const auto p = PrepararSecuencia(t, cuadros);
+        QVERIFY2(p.valida(), qPrintable(p.errores.join(u'\n')));
+        const HojaImpresa ultima{ClaseHoja::Juego, 3, 1};
+        QCOMPARE(TextoEnHoja(cuadros, 0, p.secuencia, ultima), QStringLiteral("000004"));
+        QCOMPARE(TextoEnHoja(cuadros, 1, p.secuencia, ultima), QStringLiteral("DUPLICADO"));
+        QCOMPARE(TextoEnHoja(cuadros, 3, p.secuencia, ultima), QString()); // stack 1's number
+        QCOMPARE(TextoEnHoja(cuadros, 4, p.secuencia, ultima), QString()); // and its legend
+        QCOMPARE(TextoEnHoja(cuadros, 4, p.secuencia, {ClaseHoja::Juego, 2, 1}),
+                 QStringLiteral("DUPLICADO"));
+    }
+
     // "Continuar numeración" on a job of books: the sets go on after the
     // run's last, and the first book number after its last book, as one step.
     void continuarTalonarios() {

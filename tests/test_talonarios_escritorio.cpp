@@ -265,14 +265,15 @@ private slots:
         QTest::addColumn<QList<int>>("elegidas");
         QTest::addColumn<int>("paginas");
         QTest::addColumn<QList<int>>("leyendas"); // tickets of each legend printed
-        // 7 sets on 4 sheets a part (8 tickets with their legend), two of
-        // the sheets with a cover before.
-        QTest::newRow("intercalados: todas") << false << QList<int>{} << 14 << QList<int>{8, 8, 8};
-        QTest::newRow("por partes: todas") << true << QList<int>{} << 14 << QList<int>{8, 8, 8};
+        // 7 sets on 4 sheets a part (7 tickets with their legend: the
+        // eighth, past the last set, is left blank), two of the sheets with
+        // a cover before.
+        QTest::newRow("intercalados: todas") << false << QList<int>{} << 14 << QList<int>{7, 7, 7};
+        QTest::newRow("por partes: todas") << true << QList<int>{} << 14 << QList<int>{7, 7, 7};
         QTest::newRow("la primera y la tercera")
-            << true << QList<int>{0, 2} << 10 << QList<int>{8, 0, 8};
+            << true << QList<int>{0, 2} << 10 << QList<int>{7, 0, 7};
         QTest::newRow("sólo la segunda: sin tapas")
-            << true << QList<int>{1} << 4 << QList<int>{0, 8, 0};
+            << true << QList<int>{1} << 4 << QList<int>{0, 7, 0};
     }
     void partesEnElDialogo() {
         QFETCH(bool, porPartes);
@@ -476,8 +477,8 @@ private slots:
             return;
         }
         const QString texto = externos::Ejecutar("pdftotext", {pdf, "-"});
-        for (const QString& l : kLeyendas)
-            QCOMPARE(texto.count(l), l == dicho ? 8 : 0);
+        for (const QString& l : kLeyendas) // 7 sets: the eighth ticket is blank
+            QCOMPARE(texto.count(l), l == dicho ? 7 : 0);
         // The two cover sheets go with part 1.
         const QString info = externos::Ejecutar("pdfinfo", {pdf});
         QVERIFY2(info.contains(

@@ -38,12 +38,15 @@ void AsignarMontones(const std::vector<Cuadro>& cuadros, const QList<SerieCuadro
     d.montonDeCuadro.assign(cuadros.size(), -1);
     for (size_t i = 0; i < cuadros.size(); ++i) {
         const Cuadro& c = cuadros[i];
-        if (!c.EnUso || (c.Tipo != TipoCuadro::Numero && !NecesitaMonton(c.Tipo)))
+        const bool leyenda = c.Tipo == TipoCuadro::Leyenda;
+        if (!c.EnUso || (c.Tipo != TipoCuadro::Numero && !NecesitaMonton(c.Tipo) && !leyenda))
             continue;
         const auto it = std::find_if(series.begin(), series.end(),
                                      [&](const SerieCuadro& s) { return s.inicio == c.Inicio; });
         if (it != series.end())
             d.montonDeCuadro[i] = static_cast<qint32>(it - series.begin());
+        else if (leyenda)
+            continue; // a legend of no ticket prints on every sheet of its part
         else if (d.montones == 1)
             d.montonDeCuadro[i] = 0;
         else
@@ -486,8 +489,13 @@ QString TextoEnHoja(const std::vector<Cuadro>& cuadros, int slot, const Secuenci
         const qint32 j = MontonDeCuadro(d, slot);
         return j >= 0 && d.juego(h.hoja, j) < d.juegos ? c.TextoIzq + c.TextoDer : QString();
     }
-    if (h.clase != ClaseHoja::Tapa && c.Tipo == TipoCuadro::Leyenda)
+    if (h.clase != ClaseHoja::Tapa && c.Tipo == TipoCuadro::Leyenda) {
+        // A ticket past the run's last set is left blank, legend and all.
+        const qint32 j = MontonDeCuadro(d, slot);
+        if (d.apilada && j >= 0 && d.juego(h.hoja, j) >= d.juegos)
+            return {};
         return s.talonario.leyenda(h.parte);
+    }
     // A number prints as every number box prints it: with its check digit.
     const std::optional<qint64> n = NumeroEnHoja(cuadros, slot, s, h);
     return n ? TextoDeNumero(c, *n) : QString();
