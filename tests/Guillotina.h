@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/trabajo/Cuadro.h"
+#include "core/trabajo/Estado.h"
 #include "core/trabajo/Numeracion.h"
 #include "core/trabajo/OrdenGrupo.h"
 #include "core/trabajo/Talonarios.h"
@@ -65,6 +66,26 @@ inline std::vector<Cuadro> CuadrosTalonario(int montones, double inicio, double 
         }
     }
     return cuadros;
+}
+
+// The legends of a three-part set.
+inline const QStringList kLeyendas{QStringLiteral("ORIGINAL"), QStringLiteral("DUPLICADO"),
+                                   QStringLiteral("TRIPLICADO")};
+
+// Sets 1 to 7 two to a sheet, three parts, books of 2 from number 7, each
+// with its cover. Stack 0 holds 1-4 (books 7, 8), stack 1 holds 5-7 (books
+// 9, 10): "T0 0.0 0.1 0.2 1.0 1.1 1.2 T2 2.0 ... 3.2", 14 sheets.
+inline Estado Factura() {
+    Estado e;
+    e.Trabajo.HAlto = 15842;
+    e.Trabajo.HAncho = 12242;
+    e.Cuadros = CuadrosTalonario(2, 1, 7, true, true);
+    e.Talonario.partes = 3;
+    e.Talonario.leyendas = kLeyendas;
+    e.Talonario.juegosPorTalonario = 2;
+    e.Talonario.primerTalonario = 7;
+    e.Talonario.tapas = true;
+    return e;
 }
 
 // How the operator handles the output.

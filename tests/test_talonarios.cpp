@@ -72,9 +72,6 @@ std::vector<qint64> Pilas(const SecuenciaHojas& s) {
     return pilas;
 }
 
-const QStringList kLeyendas{QStringLiteral("ORIGINAL"), QStringLiteral("DUPLICADO"),
-                            QStringLiteral("TRIPLICADO")};
-
 } // namespace
 
 class PruebaTalonarios : public QObject {

@@ -19,9 +19,6 @@ using namespace guillotina;
 
 namespace {
 
-const QStringList kLeyendas{QStringLiteral("ORIGINAL"), QStringLiteral("DUPLICADO"),
-                            QStringLiteral("TRIPLICADO")};
-
 // Every page of the PDF as its tickets: a word belongs to the ticket whose
 // column it lies in and to the box kind whose row it lies in.
 std::vector<Hoja> LeerPaginas(const QString& html, int montones) {
@@ -54,22 +51,12 @@ std::vector<Hoja> LeerPaginas(const QString& html, int montones) {
 
 } // namespace
 
-// A 3-part invoice book job, 2 tickets a sheet, books of 2 with covers,
-// written to `carpeta`.
+// The 3-part invoice book job (Factura), written to `carpeta`.
 QString Factura(const QTemporaryDir& carpeta) {
-    Estado e;
-    e.Trabajo.HAlto = 15842;
-    e.Trabajo.HAncho = 12242;
-    e.Cuadros = CuadrosTalonario(2, 1, 7, true, true);
-    e.Talonario.partes = 3;
-    e.Talonario.leyendas = kLeyendas;
-    e.Talonario.juegosPorTalonario = 2;
-    e.Talonario.primerTalonario = 7;
-    e.Talonario.tapas = true;
     const QString ruta = carpeta.filePath("factura.zulx");
     QFile f(ruta);
     if (f.open(QIODevice::WriteOnly))
-        f.write(SerializarZulx(e));
+        f.write(SerializarZulx(guillotina::Factura()));
     return ruta;
 }
 
