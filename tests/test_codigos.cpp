@@ -56,6 +56,22 @@ Cuadro Caja(Simbologia s, int rotacion, double modulo, const QString& plantilla,
     return c;
 }
 
+// A PDF export of `cuadros` on a square sheet prepared as a run prepares
+// it (`secuencia`: a run of books, or none), its messages to `mensajes`.
+PreparacionTirada Preparar(const std::vector<Cuadro>& cuadros,
+                           std::shared_ptr<const SecuenciaHojas> secuencia, Impresora& imp,
+                           MensajesGuion& mensajes) {
+    ::Trabajo hoja;
+    hoja.HAncho = hoja.HAlto = kLado;
+    PoliticaFallas politica(mensajes, {});
+    AjustesMemoria ajustes;
+    const EntornoTirada entorno{ajustes, {}, QLocale(), politica};
+    PedidoTirada pedido;
+    pedido.destino = DestinoTirada::Pdf;
+    pedido.tirada.secuencia = std::move(secuencia);
+    return PrepararTirada(hoja, cuadros, imp, pedido, entorno);
+}
+
 ZXing::BarcodeFormat FormatoZxing(Simbologia s) {
     using F = ZXing::BarcodeFormat;
     switch (s) {
@@ -521,17 +537,10 @@ private slots:
         Cuadro impar = Caja(Simbologia::Itf, 0, 0.5, QString(), 9, 0);
         impar.Fin = 1000;
         impar.Inicio = 98; // 98, 99 fit; 100 has three digits
-        ::Trabajo hoja;
-        hoja.HAncho = hoja.HAlto = kLado;
         ImpresoraGrabadora g;
         MensajesGuion mensajes;
-        PoliticaFallas politica(mensajes, {});
-        AjustesMemoria ajustes;
-        const EntornoTirada entorno{ajustes, {}, QLocale(), politica};
-        PedidoTirada pedido;
-        pedido.destino = DestinoTirada::Pdf;
-        const PreparacionTirada p = PrepararTirada(
-            hoja, {Caja(Simbologia::Qr, 0, 0.5, {}, 1, 1), cortado, impar}, g, pedido, entorno);
+        const PreparacionTirada p =
+            Preparar({Caja(Simbologia::Qr, 0, 0.5, {}, 1, 1), cortado, impar}, {}, g, mensajes);
         QVERIFY(!p.lista);
         QCOMPARE(mensajes.mostrados.size(), 1);
         QCOMPARE(mensajes.mostrados[0].texto,
@@ -568,17 +577,10 @@ private slots:
         t.hojasPorPila = pila;
         const PreparacionSecuencia s = PrepararSecuencia(t, cuadros);
         QVERIFY2(s.valida(), qPrintable(s.errores.join(u'\n')));
-        ::Trabajo hoja;
-        hoja.HAncho = hoja.HAlto = kLado;
         ImpresoraGrabadora g;
         MensajesGuion mensajes;
-        PoliticaFallas politica(mensajes, {});
-        AjustesMemoria ajustes;
-        const EntornoTirada entorno{ajustes, {}, QLocale(), politica};
-        PedidoTirada pedido;
-        pedido.destino = DestinoTirada::Pdf;
-        pedido.tirada.secuencia = std::make_shared<const SecuenciaHojas>(s.secuencia);
-        const PreparacionTirada p = PrepararTirada(hoja, cuadros, g, pedido, entorno);
+        const PreparacionTirada p =
+            Preparar(cuadros, std::make_shared<const SecuenciaHojas>(s.secuencia), g, mensajes);
         QCOMPARE(p.lista, error.isEmpty());
         if (!error.isEmpty()) {
             QCOMPARE(mensajes.mostrados.size(), 1);
