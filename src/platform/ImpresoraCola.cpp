@@ -27,9 +27,12 @@ constexpr auto kOpcionesCups = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 QString MotivoCups(ipp_status_t estado, const QString& cola) {
     // A queue removed meanwhile may come back as a server error: look.
+    // A server too busy to answer the look is no proof the queue is gone.
     if (cups_dest_t* d =
             cupsGetNamedDest(CUPS_HTTP_DEFAULT, cola.toLocal8Bit().constData(), nullptr))
         cupsFreeDests(1, d);
+    else if (cupsLastError() >= IPP_STATUS_ERROR_INTERNAL)
+        return QStringLiteral("El servidor de impresión no responde.");
     else if (estado != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
         return QStringLiteral("La impresora %1 no existe.").arg(cola);
     switch (estado) {
