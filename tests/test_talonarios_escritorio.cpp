@@ -291,9 +291,50 @@ private slots:
                                 "imprimieron sólo algunas partes, o cambiaron los talonarios): sus "
                                 "hojas no son las de la tirada. Elija en «Imprimir» las partes y "
                                 "las hojas."));
+        // A run that says which parts it printed is the job's run of those.
+        r.partesImpresas = {0, 2};
+        QVERIFY(!TextoTiradaDistinta(r, e.Talonario, e.Cuadros));
+        r.partesImpresas.clear();
         // A plain job's run follows its boxes, which the log compares itself.
         r.hojasTirada = 3;
         QVERIFY(!TextoTiradaDistinta(r, {}, e.Cuadros));
+    }
+
+    // A run of some parts that stopped goes on with those parts: the log
+    // keeps them, and the rest of their sheets print, no other part's.
+    void continuarAlgunasPartes() {
+        QTemporaryDir dir, log;
+        Programa_ programa(log.path());
+        QVERIFY(programa.p->ciclo.AbrirRuta(Escribir(dir, PartePorParte())));
+        programa.b.dialogosImpresion.partesElegidas = QList<int>{0, 2};
+        programa.p->impresion.ImprimirTrabajo(false);
+        RegistroTirada r = RegistroTiradas(log.path()).leer().tiradas.front();
+        QCOMPARE(r.partesImpresas, (QList<int>{0, 2}));
+        QCOMPARE(r.hojasTirada, 10);
+        QCOMPARE(DeJson(AJson(r))->partesImpresas, r.partesImpresas);
+        // Part 1 is 6 sheets (its 4 and two covers), part 3 the next 4. As
+        // if the printer had stopped after sheet 8, part 3's first two.
+        r.estado = EstadoTirada::Detenida;
+        r.confirmadas = 8;
+        QVERIFY(r.reanudable());
+        QVERIFY(!RegistroTiradas(log.path()).anotar(r)); // the run's record set right
+        for (ImpresoraGrabadora* g : programa.b.impresoras.creadas)
+            g->llamadas.clear();
+        const int antes = programa.b.impresoras.creadas.last()->paginas();
+        programa.b.dialogosImpresion.tomarPropuesta = true; // the sheets offered
+        programa.p->impresion.Reanudar(r);
+        QCOMPARE(programa.b.dialogosImpresion.rangoPresentado.desde, 9);
+        QCOMPARE(programa.b.dialogosImpresion.hojasOfrecidas, 10);
+        for (const auto& m : programa.b.mensajes.mostrados) // the short last book's, asked
+            QVERIFY2(!m.texto.startsWith("Esa tirada"), qPrintable(m.texto));
+        QCOMPARE(programa.b.impresoras.creadas.last()->paginas() - antes, 2);
+        const QStringList textos = programa.textos();
+        // Part 3's last two sheets: 3 tickets (the last sheet's second is blank).
+        QCOMPARE(textos.count(kLeyendas[2]), 3);
+        QCOMPARE(textos.count(kLeyendas[0]) + textos.count(kLeyendas[1]), 0);
+        const RegistroTirada siguiente = RegistroTiradas(log.path()).leer().tiradas.front();
+        QCOMPARE(siguiente.reanudaDe, r.id);
+        QCOMPARE(siguiente.partesImpresas, r.partesImpresas);
     }
 
     // The sheet is named where the operator sees it: the status bar (with

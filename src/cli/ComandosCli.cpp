@@ -364,6 +364,11 @@ int Imprimir(const Opciones& o, const TrabajoLeido& t, Entorno& e, PoliticaFalla
             return Fallo;
         pedido->tirada.rango = *anterior->restantes();
         pedido->tirada.inverso = anterior->inverso;
+        // A run of some parts goes on in the order of those parts.
+        if (auto s = SecuenciaDeTirada(*anterior, t.l.talonario, t.l.cuadros)) {
+            pedido->tirada.hojas = static_cast<qint32>(s->total());
+            pedido->tirada.secuencia = std::move(s);
+        }
     } else if (!o.prueba) {
         auto r = RegistroTiradas(e.carpetaTiradas).ultimaDe(o.archivo);
         QString sinSaber;

@@ -225,7 +225,12 @@ bool Impresion::OfrecerReanudar(Propuesta& propuesta) {
     if (respuesta == Respuesta::Cancelar)
         return false;
     if (respuesta == Respuesta::Si)
-        propuesta = {r->restantes(), r->inverso, r->destino, r->id};
+        propuesta = {r->restantes(),
+                     r->inverso,
+                     r->destino,
+                     r->id,
+                     SecuenciaDeTirada(*r, m_doc.Talonario(), m_doc.Cuadros()),
+                     {}};
     return true;
 }
 
@@ -251,7 +256,12 @@ void Impresion::Reimprimir(const RegistroTirada& r) {
     if (TiradaDistinta(r, QStringLiteral("Reimprimir hojas")) ||
         !SeguirIncompleto(QStringLiteral("Imprimir")))
         return;
-    Imprimir(false, {RangoHojas{r.desde, r.hasta}, r.inverso, r.pdf ? QString() : r.destino, {}});
+    Imprimir(false, {RangoHojas{r.desde, r.hasta},
+                     r.inverso,
+                     r.pdf ? QString() : r.destino,
+                     {},
+                     SecuenciaDeTirada(r, m_doc.Talonario(), m_doc.Cuadros()),
+                     {}});
 }
 
 void Impresion::ReimprimirSeleccion(std::shared_ptr<const SecuenciaHojas> seleccion,
@@ -289,7 +299,12 @@ void Impresion::Reanudar(const RegistroTirada& r) {
     }
     if (!SeguirIncompleto(QStringLiteral("Imprimir")))
         return;
-    Imprimir(false, {restantes, r.inverso, r.pdf ? QString() : r.destino, r.id});
+    Imprimir(false, {restantes,
+                     r.inverso,
+                     r.pdf ? QString() : r.destino,
+                     r.id,
+                     SecuenciaDeTirada(r, m_doc.Talonario(), m_doc.Cuadros()),
+                     {}});
 }
 
 void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {

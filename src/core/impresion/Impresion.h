@@ -93,7 +93,8 @@ private:
         std::optional<bool> inverso;     // the order; unset: the setting's
         QString impresora;               // offered first; empty: the program's
         QString reanudaDe;               // the run it goes on with
-        // A reprint by number: the run cut to its sheets, and the numbers.
+        // A run of an order of its own: a reprint by number (the run cut to
+        // its sheets, and the numbers), or some parts only.
         std::shared_ptr<const SecuenciaHojas> secuencia;
         QString reimprime;
     };

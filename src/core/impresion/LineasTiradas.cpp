@@ -9,6 +9,7 @@
 
 #include "core/fallas/Falla.h"
 #include "core/trabajo/Numeracion.h"
+#include "core/trabajo/Talonarios.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -139,6 +140,12 @@ QJsonObject AJson(const RegistroTirada& r) {
         o[u"continuaDe"] = r.reanudaDe;
     if (!r.reimprime.isEmpty())
         o[u"reimprime"] = r.reimprime;
+    if (!r.partesImpresas.isEmpty()) {
+        QJsonArray partes;
+        for (const int p : r.partesImpresas)
+            partes.append(p + 1);
+        o[u"partesImpresas"] = partes;
+    }
     o[u"programa"] = r.programa;
     o[u"pid"] = r.pid;
     QJsonArray cuadros;
@@ -200,6 +207,13 @@ std::optional<RegistroTirada> DeJson(const QJsonObject& o) {
     r.falla = o.value(u"falla").toString();
     r.reanudaDe = o.value(u"continuaDe").toString();
     r.reimprime = o.value(u"reimprime").toString();
+    for (const QJsonValue& v : o.value(u"partesImpresas").toArray()) {
+        const qint64 p = v.toInteger(0);
+        if (p < 1 || p > kMaxPartes ||
+            (!r.partesImpresas.isEmpty() && p - 1 <= r.partesImpresas.last()))
+            return std::nullopt;
+        r.partesImpresas.append(static_cast<int>(p - 1));
+    }
     r.programa = o.value(u"programa").toString();
     r.pid = o.value(u"pid").toInteger();
     for (const QJsonValue& v : o.value(u"cuadros").toArray()) {

@@ -11,14 +11,16 @@ QString NombreParte(const Talonario& t, int parte) {
     return leyenda.isEmpty() ? QStringLiteral("Parte %1").arg(parte + 1) : leyenda;
 }
 
-// The sheets of the job's whole run of books; 0 for a plain job (its run
-// follows its boxes, which the run log compares) or one that cannot be
-// printed as it asks (said when printing).
-qint64 HojasTiradaEntera(const Talonario& t, const std::vector<Cuadro>& cuadros) {
+// The sheets of the job's run of books with the parts run `r` printed (all
+// of them for a run that named none); 0 for a plain job (its run follows
+// its boxes, which the run log compares) or one that cannot be printed as
+// it asks (said when printing).
+qint64 HojasTiradaEntera(const RegistroTirada& r, const Talonario& t,
+                         const std::vector<Cuadro>& cuadros) {
     if (!UsaTalonarios(t, cuadros))
         return 0;
     try {
-        const PreparacionSecuencia p = PrepararSecuencia(t, cuadros);
+        const PreparacionSecuencia p = PrepararSecuencia(t, cuadros, r.partesImpresas);
         return p.valida() ? p.secuencia.total() : 0;
     } catch (const Falla&) {
         return 0;
@@ -67,11 +69,24 @@ std::optional<QString> TextoTiradaDistinta(const RegistroTirada& r, const Talona
                                            const std::vector<Cuadro>& cuadros) {
     if (!r.reimprime.isEmpty())
         return TextoReimpresion(r);
-    if (const qint64 hojas = HojasTiradaEntera(t, cuadros); hojas > 0 && hojas != r.hojasTirada)
+    if (const qint64 hojas = HojasTiradaEntera(r, t, cuadros); hojas > 0 && hojas != r.hojasTirada)
         return QStringLiteral("Esa tirada tenía %1 hojas y la del trabajo tiene %2 (se imprimieron "
                               "sólo algunas partes, o cambiaron los talonarios): sus hojas no "
                               "son las de la tirada. Elija en «Imprimir» las partes y las hojas.")
             .arg(r.hojasTirada)
             .arg(hojas);
     return std::nullopt;
+}
+
+std::shared_ptr<const SecuenciaHojas> SecuenciaDeTirada(const RegistroTirada& r, const Talonario& t,
+                                                        const std::vector<Cuadro>& cuadros) {
+    if (r.partesImpresas.isEmpty())
+        return {};
+    try {
+        PreparacionSecuencia p = PrepararSecuencia(t, cuadros, r.partesImpresas);
+        if (p.valida())
+            return std::make_shared<const SecuenciaHojas>(std::move(p.secuencia));
+    } catch (const Falla&) {
+    }
+    return {};
 }

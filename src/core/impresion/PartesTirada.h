@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
 // What the print dialog offers for run `s`: its parts by name, all of them
@@ -24,9 +25,14 @@ SecuenciaHojas ConPartes(SecuenciaHojas s, QList<int> partes);
 // ascending, each once; nothing when the text is no such list.
 std::optional<QList<int>> LeerPartes(const QString& texto);
 
-// Why run `r` of the job (settings `t`, boxes `cuadros`) is not its whole run
-// as it stands: a reprint by number, some of the parts, or books changed
-// since. Such a run's sheets are places of its own order, so it is not
-// continued or printed again by sheet. Nothing for the whole run.
+// Why run `r` of the job (settings `t`, boxes `cuadros`) is not the job's
+// run as it stands, with the parts `r` printed: a reprint by number, or
+// books changed since. Such a run's sheets are places of another order, so
+// it is not continued or printed again by sheet. Nothing when it is.
 std::optional<QString> TextoTiradaDistinta(const RegistroTirada& r, const Talonario& t,
                                            const std::vector<Cuadro>& cuadros);
+
+// The order of run `r` when it printed some parts only (continued, or
+// printed again by sheet, with those parts); null for a run of every part.
+std::shared_ptr<const SecuenciaHojas> SecuenciaDeTirada(const RegistroTirada& r, const Talonario& t,
+                                                        const std::vector<Cuadro>& cuadros);

@@ -255,6 +255,8 @@ RegistroTirada NuevaTirada(const ::Trabajo& hoja, const std::vector<Cuadro>& cua
     r.desde = hojas ? hojas->first : 1;
     r.hasta = hojas ? hojas->second : 1;
     r.inverso = tirada.inverso;
+    if (const auto& s = tirada.secuencia; s && s->partes.size() < s->talonario.partes)
+        r.partesImpresas = s->partes;
     r.programa = QCoreApplication::applicationName();
     r.pid = QCoreApplication::applicationPid();
     for (size_t i = 0; i < cuadros.size(); ++i) {

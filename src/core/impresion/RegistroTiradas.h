@@ -92,6 +92,9 @@ struct RegistroTirada {
     QString falla;
     QString reanudaDe; // the run this one goes on with
     QString reimprime; // a reprint: the numbers it was asked for ("1234-1240")
+    // A run of books part by part that printed some parts only: those, from
+    // 0 (its sheets are places of that order); empty for every part.
+    QList<int> partesImpresas;
     QString programa;
     qint64 pid = 0;
     std::vector<CuadroTirada> cuadros;
