@@ -5,6 +5,7 @@
 #include "core/puertos/Impresora.h"
 #include "core/trabajo/Trabajo.h"
 
+#include <QString>
 #include <optional>
 
 // How the printer's paper stands against the sheet; each has its own message.
@@ -19,6 +20,11 @@ enum class VeredictoPapel {
 VeredictoPapel VerificarPapel(const ::Trabajo& hoja, std::optional<Orientacion> orientacion,
                               double anchoPagina, double altoPagina);
 VeredictoPapel VerificarPapel(const ::Trabajo& hoja, const Impresora& imp);
+
+// How the printer's paper differs from the sheet, in the words said before
+// a run; and in those said where the margins are shown. Empty when it does not.
+QString TextoPapel(VeredictoPapel papel);
+QString TextoPapelMargenes(VeredictoPapel papel);
 
 // The printable area's four edges on the sheet, twips at zoom 1.
 struct Margenes {

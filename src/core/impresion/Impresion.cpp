@@ -18,40 +18,6 @@
 namespace {
 using R = PoliticaFallas::Resultado;
 
-// How the printer's paper differs from the sheet, before a run.
-QString TextoPapel(VeredictoPapel papel) {
-    switch (papel) {
-    case VeredictoPapel::Coincide:
-        break;
-    case VeredictoPapel::DistintoTamano:
-        return QStringLiteral("El tamaño  del papel en la impresora no es correcto");
-    case VeredictoPapel::DistintaOrientacion:
-        return QStringLiteral("La orientación del papel en la impresora no es correcta");
-    case VeredictoPapel::DistintosAmbos:
-        return QStringLiteral("El tamaño y la orientación del papel en la impresora no son "
-                              "correctos");
-    }
-    return {};
-}
-
-// ... and when the margins are shown.
-QString TextoPapelMargenes(VeredictoPapel papel) {
-    switch (papel) {
-    case VeredictoPapel::Coincide:
-        break;
-    case VeredictoPapel::DistintoTamano:
-        return QStringLiteral(
-            "El tamaño  del papel en la impresora es distinto al de la hoja de trabajo.");
-    case VeredictoPapel::DistintaOrientacion:
-        return QStringLiteral("La orientación del papel en la impresora es distinta a la de la "
-                              "hoja de trabajo.");
-    case VeredictoPapel::DistintosAmbos:
-        return QStringLiteral("El tamaño y la orientación del papel en la impresora \rson "
-                              "distintas a las de la hoja de trabajo.");
-    }
-    return {};
-}
-
 // Says how the printer's paper differs from the sheet and asks whether to go on.
 bool SeguirConPapel(Mensajes& m, VeredictoPapel papel) {
     return m.mostrar(TextoPapel(papel) + QStringLiteral("\r¿Desea continuar?"),

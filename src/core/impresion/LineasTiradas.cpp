@@ -164,6 +164,20 @@ QJsonObject AJson(const RegistroTirada& r) {
     return o;
 }
 
+namespace {
+// The parts a run printed (from 1 in the file), ascending and each once.
+bool LeerPartesImpresas(RegistroTirada& r, const QJsonArray& partes) {
+    for (const QJsonValue& v : partes) {
+        const qint64 p = v.toInteger(0);
+        if (p < 1 || p > kMaxPartes ||
+            (!r.partesImpresas.isEmpty() && p - 1 <= r.partesImpresas.last()))
+            return false;
+        r.partesImpresas.append(static_cast<int>(p - 1));
+    }
+    return true;
+}
+} // namespace
+
 std::optional<RegistroTirada> DeJson(const QJsonObject& o) {
     RegistroTirada r;
     r.id = o.value(u"id").toString();
@@ -207,13 +221,8 @@ std::optional<RegistroTirada> DeJson(const QJsonObject& o) {
     r.falla = o.value(u"falla").toString();
     r.reanudaDe = o.value(u"continuaDe").toString();
     r.reimprime = o.value(u"reimprime").toString();
-    for (const QJsonValue& v : o.value(u"partesImpresas").toArray()) {
-        const qint64 p = v.toInteger(0);
-        if (p < 1 || p > kMaxPartes ||
-            (!r.partesImpresas.isEmpty() && p - 1 <= r.partesImpresas.last()))
-            return std::nullopt;
-        r.partesImpresas.append(static_cast<int>(p - 1));
-    }
+    if (!LeerPartesImpresas(r, o.value(u"partesImpresas").toArray()))
+        return std::nullopt;
     r.programa = o.value(u"programa").toString();
     r.pid = o.value(u"pid").toInteger();
     for (const QJsonValue& v : o.value(u"cuadros").toArray()) {
