@@ -266,7 +266,7 @@ RegistroTirada NuevaTirada(const ::Trabajo& hoja, const std::vector<Cuadro>& cua
         CuadroTirada b{static_cast<qint32>(i + 1), huellas[i], {}, {}, std::nullopt};
         // The series tells a box's texts on any sheet only where the box
         // prints its own series plainly; with books, parts or a check digit
-        // the run notes the texts themselves (AnotacionTirada::fijarTextos).
+        // the run notes the texts themselves (AnotacionTirada).
         if (!tirada.secuencia && !c.Control.activo() && c.Tipo == TipoCuadro::Numero)
             b.serie = SerieTirada{c.Inicio, c.Fin, c.Salto, c.Cifras, c.TextoIzq, c.TextoDer};
         r.cuadros.push_back(std::move(b));
