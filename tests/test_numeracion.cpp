@@ -3,6 +3,7 @@
 #include "core/trabajo/Numeracion.h"
 
 #include <QtTest>
+#include <limits>
 
 namespace {
 Cuadro Caja(double inicio, double fin, qint16 salto, qint16 cifras = 5, const QString& izq = {},
@@ -41,6 +42,24 @@ private slots:
     void mascara() {
         QFETCH(int, cifras);
         QTEST(MascaraCifras(Caja(1, 1, 1, static_cast<qint16>(cifras))), "mascara");
+    }
+
+    // The digits of a number as the run compares them with a box's: the
+    // extremes of 64 bits included.
+    void cuentaCifras_data() {
+        QTest::addColumn<qint64>("valor");
+        QTest::addColumn<int>("cifras");
+        QTest::newRow("cero") << qint64(0) << 1;
+        QTest::newRow("nueve") << qint64(9) << 1;
+        QTest::newRow("diez") << qint64(10) << 2;
+        QTest::newRow("negativo") << qint64(-100) << 3;
+        QTest::newRow("máximo") << std::numeric_limits<qint64>::max() << 19;
+        QTest::newRow("mínimo") << std::numeric_limits<qint64>::min() << 19;
+    }
+    void cuentaCifras() {
+        QFETCH(qint64, valor);
+        QFETCH(int, cifras);
+        QCOMPARE(CuentaCifras(valor), cifras);
     }
 
     void copias_data() {

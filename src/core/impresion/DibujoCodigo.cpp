@@ -172,8 +172,7 @@ QList<qint32> LugaresDeCambio(const std::vector<Cuadro>& cuadros, int slot, cons
         const auto v = NumeroEnHoja(cuadros, slot, s, s.en(k));
         if (!v)
             continue;
-        const int clase =
-            static_cast<int>(QString::number(std::abs(*v)).size()) * (*v < 0 ? -1 : 1);
+        const int clase = CuentaCifras(*v) * (*v < 0 ? -1 : 1);
         if (!vistas.contains(clase)) {
             vistas.insert(clase);
             lugares.insert(k);

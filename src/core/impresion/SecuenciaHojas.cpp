@@ -138,10 +138,6 @@ void Pilas(const Talonario& t, DisposicionTalonario& d) {
     d.hojas = static_cast<qint32>(std::min(hojas, kMaxHojas));
 }
 
-int Cifras(qint64 v) {
-    return static_cast<int>(QString::number(v < 0 ? -v : v).size());
-}
-
 void RevisarCuadros(const Talonario& t, const std::vector<Cuadro>& cuadros,
                     const DisposicionTalonario& d, QStringList& errores) {
     const bool talonarios = t.juegosPorTalonario > 0;
@@ -159,7 +155,8 @@ void RevisarCuadros(const Talonario& t, const std::vector<Cuadro>& cuadros,
                                .arg(Nombre(static_cast<int>(i))));
         const bool numeroTalonario =
             c.Tipo == TipoCuadro::NumeroTalonario || c.Tipo == TipoCuadro::TapaTalonario;
-        if (numeroTalonario && talonarios && d.apilada && c.Cifras > 0 && Cifras(ultimo) > c.Cifras)
+        if (numeroTalonario && talonarios && d.apilada && c.Cifras > 0 &&
+            CuentaCifras(ultimo) > c.Cifras)
             errores.append(QStringLiteral("%1 tiene %2 cifras y el último talonario es el %3.")
                                .arg(Nombre(static_cast<int>(i)))
                                .arg(c.Cifras)

@@ -109,3 +109,12 @@ QString TextoCuadroHoja(const Cuadro& c, qint32 k) {
     const auto valor = NumeroCuadroHoja(c, k);
     return valor ? TextoDeNumero(c, *valor) : QString();
 }
+
+int CuentaCifras(qint64 valor) {
+    // Counted on the magnitude as unsigned: the lowest qint64 has no positive twin.
+    quint64 v = valor < 0 ? 0 - static_cast<quint64>(valor) : static_cast<quint64>(valor);
+    int n = 1;
+    for (; v >= 10; v /= 10)
+        ++n;
+    return n;
+}

@@ -39,3 +39,5 @@ std::optional<QString> ControlDeNumero(const Cuadro& c, const QString& numero);
 
 // The number alone, with the digit mask.
 QString FormatearNumero(qint64 valor, int cifras);
+// The digits of `valor` written without padding or sign (1 for 0).
+int CuentaCifras(qint64 valor);
