@@ -11,20 +11,28 @@ QString NombreParte(const Talonario& t, int parte) {
     return leyenda.isEmpty() ? QStringLiteral("Parte %1").arg(parte + 1) : leyenda;
 }
 
-// The sheets of the job's run of books with the parts run `r` printed (all
-// of them for a run that named none); 0 for a plain job (its run follows
-// its boxes, which the run log compares) or one that cannot be printed as
-// it asks (said when printing).
+// The job's run of books with the parts run `r` printed (all of them for a
+// run that named none); nothing for one that cannot be printed as it asks
+// (said when printing).
+std::optional<SecuenciaHojas> SecuenciaConPartes(const RegistroTirada& r, const Talonario& t,
+                                                 const std::vector<Cuadro>& cuadros) {
+    try {
+        PreparacionSecuencia p = PrepararSecuencia(t, cuadros, r.partesImpresas);
+        if (p.valida())
+            return std::move(p.secuencia);
+    } catch (const Falla&) {
+    }
+    return std::nullopt;
+}
+
+// Its sheets; 0 also for a plain job (its run follows its boxes, which the
+// run log compares).
 qint64 HojasTiradaEntera(const RegistroTirada& r, const Talonario& t,
                          const std::vector<Cuadro>& cuadros) {
     if (!UsaTalonarios(t, cuadros))
         return 0;
-    try {
-        const PreparacionSecuencia p = PrepararSecuencia(t, cuadros, r.partesImpresas);
-        return p.valida() ? p.secuencia.total() : 0;
-    } catch (const Falla&) {
-        return 0;
-    }
+    const auto s = SecuenciaConPartes(r, t, cuadros);
+    return s ? s->total() : 0;
 }
 } // namespace
 
@@ -82,11 +90,6 @@ std::shared_ptr<const SecuenciaHojas> SecuenciaDeTirada(const RegistroTirada& r,
                                                         const std::vector<Cuadro>& cuadros) {
     if (r.partesImpresas.isEmpty())
         return {};
-    try {
-        PreparacionSecuencia p = PrepararSecuencia(t, cuadros, r.partesImpresas);
-        if (p.valida())
-            return std::make_shared<const SecuenciaHojas>(std::move(p.secuencia));
-    } catch (const Falla&) {
-    }
-    return {};
+    auto s = SecuenciaConPartes(r, t, cuadros);
+    return s ? std::make_shared<const SecuenciaHojas>(std::move(*s)) : nullptr;
 }
