@@ -491,6 +491,11 @@ AnotacionTirada::AnotacionTirada(RegistroTiradas& registro, RegistroTirada tirad
 
 void AnotacionTirada::completarTextos() {
     CompletarTextos(m_r);
+    // The boxes without a series reach the log with the run's end only (a
+    // run's first line has sent nothing): their texts are not worked out
+    // for every change in its course.
+    if (m_r.estado == EstadoTirada::SinTerminar)
+        return;
     const auto ultima = m_r.ultimaEnviada();
     for (CuadroTirada& c : m_r.cuadros) {
         if (c.serie)

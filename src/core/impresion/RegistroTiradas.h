@@ -235,8 +235,8 @@ public:
 
     // `cuadros` and `corrida` (prepared) are what the run prints: the boxes
     // the record keeps no series of (books, parts, a check digit) take their
-    // first and last texts from them. Those texts reach the log with the
-    // run's record and its end (a line a box, once a run), not with every
+    // first and last texts from them when the run ends (or stops), and
+    // those reach the log then (a line a box, once a run), not with every
     // change. `cuadros` must outlive this object.
     AnotacionTirada(RegistroTiradas& registro, RegistroTirada tirada,
                     const std::vector<Cuadro>& cuadros, Tirada corrida = {});
