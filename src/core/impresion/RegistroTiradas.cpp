@@ -83,8 +83,7 @@ qint32 RegistroTirada::siguiente() const {
 }
 
 bool RegistroTirada::reanudable() const {
-    // A reprint's sheets are places among the sheets its numbers chose, not
-    // of the whole run: going on from them would print other numbers.
+    // A reprint's sheets are places among those its numbers chose.
     return !pdf && reimprime.isEmpty() && estado != EstadoTirada::Completa &&
            restantes().has_value();
 }
@@ -491,9 +490,7 @@ AnotacionTirada::AnotacionTirada(RegistroTiradas& registro, RegistroTirada tirad
 
 void AnotacionTirada::completarTextos() {
     CompletarTextos(m_r);
-    // The boxes without a series reach the log with the run's end only (a
-    // run's first line has sent nothing): their texts are not worked out
-    // for every change in its course.
+    // Boxes without a series reach the log only as the run ends or stops.
     if (m_r.estado == EstadoTirada::SinTerminar)
         return;
     const auto ultima = m_r.ultimaEnviada();
