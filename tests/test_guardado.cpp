@@ -517,9 +517,9 @@ private slots:
         QVERIFY(b.mensajes.mostrados[0].texto.contains("aunque su nombre no termina en .zulx"));
         b.mensajes.respuestas = {Respuesta::Cancelar};
         p.despachador.ejecutar("BtnGuardar");
-        // The fixture is version 3 now that this program knows version 2.
+        // The fixture is version 4 now that this program knows version 3.
         QVERIFY(b.mensajes.mostrados.last().texto.contains(
-            "los datos de la versión 3 del formato que esta versión de Velquira no conoce"));
+            "los datos de la versión 4 del formato que esta versión de Velquira no conoce"));
     }
 };
 

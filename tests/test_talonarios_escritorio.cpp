@@ -345,6 +345,9 @@ private slots:
         Programa& p = *programa.p;
         QVERIFY(p.ciclo.AbrirRuta(Escribir(dir, Factura())));
         const QString totales = QStringLiteral(" — 7 juegos en 4 talonarios · 4 hojas por parte");
+        // It opens on its first sheet of tickets, after the cover.
+        QCOMPARE(p.ventana.panel(4), "Hoja 2 de 14 · ORIGINAL" + totales);
+        QVERIFY(p.editor.MostrarHoja(1));
         QCOMPARE(p.ventana.panel(4), "Hoja 1 de 14 · Tapas de los talonarios 7 y 9" + totales);
         QVERIFY(p.editor.MostrarHoja(3));
         QCOMPARE(p.ventana.panel(4), "Hoja 3 de 14 · DUPLICADO" + totales);

@@ -28,6 +28,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
@@ -382,6 +383,48 @@ private slots:
         QCOMPARE(m.documento.Cuadros()[0].Tipo, TipoCuadro::Leyenda);
     }
 
+    // The dialog opens with the focus on "Nº De Inicio", so a number typed
+    // at once lands there, and Tab runs through the numbering, position and
+    // font before the kind of box and its ticket. The ticket list offers the
+    // job's number boxes to a ticket's box and nothing to a number box.
+    void propiedadesFocoYTab() {
+        Mesa m;
+        m.conCuadros({{100, 100}, {100, 1000}});
+        m.documento.cambiarCuadro(1, [](Cuadro& c) { c.Tipo = TipoCuadro::NumeroTalonario; });
+        PropiedadesCuadro prop(m.documento, m.preferencias, m.mensajes);
+        QVERIFY(prop.Abrir(0));
+        FrmProp d(prop);
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        // The field selects its text as it takes the focus: typing replaces it.
+        QTRY_VERIFY(d.campo(0)->hasSelectedText());
+        QTest::keyClicks(QApplication::focusWidget(), "1234");
+        QCOMPARE(d.campo(0)->text(), QStringLiteral("1234"));
+        QVERIFY(!d.boleto()->isEnabled());
+        QList<QWidget*> orden;
+        for (int k = 0; k < 16 && !orden.contains(d.tipoCuadro()); ++k) {
+            orden.append(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        const QList<QWidget*> esperado{d.campo(0),    d.campo(1),   d.campo(2), d.campo(3),
+                                       d.campo(4),    d.campo(5),   d.campo(7), d.rotacion(),
+                                       d.posicionX(), d.posicionY()};
+        QCOMPARE(orden.mid(0, esperado.size()), esperado);
+        QVERIFY(orden.contains(d.tipoCuadro()));
+        d.reject();
+
+        PropiedadesCuadro libro(m.documento, m.preferencias, m.mensajes);
+        QVERIFY(libro.Abrir(1));
+        FrmProp t(libro);
+        QVERIFY(t.boleto()->isEnabled());
+        QCOMPARE(t.boleto()->count(), 2);
+        QCOMPARE(t.boleto()->itemText(1), QStringLiteral("Nº 1 (empieza en 00001)"));
+        t.boleto()->setCurrentIndex(1);
+        t.botonAceptar()->click();
+        QCOMPARE(m.documento.Cuadros()[1].Boleto, 1);
+    }
+
     // "Talonarios": the parts' legends follow the count and the ready lists;
     // a refused pile keeps the dialog open and the job as it was; the run's
     // piles and totals are said as the values change.
@@ -397,6 +440,16 @@ private slots:
         ConfiguracionTalonarios c(m.documento, m.mensajes);
         c.Cargar();
         FrmTalonarios d(c);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        // Where the fields stand: the summary's errors and the pile offered
+        // come and go in room kept for them, so nothing moves as they do.
+        const auto lugares = [&] {
+            QCoreApplication::processEvents();
+            return QList<QRect>{d.geometry(), d.tapas()->geometry(), d.botonAceptar()->geometry(),
+                                d.findChild<QWidget*>(QStringLiteral("MarcoResumen"))->geometry()};
+        };
+        const QList<QRect> antes = lugares();
         QCOMPARE(d.resumen()->text(),
                  QStringLiteral("Hojas a la impresora: 1.200 (1.200 por parte)."));
         d.partes()->setValue(3);
@@ -408,6 +461,8 @@ private slots:
         d.juegos()->setText(QStringLiteral("50"));
         d.hojasPorPila()->setText(QStringLiteral("520"));
         QVERIFY(d.resumen()->text().contains(QStringLiteral("pruebe con 500")));
+        QVERIFY(d.pilaOfrecida()->isVisibleTo(&d));
+        QCOMPARE(lugares(), antes);
         d.botonAceptar()->click();
         QVERIFY(d.result() != int(QDialog::Accepted));
         QVERIFY(m.mensajes.mostrados.last().texto.contains(QStringLiteral("pruebe con 500")));

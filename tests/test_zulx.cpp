@@ -450,11 +450,11 @@ void PruebaZulx::versionNueva() {
     const LecturaZulx l = LeerZulx(datos);
     QCOMPARE(l.error, QString());
     QCOMPARE(l.lectura.resultado, R::Leido);
-    // The fixture is version 3 now that this program knows version 2.
+    // The fixture is version 4 now that this program knows version 3.
     QCOMPARE(l.aviso, QStringLiteral("El archivo viene de una versión más nueva de Velquira "
-                                     "(formato 3; esta versión conoce hasta el 2). Lo que esta "
+                                     "(formato 4; esta versión conoce hasta el 3). Lo que esta "
                                      "versión no conoce se conserva tal cual al guardar."));
-    QCOMPARE(l.restos.version, 3);
+    QCOMPARE(l.restos.version, 4);
     QCOMPARE(l.lectura.utf8, true);
     QCOMPARE(l.lectura.hoja.HName, QStringLiteral("A4"));
     QCOMPARE(l.lectura.cuadros[1].TextoDer, QStringLiteral(" 🎟"));
@@ -468,7 +468,7 @@ void PruebaZulx::versionNueva() {
     Estado e = Modelo(l.lectura);
     e.Cuadros[1].Inicio = 7;
     const QByteArray guardado = SerializarZulx(e, l.restos);
-    QVERIFY(guardado.contains("\"version\": 3,")); // the fixture's version, now 3
+    QVERIFY(guardado.contains("\"version\": 4,")); // the fixture's version, now 4
     QVERIFY(guardado.contains("\"firma\": \"ab\\u0063\\n\"\n}"));
     QCOMPARE(LeerZulx(guardado).lectura.cuadros[1].Inicio, 7.0);
 }

@@ -92,6 +92,12 @@ VistaHoja::VistaHoja(const Documento& documento, EditorHoja& editor, QWidget* pa
     setObjectName(QStringLiteral("Hoja"));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // In a job of books the current number box's ticket is marked on the
+    // sheet: a new current box repaints it.
+    connect(&m_doc, &Documento::seleccionCambiada, this, [this] {
+        if (!m_doc.Talonario().porDefecto())
+            update();
+    });
     ajustar();
 }
 
@@ -314,6 +320,17 @@ QRectF VistaHoja::enPixeles(const QRectF& twips) const {
                   pixeles(twips.height()));
 }
 
+namespace {
+// A frame around a box's picture that says something of the box.
+void Marco(QPainter& p, const QRectF& r, const QColor& color, Qt::PenStyle trazo) {
+    p.save();
+    p.setPen(QPen(color, 2, trazo));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+    p.restore();
+}
+} // namespace
+
 void VistaHoja::dibujarCuadros(QPainter& p, const QRect& zona) {
     const Estado& estado = m_doc.estado();
     const ElementosHoja& el = m_editor.elementos();
@@ -345,6 +362,7 @@ void VistaHoja::dibujarCuadros(QPainter& p, const QRect& zona) {
     const QRectF zonaTwips =
         QRectF(twips(zona.left()), twips(zona.top()), twips(zona.width()), twips(zona.height()))
             .adjusted(-200 - margen, -200 - margen, 200 + margen, 200 + margen);
+    const std::vector<bool> boleto = m_editor.boletoActual();
     for (int i : el.indice().En(zonaTwips)) {
         const Elemento& e = elementos[i];
         if (i >= n || !e.visible)
@@ -358,14 +376,12 @@ void VistaHoja::dibujarCuadros(QPainter& p, const QRect& zona) {
             p.drawPixmap(r.topLeft(), *imagen);
         else
             dibujarCuadroDirecto(p, i, r);
-        if (e.fuera) {
-            // Not whole on the sheet: it would not print whole either.
-            p.save();
-            p.setPen(QPen(QColor(0xD0, 0x10, 0x10), 2, Qt::DashLine));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(r.adjusted(-1, -1, 1, 1));
-            p.restore();
-        }
+        // Not whole on the sheet: it would not print whole either.
+        if (e.fuera)
+            Marco(p, r.adjusted(-1, -1, 1, 1), QColor(0xD0, 0x10, 0x10), Qt::DashLine);
+        // Of the current number box's ticket.
+        if (static_cast<size_t>(i) < boleto.size() && boleto[static_cast<size_t>(i)])
+            Marco(p, r.adjusted(-3, -3, 3, 3), QColor(0x10, 0x60, 0xD0), Qt::DashDotLine);
         const Cuadro& c = estado.Cuadros[i];
         if (e.manijas) {
             const bool bloqueado = c.Bloqueado;

@@ -58,16 +58,37 @@ FrmProp::FrmProp(PropiedadesCuadro& propiedades, QWidget* padre)
     : QDialog(padre), m_prop(propiedades) {
     setObjectName(QStringLiteral("FrmProp"));
     setModal(true);
-    // What the box prints, above what it prints it with.
-    auto* tipo = new QHBoxLayout;
-    m_tipoCuadro = new QComboBox(this);
-    m_tipoCuadro->setObjectName(QStringLiteral("CboTipo"));
-    m_tipoCuadro->addItems(TextosTipoCuadro());
-    m_tipoCuadro->installEventFilter(this);
-    auto* tipoEtiqueta = new QLabel(QStringLiteral("&Tipo de cuadro : "), this);
-    tipoEtiqueta->setBuddy(m_tipoCuadro);
-    tipo->addWidget(tipoEtiqueta);
-    tipo->addWidget(m_tipoCuadro, 1);
+    // Built in the order Tab takes them: the numbering first, as the dialog
+    // always had it, then position and font, then what books added.
+    QGroupBox* numeracion = crearNumeracion();
+    QGroupBox* posicion = crearPosicion();
+    QWidget* letra = crearLetra();
+    QLayout* tipo = crearTipo();
+    m_codigo = new PanelCodigo(this);
+    connect(m_codigo, &PanelCodigo::cambiado, this, &FrmProp::vistaCodigo);
+    QLayout* botones = crearBotones();
+
+    // A job of books says its run where the box's kind is chosen, in room
+    // kept for it: nothing below moves while the operator types.
+    m_totales = new QLabel(this);
+    m_totales->setObjectName(QStringLiteral("LblTotales"));
+    m_totales->setWordWrap(true);
+    m_totales->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_totales->setFixedHeight(3 * fontMetrics().lineSpacing());
+    auto* izquierda = new QVBoxLayout;
+    izquierda->addLayout(tipo);
+    izquierda->addWidget(m_totales);
+    izquierda->addWidget(numeracion);
+    izquierda->addWidget(posicion);
+    izquierda->addWidget(letra);
+    izquierda->addWidget(m_codigo);
+    auto* raiz = new QHBoxLayout(this);
+    raiz->addLayout(izquierda, 1);
+    raiz->addLayout(botones);
+    mostrar();
+}
+
+QGroupBox* FrmProp::crearNumeracion() {
     auto* numeracion = new QGroupBox(QStringLiteral("Numeración"), this);
     auto* rejilla = new QGridLayout(numeracion);
     int fila = 0;
@@ -86,32 +107,44 @@ FrmProp::FrmProp(PropiedadesCuadro& propiedades, QWidget* padre)
                     m_campos.Salto->setFocus();
                 mostrarCopias();
             });
-        if (edicion == m_campos.Salto) {
-            // How a group's series is shared out, under the series fields.
-            m_orden = new QComboBox(numeracion);
-            m_orden->setObjectName(QStringLiteral("CboOrden"));
-            m_orden->addItems(TextosOrdenGrupo());
-            m_orden->installEventFilter(this);
-            m_ordenEtiqueta = new QLabel(QStringLiteral("&Orden : "), numeracion);
-            m_ordenEtiqueta->setBuddy(m_orden);
-            rejilla->addWidget(m_ordenEtiqueta, fila, 0);
-            rejilla->addWidget(m_orden, fila++, 1, 1, 2);
-            connect(m_orden, &QComboBox::currentIndexChanged, this, [this](int i) {
-                if (m_llenando || i < 0)
-                    return;
-                m_prop.orden = static_cast<OrdenGrupo>(i);
-                m_prop.CambioOrden();
-                mostrarCopias();
-            });
-        }
+        if (edicion == m_campos.Salto)
+            crearOrden(numeracion, rejilla, fila++);
     }
     m_campos.copias->setReadOnly(true);
     m_sentido = new QLabel(numeracion);
     m_sentido->setObjectName(QStringLiteral("LblSentido"));
     rejilla->addWidget(m_sentido, fila - 1, 2);
+    return numeracion;
+}
 
+void FrmProp::crearOrden(QWidget* numeracion, QGridLayout* rejilla, int fila) {
+    // How a group's series is shared out, under the series fields.
+    m_orden = new QComboBox(numeracion);
+    m_orden->setObjectName(QStringLiteral("CboOrden"));
+    m_orden->addItems(TextosOrdenGrupo());
+    m_orden->installEventFilter(this);
+    m_ordenEtiqueta = new QLabel(QStringLiteral("&Orden : "), numeracion);
+    m_ordenEtiqueta->setBuddy(m_orden);
+    rejilla->addWidget(m_ordenEtiqueta, fila, 0);
+    rejilla->addWidget(m_orden, fila, 1, 1, 2);
+    connect(m_orden, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (m_llenando || i < 0)
+            return;
+        m_prop.orden = static_cast<OrdenGrupo>(i);
+        m_prop.CambioOrden();
+        mostrarCopias();
+    });
+}
+
+QGroupBox* FrmProp::crearPosicion() {
     auto* posicion = new QGroupBox(QStringLiteral("Posición"), this);
     auto* rp = new QGridLayout(posicion);
+    m_rotacion = new QComboBox(posicion);
+    m_rotacion->setObjectName(QStringLiteral("CbORotacion"));
+    m_rotacion->addItems(
+        {QStringLiteral("0"), QStringLiteral("90"), QStringLiteral("180"), QStringLiteral("270")});
+    m_rotacion->setToolTip(QStringLiteral("La fuente debe ser True Type"));
+    m_rotacion->installEventFilter(this);
     m_posX = new QLineEdit(posicion);
     m_posX->setObjectName(QStringLiteral("TxtPosX"));
     m_posY = new QLineEdit(posicion);
@@ -124,19 +157,17 @@ FrmProp::FrmProp(PropiedadesCuadro& propiedades, QWidget* padre)
     rp->addWidget(new QLabel(QStringLiteral("Posición en eje Y : "), posicion), 1, 0);
     rp->addWidget(m_posY, 1, 1);
     rp->addWidget(new QLabel(QStringLiteral("Cmts"), posicion), 1, 2);
-    m_rotacion = new QComboBox(posicion);
-    m_rotacion->setObjectName(QStringLiteral("CbORotacion"));
-    m_rotacion->addItems(
-        {QStringLiteral("0"), QStringLiteral("90"), QStringLiteral("180"), QStringLiteral("270")});
-    m_rotacion->setToolTip(QStringLiteral("La fuente debe ser True Type"));
-    m_rotacion->installEventFilter(this);
     rp->addWidget(new QLabel(QStringLiteral("Rotación del texto :"), posicion), 2, 0);
     rp->addWidget(m_rotacion, 2, 1);
+    return posicion;
+}
 
+QWidget* FrmProp::crearLetra() {
     auto* letra = new QWidget(this);
     auto* rl = new QGridLayout(letra);
     auto* botonFuente = new QPushButton(QStringLiteral("Seleccionar &Fonts"), letra);
     botonFuente->setObjectName(QStringLiteral("BtnFont"));
+    botonFuente->setAutoDefault(false);
     m_fuente = new QLabel(letra);
     m_fuente->setObjectName(QStringLiteral("LblFont"));
     m_tamano = new QLabel(letra);
@@ -158,7 +189,39 @@ FrmProp::FrmProp(PropiedadesCuadro& propiedades, QWidget* padre)
     rl->addWidget(new QLabel(QStringLiteral("Color :"), letra), 2, 0);
     rl->addWidget(m_color, 2, 1);
     connect(botonFuente, &QPushButton::clicked, this, &FrmProp::elegirFuente);
+    return letra;
+}
 
+QLayout* FrmProp::crearTipo() {
+    // What the box prints, and for a ticket's box the ticket it belongs to.
+    auto* tipo = new QGridLayout;
+    m_tipoCuadro = new QComboBox(this);
+    m_tipoCuadro->setObjectName(QStringLiteral("CboTipo"));
+    m_tipoCuadro->addItems(TextosTipoCuadro());
+    m_tipoCuadro->installEventFilter(this);
+    auto* tipoEtiqueta = new QLabel(QStringLiteral("&Tipo de cuadro : "), this);
+    tipoEtiqueta->setBuddy(m_tipoCuadro);
+    tipo->addWidget(tipoEtiqueta, 0, 0);
+    tipo->addWidget(m_tipoCuadro, 0, 1);
+    m_boleto = new QComboBox(this);
+    m_boleto->setObjectName(QStringLiteral("CboBoleto"));
+    m_boleto->installEventFilter(this);
+    m_boleto->setToolTip(QStringLiteral("El cuadro de número del boleto al que pertenece este "
+                                        "cuadro: su número de talonario, su tapa o su leyenda "
+                                        "van con ese boleto."));
+    auto* boletoEtiqueta = new QLabel(QStringLiteral("&Pertenece al boleto del cuadro : "), this);
+    boletoEtiqueta->setBuddy(m_boleto);
+    tipo->addWidget(boletoEtiqueta, 1, 0);
+    tipo->addWidget(m_boleto, 1, 1);
+    tipo->setColumnStretch(1, 1);
+    connect(m_tipoCuadro, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_llenando)
+            habilitarBoleto();
+    });
+    return tipo;
+}
+
+QLayout* FrmProp::crearBotones() {
     m_aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     auto* ayuda = new QPushButton(QStringLiteral("A&yuda"), this);
@@ -167,7 +230,7 @@ FrmProp::FrmProp(PropiedadesCuadro& propiedades, QWidget* padre)
                                     ? QStringLiteral("numeracion.htm#Grupo")
                                     : QStringLiteral("funciones.htm#Propiedades"));
     });
-    for (QPushButton* b : {m_aceptar, cancelar, ayuda, botonFuente})
+    for (QPushButton* b : {m_aceptar, cancelar, ayuda})
         b->setAutoDefault(false);
     connect(m_aceptar, &QPushButton::clicked, this, &FrmProp::aceptar);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -175,25 +238,24 @@ FrmProp::FrmProp(PropiedadesCuadro& propiedades, QWidget* padre)
     for (QPushButton* b : {m_aceptar, cancelar, ayuda})
         botones->addWidget(b);
     botones->addStretch();
+    return botones;
+}
 
-    m_codigo = new PanelCodigo(this);
-    connect(m_codigo, &PanelCodigo::cambiado, this, &FrmProp::vistaCodigo);
+void FrmProp::llenarBoletos() {
+    m_boleto->clear();
+    m_boleto->addItem(m_prop.TextoBoleto(0), 0);
+    QList<int> numeros = m_prop.boletosPosibles();
+    // A tie to a box that is gone is shown as it is, to be mended.
+    if (m_prop.boleto > 0 && !numeros.contains(m_prop.boleto))
+        numeros.prepend(m_prop.boleto);
+    for (const int n : numeros)
+        m_boleto->addItem(m_prop.TextoBoleto(n), n);
+    m_boleto->setCurrentIndex(m_prop.boleto < 0 ? -1 : m_boleto->findData(m_prop.boleto));
+}
 
-    // A job of books says its run where the box's kind is chosen.
-    m_totales = new QLabel(this);
-    m_totales->setObjectName(QStringLiteral("LblTotales"));
-    m_totales->setWordWrap(true);
-    auto* izquierda = new QVBoxLayout;
-    izquierda->addLayout(tipo);
-    izquierda->addWidget(m_totales);
-    izquierda->addWidget(numeracion);
-    izquierda->addWidget(posicion);
-    izquierda->addWidget(letra);
-    izquierda->addWidget(m_codigo);
-    auto* raiz = new QHBoxLayout(this);
-    raiz->addLayout(izquierda, 1);
-    raiz->addLayout(botones);
-    mostrar();
+void FrmProp::habilitarBoleto() {
+    const int t = m_tipoCuadro->currentIndex();
+    m_boleto->setEnabled(t < 0 || SeAtaABoleto(static_cast<TipoCuadro>(t)));
 }
 
 void FrmProp::mostrar() {
@@ -215,6 +277,8 @@ void FrmProp::mostrar() {
     m_posY->setEnabled(m_prop.posicionHabilitada);
     m_rotacion->setCurrentIndex(m_prop.rotacion);
     m_tipoCuadro->setCurrentIndex(m_prop.tipo);
+    llenarBoletos();
+    habilitarBoleto();
     m_totales->setText(QStringLiteral("Tirada: ") +
                        m_prop.totalesTirada.join(QStringLiteral("; ")));
     m_totales->setVisible(!m_prop.totalesTirada.isEmpty());
@@ -291,6 +355,9 @@ void FrmProp::leerCampos() {
     m_prop.posY = m_posY->text();
     m_prop.rotacion = m_rotacion->currentIndex();
     m_prop.tipo = m_tipoCuadro->currentIndex();
+    // A group's mixed tie stays unchosen (-1) until one is picked.
+    if (m_boleto->currentIndex() >= 0)
+        m_prop.boleto = m_boleto->currentData().toInt();
     m_codigo->leer(m_prop);
 }
 
@@ -342,7 +409,9 @@ QLineEdit* FrmProp::campo(int numero) const {
 
 QWidget* FrmProp::siguiente(QObject* desde) const {
     const CamposNumeracion<QLineEdit*>& c = m_campos;
-    if (desde == m_tipoCuadro)
+    if (desde == m_tipoCuadro && m_boleto->isEnabled())
+        return m_boleto;
+    if (desde == m_tipoCuadro || desde == m_boleto)
         return c.Inicio->isEnabled() ? c.Inicio : c.TextoIzq;
     if (desde == c.Salto && m_orden->isVisible())
         return m_orden;

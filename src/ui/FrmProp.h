@@ -8,7 +8,10 @@
 #include <QDialog>
 
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class PanelCodigo;
@@ -28,6 +31,7 @@ public:
     QComboBox* rotacion() const { return m_rotacion; }
     QComboBox* orden() const { return m_orden; }
     QComboBox* tipoCuadro() const { return m_tipoCuadro; }
+    QComboBox* boleto() const { return m_boleto; }
     QLabel* totales() const { return m_totales; }
     QPushButton* botonAceptar() const { return m_aceptar; }
     PanelCodigo* panelCodigo() const { return m_codigo; }
@@ -45,6 +49,17 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // The dialog's parts, each built with its connections.
+    QGroupBox* crearNumeracion();
+    void crearOrden(QWidget* numeracion, QGridLayout* rejilla, int fila);
+    QGroupBox* crearPosicion();
+    QWidget* crearLetra();
+    QLayout* crearTipo();
+    QLayout* crearBotones();
+    // The ticket list: no tie, then the job's number boxes.
+    void llenarBoletos();
+    // Only a ticket's box (book number, cover, legend) belongs to a ticket.
+    void habilitarBoleto();
     void leerCampos();
     void aceptar();
     void elegirFuente();
@@ -62,6 +77,7 @@ private:
     QLineEdit* m_posY;
     QComboBox* m_rotacion;
     QComboBox* m_tipoCuadro; // what the box prints: a number, the part's legend, ...
+    QComboBox* m_boleto;     // the ticket (its number box) a ticket's box belongs to
     QLabel* m_totales;       // a job of books: the run's totals
     QComboBox* m_orden;      // a group's order, shown for a group's series
     QLabel* m_ordenEtiqueta;

@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 FrmTalonarios::FrmTalonarios(ConfiguracionTalonarios& talonarios, QWidget* padre)
@@ -65,7 +67,13 @@ FrmTalonarios::FrmTalonarios(ConfiguracionTalonarios& talonarios, QWidget* padre
     m_pila->setObjectName(QStringLiteral("TxtHojasPila"));
     m_pila->setPlaceholderText(QStringLiteral("sin pilas"));
     fl->addRow(QStringLiteral("&Hojas por pila :"), m_pila);
-    m_pilaOfrecida = new QPushButton(libros);
+    // The pile offered, and why, in room kept for them: a pile that turns
+    // good or bad does not move the fields below.
+    m_ofertaPila = new QStackedWidget(libros);
+    auto* oferta = new QWidget;
+    auto* lo = new QVBoxLayout(oferta);
+    lo->setContentsMargins(0, 0, 0, 0);
+    m_pilaOfrecida = new QPushButton(oferta);
     m_pilaOfrecida->setObjectName(QStringLiteral("BtnPilaOfrecida"));
     m_pilaOfrecida->setAutoDefault(false);
     connect(m_pilaOfrecida, &QPushButton::clicked, this, [this] {
@@ -73,20 +81,36 @@ FrmTalonarios::FrmTalonarios(ConfiguracionTalonarios& talonarios, QWidget* padre
         m_tal.UsarPilaOfrecida();
         m_pila->setText(m_tal.hojasPorPila); // the summary follows the field
     });
-    m_porQuePila = new QLabel(libros);
+    m_porQuePila = new QLabel(oferta);
     m_porQuePila->setObjectName(QStringLiteral("LblPorQuePila"));
     m_porQuePila->setWordWrap(true);
-    fl->addRow(m_porQuePila);
-    fl->addRow(QString(), m_pilaOfrecida);
+    m_porQuePila->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_porQuePila->setFixedHeight(3 * fontMetrics().lineSpacing());
+    lo->addWidget(m_porQuePila);
+    lo->addWidget(m_pilaOfrecida, 0, Qt::AlignLeft);
+    m_ofertaPila->addWidget(new QWidget);
+    m_ofertaPila->addWidget(oferta);
+    fl->addRow(m_ofertaPila);
     m_tapas = new QCheckBox(QStringLiteral("&Tapa delante de cada talonario"), libros);
     m_tapas->setObjectName(QStringLiteral("ChkTapas"));
     fl->addRow(m_tapas);
 
-    m_resumen = new QLabel(this);
+    // The summary and its errors keep one room, whatever they say: the
+    // fields above never move under the operator's pointer. A longer list
+    // scrolls inside it.
+    m_resumen = new QLabel;
     m_resumen->setObjectName(QStringLiteral("LblResumen"));
     m_resumen->setWordWrap(true);
-    m_resumen->setMinimumWidth(360);
-    m_resumen->setFrameShape(QFrame::StyledPanel);
+    m_resumen->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_resumen->setMargin(4);
+    auto* marcoResumen = new QScrollArea(this);
+    marcoResumen->setObjectName(QStringLiteral("MarcoResumen"));
+    marcoResumen->setWidget(m_resumen);
+    marcoResumen->setWidgetResizable(true);
+    marcoResumen->setMinimumWidth(380);
+    marcoResumen->setFixedHeight(7 * fontMetrics().lineSpacing() + 12);
+    marcoResumen->setFrameShape(QFrame::StyledPanel);
+    marcoResumen->setFocusPolicy(Qt::NoFocus);
 
     m_aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
@@ -102,7 +126,7 @@ FrmTalonarios::FrmTalonarios(ConfiguracionTalonarios& talonarios, QWidget* padre
     auto* izquierda = new QVBoxLayout;
     izquierda->addWidget(juego);
     izquierda->addWidget(libros);
-    izquierda->addWidget(m_resumen);
+    izquierda->addWidget(marcoResumen);
     auto* raiz = new QHBoxLayout(this);
     raiz->addLayout(izquierda, 1);
     raiz->addLayout(botones);
@@ -171,9 +195,8 @@ void FrmTalonarios::cambio() {
     const auto pila = m_tal.PilaOfrecida();
     m_pilaOfrecida->setText(pila ? QStringLiteral("&Usar %1 hojas por pila").arg(*pila)
                                  : QString());
-    m_pilaOfrecida->setVisible(pila.has_value());
     m_porQuePila->setText(m_tal.TextoPilaOfrecida());
-    m_porQuePila->setVisible(pila.has_value());
+    m_ofertaPila->setCurrentIndex(pila ? 1 : 0);
 }
 
 void FrmTalonarios::aceptar() {

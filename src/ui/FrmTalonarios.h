@@ -15,6 +15,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
+class QStackedWidget;
 
 class FrmTalonarios : public QDialog {
     Q_OBJECT
@@ -57,6 +58,7 @@ private:
     QLineEdit* m_pila;
     QPushButton* m_pilaOfrecida;
     QLabel* m_porQuePila;
+    QStackedWidget* m_ofertaPila; // empty, or the pile offered and why
     QCheckBox* m_tapas;
     QLabel* m_resumen;
     QPushButton* m_aceptar;

@@ -5,7 +5,7 @@
 // run's last book. One step of the job's history.
 #pragma once
 
-#include "core/trabajo/Continuacion.h"
+#include "core/impresion/ContinuacionTirada.h"
 
 #include <QList>
 #include <QString>
@@ -25,7 +25,9 @@ public:
 
     static QStringList encabezados();
     // One row a live box, as the table shows it: the box's number, then the
-    // four numbers with the box's digits.
+    // first and last of this run and of the next as the box prints them:
+    // numbers with the box's digits (a book-number or cover box its books
+    // or its books' numbers), a legend its texts.
     QList<QStringList> filas() const;
     // What OK does, in a sentence.
     QString explicacion() const;
@@ -33,14 +35,13 @@ public:
     // OK: every box moved on, as one step.
     void Aceptar();
 
-    const Continuacion& continuacion() const { return m_k; }
+    const ContinuacionTirada& continuacion() const { return m_k; }
     // The books this run makes: the first book number moves on by them.
-    qint64 talonarios() const { return m_talonarios; }
+    qint64 talonarios() const { return m_k.talonarios; }
 
 private:
     Documento& m_doc;
     Preferencias& m_pref;
     Mensajes& m_mensajes;
-    Continuacion m_k;
-    qint64 m_talonarios = 0;
+    ContinuacionTirada m_k;
 };

@@ -76,6 +76,28 @@ std::optional<QString> PropiedadesCuadro::copias(bool ceroSiNoEsNumero) const {
     return Plano(std::floor(std::fabs(*fin - *inicio) / *salto + 1), m_pref.idioma());
 }
 
+QList<int> PropiedadesCuadro::boletosPosibles() const {
+    QList<int> numeros;
+    const std::vector<Cuadro>& cuadros = m_doc.Cuadros();
+    for (size_t i = 0; i < cuadros.size(); ++i)
+        if (cuadros[i].EnUso && cuadros[i].Tipo == TipoCuadro::Numero)
+            numeros.append(static_cast<int>(i) + 1);
+    return numeros;
+}
+
+QString PropiedadesCuadro::TextoBoleto(int numero) const {
+    if (numero <= 0)
+        return QStringLiteral("Por su Nº de inicio");
+    const std::vector<Cuadro>& cuadros = m_doc.Cuadros();
+    const size_t i = static_cast<size_t>(numero - 1);
+    if (i >= cuadros.size() || !cuadros[i].EnUso)
+        return QStringLiteral("Nº %1 (no existe)").arg(numero);
+    const Cuadro& c = cuadros[i];
+    return QStringLiteral("Nº %1 (empieza en %2)")
+        .arg(numero)
+        .arg(FormatearNumero(static_cast<qint64>(RedondearPar(c.Inicio)), c.Cifras));
+}
+
 void PropiedadesCuadro::LeerTotales() {
     totalesTirada.clear();
     if (!UsaTalonarios(m_doc.Talonario(), m_doc.Cuadros()))
@@ -111,6 +133,7 @@ bool PropiedadesCuadro::Abrir(int i) {
         const int* r = std::find(std::begin(kRotaciones), std::end(kRotaciones), c.Rotacion);
         rotacion = r == std::end(kRotaciones) ? 0 : static_cast<int>(r - kRotaciones);
         tipo = static_cast<int>(c.Tipo);
+        boleto = c.Boleto;
         titulo = QStringLiteral("Propiedades Cuadro Nº%1").arg(i + 1);
         fuente = FuenteDeCuadro(c);
         color = c.Color;
@@ -176,6 +199,7 @@ void PropiedadesCuadro::llenarGrupo() {
         return v;
     };
     const Preferencias::DefectosGrupo g = m_pref.defectosGrupo();
+    boleto = comun([](const Cuadro& c) { return int(c.Boleto); }).value_or(-1);
     mixto = {};
     const auto texto = [](QString& texto, bool& difiere, const std::optional<QString>& v) {
         texto = v.value_or(QString());
@@ -204,17 +228,15 @@ void PropiedadesCuadro::llenarGrupo() {
         const int* d = std::find(std::begin(kRotaciones), std::end(kRotaciones), g.rotacion);
         rotacion = d == std::end(kRotaciones) ? 0 : static_cast<int>(d - kRotaciones);
         campo.Cifras = g.cifras;
-        tipo = 0;
+        tipo = boleto = 0;
         mixto = {};
         controlMixto = codigoMixto = false;
     }
     if (!m_serie) {
         // Each box keeps its own numbers.
         habilitado.Inicio = habilitado.Fin = habilitado.Salto = habilitado.copias = false;
-        campo.Inicio.clear();
-        campo.Fin.clear();
-        campo.Salto.clear();
-        campo.copias.clear();
+        for (QString* t : {&campo.Inicio, &campo.Fin, &campo.Salto, &campo.copias})
+            t->clear();
         return;
     }
     llenarSerieGrupo();
@@ -327,6 +349,11 @@ void PropiedadesCuadro::escribirComun(Cuadro& c) const {
         c.Rotacion = static_cast<qint16>(kRotaciones[std::min(rotacion, 3)]);
     if (tipo >= 0 && tipo < TextosTipoCuadro().size())
         c.Tipo = static_cast<TipoCuadro>(tipo);
+    // A number box is a ticket itself: it belongs to none.
+    if (boleto >= 0)
+        c.Boleto = boleto;
+    if (!SeAtaABoleto(c.Tipo))
+        c.Boleto = 0;
     // Not the face: the font chooser wrote it at once.
     if (!fuenteMixta) {
         c.FontBold = fuente.negrita;

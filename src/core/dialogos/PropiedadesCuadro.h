@@ -46,6 +46,11 @@ public:
     // What the box prints: its place in TextosTipoCuadro(); -1 where a
     // group's boxes differ, and left so each keeps its own.
     int tipo = 0;
+    // The ticket a book-number, cover or legend box belongs to: the box Nº
+    // of that ticket's number box, or 0 for none (it then goes with the
+    // number box that starts at its own first number); -1 where a group's
+    // boxes differ, each keeping its own. A number box belongs to none.
+    int boleto = 0;
     FuenteImpresion fuente;
     qint32 color = 0;
     // Where a group's boxes differ: the field shows empty, and a field left
@@ -77,6 +82,10 @@ public:
     // Decides the mode and fills the fields. False when the operator declined
     // the group warning: the dialog is not shown.
     bool Abrir(int i);
+    // The number boxes (box Nº) a box may belong to, in slot order, and how
+    // the list names each ("Nº 5 (empieza en 00751)"; 0 is no tie).
+    QList<int> boletosPosibles() const;
+    QString TextoBoleto(int numero) const;
     // The run's totals as the job stands (totalesTirada).
     void LeerTotales();
 

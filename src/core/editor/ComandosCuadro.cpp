@@ -90,30 +90,39 @@ qint32 Desplazar(qint32 pos, qint32 lado) {
 }
 } // namespace
 
-void ComandosCuadro::PegarCuadros(bool desdeHoja) {
-    const QPoint lugar = lugarNuevo();
-    const auto texto = m_portapapeles.texto();
-    if (!texto)
-        return;
+std::optional<CopiaCuadros> ComandosCuadro::LeerPegado(const QString& texto, const Cuadro& defectos,
+                                                       QList<int>& origenes) {
     // Every block is read before any box is made: text from another program
     // that only begins with "ZUL" leaves no half-made box behind.
-    const Cuadro defectos = m_pref.defectosCuadro();
-    CopiaCuadros copia = LeerCopiaCuadros(*texto, defectos);
+    CopiaCuadros copia = LeerCopiaCuadros(texto, defectos);
     const qsizetype caben = Documento::kMaxCuadros - m_doc.cuadrosVivos();
     QString error = copia.error;
     // A copy this program made keeps, beside its text, what the text has
-    // no place for (check digits, barcodes, box kinds).
+    // no place for (check digits, barcodes, box kinds, ties).
     if (const auto propios = m_portapapeles.propios(); error.isEmpty() && propios)
-        error = LeerPropiosCopia(*propios, copia.cuadros);
+        error = LeerPropiosCopia(*propios, copia.cuadros, &origenes);
     if (error.isEmpty() && copia.cuadros.size() > caben)
         error = QStringLiteral("No se ha pegado nada: la copia tiene %1 cuadros y en el trabajo "
                                "sólo caben %2 más (32.767 como mucho).")
                     .arg(copia.cuadros.size())
                     .arg(caben);
-    if (!error.isEmpty()) {
-        m_mensajes.mostrar(error, QStringLiteral("Pegar"), Icono::Exclamacion, Botones::Aceptar);
+    if (error.isEmpty())
+        return copia;
+    m_mensajes.mostrar(error, QStringLiteral("Pegar"), Icono::Exclamacion, Botones::Aceptar);
+    return std::nullopt;
+}
+
+void ComandosCuadro::PegarCuadros(bool desdeHoja) {
+    const QPoint lugar = lugarNuevo();
+    const auto texto = m_portapapeles.texto();
+    if (!texto)
         return;
-    }
+    const Cuadro defectos = m_pref.defectosCuadro();
+    QList<int> origenes;
+    const std::optional<CopiaCuadros> leida = LeerPegado(*texto, defectos, origenes);
+    if (!leida)
+        return;
+    const CopiaCuadros& copia = *leida;
     const ::Trabajo& hoja = m_doc.Trabajo();
     // From the sheet's menu the copy's top-left corner goes to the point
     // clicked, the boxes keeping their places among themselves; otherwise
@@ -148,6 +157,7 @@ void ComandosCuadro::PegarCuadros(bool desdeHoja) {
             m_doc.fijarCuadroActual(i);
             pegados.append(i);
         }
+        AtarPegados(origenes, pegados);
     }
     if (pegados.size() > 1) {
         for (int i : pegados)
@@ -155,6 +165,15 @@ void ComandosCuadro::PegarCuadros(bool desdeHoja) {
         m_editor.seleccion().ArmarSeleccion();
         m_editor.seleccion().HabilitarHerramientasGrupo();
     }
+}
+
+void ComandosCuadro::AtarPegados(const QList<int>& origenes, const QList<int>& pegados) {
+    // A ticket copied whole stays one ticket: its boxes tied to its copy.
+    for (const int i : pegados)
+        if (const qint32 antes = m_doc.Cuadros()[i].Boleto,
+            b = BoletoPegado(origenes, pegados, antes);
+            b != antes)
+            m_doc.cambiarCuadro(i, [&](Cuadro& c) { c.Boleto = b; });
 }
 
 void ComandosCuadro::alinear(bool horizontal) {

@@ -4,9 +4,12 @@
 // ModoGrupo is set.
 #pragma once
 
+#include "core/trabajo/CopiaCuadros.h"
+
 #include <QLocale>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Documento;
 class EditorHoja;
@@ -35,6 +38,13 @@ public:
     void LineasGuiaCuadros(bool activar);
 
 private:
+    // The clipboard's boxes read whole, and the box Nº each was copied from;
+    // none, after its message, when they cannot all be pasted.
+    std::optional<CopiaCuadros> LeerPegado(const QString& texto, const Cuadro& defectos,
+                                           QList<int>& origenes);
+    // The pasted boxes (slots, in the copy's order) tied to the copy of
+    // their ticket where it was copied with them.
+    void AtarPegados(const QList<int>& origenes, const QList<int>& pegados);
     void alinear(bool horizontal);
     // Where a new box goes: the point the sheet's menu was opened at (then
     // forgotten), else the sheet's corner. Model twips.

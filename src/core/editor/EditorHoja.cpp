@@ -5,21 +5,24 @@
 #include "core/puertos/Mensajes.h"
 #include "core/trabajo/Documento.h"
 #include "core/trabajo/Numeracion.h"
+#include "core/trabajo/Talonarios.h"
 
 EditorHoja::EditorHoja(Documento& documento, Mensajes& mensajes, const QLocale& idioma,
                        QObject* padre)
     : QObject(padre), m_doc(documento), m_mensajes(mensajes), m_idioma(idioma) {
     // A table read or emptied, a new zoom or sheet: every box is placed anew.
     // The printable area depends on the printer and the sheet, never on the zoom.
-    connect(&m_doc, &Documento::tablaCambiada, this, [this] {
+    // A job read or its books set up: sheet 1 shown stays with its tickets,
+    // on the sheet after a cover put before them.
+    const auto tirada = [this] {
         MedirTirada();
+        if (hojaMostrada() == 1 && SaltarTapa())
+            emit hojaMostradaCambiada();
         DibujarCuadros();
-    });
+    };
+    connect(&m_doc, &Documento::tablaCambiada, this, tirada);
     connect(&m_doc, &Documento::zoomCambiado, this, &EditorHoja::DibujarCuadros);
-    connect(&m_doc, &Documento::talonarioCambiado, this, [this] {
-        MedirTirada();
-        DibujarCuadros();
-    });
+    connect(&m_doc, &Documento::talonarioCambiado, this, tirada);
     connect(&m_doc, &Documento::hojaCambiada, this, &EditorHoja::RedibujarHoja);
     // Boxes that only moved are placed anew where their records say; boxes
     // changed otherwise are also drawn again.
@@ -128,6 +131,12 @@ QString EditorHoja::SobreCuadro(int i) {
            QStringLiteral("\nFuera de la hoja: arrástrelo a su sitio");
 }
 
+std::vector<bool> EditorHoja::boletoActual() const {
+    if (m_doc.Talonario().porDefecto() || m_doc.ModoGrupo())
+        return {};
+    return CuadrosDelBoleto(m_doc.Cuadros(), m_doc.CuadroActual());
+}
+
 void EditorHoja::SeleccionarTodo() {
     m_seleccion.SeleccionarTodo();
     emit vistaCambiada();
@@ -168,14 +177,25 @@ bool EditorHoja::MedirTirada() {
 }
 
 void EditorHoja::VolverAPrimeraHoja() {
-    const bool otra = hojaMostrada() != 1;
+    const qint32 antes = hojaMostrada();
     m_elementos.fijarHoja(0);
     MedirTirada();
-    if (otra) {
+    SaltarTapa();
+    if (hojaMostrada() != antes) {
         m_elementos.RedibujarHoja(m_doc.estado());
         emit vistaCambiada();
     }
     emit hojaMostradaCambiada();
+}
+
+bool EditorHoja::SaltarTapa() {
+    const SecuenciaHojas* s = m_elementos.secuencia();
+    const qint32 k = m_elementos.hoja();
+    if (!s || k >= s->total() || s->en(k).clase != ClaseHoja::Tapa || k + 1 >= m_hojasTirada)
+        return false;
+    // A job of books shows its tickets, not the cover before them.
+    m_elementos.fijarHoja(k + 1);
+    return true;
 }
 
 bool EditorHoja::MostrarHoja(qint32 k) {

@@ -79,6 +79,10 @@ public:
 
     // The boxes as shown.
     const ElementosHoja& elementos() const { return m_elementos; }
+    // By slot, the boxes of the current box's ticket (its book number, covers
+    // and legends) while the current box is a number box of a job of books:
+    // the sheet marks them. Empty otherwise.
+    std::vector<bool> boletoActual() const;
     SeleccionHoja& seleccion() { return m_seleccion; }
     const SeleccionHoja& seleccion() const { return m_seleccion; }
     // Every box placed and drawn again from the model.
@@ -105,6 +109,9 @@ private:
     // drawn again).
     bool MedirTirada();
     void VolverAPrimeraHoja();
+    // The sheet shown moved past a cover to the tickets after it; false
+    // when it shows no cover.
+    bool SaltarTapa();
 
     Documento& m_doc;
     Mensajes& m_mensajes;

@@ -5,6 +5,7 @@
 #include "core/puertos/Mensajes.h"
 #include "core/trabajo/Documento.h"
 #include "core/trabajo/Preferencias.h"
+#include "core/trabajo/Talonarios.h"
 #include "core/trabajo/Unidades.h"
 #include "core/trabajo/Valores.h"
 
@@ -153,6 +154,61 @@ QString RepetirCuadros::resumen() const {
     return QStringLiteral("Se harán %1.").arg(Cuadros(n, idioma));
 }
 
+QHash<int, int> RepetirCuadros::atarOriginales() {
+    QHash<int, int> boletos;
+    const std::vector<Cuadro>& cuadros = m_doc.Cuadros();
+    for (int o : m_originales) {
+        const Cuadro& c = cuadros[o];
+        if (!SeAtaABoleto(c.Tipo))
+            continue;
+        int t = BoletoDeCuadro(cuadros, o);
+        // Untied, it belongs to the number box it starts with: one being
+        // repeated with it before any other.
+        if (c.Boleto <= 0)
+            for (int n : m_originales)
+                if (cuadros[n].Tipo == TipoCuadro::Numero && cuadros[n].Inicio == c.Inicio) {
+                    t = n;
+                    break;
+                }
+        if (t < 0 || !m_originales.contains(t))
+            continue;
+        boletos.insert(o, t);
+        // Tied now, it stays with its ticket when the tickets' numbers are
+        // programmed afterwards.
+        if (c.Boleto != t + 1)
+            m_doc.cambiarCuadro(o, [&](Cuadro& x) { x.Boleto = t + 1; });
+    }
+    return boletos;
+}
+
+QHash<int, int> RepetirCuadros::copiarCelda(const Cuadro& defectos, QPoint d, QList<int>& grupo) {
+    QHash<int, int> copias;
+    for (int o : m_originales) {
+        Cuadro copia = m_doc.Cuadros()[o];
+        copia.PosX = TwipsEnteros(double(copia.PosX) + d.x());
+        copia.PosY = TwipsEnteros(double(copia.PosY) + d.y());
+        const int i = m_doc.agregarCuadro(defectos, {copia.PosX, copia.PosY});
+        if (i < 0)
+            break;
+        // The slot's own on-screen colour, as a pasted box takes it.
+        copia.ColorFondo = m_doc.Cuadros()[i].ColorFondo;
+        copia.Seleccionado = false;
+        copia.EnUso = true;
+        m_doc.cambiarCuadro(i, [&](Cuadro& nuevo) { nuevo = copia; });
+        copias.insert(o, i);
+        grupo.append(i);
+    }
+    return copias;
+}
+
+void RepetirCuadros::atarCelda(const QHash<int, int>& celda, const QHash<int, int>& boletos) {
+    for (auto it = boletos.begin(); it != boletos.end(); ++it) {
+        const int copia = celda.value(it.key(), -1), boleto = celda.value(it.value(), -1);
+        if (copia >= 0 && boleto >= 0)
+            m_doc.cambiarCuadro(copia, [&](Cuadro& c) { c.Boleto = boleto + 1; });
+    }
+}
+
 int RepetirCuadros::Aceptar() {
     const auto aviso = [&](int campo, const QString& texto) {
         m_mensajes.mostrar(texto, kTitulo, Icono::Exclamacion, Botones::Aceptar);
@@ -177,25 +233,12 @@ int RepetirCuadros::Aceptar() {
     {
         Documento::Paso paso(m_doc, QStringLiteral("repetir %n"));
         Documento::Lote lote(m_doc); // drawn once, before the selection is shown
+        const QHash<int, int> boletos = atarOriginales();
         for (int fila = 0; fila < r->filas; ++fila)
             for (int columna = 0; columna < r->columnas; ++columna) {
                 if (fila == 0 && columna == 0)
                     continue;
-                const QPoint d = desvio(*r, columna, fila);
-                for (int o : m_originales) {
-                    Cuadro copia = m_doc.Cuadros()[o];
-                    copia.PosX = TwipsEnteros(double(copia.PosX) + d.x());
-                    copia.PosY = TwipsEnteros(double(copia.PosY) + d.y());
-                    const int i = m_doc.agregarCuadro(defectos, {copia.PosX, copia.PosY});
-                    if (i < 0)
-                        break;
-                    // The slot's own on-screen colour, as a pasted box takes it.
-                    copia.ColorFondo = m_doc.Cuadros()[i].ColorFondo;
-                    copia.Seleccionado = false;
-                    copia.EnUso = true;
-                    m_doc.cambiarCuadro(i, [&](Cuadro& nuevo) { nuevo = copia; });
-                    grupo.append(i);
-                }
+                atarCelda(copiarCelda(defectos, desvio(*r, columna, fila), grupo), boletos);
             }
     }
     for (int i : grupo)

@@ -2,17 +2,22 @@
 // current box) laid out again in a grid of copies across and down, each copy
 // a pitch (centimetres) from the one before. The grid counts the originals as
 // its first cell, so "1 across, 4 down" makes three copies below them. The
-// copies keep every property of their originals; copies that would not lie
+// copies keep every property of their originals, but a book-number, cover or
+// legend box repeated with its ticket's number box is tied to that box's copy
+// in the same cell (and the original to the original); copies that would not lie
 // whole on the sheet are refused before anything is made. The copies are one
 // step of the job's history, and the whole grid is selected afterwards, ready
 // to be programmed as a group.
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QPoint>
 #include <QRectF>
 #include <QString>
 #include <optional>
 
+struct Cuadro;
 class Documento;
 class Mensajes;
 class Preferencias;
@@ -60,6 +65,14 @@ private:
     // The offset of cell (columna, fila), whole twips.
     static QPoint desvio(const Rejilla& r, int columna, int fila);
     qint64 nuevos(const Rejilla& r) const;
+    // Ties each original that belongs to a ticket repeated with it to that
+    // ticket's number box; gives original -> its number box.
+    QHash<int, int> atarOriginales();
+    // One cell's copies, `d` from the originals: original -> copy; the
+    // copies appended to `grupo` in the order they were made.
+    QHash<int, int> copiarCelda(const Cuadro& defectos, QPoint d, QList<int>& grupo);
+    // Each copy tied to the copy of its ticket in the same cell.
+    void atarCelda(const QHash<int, int>& celda, const QHash<int, int>& boletos);
 
     Documento& m_doc;
     SeleccionHoja& m_seleccion;

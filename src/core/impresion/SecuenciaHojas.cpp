@@ -1,5 +1,6 @@
 #include "SecuenciaHojas.h"
 
+#include "core/impresion/BoletosHoja.h"
 #include "core/trabajo/Numeracion.h"
 #include "core/trabajo/OrdenGrupo.h"
 #include "core/trabajo/Valores.h"
@@ -29,31 +30,6 @@ bool NecesitaMonton(TipoCuadro t) {
 
 QString Nombre(int slot) {
     return QStringLiteral("El cuadro Nº %1").arg(slot + 1);
-}
-
-// Which stack each box that needs one is of: a number box by its series, a
-// book-number or cover box by the number box it starts with.
-void AsignarMontones(const std::vector<Cuadro>& cuadros, const QList<SerieCuadro>& series,
-                     DisposicionTalonario& d, QStringList& errores) {
-    d.montonDeCuadro.assign(cuadros.size(), -1);
-    for (size_t i = 0; i < cuadros.size(); ++i) {
-        const Cuadro& c = cuadros[i];
-        const bool leyenda = c.Tipo == TipoCuadro::Leyenda;
-        if (!c.EnUso || (c.Tipo != TipoCuadro::Numero && !NecesitaMonton(c.Tipo) && !leyenda))
-            continue;
-        const auto it = std::find_if(series.begin(), series.end(),
-                                     [&](const SerieCuadro& s) { return s.inicio == c.Inicio; });
-        if (it != series.end())
-            d.montonDeCuadro[i] = static_cast<qint32>(it - series.begin());
-        else if (leyenda)
-            continue; // a legend of no ticket prints on every sheet of its part
-        else if (d.montones == 1)
-            d.montonDeCuadro[i] = 0;
-        else
-            errores.append(QStringLiteral("%1 no empieza en el número de ningún cuadro de número: "
-                                          "no se sabe de qué montón de la hoja es.")
-                               .arg(Nombre(static_cast<int>(i))));
-    }
 }
 
 // The stacks of the sheet: the number boxes by their first number, each
@@ -107,6 +83,8 @@ bool Montones(const std::vector<Cuadro>& cuadros, DisposicionTalonario& d, QStri
     d.juegos = NumerosSerie(*serie);
     d.montones = static_cast<qint32>(series.size());
     AsignarMontones(cuadros, series, d, errores);
+    if (errores.isEmpty())
+        RevisarBoletos(cuadros, d, errores);
     return errores.isEmpty();
 }
 
@@ -187,6 +165,9 @@ PreparacionSecuencia PrepararSecuencia(const Talonario& t, const std::vector<Cua
             r.errores.append(QStringLiteral("La parte %1 no existe: el juego tiene %2.")
                                  .arg(p + 1)
                                  .arg(t.partes));
+    for (size_t i = 0; i < cuadros.size(); ++i)
+        if (const QString e = ErrorBoleto(cuadros, static_cast<int>(i)); !e.isEmpty())
+            r.errores.append(e);
     if (!r.errores.isEmpty())
         return r;
     for (int p = 0; p < t.partes; ++p)

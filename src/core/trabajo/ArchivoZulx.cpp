@@ -244,6 +244,8 @@ void EscribirCuadro(EscritorJson& j, const Cuadro& c, const RestosObjetoZulx& r)
         EscribirVersion2(j, c);
     if (c.EnUso && c.Tipo != TipoCuadro::Numero)
         j.miembro("\"Tipo\"", Texto(ClaveTipoCuadro(c.Tipo)));
+    if (c.EnUso && c.Boleto > 0)
+        j.miembro("\"Boleto\"", Entero(c.Boleto));
     Desconocidos(j, r);
     j.cerrar('}');
 }
@@ -336,6 +338,9 @@ QString ClaveLegible(LineaLegible l) {
 }
 
 int VersionNecesaria(const Estado& estado) {
+    for (const Cuadro& c : estado.Cuadros)
+        if (c.EnUso && c.Boleto > 0)
+            return kVersionZulxBoletos;
     if (UsaTalonarios(estado.Talonario, estado.Cuadros))
         return kVersionZulxTalonarios;
     for (const Cuadro& c : estado.Cuadros)
@@ -350,6 +355,8 @@ QByteArray CamposVersion2(const Cuadro& c) {
     EscribirVersion2(j, c);
     if (c.Tipo != TipoCuadro::Numero)
         j.miembro("\"Tipo\"", Texto(ClaveTipoCuadro(c.Tipo)));
+    if (c.Boleto > 0)
+        j.miembro("\"Boleto\"", Entero(c.Boleto));
     j.cerrar('}');
     return j.salida() == "{}" ? QByteArray() : j.salida();
 }

@@ -27,10 +27,14 @@ inline const QString kFormatoZulx = QStringLiteral("ZUL Velquira");
 // The version this program knows whole. It writes the lowest version whose
 // keys the job needs (VersionNecesaria), so a job without the newer keys
 // stays byte for byte what an older program writes.
-inline constexpr int kVersionZulx = 2;
+inline constexpr int kVersionZulx = 3;
 // Version 2 added the books of numbered sets (the job's "talonario" object
 // and the boxes' "Tipo"), the check digits and the barcodes.
 inline constexpr int kVersionZulxTalonarios = 2;
+// Version 3 added the tie of a ticket's boxes to its number box ("Boleto").
+inline constexpr int kVersionZulxBoletos = 3;
+// The largest box number a tie names.
+inline constexpr int kMaxBoleto = 32767;
 // The same bound as for a ".zul": the reader refuses a larger file before
 // parsing it (a parse holds the whole document, several times its size).
 inline constexpr qint64 kMaxArchivoZulx = kMaxArchivo;
@@ -112,12 +116,13 @@ LecturaZulx LeerArchivoZulx(const QString& ruta);
 QByteArray SerializarZulx(const Estado& estado, const RestosZulx& restos = {},
                           const QString& fondo = {});
 
-// The lowest format version that holds the job: 2 when a live box has a
-// check digit or a barcode, else 1.
+// The lowest format version that holds the job: 3 when a box is tied to
+// its ticket, 2 when it has books, box kinds, check digits or barcodes,
+// else 1.
 int VersionNecesaria(const Estado& estado);
 
 // What the file writes of a live box beyond version 1 (its check digit,
-// barcode and kind) and of the job's book settings, as the file writes them;
+// barcode, kind and tie) and of the job's book settings, as the file writes them;
 // empty when the box or the settings are as a new job has them. The run
 // log's fingerprints take these, so that a job printed before books and
 // barcodes existed keeps its fingerprint.

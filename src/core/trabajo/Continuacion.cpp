@@ -20,7 +20,7 @@ Continuacion CalcularContinuacion(const std::vector<Cuadro>& cuadros, const QLoc
     Continuacion k;
     bool sube = false, baja = false;
     for (const Cuadro& c : cuadros) {
-        if (!c.EnUso)
+        if (!c.EnUso || c.Tipo != TipoCuadro::Numero)
             continue;
         sube = sube || c.Inicio < c.Fin;
         baja = baja || c.Inicio > c.Fin;
@@ -30,7 +30,7 @@ Continuacion CalcularContinuacion(const std::vector<Cuadro>& cuadros, const QLoc
     qint64 altoSube = kMin, bajoSube = kMax, altoBaja = kMin, bajoBaja = kMax;
     for (int i = 0; i < static_cast<int>(cuadros.size()); ++i) {
         const Cuadro& c = cuadros[i];
-        if (!c.EnUso)
+        if (!c.EnUso || c.Tipo != TipoCuadro::Numero)
             continue;
         if (c.Salto <= 0) {
             k.error = QStringLiteral("No se puede continuar la numeración: el cuadro Nº %1 tiene "

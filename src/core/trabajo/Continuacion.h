@@ -8,7 +8,8 @@
 // single series of step 2 or more); descending boxes move down by the
 // mirrored amount. A box of one number (Inicio = Fin) goes the
 // way of the others when every other box counts down; otherwise it counts
-// as ascending, as the run takes it.
+// as ascending, as the run takes it. Only number boxes count: the boxes of
+// books (legends, book numbers, covers) print what the run's sets give them.
 #pragma once
 
 #include "core/trabajo/Cuadro.h"
@@ -28,7 +29,7 @@ struct FilaContinuacion {
 };
 
 struct Continuacion {
-    std::vector<FilaContinuacion> filas; // the live boxes, in slot order
+    std::vector<FilaContinuacion> filas; // the live number boxes, in slot order
     qint64 subida = 0;                   // D of the ascending boxes (0: none)
     qint64 bajada = 0;                   // of the descending ones
     // Why the numbering cannot be continued (Spanish); empty when it can.

@@ -7,6 +7,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <cmath>
 
 QString TextoCopiaCuadros(const QList<int>& cuadros, const Estado& e, const QLocale& idioma) {
     QString t = QStringLiteral("ZUL");
@@ -57,15 +60,25 @@ CopiaCuadros LeerCopiaCuadros(const QString& texto, const Cuadro& defectos) {
 }
 
 QByteArray PropiosCopiaCuadros(const QList<int>& cuadros, const Estado& e) {
+    // A box tied to its ticket names a box Nº: where the ticket is copied
+    // too, the paste ties it to the ticket's copy, so each box says where
+    // it came from.
+    const bool atados =
+        std::any_of(cuadros.begin(), cuadros.end(), [&](int i) { return e.Cuadros[i].Boleto > 0; });
     QByteArray t = "[";
     for (int i : cuadros) {
-        const QByteArray campos = CamposVersion2(e.Cuadros[i]);
+        QByteArray campos = CamposVersion2(e.Cuadros[i]);
+        if (atados) {
+            const QByteArray origen = "\"Origen\": " + QByteArray::number(i + 1);
+            campos = campos.isEmpty() ? '{' + origen + '}'
+                                      : campos.insert(campos.lastIndexOf('}'), ',' + origen);
+        }
         t += (t.size() > 1 ? "," : "") + (campos.isEmpty() ? QByteArray("{}") : campos);
     }
     return t + ']';
 }
 
-QString LeerPropiosCopia(const QByteArray& propios, QList<Cuadro>& cuadros) {
+QString LeerPropiosCopia(const QByteArray& propios, QList<Cuadro>& cuadros, QList<int>* origenes) {
     const QString danada = QStringLiteral("El portapapeles no tiene una copia válida de cuadros de "
                                           "Velquira; no se ha pegado nada.");
     if (propios.size() > kMaxArchivoZulx)
@@ -75,14 +88,27 @@ QString LeerPropiosCopia(const QByteArray& propios, QList<Cuadro>& cuadros) {
     if (!doc.isArray() || lista.size() != cuadros.size())
         return danada;
     QList<Cuadro> leidos = cuadros;
+    QList<int> desde;
     for (qsizetype i = 0; i < lista.size(); ++i) {
         if (!lista.at(i).isObject())
             return danada;
-        if (const QString e =
-                LeerCamposVersion2(lista.at(i).toObject(), static_cast<int>(i), leidos[i]);
-            !e.isEmpty())
+        QJsonObject o = lista.at(i).toObject();
+        const QJsonValue origen = o.take(QStringLiteral("Origen"));
+        const double n = origen.toDouble(-1);
+        if (!origen.isUndefined() &&
+            (!origen.isDouble() || n != std::floor(n) || n < 1 || n > Estado::kMaxCuadros))
+            return danada;
+        desde.append(origen.isUndefined() ? 0 : static_cast<int>(n));
+        if (const QString e = LeerCamposVersion2(o, static_cast<int>(i), leidos[i]); !e.isEmpty())
             return QStringLiteral("La copia no se puede pegar: %1").arg(e);
     }
     cuadros = std::move(leidos);
+    if (origenes)
+        *origenes = std::move(desde);
     return {};
+}
+
+qint32 BoletoPegado(const QList<int>& origenes, const QList<int>& pegados, qint32 boleto) {
+    const qsizetype k = boleto > 0 ? origenes.indexOf(boleto) : -1;
+    return k >= 0 && k < pegados.size() ? pegados[k] + 1 : boleto;
 }

@@ -49,6 +49,10 @@ struct Cuadro {
     DigitoControl Control;
     CodigoBarras Codigo;
     TipoCuadro Tipo = TipoCuadro::Numero;
+    // A book-number, cover or legend box: the box Nº (slot + 1) of the number
+    // box of its ticket. 0: no tie, and the box belongs to the number box
+    // that starts at its own Inicio (the rule of jobs saved before ties).
+    qint32 Boleto = 0;
 
     bool operator==(const Cuadro&) const = default;
 };

@@ -313,6 +313,14 @@ TipoCuadro LeerTipo(const Objeto& o) {
     o.fallar("Tipo", QStringLiteral("debe ser uno de %1.").arg(validas.join(QStringLiteral(", "))));
 }
 
+// The tie to the ticket's number box: absent is none. What it names is
+// checked before a run, as the rest of the books: such a job opens.
+qint32 LeerBoleto(const Objeto& o) {
+    if (!o.json().contains(QLatin1StringView("Boleto")))
+        return 0;
+    return static_cast<qint32>(o.entero("Boleto", 1, kMaxBoleto));
+}
+
 const QSet<QString>& ClavesTalonario();
 
 // `version`: the file's; a member a newer version added is left out.
@@ -379,9 +387,13 @@ const Claves& ClavesTalonario() {
     return k;
 }
 // What each version added to an object, to those of the first.
-Claves Con(Claves claves, qint64 version, const QStringList& desde2) {
+Claves Con(Claves claves, qint64 version, const QStringList& desde2,
+           const QStringList& desde3 = {}) {
     if (version >= kVersionZulxTalonarios)
         for (const QString& c : desde2)
+            claves.insert(c);
+    if (version >= kVersionZulxBoletos)
+        for (const QString& c : desde3)
             claves.insert(c);
     return claves;
 }
@@ -450,6 +462,8 @@ void LectorZulx::leerCuadros(const Objeto& trabajo, TramoJson tramo, LecturaZulx
             LeerControl(o, c);
             LeerCodigo(o, c);
             c.Tipo = LeerTipo(o);
+            if (m_version >= kVersionZulxBoletos)
+                c.Boleto = LeerBoleto(o);
         }
         r.restos.cuadros.push_back(c.EnUso ? restos(o, tramos[i], m_clavesCuadro, m_desconocida)
                                            : restos(o, tramos[i], ClavesLibre(), m_deMasEnLibre));
@@ -469,8 +483,9 @@ void LectorZulx::leer(LecturaZulx& r) {
     r.restos.version = static_cast<int>(m_version);
     m_desconocida = QStringLiteral("este dato no es de la versión %1 del formato.")
                         .arg(std::min<qint64>(m_version, kVersionZulx));
-    m_clavesCuadro = Con(ClavesCuadro(), m_version,
-                         ClavesCuadroVersion2() + QStringList{QStringLiteral("Tipo")});
+    m_clavesCuadro =
+        Con(ClavesCuadro(), m_version, ClavesCuadroVersion2() + QStringList{QStringLiteral("Tipo")},
+            {QStringLiteral("Boleto")});
 
     const QString textos = trabajo.texto("textosZul");
     if (textos != u"utf-8" && textos != u"windows-1252")
@@ -562,12 +577,14 @@ QString LeerCamposVersion2(const QJsonObject& o, int cuadro, Cuadro& destino) {
     try {
         const Objeto objeto(o, QString(), cuadro);
         for (auto it = o.begin(); it != o.end(); ++it)
-            if (it.key() != u"Tipo" && !ClavesCuadroVersion2().contains(it.key()))
+            if (it.key() != u"Tipo" && it.key() != u"Boleto" &&
+                !ClavesCuadroVersion2().contains(it.key()))
                 objeto.fallar(it.key().left(40),
                               QStringLiteral("este dato no es de los que se copian."));
         LeerControl(objeto, c);
         LeerCodigo(objeto, c);
         c.Tipo = LeerTipo(objeto);
+        c.Boleto = LeerBoleto(objeto);
     } catch (const Rechazo& x) {
         return Mensaje(x.ruta, x.cuadro, x.motivo);
     }

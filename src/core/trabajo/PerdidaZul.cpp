@@ -94,6 +94,15 @@ void Talonarios(const Estado& estado, QStringList& perdidas) {
         perdidas.append(
             QStringLiteral("el tipo (leyenda, talonario o tapa) de %1, que pasa a ser de número")
                 .arg(Cuadros(otros)));
+    QList<int> atados;
+    for (size_t i = 0; i < estado.Cuadros.size(); ++i)
+        if (estado.Cuadros[i].EnUso && estado.Cuadros[i].Boleto > 0)
+            atados.append(static_cast<int>(i));
+    if (!atados.isEmpty())
+        perdidas.append(QStringLiteral("el boleto al que %1 %2")
+                            .arg(atados.size() == 1 ? QStringLiteral("pertenece")
+                                                    : QStringLiteral("pertenecen"),
+                                 Cuadros(atados)));
 }
 
 // A text the writer changes whatever the code page: a line break would split

@@ -63,6 +63,69 @@ bool EsCuadroDeTapa(TipoCuadro t) {
            t == TipoCuadro::TapaHasta || t == TipoCuadro::TapaTexto;
 }
 
+bool SeAtaABoleto(TipoCuadro t) {
+    return t == TipoCuadro::Leyenda || t == TipoCuadro::NumeroTalonario || EsCuadroDeTapa(t);
+}
+
+namespace {
+bool EsNumeroVivo(const std::vector<Cuadro>& cuadros, qint64 slot) {
+    return slot >= 0 && slot < static_cast<qint64>(cuadros.size()) && cuadros[slot].EnUso &&
+           cuadros[slot].Tipo == TipoCuadro::Numero;
+}
+} // namespace
+
+int BoletoDeCuadro(const std::vector<Cuadro>& cuadros, int slot) {
+    const Cuadro& c = cuadros[static_cast<size_t>(slot)];
+    if (c.Boleto > 0)
+        return EsNumeroVivo(cuadros, qint64{c.Boleto} - 1) ? c.Boleto - 1 : -1;
+    for (size_t i = 0; i < cuadros.size(); ++i)
+        if (EsNumeroVivo(cuadros, static_cast<qint64>(i)) && cuadros[i].Inicio == c.Inicio)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::vector<bool> CuadrosDelBoleto(const std::vector<Cuadro>& cuadros, int numero) {
+    std::vector<bool> del(cuadros.size(), false);
+    if (!EsNumeroVivo(cuadros, numero))
+        return del;
+    const double inicio = cuadros[static_cast<size_t>(numero)].Inicio;
+    // Untied boxes go with the first number box that starts where they do.
+    bool primero = true;
+    for (int i = 0; i < numero && primero; ++i)
+        primero = !(EsNumeroVivo(cuadros, i) && cuadros[static_cast<size_t>(i)].Inicio == inicio);
+    for (size_t i = 0; i < cuadros.size(); ++i) {
+        const Cuadro& c = cuadros[i];
+        if (c.EnUso && SeAtaABoleto(c.Tipo))
+            del[i] = c.Boleto > 0 ? c.Boleto - 1 == numero : primero && c.Inicio == inicio;
+    }
+    return del;
+}
+
+QString ErrorBoleto(const std::vector<Cuadro>& cuadros, int slot) {
+    const Cuadro& c = cuadros[static_cast<size_t>(slot)];
+    if (!c.EnUso || c.Boleto <= 0)
+        return {};
+    const qint64 destino = qint64{c.Boleto} - 1;
+    const QString cuadro = QStringLiteral("El cuadro Nº %1").arg(slot + 1);
+    if (c.Tipo == TipoCuadro::Numero)
+        return QStringLiteral("%1 es de número y no puede pertenecer al boleto de otro cuadro.")
+            .arg(cuadro);
+    if (destino == slot)
+        return QStringLiteral("%1 pertenece a su propio boleto: debe pertenecer al de un cuadro de "
+                              "número.")
+            .arg(cuadro);
+    if (destino >= static_cast<qint64>(cuadros.size()) || !cuadros[destino].EnUso)
+        return QStringLiteral("%1 pertenece al boleto del cuadro Nº %2, que no existe.")
+            .arg(cuadro)
+            .arg(c.Boleto);
+    if (cuadros[destino].Tipo != TipoCuadro::Numero)
+        return QStringLiteral("%1 pertenece al boleto del cuadro Nº %2, que no es un cuadro de "
+                              "número.")
+            .arg(cuadro)
+            .arg(c.Boleto);
+    return {};
+}
+
 QStringList TextosOrdenPartes() {
     return {QStringLiteral("Juegos intercalados"), QStringLiteral("Parte por parte")};
 }
@@ -71,7 +134,7 @@ bool UsaTalonarios(const Talonario& t, const std::vector<Cuadro>& cuadros) {
     if (!t.porDefecto())
         return true;
     for (const Cuadro& c : cuadros)
-        if (c.EnUso && c.Tipo != TipoCuadro::Numero)
+        if (c.EnUso && (c.Tipo != TipoCuadro::Numero || c.Boleto > 0))
             return true;
     return false;
 }

@@ -62,12 +62,28 @@ QString ClaveTipoCuadro(TipoCuadro t);
 std::optional<TipoCuadro> TipoCuadroDeClave(const QString& clave);
 bool EsCuadroDeTapa(TipoCuadro t);
 
+// Ties: a book-number, cover or legend box belongs to one ticket, named by
+// the number box of that ticket (Cuadro::Boleto).
+bool SeAtaABoleto(TipoCuadro t);
+// The slot of the number box that box `slot` belongs to: its tie, or with
+// none the first live number box that starts at its Inicio; -1 when neither
+// gives a live number box (a tie to a free slot, to another kind of box or
+// past the table; no box with that Inicio).
+int BoletoDeCuadro(const std::vector<Cuadro>& cuadros, int slot);
+// By slot: whether the box is a book-number, cover or legend box of the
+// ticket whose number box is `numero` (by its tie or, untied, by its
+// first number). One pass over the table.
+std::vector<bool> CuadrosDelBoleto(const std::vector<Cuadro>& cuadros, int numero);
+// Why box `slot`'s own tie names no ticket (Spanish, naming both boxes);
+// empty when it has no tie or a good one.
+QString ErrorBoleto(const std::vector<Cuadro>& cuadros, int slot);
+
 // The text of the order of the parts: "Juegos intercalados", "Parte por parte".
 QStringList TextosOrdenPartes();
 
 // Whether the job uses anything a ".zul" and the first version of the
-// ".zulx" have no place for: settings off their defaults or a box of another
-// kind than a number box.
+// ".zulx" have no place for: settings off their defaults, a box of another
+// kind than a number box or a box tied to a ticket.
 bool UsaTalonarios(const Talonario& t, const std::vector<Cuadro>& cuadros);
 
 // What is wrong with the settings themselves, one Spanish sentence each;
