@@ -223,15 +223,48 @@ private slots:
             externos::Ejecutar(VELQUIRA_CLI, {"historial", "--json"}, &codigo, env);
         QVERIFY2(historial.contains("\"reimprime\": \"2,6\""), qPrintable(historial));
 
-        // Numbers no sheet carries are said; none at all prints nothing.
+        // Numbers the run does not hold are refused, and nothing is written.
         const QString nada = externos::Ejecutar(
             VELQUIRA_CLI, {"pdf", Factura(dir), dir.filePath("nada.pdf"), "--numeros", "900-901"},
             &codigo, env);
         QCOMPARE(codigo, 1);
-        QVERIFY2(nada.contains("Aviso: ninguna hoja de la tirada lleva 900, 901.") &&
-                     nada.contains("No hay hojas que reimprimir."),
+        QVERIFY2(nada.contains("La tirada lleva los números del 1 al 7: 900-901 no está en ella."),
                  qPrintable(nada));
         QVERIFY(!QFile::exists(dir.filePath("nada.pdf")));
+    }
+
+    // One spoiled number of a sheet of two: its ticket prints alone, the
+    // other stays blank on every part and on the cover; with --hojas-enteras
+    // it prints too and is named to be discarded.
+    void reimprimirUnoDeLaHoja() {
+        QTemporaryDir dir;
+        const QProcessEnvironment env = externos::EntornoCli(dir.path(), dir.filePath("tiradas"));
+        const QString pdf = dir.filePath("uno.pdf");
+        int codigo = -1;
+        QString salida = externos::Ejecutar(
+            VELQUIRA_CLI, {"pdf", Factura(dir), pdf, "--numeros", "6", "--con-tapas"}, &codigo,
+            env);
+        QVERIFY2(codigo == 0, qPrintable(salida));
+        std::vector<Hoja> paginas =
+            LeerPaginas(externos::Ejecutar("pdftotext", {"-bbox", pdf, "-"}), 2);
+        QCOMPARE(paginas.size(), size_t(4));
+        QCOMPARE(paginas[0][1][TipoCuadro::TapaTalonario], QStringLiteral("0009"));
+        QVERIFY(paginas[0][0].isEmpty());
+        for (int p = 1; p <= 3; ++p) {
+            QCOMPARE(paginas[p][1][TipoCuadro::Numero], QStringLiteral("000006"));
+            QCOMPARE(paginas[p][1][TipoCuadro::Leyenda], kLeyendas[p - 1]);
+            QVERIFY2(paginas[p][0].isEmpty(), qPrintable(paginas[p][0].values().join(u' ')));
+        }
+        salida = externos::Ejecutar(
+            VELQUIRA_CLI,
+            {"pdf", Factura(dir), pdf, "--numeros", "6", "--con-tapas", "--hojas-enteras"}, &codigo,
+            env);
+        QCOMPARE(codigo, 0);
+        QVERIFY2(salida.contains("Aviso: Las hojas enteras imprimen de nuevo otros números: "
+                                 "descarte 2 y la tapa del talonario 7."),
+                 qPrintable(salida));
+        paginas = LeerPaginas(externos::Ejecutar("pdftotext", {"-bbox", pdf, "-"}), 2);
+        QCOMPARE(paginas[1][0][TipoCuadro::Numero], QStringLiteral("000002"));
     }
 
     // The run log says what the first and last sheets carry, box by box, as

@@ -155,8 +155,8 @@ std::optional<TrabajoLeido> Leer(const Opciones& o, Ajustes& ajustes, PoliticaFa
         t.secuencia = *elegida;
     }
     if (!o.numeros.isEmpty()) {
-        const auto reimpresion =
-            SeleccionarNumeros(o.numeros, o.conTapas, t.l, t.secuencia, politica, errores);
+        const auto reimpresion = SeleccionarNumeros(o.numeros, o.conTapas, o.hojasEnteras, t.l,
+                                                    t.secuencia, politica, errores);
         if (!reimpresion)
             return std::nullopt;
         t.secuencia = *reimpresion;
@@ -443,9 +443,11 @@ QString TextoUso() {
         "  velquira-cli info TRABAJO.zul\n"
         "  velquira-cli textos TRABAJO.zul [--desde K] [--hasta M]\n"
         "  velquira-cli pdf TRABAJO.zul SALIDA.pdf [--prueba] [--desde K] [--hasta M] "
-        "[--orden-inverso] [--forzar] [--numeros N-M [--con-tapas]] [--partes P,Q]\n"
+        "[--orden-inverso] [--forzar] [--numeros N-M [--con-tapas] [--hojas-enteras]] [--partes "
+        "P,Q]\n"
         "  velquira-cli imprimir TRABAJO.zul [--impresora NOMBRE] [--prueba] [--desde K] "
-        "[--hasta M] [--orden-inverso] [--forzar] [--sin-esperar] [--numeros N-M [--con-tapas]] "
+        "[--hasta M] [--orden-inverso] [--forzar] [--sin-esperar] [--numeros N-M [--con-tapas] "
+        "[--hojas-enteras]] "
         "[--partes P,Q]\n"
         "  velquira-cli imprimir TRABAJO.zul --continuar [--impresora NOMBRE] [--forzar]\n"
         "  velquira-cli impresoras\n"
@@ -499,7 +501,9 @@ QString TextoUso() {
         "        la impresión (la tirada queda como \"enviada\").\n"
         "--numeros N-M[,K] reimprime sólo las hojas (todas sus partes) que llevan\n"
         "        esos números, como se leen en los tickets; con --con-tapas, también\n"
-        "        las tapas de sus talonarios. El historial la anota como reimpresión.\n"
+        "        las tapas de sus talonarios. Los demás tickets de esas hojas quedan\n"
+        "        en blanco; con --hojas-enteras se imprimen también y se dice qué\n"
+        "        números descartar. El historial la anota como reimpresión.\n"
         "--partes P,Q imprime sólo esas partes (1 es la primera; las tapas van con\n"
         "        la 1) de un trabajo que imprime \"Parte por parte\": las demás se\n"
         "        imprimen después, en su papel.\n"
