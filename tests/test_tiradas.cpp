@@ -679,10 +679,10 @@ private slots:
         QVERIFY(!tiradas[0].reanudable());
         // The table lists both, newest first.
         const QStringList columnas =
-            inverso ? QStringList{"150 a 1 (orden inverso)", "150 a 1", "150 a 1", "completa"}
-                    : QStringList{"101 a 250", "101 a 250", "101 a 250", "completa"};
+            inverso ? QStringList{"150 a 1 (orden inverso)", "150 a 1", "150 a 1", "completa", ""}
+                    : QStringList{"101 a 250", "101 a 250", "101 a 250", "completa", ""};
         QCOMPARE(HistorialTiradas::Columnas(tiradas[0]).mid(3), columnas);
-        QCOMPARE(HistorialTiradas::Columnas(tiradas[1]).last(),
+        QCOMPARE(HistorialTiradas::Columnas(tiradas[1])[6],
                  inverso ? "cancelada en la hoja 121" : "cancelada en la hoja 130");
     }
 
@@ -835,6 +835,36 @@ private slots:
                  qPrintable(l.avisos.last()));
     }
 
+    // --- the printer's stops ---
+
+    // Every stop of a run stays in its record after it goes on and ends,
+    // read back from the change lines and from a record written whole.
+    void paradasQuedan() {
+        QTemporaryDir dir;
+        RegistroTiradas registro(dir.path());
+        const std::vector<Cuadro> cuadros;
+        AnotacionTirada nota(registro, Tirada_("p", 1, 400, 0), cuadros);
+        QVERIFY(!nota.iniciar());
+        nota.terminar(EstadoTirada::Detenida, 261, "atasco de papel");
+        nota.terminar(EstadoTirada::Detenida, 261, "atasco de papel"); // told again: one stop
+        nota.reanudar();
+        nota.terminar(EstadoTirada::Detenida, 300, "sin papel");
+        QCOMPARE(TextoResultado(registro.leer().tiradas[0]), "detenida en la hoja 300: sin papel");
+        nota.reanudar();
+        nota.confirmar(400);
+        nota.terminar(EstadoTirada::Completa);
+        const std::vector<ParadaTirada> paradas{{261, "atasco de papel", true},
+                                                {300, "sin papel", true}};
+        QCOMPARE(nota.tirada().paradas, paradas);
+        const RegistroTirada leida = registro.leer().tiradas[0];
+        QCOMPARE(leida.paradas, paradas);
+        QCOMPARE(TextoResultado(leida), "completa");
+        QCOMPARE(TextoParadas(leida),
+                 "atasco de papel en la hoja 261; reanudada, sin papel en la hoja 300; reanudada");
+        QCOMPARE(HistorialTiradas::Columnas(leida).last(), TextoParadas(leida));
+        QCOMPARE(DeJson(AJson(leida))->paradas, paradas);
+    }
+
     void cli() {
         QTemporaryDir dir;
         const QString a = Escribir(dir.filePath("a.zul"), TrabajoDeHojas(30));
@@ -886,11 +916,12 @@ private slots:
         QCOMPARE(correr({"historial"}, &out), 0);
         QStringList lineas = out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lineas.size(), 4);
-        QCOMPARE(lineas[0], "Fecha\tTrabajo\tImpresora\tHojas\tEnviadas\tImpresas\tResultado");
-        QVERIFY2(lineas[1].endsWith("\tCola\t30 a 1\t30 a 1\t30 a 1\tcompleta"),
+        QCOMPARE(lineas[0],
+                 "Fecha\tTrabajo\tImpresora\tHojas\tEnviadas\tImpresas\tResultado\tParadas");
+        QVERIFY2(lineas[1].endsWith("\tCola\t30 a 1\t30 a 1\t30 a 1\tcompleta\t"),
                  qPrintable(lineas[1]));
         QVERIFY(lineas[1].contains(QFileInfo(a).canonicalFilePath()));
-        QVERIFY2(lineas[3].endsWith("\t30 a 1\tninguna\tninguna\tcancelada en la hoja 17"),
+        QVERIFY2(lineas[3].endsWith("\t30 a 1\tninguna\tninguna\tcancelada en la hoja 17\t"),
                  qPrintable(lineas[3]));
         QCOMPARE(correr({"historial", "--trabajo", b, "--json"}, &out), 0);
         const QJsonArray lista = QJsonDocument::fromJson(out.toUtf8()).array();

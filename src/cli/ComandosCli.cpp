@@ -424,14 +424,15 @@ int Historial(const Opciones& o, Entorno& e, std::FILE* salida, std::FILE* error
         return std::fflush(salida) == 0 ? Exito : Fallo;
     }
     Escribir(salida,
-             QStringLiteral("Fecha\tTrabajo\tImpresora\tHojas\tEnviadas\tImpresas\tResultado\n"));
+             QStringLiteral(
+                 "Fecha\tTrabajo\tImpresora\tHojas\tEnviadas\tImpresas\tResultado\tParadas\n"));
     for (const RegistroTirada& r : tiradas)
-        Escribir(salida, QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\n")
+        Escribir(salida, QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\n")
                              .arg(r.inicio.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                                   QDir::toNativeSeparators(r.trabajo),
                                   r.pdf ? QStringLiteral("PDF %1").arg(r.destino) : r.destino,
-                                  TextoHojas(r.primera(), r.inverso ? r.desde : r.hasta),
-                                  TextoEnviadas(r), TextoConfirmadas(r), TextoResultado(r)));
+                                  TextoHojasPedidas(r), TextoEnviadas(r), TextoConfirmadas(r),
+                                  TextoResultado(r), TextoParadas(r)));
     return std::fflush(salida) == 0 ? Exito : Fallo;
 }
 

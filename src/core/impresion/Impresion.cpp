@@ -95,6 +95,10 @@ public:
         if (m_v)
             m_v->impresora(e);
     }
+    void detenidaEn(qint32 hoja) override {
+        if (m_v)
+            m_v->detenidaEn(hoja);
+    }
     void esperar(int ms) override {
         if (m_v)
             m_v->esperar(ms);
