@@ -8,6 +8,7 @@
 #include "cli/TiradaJuegos.h"
 
 #include "core/fallas/Fallas.h"
+#include "core/impresion/CandadoTirada.h"
 #include "core/impresion/CorridaTirada.h"
 #include "core/impresion/HojaEntrega.h"
 #include "core/impresion/Impresion.h"
@@ -357,6 +358,13 @@ int Imprimir(const Opciones& o, const TrabajoLeido& t, Entorno& e, PoliticaFalla
     auto pedido = Pedido(o, t, errores);
     if (!pedido)
         return Uso;
+    // Held until the run ends, before the queue is asked about an earlier
+    // run: another run of the job alive would have its parts withdrawn.
+    CandadoTirada candado;
+    if (const auto ocupado = candado.Tomar(o.archivo)) {
+        Escribir(errores, *ocupado + u'\n');
+        return Fallo;
+    }
     std::optional<RegistroTirada> anterior;
     if (o.reanudar) {
         anterior = TiradaAReanudar(o, t, e, errores);

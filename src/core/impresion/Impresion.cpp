@@ -1,6 +1,7 @@
 #include "Impresion.h"
 
 #include "core/fallas/Fallas.h"
+#include "core/impresion/CandadoTirada.h"
 #include "core/impresion/ComprobacionPapel.h"
 #include "core/impresion/CorridaTirada.h"
 #include "core/impresion/ImpresoraPrograma.h"
@@ -279,6 +280,14 @@ void Impresion::Reanudar(const RegistroTirada& r) {
 
 void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
     PoliticaFallas& politica = m_politica;
+    // Held for the whole run: the same job printed by another program of
+    // this machine meanwhile would print every number twice.
+    CandadoTirada candado;
+    if (const auto ocupado = candado.Tomar(m_doc.RutaTrabajo())) {
+        m_mensajes.mostrar(*ocupado, QStringLiteral("Imprimir"), Icono::Exclamacion,
+                           Botones::Aceptar);
+        return;
+    }
     QString ofrecida = ImpresoraDelPrograma(m_pref, m_imp);
     if (ofrecida.isEmpty() && !m_imp.catalogo().impresoras().isEmpty()) {
         // Printers, and none chosen: the operator chooses; none is taken by itself.
