@@ -8,6 +8,8 @@
 #include "core/trabajo/ArchivoZulx.h"
 #include "fakes/Externos.h"
 
+#include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -265,6 +267,71 @@ private slots:
                  qPrintable(salida));
         paginas = LeerPaginas(externos::Ejecutar("pdftotext", {"-bbox", pdf, "-"}), 2);
         QCOMPARE(paginas[1][0][TipoCuadro::Numero], QStringLiteral("000002"));
+    }
+
+    // The same reprint on the test printer (a CUPS queue writing PDFs, whose
+    // texts come back redrawn, so its ink is measured): the spooled sheet of
+    // one spoiled number has ink over one ticket only, and less of it than
+    // the whole sheet the operator may choose instead.
+    void reimprimirEnLaImpresoraDePrueba() {
+        const QString cola = qEnvironmentVariable("VELQUIRA_COLA");
+        const QDir salida(qEnvironmentVariable("VELQUIRA_COLA_DIR"));
+        if (cola.isEmpty())
+            QSKIP("sin impresora de prueba (./test.sh la crea)");
+        QTemporaryDir dir;
+        const QProcessEnvironment env = externos::EntornoCli(dir.path(), dir.filePath("tiradas"));
+        // A name of its own: other tests print on the same queue meanwhile.
+        const QString nombre =
+            QStringLiteral("reimpresion%1").arg(QCoreApplication::applicationPid());
+        const QString trabajo = dir.filePath(nombre + ".zulx");
+        QVERIFY(QFile::rename(Factura(dir), trabajo));
+        QList<QRect> cajas;
+        QList<qint64> tintas;
+        for (const bool enteras : {false, true}) {
+            const QStringList antes = salida.entryList({"*" + nombre + "*.pdf"}, QDir::Files);
+            QStringList args{"imprimir", trabajo, "--impresora", cola, "--numeros", "6"};
+            if (enteras)
+                args.append("--hojas-enteras");
+            int codigo = -1;
+            const QString dicho = externos::Ejecutar(VELQUIRA_CLI, args, &codigo, env);
+            QVERIFY2(codigo == 0, qPrintable(dicho));
+            QString impreso;
+            for (int i = 0; i < 300 && impreso.isEmpty(); ++i) {
+                for (const QString& n : salida.entryList({"*" + nombre + "*.pdf"}, QDir::Files))
+                    if (!antes.contains(n))
+                        impreso = salida.filePath(n);
+                if (impreso.isEmpty())
+                    QTest::qWait(100);
+            }
+            QVERIFY2(!impreso.isEmpty(), "CUPS no produjo el PDF");
+            QTest::qWait(500); // written whole
+            QCOMPARE(externos::Ejecutar("pdfinfo", {impreso})
+                         .contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))),
+                     true);
+            const QString png = dir.filePath(enteras ? "entera" : "sola");
+            externos::Ejecutar("pdftoppm",
+                               {"-r", "40", "-gray", "-png", "-singlefile", impreso, png});
+            const QImage pagina(png + ".png");
+            QVERIFY(!pagina.isNull());
+            QRect caja;
+            qint64 tinta = 0;
+            for (int y = 0; y < pagina.height(); ++y)
+                for (int x = 0; x < pagina.width(); ++x)
+                    if (qGray(pagina.pixel(x, y)) < 128) {
+                        caja |= QRect(x, y, 1, 1);
+                        ++tinta;
+                    }
+            cajas.append(caja);
+            tintas.append(tinta);
+            QFile::remove(impreso);
+        }
+        QVERIFY(tintas[0] > 0);
+        QVERIFY2(tintas[0] * 3 < tintas[1] * 2,
+                 qPrintable(QStringLiteral("%1 / %2").arg(tintas[0]).arg(tintas[1])));
+        QVERIFY(cajas[1].contains(cajas[0]));
+        const auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
+        QVERIFY2(area(cajas[0]) * 3 < area(cajas[1]) * 2,
+                 qPrintable(QStringLiteral("%1 / %2").arg(area(cajas[0])).arg(area(cajas[1]))));
     }
 
     // The run log says what the first and last sheets carry, box by box, as
