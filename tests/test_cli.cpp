@@ -1,9 +1,11 @@
 // velquira-cli run as the operator's scripts run it: a separate process, the
 // user's locale from the environment, hand-written job files.
 #include "cli/Opciones.h"
+#include "core/impresion/CandadoTirada.h"
 #include "fakes/Externos.h"
 
 #include <QDir>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -740,6 +742,82 @@ private slots:
 
     // The run log knows a ".zulx" job by its file as it knows a ".zul":
     // historial --trabajo lists its runs and imprimir --continuar finds them.
+    // --numeros names numbers the run does not hold, up to the ends of 64
+    // bits: refused at once (a range up to the largest once ate the
+    // machine's memory), nothing written; a reprint prints only its numbers.
+    void numerosFueraDeLaTirada_data() {
+        QTest::addColumn<QString>("archivo");
+        QTest::addColumn<QString>("numeros");
+        QTest::addColumn<QString>("error");
+        const QString lista = QStringLiteral("--numeros necesita números o tramos como 1234-1240 "
+                                             "o 7,10-12 (hasta 100.000 números).\n");
+        const QString diez =
+            QStringLiteral("La tirada lleva los números del 1 al 10: %1 no está en ella.\n");
+        QTest::newRow("el mayor de 64 bits")
+            << "serie_coma.zul"
+            << "9223372036854775807" << diez.arg("9223372036854775807");
+        QTest::newRow("cien mil hasta el mayor")
+            << "serie_coma.zul"
+            << "9223372036854675808-9223372036854775807"
+            << diez.arg("9223372036854675808-9223372036854775807");
+        QTest::newRow("de cero al mayor") << "serie_coma.zul"
+                                          << "0-9223372036854775807" << lista;
+        QTest::newRow("pasado el mayor") << "serie_coma.zul"
+                                         << "9223372036854775808" << lista;
+        QTest::newRow("pasado el último de 32 bits")
+            << "serie_terminada.zul"
+            << "2147483648"
+            << "La tirada lleva los números del -2147483647 al 2147483647: 2147483648 no está en "
+               "ella.\n";
+    }
+    void numerosFueraDeLaTirada() {
+        QFETCH(QString, archivo);
+        QFETCH(QString, numeros);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("r.pdf");
+        const Resultado r = Cli({"pdf", Fixture(archivo), pdf, "--numeros", numeros});
+        QCOMPARE(r.codigo, 1);
+        QCOMPARE(r.errores, error);
+        QVERIFY(!QFile::exists(pdf));
+    }
+
+    void reimprimeSoloSusNumeros() {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("r.pdf");
+        const Resultado r = Cli({"pdf", Fixture("serie_coma.zul"), pdf, "--numeros", "5"});
+        QCOMPARE(r.codigo, 0);
+        // Sheet 2 carries 4, 5 and 6: only 5 prints.
+        const auto paginas = externos::Palabras(pdf);
+        QCOMPARE(paginas.size(), 1);
+        QStringList palabras;
+        for (const externos::Palabra& p : paginas[0])
+            palabras.append(p.texto);
+        QCOMPARE(palabras, (QStringList{"Nº", "5"}));
+    }
+
+    // A second run of a job is refused while another program's run holds
+    // it (here the test's own lock), naming that program; nothing prints.
+    void segundaTiradaRechazada() {
+        QTemporaryDir dir;
+        const QString trabajo = dir.filePath("rifa.zul");
+        QVERIFY(QFile::copy(Fixture("serie_coma.zul"), trabajo));
+        QLockFile otra(CandadoTirada::RutaCandado(trabajo));
+        QVERIFY(otra.tryLock(0));
+        Resultado r = Cli({"imprimir", trabajo, "--impresora", "NoHayTal"});
+        QCOMPARE(r.codigo, 1);
+        QVERIFY2(r.errores.startsWith(QStringLiteral("El trabajo %1 ya se está imprimiendo en otra "
+                                                     "tirada (test_cli, proceso %2 en ")
+                                          .arg(trabajo)
+                                          .arg(QCoreApplication::applicationPid())),
+                 qPrintable(r.errores));
+        QVERIFY(!r.errores.contains("Imprimiendo en"));
+        otra.unlock();
+        r = Cli({"imprimir", trabajo, "--impresora", "NoHayTal"});
+        QVERIFY2(!r.errores.contains("ya se está imprimiendo"), qPrintable(r.errores));
+        QVERIFY(!QFile::exists(CandadoTirada::RutaCandado(trabajo)));
+    }
+
     void tiradasDeZulx() {
         QTemporaryDir dir;
         const QString zulx = dir.filePath("t.zulx");

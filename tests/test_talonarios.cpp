@@ -6,6 +6,7 @@
 
 #include "core/dialogos/ConfiguracionTalonarios.h"
 #include "core/dialogos/ContinuarNumeracion.h"
+#include "core/impresion/Reimpresion.h"
 #include "core/impresion/SecuenciaHojas.h"
 #include "core/programa/Herramientas.h"
 #include "core/trabajo/ArchivoZulx.h"
@@ -14,6 +15,7 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <limits>
 
 using namespace guillotina;
 
@@ -491,6 +493,125 @@ private slots:
                     esta = esta || ticket.value(TipoCuadro::Numero) == FormatearNumero(n, 6);
                 QVERIFY2(esta, qPrintable(QStringLiteral("%1 en la hoja %2").arg(n).arg(i + 1)));
             }
+    }
+
+    // A reprint prints the tickets of the numbers asked for and leaves the
+    // other tickets of those sheets blank (their legends, book numbers and
+    // the covers of books not asked for too): no number exists twice on
+    // paper. The whole sheets print them again and say which to discard.
+    void reimprimirSoloLosPedidos() {
+        Talonario t;
+        t.partes = 2;
+        t.juegosPorTalonario = 2;
+        t.hojasPorPila = 2;
+        t.tapas = true;
+        t.leyendas = {QStringLiteral("ORIGINAL"), QStringLiteral("COPIA")};
+        const std::vector<Cuadro> cuadros = CuadrosTalonario(2, 101, 110, true, true);
+        const auto p = PrepararSecuencia(t, cuadros);
+        QVERIFY(p.valida());
+        // Sheet 0 carries 101 (stack 0, book 1) and 103 (stack 1, book 2).
+        const Reimpresion r = BuscarReimpresion(p.secuencia, cuadros, {{103, 103}}, true);
+        QVERIFY(r.error.isEmpty());
+        QCOMPARE(r.numeros, QList<qint64>{103});
+        const std::vector<Hoja> hojas = Imprimir(cuadros, *SecuenciaReimpresion(p.secuencia, r));
+        QCOMPARE(hojas.size(), size_t(3)); // the cover and the sheet in its two parts
+        QCOMPARE(hojas[0][1][TipoCuadro::TapaTalonario], QStringLiteral("0002"));
+        QCOMPARE(hojas[0][1][TipoCuadro::TapaDesde], QStringLiteral("000103"));
+        for (size_t k = 1; k < 3; ++k) {
+            QCOMPARE(hojas[k][1][TipoCuadro::Numero], QStringLiteral("000103"));
+            QCOMPARE(hojas[k][1][TipoCuadro::NumeroTalonario], QStringLiteral("0002"));
+            QCOMPARE(hojas[k][1][TipoCuadro::Leyenda], t.leyendas[static_cast<int>(k) - 1]);
+        }
+        for (const Hoja& h : hojas)
+            for (const QString& texto : h[0])
+                QVERIFY2(texto.isEmpty(), qPrintable(texto));
+        // The whole sheets: stack 0 prints its 101 again, to be discarded.
+        const std::vector<Hoja> enteras =
+            Imprimir(cuadros, *SecuenciaReimpresion(p.secuencia, r, true));
+        QCOMPARE(enteras[1][0][TipoCuadro::Numero], QStringLiteral("000101"));
+        QCOMPARE(enteras[0][0][TipoCuadro::TapaTalonario], QStringLiteral("0001"));
+        QCOMPARE(TextoCompaneros(p.secuencia, cuadros, r),
+                 "Las hojas enteras imprimen de nuevo otros números: descarte 101 y la tapa del "
+                 "talonario 1.");
+        QCOMPARE(TextoCompaneros(
+                     p.secuencia, cuadros,
+                     BuscarReimpresion(p.secuencia, cuadros, {{101, 101}, {103, 103}}, true)),
+                 QString());
+    }
+
+    // A plain job (each box its own series) blanks the boxes of the other
+    // numbers on the sheet the same way.
+    void reimprimirSoloLosPedidosSinTalonarios() {
+        const std::vector<Cuadro> cuadros{Numero(1, 10), Numero(101, 110)};
+        const auto p = PrepararSecuencia({}, cuadros);
+        const Reimpresion r = BuscarReimpresion(p.secuencia, cuadros, {{105, 105}}, false);
+        QVERIFY(r.error.isEmpty());
+        const auto solo = SecuenciaReimpresion(p.secuencia, r);
+        QCOMPARE(solo->total(), 1);
+        QCOMPARE(TextoEnHoja(cuadros, 0, *solo, solo->en(0)), QString());
+        QCOMPARE(TextoEnHoja(cuadros, 1, *solo, solo->en(0)), QStringLiteral("105"));
+        QCOMPARE(TextoCompaneros(p.secuencia, cuadros, r),
+                 "Las hojas enteras imprimen de nuevo otros números: descarte 5.");
+    }
+
+    // Numbers the run does not hold are refused before anything is looked
+    // for, with arithmetic that holds at the ends of 64 bits: a range up to
+    // the largest number once walked it number by number and never ended.
+    void numerosFueraDeLaTirada_data() {
+        QTest::addColumn<QString>("numeros");
+        QTest::addColumn<QString>("error"); // "lista": not a list; empty: accepted
+        const QString fuera = QStringLiteral("La tirada lleva los números del 101 al 110: %1 no "
+                                             "está en ella.");
+        QTest::newRow("el mayor de 64 bits")
+            << "9223372036854775807" << fuera.arg("9223372036854775807");
+        QTest::newRow("los dos mayores") << "9223372036854775806-9223372036854775807"
+                                         << fuera.arg("9223372036854775806-9223372036854775807");
+        QTest::newRow("pasado el mayor") << "9223372036854775808"
+                                         << "lista";
+        QTest::newRow("de cero al mayor") << "0-9223372036854775807"
+                                          << "lista";
+        QTest::newRow("cien mil hasta el mayor")
+            << "9223372036854675808-9223372036854775807"
+            << fuera.arg("9223372036854675808-9223372036854775807");
+        QTest::newRow("cien mil y uno hasta el mayor") << "9223372036854675807-9223372036854775807"
+                                                       << "lista";
+        QTest::newRow("antes del primero") << "0-101" << fuera.arg("0-101");
+        QTest::newRow("tras el último") << "110-111" << fuera.arg("110-111");
+        QTest::newRow("el primero y el último") << "101, 110"
+                                                << "";
+    }
+    void numerosFueraDeLaTirada() {
+        QFETCH(QString, numeros);
+        QFETCH(QString, error);
+        Talonario t;
+        t.juegosPorTalonario = 2;
+        const std::vector<Cuadro> cuadros = CuadrosTalonario(2, 101, 110, true, false);
+        const auto p = PrepararSecuencia(t, cuadros);
+        QVERIFY(p.valida());
+        const auto tramos = LeerNumeros(numeros);
+        if (!tramos) {
+            QCOMPARE(QStringLiteral("lista"), error);
+            return;
+        }
+        const Reimpresion r = BuscarReimpresion(p.secuencia, cuadros, *tramos, false);
+        QCOMPARE(r.error, error);
+        QCOMPARE(r.lugares.isEmpty(), !error.isEmpty());
+    }
+
+    // The search itself, asked for numbers past the run up to the ends of
+    // 64 bits, stops, and names only the first of so many.
+    void hojasConNumerosEnLosBordes() {
+        constexpr qint64 kMayor = std::numeric_limits<qint64>::max();
+        const std::vector<Cuadro> cuadros = CuadrosTalonario(2, 101, 110, false, false);
+        const auto p = PrepararSecuencia(Talonario{}, cuadros);
+        QList<qint64> fuera;
+        QVERIFY(HojasConNumeros(p.secuencia, cuadros, kMayor - 1, kMayor, false, &fuera).isEmpty());
+        QCOMPARE(fuera, (QList<qint64>{kMayor - 1, kMayor}));
+        fuera.clear();
+        QCOMPARE(HojasConNumeros(p.secuencia, cuadros, 0, kMayor, false, &fuera).size(),
+                 p.secuencia.total());
+        QCOMPARE(fuera.size(), kMaxFuera);
+        QCOMPARE(fuera.first(), 0);
     }
 
     void leerNumeros_data() {

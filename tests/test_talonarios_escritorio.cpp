@@ -10,6 +10,7 @@
 #include "core/impresion/PartesTirada.h"
 #include "core/impresion/RegistroTiradas.h"
 #include "core/programa/Herramientas.h"
+#include "core/programa/HistorialTiradas.h"
 #include "core/trabajo/ArchivoZulx.h"
 #include "fakes/Externos.h"
 #include "fakes/Fakes.h"
@@ -101,18 +102,23 @@ private slots:
             << QStringList{"6 hojas: 1 ORIGINAL, 1 DUPLICADO, 1 TRIPLICADO, 2 ORIGINAL, "
                            "2 DUPLICADO, 2 TRIPLICADO"}
             << QList<qint64>{1, 2, 3, 4, 5, 6} << "";
+        // Numbers the run does not hold are refused before anything is
+        // looked for, up to the largest 64-bit number.
+        const QString fuera = QStringLiteral("La tirada lleva los números del 1 al 7: %1 no está "
+                                             "en ella.");
         QTest::newRow("números fuera de la tirada, entre otros")
-            << "7, 9-10" << false
-            << QStringList{"3 hojas: 3 ORIGINAL, 3 DUPLICADO, 3 TRIPLICADO",
-                           "Ninguna hoja de la tirada lleva 9, 10."}
-            << QList<qint64>{8, 9, 10}
-            << "Ninguna hoja de la tirada lleva 9, 10.\r¿Reimprimir las hojas de los demás "
-               "números?";
+            << "7, 9-10" << false << QStringList{fuera.arg("9-10")} << QList<qint64>{}
+            << fuera.arg("9-10");
         QTest::newRow("ningún número de la tirada")
-            << "900" << true
-            << QStringList{"Ninguna hoja de la tirada lleva 900.", "No hay hojas que reimprimir."}
-            << QList<qint64>{}
-            << "Ninguna hoja de la tirada lleva 900: no hay hojas que reimprimir.";
+            << "900" << true << QStringList{fuera.arg("900")} << QList<qint64>{}
+            << fuera.arg("900");
+        QTest::newRow("el mayor de 64 bits")
+            << "9223372036854775807" << false << QStringList{fuera.arg("9223372036854775807")}
+            << QList<qint64>{} << fuera.arg("9223372036854775807");
+        QTest::newRow("cien mil números hasta el mayor")
+            << "9223372036854675808-9223372036854775807" << false
+            << QStringList{fuera.arg("9223372036854675808-9223372036854775807")} << QList<qint64>{}
+            << fuera.arg("9223372036854675808-9223372036854775807");
         const QString lista = QStringLiteral("no es una lista de números: escríbalos como "
                                              "1234-1240, 1300 (de menor a mayor en cada tramo, "
                                              "hasta 100.000 números).");
@@ -122,6 +128,12 @@ private slots:
                                 << QList<qint64>{} << "«doce» " + lista;
         QTest::newRow("demasiados") << "1-100001" << false << QStringList{"«1-100001» " + lista}
                                     << QList<qint64>{} << "«1-100001» " + lista;
+        QTest::newRow("pasado el mayor de 64 bits")
+            << "9223372036854775808" << false << QStringList{"«9223372036854775808» " + lista}
+            << QList<qint64>{} << "«9223372036854775808» " + lista;
+        QTest::newRow("de cero al mayor de 64 bits")
+            << "0-9223372036854775807" << false << QStringList{"«0-9223372036854775807» " + lista}
+            << QList<qint64>{} << "«0-9223372036854775807» " + lista;
         const QString vacio =
             QStringLiteral("Escriba los números como se leen en los tickets: 1234-1240, 1300.");
         QTest::newRow("nada escrito")
@@ -184,6 +196,45 @@ private slots:
         QCOMPARE(r.numerosAnotados(), QStringLiteral("103-104"));
     }
 
+    // A spoiled number is reprinted alone: the other ticket of its sheet,
+    // its book number, legend and cover stay blank, so no number exists
+    // twice on paper. The whole sheets are a choice that names what to discard.
+    void reimprimirDejaEnBlanco() {
+        QTemporaryDir dir, log;
+        Programa_ programa(log.path());
+        Programa& p = *programa.p;
+        QVERIFY(p.ciclo.AbrirRuta(Escribir(dir, Factura())));
+        QStringList vistos, enteras;
+        VentanasPrograma v;
+        v.reimprimirNumeros = [&](ReimprimirNumeros& r) {
+            r.numeros = QStringLiteral("2");
+            r.tapas = true;
+            r.hojasEnteras = true;
+            enteras = r.Resumen();
+            r.hojasEnteras = false;
+            vistos = r.Resumen();
+            return r.Aceptar();
+        };
+        p.OrdenesVentanas(v);
+        p.despachador.ejecutar(herramienta::BtnReimprimirNumeros);
+        // Sheet 2 carries sets 2 (book 7) and 6 (book 9); the cover, books 7 and 9.
+        QCOMPARE(vistos, QStringList{"4 hojas: Tapa del talonario 7, 2 ORIGINAL, 2 DUPLICADO, "
+                                     "2 TRIPLICADO"});
+        QCOMPARE(enteras, (QStringList{"4 hojas: Tapas de los talonarios 7 y 9, 2 ORIGINAL, "
+                                       "2 DUPLICADO, 2 TRIPLICADO",
+                                       "Las hojas enteras imprimen de nuevo otros números: "
+                                       "descarte 6 y la tapa del talonario 9."}));
+        QCOMPARE(programa.b.impresoras.creadas.last()->paginas(), 4);
+        const QStringList textos = programa.textos();
+        QCOMPARE(textos.count("000002"), 4); // three parts, and the cover's last number
+        QCOMPARE(textos.count("0007"), 4);
+        QCOMPARE(textos.count("000006"), 0);
+        QCOMPARE(textos.count("000005"), 0);
+        QCOMPARE(textos.count("0009"), 0);
+        for (const QString& l : kLeyendas)
+            QCOMPARE(textos.count(l), 1);
+    }
+
     // The command prints through the print dialog just the sheets found,
     // and the run log notes the reprint with its numbers; such a run is
     // then neither continued nor printed again by sheet, which would print
@@ -225,6 +276,8 @@ private slots:
         QCOMPARE(tiradas.size(), size_t(1));
         QCOMPARE(tiradas[0].reimprime, QStringLiteral("2,6"));
         QVERIFY(tiradas[0].completa());
+        QCOMPARE(HistorialTiradas::Columnas(tiradas[0])[3],
+                 QStringLiteral("1 a 4 (reimpresión de los números 2,6)"));
 
         b.mensajes.mostrados.clear();
         RegistroTirada cortada = tiradas[0];

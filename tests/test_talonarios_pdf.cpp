@@ -8,6 +8,8 @@
 #include "core/trabajo/ArchivoZulx.h"
 #include "fakes/Externos.h"
 
+#include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -223,15 +225,113 @@ private slots:
             externos::Ejecutar(VELQUIRA_CLI, {"historial", "--json"}, &codigo, env);
         QVERIFY2(historial.contains("\"reimprime\": \"2,6\""), qPrintable(historial));
 
-        // Numbers no sheet carries are said; none at all prints nothing.
+        // Numbers the run does not hold are refused, and nothing is written.
         const QString nada = externos::Ejecutar(
             VELQUIRA_CLI, {"pdf", Factura(dir), dir.filePath("nada.pdf"), "--numeros", "900-901"},
             &codigo, env);
         QCOMPARE(codigo, 1);
-        QVERIFY2(nada.contains("Aviso: ninguna hoja de la tirada lleva 900, 901.") &&
-                     nada.contains("No hay hojas que reimprimir."),
+        QVERIFY2(nada.contains("La tirada lleva los números del 1 al 7: 900-901 no está en ella."),
                  qPrintable(nada));
         QVERIFY(!QFile::exists(dir.filePath("nada.pdf")));
+    }
+
+    // One spoiled number of a sheet of two: its ticket prints alone, the
+    // other stays blank on every part and on the cover; with --hojas-enteras
+    // it prints too and is named to be discarded.
+    void reimprimirUnoDeLaHoja() {
+        QTemporaryDir dir;
+        const QProcessEnvironment env = externos::EntornoCli(dir.path(), dir.filePath("tiradas"));
+        const QString pdf = dir.filePath("uno.pdf");
+        int codigo = -1;
+        QString salida = externos::Ejecutar(
+            VELQUIRA_CLI, {"pdf", Factura(dir), pdf, "--numeros", "6", "--con-tapas"}, &codigo,
+            env);
+        QVERIFY2(codigo == 0, qPrintable(salida));
+        std::vector<Hoja> paginas =
+            LeerPaginas(externos::Ejecutar("pdftotext", {"-bbox", pdf, "-"}), 2);
+        QCOMPARE(paginas.size(), size_t(4));
+        QCOMPARE(paginas[0][1][TipoCuadro::TapaTalonario], QStringLiteral("0009"));
+        QVERIFY(paginas[0][0].isEmpty());
+        for (int p = 1; p <= 3; ++p) {
+            QCOMPARE(paginas[p][1][TipoCuadro::Numero], QStringLiteral("000006"));
+            QCOMPARE(paginas[p][1][TipoCuadro::Leyenda], kLeyendas[p - 1]);
+            QVERIFY2(paginas[p][0].isEmpty(), qPrintable(paginas[p][0].values().join(u' ')));
+        }
+        salida = externos::Ejecutar(
+            VELQUIRA_CLI,
+            {"pdf", Factura(dir), pdf, "--numeros", "6", "--con-tapas", "--hojas-enteras"}, &codigo,
+            env);
+        QCOMPARE(codigo, 0);
+        QVERIFY2(salida.contains("Aviso: Las hojas enteras imprimen de nuevo otros números: "
+                                 "descarte 2 y la tapa del talonario 7."),
+                 qPrintable(salida));
+        paginas = LeerPaginas(externos::Ejecutar("pdftotext", {"-bbox", pdf, "-"}), 2);
+        QCOMPARE(paginas[1][0][TipoCuadro::Numero], QStringLiteral("000002"));
+    }
+
+    // The same reprint on the test printer (a CUPS queue writing PDFs, whose
+    // texts come back redrawn, so its ink is measured): the spooled sheet of
+    // one spoiled number has ink over one ticket only, and less of it than
+    // the whole sheet the operator may choose instead.
+    void reimprimirEnLaImpresoraDePrueba() {
+        const QString cola = qEnvironmentVariable("VELQUIRA_COLA");
+        const QDir salida(qEnvironmentVariable("VELQUIRA_COLA_DIR"));
+        if (cola.isEmpty())
+            QSKIP("sin impresora de prueba (./test.sh la crea)");
+        QTemporaryDir dir;
+        const QProcessEnvironment env = externos::EntornoCli(dir.path(), dir.filePath("tiradas"));
+        // A name of its own: other tests print on the same queue meanwhile.
+        const QString nombre =
+            QStringLiteral("reimpresion%1").arg(QCoreApplication::applicationPid());
+        const QString trabajo = dir.filePath(nombre + ".zulx");
+        QVERIFY(QFile::rename(Factura(dir), trabajo));
+        QList<QRect> cajas;
+        QList<qint64> tintas;
+        for (const bool enteras : {false, true}) {
+            const QStringList antes = salida.entryList({"*" + nombre + "*.pdf"}, QDir::Files);
+            QStringList args{"imprimir", trabajo, "--impresora", cola, "--numeros", "6"};
+            if (enteras)
+                args.append("--hojas-enteras");
+            int codigo = -1;
+            const QString dicho = externos::Ejecutar(VELQUIRA_CLI, args, &codigo, env);
+            QVERIFY2(codigo == 0, qPrintable(dicho));
+            QString impreso;
+            for (int i = 0; i < 300 && impreso.isEmpty(); ++i) {
+                for (const QString& n : salida.entryList({"*" + nombre + "*.pdf"}, QDir::Files))
+                    if (!antes.contains(n))
+                        impreso = salida.filePath(n);
+                if (impreso.isEmpty())
+                    QTest::qWait(100);
+            }
+            QVERIFY2(!impreso.isEmpty(), "CUPS no produjo el PDF");
+            QTest::qWait(500); // written whole
+            QCOMPARE(externos::Ejecutar("pdfinfo", {impreso})
+                         .contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))),
+                     true);
+            const QString png = dir.filePath(enteras ? "entera" : "sola");
+            externos::Ejecutar("pdftoppm",
+                               {"-r", "40", "-gray", "-png", "-singlefile", impreso, png});
+            const QImage pagina(png + ".png");
+            QVERIFY(!pagina.isNull());
+            QRect caja;
+            qint64 tinta = 0;
+            for (int y = 0; y < pagina.height(); ++y)
+                for (int x = 0; x < pagina.width(); ++x)
+                    if (qGray(pagina.pixel(x, y)) < 128) {
+                        caja |= QRect(x, y, 1, 1);
+                        ++tinta;
+                    }
+            cajas.append(caja);
+            tintas.append(tinta);
+            QFile::remove(impreso);
+        }
+        QVERIFY(tintas[0] > 0);
+        QVERIFY2(tintas[0] * 3 < tintas[1] * 2,
+                 qPrintable(QStringLiteral("%1 / %2").arg(tintas[0]).arg(tintas[1])));
+        QVERIFY(cajas[1].contains(cajas[0]));
+        const auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
+        QVERIFY2(area(cajas[0]) * 3 < area(cajas[1]) * 2,
+                 qPrintable(QStringLiteral("%1 / %2").arg(area(cajas[0])).arg(area(cajas[1]))));
     }
 
     // The run log says what the first and last sheets carry, box by box, as

@@ -6,6 +6,7 @@
 // the real queue, the real processes and a full disk are test_tiradas_cups'.
 #include "cli/ComandosCli.h"
 #include "core/fallas/Fallas.h"
+#include "core/impresion/CandadoTirada.h"
 #include "core/impresion/CorridaTirada.h"
 #include "core/impresion/RegistroTiradas.h"
 #include "core/programa/HistorialTiradas.h"
@@ -14,6 +15,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -679,10 +682,10 @@ private slots:
         QVERIFY(!tiradas[0].reanudable());
         // The table lists both, newest first.
         const QStringList columnas =
-            inverso ? QStringList{"150 a 1 (orden inverso)", "150 a 1", "150 a 1", "completa"}
-                    : QStringList{"101 a 250", "101 a 250", "101 a 250", "completa"};
+            inverso ? QStringList{"150 a 1 (orden inverso)", "150 a 1", "150 a 1", "completa", ""}
+                    : QStringList{"101 a 250", "101 a 250", "101 a 250", "completa", ""};
         QCOMPARE(HistorialTiradas::Columnas(tiradas[0]).mid(3), columnas);
-        QCOMPARE(HistorialTiradas::Columnas(tiradas[1]).last(),
+        QCOMPARE(HistorialTiradas::Columnas(tiradas[1])[6],
                  inverso ? "cancelada en la hoja 121" : "cancelada en la hoja 130");
     }
 
@@ -835,6 +838,116 @@ private slots:
                  qPrintable(l.avisos.last()));
     }
 
+    // --- the run lock ---
+
+    // A run of a job is refused while another live program holds its lock
+    // (naming it), a lock whose process died is taken over, and one that
+    // cannot be read says where it is.
+    void candadoDeTirada_data() {
+        QTest::addColumn<QString>("dueno");   // "vivo", "muerto", "ilegible"
+        QTest::addColumn<QString>("rechazo"); // the refusal begins so; empty: taken
+        QTest::newRow("otra tirada viva") << "vivo"
+                                          << "El trabajo %1 ya se está imprimiendo "
+                                             "en otra tirada (test_tiradas, proceso %2";
+        QTest::newRow("tirada de un proceso muerto") << "muerto"
+                                                     << "";
+        QTest::newRow("candado ilegible")
+            << "ilegible"
+            << "El trabajo %1 tiene un candado de tirada que no se puede leer";
+    }
+    void candadoDeTirada() {
+        QFETCH(QString, dueno);
+        QFETCH(QString, rechazo);
+        QTemporaryDir dir;
+        const QString ruta = Escribir(dir.filePath("rifa.zul"), TrabajoDeHojas(5));
+        const QString archivo = CandadoTirada::RutaCandado(ruta);
+        QLockFile otro(archivo);
+        if (dueno == u"vivo") {
+            QVERIFY(otro.tryLock(0));
+        } else if (dueno == u"muerto") {
+            QProcess p;
+            p.start("true");
+            QVERIFY(p.waitForStarted());
+            const qint64 pid = p.processId();
+            QVERIFY(p.waitForFinished());
+            Escribir(archivo, QStringLiteral("%1\nvelquira-cli\n%2\n")
+                                  .arg(pid)
+                                  .arg(QSysInfo::machineHostName())
+                                  .toUtf8());
+        } else {
+            Escribir(archivo, "\x01 no es un candado");
+        }
+        CandadoTirada candado;
+        const auto r = candado.Tomar(ruta);
+        if (rechazo.isEmpty()) {
+            QVERIFY2(!r, qPrintable(r.value_or(QString())));
+            QVERIFY(candado.tomado());
+            // Held: a second run of the job is refused until it is let go.
+            CandadoTirada segundo;
+            QVERIFY(segundo.Tomar(ruta));
+            candado.Soltar();
+            QVERIFY(!segundo.Tomar(ruta));
+            return;
+        }
+        QVERIFY(r);
+        const QString esperado = rechazo.contains(u"%2")
+                                     ? rechazo.arg(ruta).arg(QCoreApplication::applicationPid())
+                                     : rechazo.arg(ruta);
+        QVERIFY2(r->startsWith(esperado), qPrintable(*r));
+        QVERIFY(!candado.tomado());
+        QVERIFY(QFile::exists(archivo)); // the other's lock is left alone
+    }
+
+    // The desktop program refuses to print a job another run holds, with
+    // nothing printed nor logged; once it is let go the job prints.
+    void imprimirConOtraTiradaViva() {
+        const QString ruta = Escribir(m_dir.filePath("ocupado.zul"), TrabajoDeHojas(5));
+        Programa_ p(ruta);
+        QLockFile otro(CandadoTirada::RutaCandado(ruta));
+        QVERIFY(otro.tryLock(0));
+        p.p->impresion.ImprimirTrabajo(false);
+        const QString dicho = p.textosMostrados().join(u'\n');
+        QVERIFY2(dicho.contains("ya se está imprimiendo en otra tirada"), qPrintable(dicho));
+        QVERIFY(p.tiradas().empty());
+        for (const ImpresoraGrabadora* g : p.b.impresoras.creadas)
+            QVERIFY(g->de("texto").isEmpty());
+        otro.unlock();
+        p.p->impresion.ImprimirTrabajo(false);
+        QCOMPARE(p.tiradas().size(), size_t(1));
+        QVERIFY(p.tiradas()[0].completa());
+        QVERIFY(!QFile::exists(CandadoTirada::RutaCandado(ruta))); // let go with the run
+    }
+
+    // --- the printer's stops ---
+
+    // Every stop of a run stays in its record after it goes on and ends,
+    // read back from the change lines and from a record written whole.
+    void paradasQuedan() {
+        QTemporaryDir dir;
+        RegistroTiradas registro(dir.path());
+        const std::vector<Cuadro> cuadros;
+        AnotacionTirada nota(registro, Tirada_("p", 1, 400, 0), cuadros);
+        QVERIFY(!nota.iniciar());
+        nota.terminar(EstadoTirada::Detenida, 261, "atasco de papel");
+        nota.terminar(EstadoTirada::Detenida, 261, "atasco de papel"); // told again: one stop
+        nota.reanudar();
+        nota.terminar(EstadoTirada::Detenida, 300, "sin papel");
+        QCOMPARE(TextoResultado(registro.leer().tiradas[0]), "detenida en la hoja 300: sin papel");
+        nota.reanudar();
+        nota.confirmar(400);
+        nota.terminar(EstadoTirada::Completa);
+        const std::vector<ParadaTirada> paradas{{261, "atasco de papel", true},
+                                                {300, "sin papel", true}};
+        QCOMPARE(nota.tirada().paradas, paradas);
+        const RegistroTirada leida = registro.leer().tiradas[0];
+        QCOMPARE(leida.paradas, paradas);
+        QCOMPARE(TextoResultado(leida), "completa");
+        QCOMPARE(TextoParadas(leida),
+                 "atasco de papel en la hoja 261; reanudada, sin papel en la hoja 300; reanudada");
+        QCOMPARE(HistorialTiradas::Columnas(leida).last(), TextoParadas(leida));
+        QCOMPARE(DeJson(AJson(leida))->paradas, paradas);
+    }
+
     void cli() {
         QTemporaryDir dir;
         const QString a = Escribir(dir.filePath("a.zul"), TrabajoDeHojas(30));
@@ -886,11 +999,12 @@ private slots:
         QCOMPARE(correr({"historial"}, &out), 0);
         QStringList lineas = out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lineas.size(), 4);
-        QCOMPARE(lineas[0], "Fecha\tTrabajo\tImpresora\tHojas\tEnviadas\tImpresas\tResultado");
-        QVERIFY2(lineas[1].endsWith("\tCola\t30 a 1\t30 a 1\t30 a 1\tcompleta"),
+        QCOMPARE(lineas[0],
+                 "Fecha\tTrabajo\tImpresora\tHojas\tEnviadas\tImpresas\tResultado\tParadas");
+        QVERIFY2(lineas[1].endsWith("\tCola\t30 a 1\t30 a 1\t30 a 1\tcompleta\t"),
                  qPrintable(lineas[1]));
         QVERIFY(lineas[1].contains(QFileInfo(a).canonicalFilePath()));
-        QVERIFY2(lineas[3].endsWith("\t30 a 1\tninguna\tninguna\tcancelada en la hoja 17"),
+        QVERIFY2(lineas[3].endsWith("\t30 a 1\tninguna\tninguna\tcancelada en la hoja 17\t"),
                  qPrintable(lineas[3]));
         QCOMPARE(correr({"historial", "--trabajo", b, "--json"}, &out), 0);
         const QJsonArray lista = QJsonDocument::fromJson(out.toUtf8()).array();

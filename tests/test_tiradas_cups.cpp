@@ -178,9 +178,11 @@ private slots:
         QCOMPARE(Cli({"historial", "--trabajo", trabajo}, &salida), 0);
         const QStringList lineas = salida.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lineas.size(), 4);
-        QVERIFY2(lineas[1].endsWith("\t250 a 1\t250 a 1\tninguna\tenviada"), qPrintable(lineas[1]));
-        QVERIFY2(lineas[2].endsWith("\t1 a 250\t1 a 250\tninguna\tenviada"), qPrintable(lineas[2]));
-        QVERIFY2(lineas[3].endsWith("\t1 a 250\tninguna\tninguna\tcancelada en la hoja 231"),
+        QVERIFY2(lineas[1].endsWith("\t250 a 1\t250 a 1\tninguna\tenviada\t"),
+                 qPrintable(lineas[1]));
+        QVERIFY2(lineas[2].endsWith("\t1 a 250\t1 a 250\tninguna\tenviada\t"),
+                 qPrintable(lineas[2]));
+        QVERIFY2(lineas[3].endsWith("\t1 a 250\tninguna\tninguna\tcancelada en la hoja 231\t"),
                  qPrintable(lineas[3]));
         QCOMPARE(Cli({"historial", "--trabajo", trabajo, "--json"}, &salida), 0);
         const QJsonArray lista = QJsonDocument::fromJson(salida.toUtf8()).array();

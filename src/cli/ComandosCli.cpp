@@ -8,6 +8,7 @@
 #include "cli/TiradaJuegos.h"
 
 #include "core/fallas/Fallas.h"
+#include "core/impresion/CandadoTirada.h"
 #include "core/impresion/CorridaTirada.h"
 #include "core/impresion/HojaEntrega.h"
 #include "core/impresion/Impresion.h"
@@ -155,8 +156,8 @@ std::optional<TrabajoLeido> Leer(const Opciones& o, Ajustes& ajustes, PoliticaFa
         t.secuencia = *elegida;
     }
     if (!o.numeros.isEmpty()) {
-        const auto reimpresion =
-            SeleccionarNumeros(o.numeros, o.conTapas, t.l, t.secuencia, politica, errores);
+        const auto reimpresion = SeleccionarNumeros(o.numeros, o.conTapas, o.hojasEnteras, t.l,
+                                                    t.secuencia, politica, errores);
         if (!reimpresion)
             return std::nullopt;
         t.secuencia = *reimpresion;
@@ -357,6 +358,13 @@ int Imprimir(const Opciones& o, const TrabajoLeido& t, Entorno& e, PoliticaFalla
     auto pedido = Pedido(o, t, errores);
     if (!pedido)
         return Uso;
+    // Held until the run ends, before the queue is asked about an earlier
+    // run: another run of the job alive would have its parts withdrawn.
+    CandadoTirada candado;
+    if (const auto ocupado = candado.Tomar(o.archivo)) {
+        Escribir(errores, *ocupado + u'\n');
+        return Fallo;
+    }
     std::optional<RegistroTirada> anterior;
     if (o.reanudar) {
         anterior = TiradaAReanudar(o, t, e, errores);
@@ -424,14 +432,15 @@ int Historial(const Opciones& o, Entorno& e, std::FILE* salida, std::FILE* error
         return std::fflush(salida) == 0 ? Exito : Fallo;
     }
     Escribir(salida,
-             QStringLiteral("Fecha\tTrabajo\tImpresora\tHojas\tEnviadas\tImpresas\tResultado\n"));
+             QStringLiteral(
+                 "Fecha\tTrabajo\tImpresora\tHojas\tEnviadas\tImpresas\tResultado\tParadas\n"));
     for (const RegistroTirada& r : tiradas)
-        Escribir(salida, QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\n")
+        Escribir(salida, QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\n")
                              .arg(r.inicio.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                                   QDir::toNativeSeparators(r.trabajo),
                                   r.pdf ? QStringLiteral("PDF %1").arg(r.destino) : r.destino,
-                                  TextoHojas(r.primera(), r.inverso ? r.desde : r.hasta),
-                                  TextoEnviadas(r), TextoConfirmadas(r), TextoResultado(r)));
+                                  TextoHojasPedidas(r), TextoEnviadas(r), TextoConfirmadas(r),
+                                  TextoResultado(r), TextoParadas(r)));
     return std::fflush(salida) == 0 ? Exito : Fallo;
 }
 
@@ -443,9 +452,11 @@ QString TextoUso() {
         "  velquira-cli info TRABAJO.zul\n"
         "  velquira-cli textos TRABAJO.zul [--desde K] [--hasta M]\n"
         "  velquira-cli pdf TRABAJO.zul SALIDA.pdf [--prueba] [--desde K] [--hasta M] "
-        "[--orden-inverso] [--forzar] [--numeros N-M [--con-tapas]] [--partes P,Q]\n"
+        "[--orden-inverso] [--forzar] [--numeros N-M [--con-tapas] [--hojas-enteras]] [--partes "
+        "P,Q]\n"
         "  velquira-cli imprimir TRABAJO.zul [--impresora NOMBRE] [--prueba] [--desde K] "
-        "[--hasta M] [--orden-inverso] [--forzar] [--sin-esperar] [--numeros N-M [--con-tapas]] "
+        "[--hasta M] [--orden-inverso] [--forzar] [--sin-esperar] [--numeros N-M [--con-tapas] "
+        "[--hojas-enteras]] "
         "[--partes P,Q]\n"
         "  velquira-cli imprimir TRABAJO.zul --continuar [--impresora NOMBRE] [--forzar]\n"
         "  velquira-cli impresoras\n"
@@ -499,7 +510,9 @@ QString TextoUso() {
         "        la impresión (la tirada queda como \"enviada\").\n"
         "--numeros N-M[,K] reimprime sólo las hojas (todas sus partes) que llevan\n"
         "        esos números, como se leen en los tickets; con --con-tapas, también\n"
-        "        las tapas de sus talonarios. El historial la anota como reimpresión.\n"
+        "        las tapas de sus talonarios. Los demás tickets de esas hojas quedan\n"
+        "        en blanco; con --hojas-enteras se imprimen también y se dice qué\n"
+        "        números descartar. El historial la anota como reimpresión.\n"
         "--partes P,Q imprime sólo esas partes (1 es la primera; las tapas van con\n"
         "        la 1) de un trabajo que imprime \"Parte por parte\": las demás se\n"
         "        imprimen después, en su papel.\n"

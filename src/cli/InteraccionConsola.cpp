@@ -80,6 +80,13 @@ void InteraccionConsola::impresora(const EstadoImpresora& e) {
                                  : QString()));
 }
 
+void InteraccionConsola::detenidaEn(qint32 hoja) {
+    cerrarLinea();
+    escribir(QStringLiteral("La tirada se detuvo en la hoja %1; sigue desde ella cuando la "
+                            "impresora vuelva.\n")
+                 .arg(hoja));
+}
+
 void InteraccionConsola::esperar(int ms) {
     QElapsedTimer t;
     t.start();

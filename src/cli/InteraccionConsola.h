@@ -23,6 +23,7 @@ public:
     void empieza(const RegistroTirada& r) override;
     void avance(const AvanceTirada& a) override;
     void impresora(const EstadoImpresora& e) override;
+    void detenidaEn(qint32 hoja) override;
     void esperar(int ms) override;
     bool cancelar() override;
     void termina(const RegistroTirada& r, const QString& texto) override;

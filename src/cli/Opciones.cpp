@@ -55,6 +55,7 @@ const std::vector<Opcion>& Todas() {
         {"pdf", {"entrega"}, &Opciones::salida, "Falta el archivo después de --pdf."},
         {"numeros", imprimen, &Opciones::numeros, "Faltan los números después de --numeros."},
         {"con-tapas", imprimen, &Opciones::conTapas},
+        {"hojas-enteras", imprimen, &Opciones::hojasEnteras},
         {"partes", imprimen, &Opciones::partes, "Faltan las partes después de --partes."},
     };
     return k;
@@ -169,6 +170,8 @@ std::optional<QString> Conflicto(const Opciones& o) {
                               "--desde, --hasta, --prueba ni --continuar.");
     if (o.conTapas && o.numeros.isEmpty())
         return QStringLiteral("--con-tapas va con --numeros.");
+    if (o.hojasEnteras && o.numeros.isEmpty())
+        return QStringLiteral("--hojas-enteras va con --numeros.");
     if (!o.partes.isEmpty() && !LeerPartes(o.partes))
         return QStringLiteral("--partes necesita los números de las partes, de 1 a 5, como 1,3.");
     if (!o.partes.isEmpty() && o.reanudar)

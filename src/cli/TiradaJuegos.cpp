@@ -28,7 +28,7 @@ SecuenciaDeLectura(const LecturaTrabajo& l, PoliticaFallas& politica, std::FILE*
 }
 
 std::optional<std::shared_ptr<const SecuenciaHojas>>
-SeleccionarNumeros(const QString& numeros, bool tapas, const LecturaTrabajo& l,
+SeleccionarNumeros(const QString& numeros, bool tapas, bool hojasEnteras, const LecturaTrabajo& l,
                    const std::shared_ptr<const SecuenciaHojas>& s, PoliticaFallas& politica,
                    std::FILE* errores) {
     const auto tramos = LeerNumeros(numeros);
@@ -52,13 +52,20 @@ SeleccionarNumeros(const QString& numeros, bool tapas, const LecturaTrabajo& l,
         politica.ejecutar([&] { hallada = BuscarReimpresion(r, l.cuadros, *tramos, tapas); });
     if (hecho != PoliticaFallas::Resultado::Hecho)
         return std::nullopt;
+    if (!hallada.error.isEmpty()) {
+        Escribir(errores, hallada.error + u'\n');
+        return std::nullopt;
+    }
     if (!hallada.fuera.isEmpty())
         Escribir(errores, QStringLiteral("Aviso: %1.\n").arg(TextoNumerosFuera(hallada.fuera)));
     if (hallada.lugares.isEmpty()) {
         Escribir(errores, QStringLiteral("No hay hojas que reimprimir.\n"));
         return std::nullopt;
     }
-    return SecuenciaReimpresion(r, hallada.lugares);
+    if (hojasEnteras)
+        if (const QString otros = TextoCompaneros(r, l.cuadros, hallada); !otros.isEmpty())
+            Escribir(errores, QStringLiteral("Aviso: %1\n").arg(otros));
+    return SecuenciaReimpresion(r, hallada, hojasEnteras);
 }
 
 std::optional<std::shared_ptr<const SecuenciaHojas>>

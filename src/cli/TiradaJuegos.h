@@ -22,10 +22,12 @@ SecuenciaDeLectura(const LecturaTrabajo& l, PoliticaFallas& politica, std::FILE*
 
 // The run `s` (null: the job's plain run) cut to the sheets that carry the
 // numbers `numeros` ("1234-1240,1250"), every part, with `tapas` the covers
-// of their books. Nothing, said on `errores`, when the list is wrong or no
-// sheet carries them; numbers no sheet carries are warned about.
+// of their books; only those tickets print, or with `hojasEnteras` the
+// whole sheets (the numbers printed again said on `errores`). Nothing, said
+// on `errores`, when the list is wrong, names numbers the run does not hold
+// or no sheet carries them; numbers no sheet carries are warned about.
 std::optional<std::shared_ptr<const SecuenciaHojas>>
-SeleccionarNumeros(const QString& numeros, bool tapas, const LecturaTrabajo& l,
+SeleccionarNumeros(const QString& numeros, bool tapas, bool hojasEnteras, const LecturaTrabajo& l,
                    const std::shared_ptr<const SecuenciaHojas>& s, PoliticaFallas& politica,
                    std::FILE* errores);
 

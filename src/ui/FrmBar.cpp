@@ -107,14 +107,26 @@ void FrmBar::avance(const AvanceTirada& a) {
         m_texto->setText(QStringLiteral("Esperando a que la impresora termine"));
 }
 
+void FrmBar::detenidaEn(qint32 hoja) {
+    m_hojaDetenida = hoja;
+    impresora(m_ultimo);
+}
+
 void FrmBar::impresora(const EstadoImpresora& e) {
+    m_ultimo = e;
+    if (!e.detenida && !e.sinServidor)
+        m_hojaDetenida = 0;
     const bool bien = !e.detenida && !e.sinServidor && e.motivo.isEmpty();
     m_estado->setVisible(!bien);
+    // The sheet as the operator counts the run's pile, where it goes on.
+    const QString donde = m_hojaDetenida > 0
+                              ? QStringLiteral(" en la hoja %1 de la tirada").arg(m_hojaDetenida)
+                              : QString();
     if (e.detenida || e.sinServidor)
-        m_estado->setText(QStringLiteral("<b>La impresora se detuvo: %1.</b> No se envía nada "
+        m_estado->setText(QStringLiteral("<b>La impresora se detuvo%1: %2.</b> No se envía nada "
                                          "más. Lo que la impresora no confirmó se retiró de la "
                                          "cola y se enviará de nuevo cuando vuelva.")
-                              .arg(e.texto().toHtmlEscaped()));
+                              .arg(donde, e.texto().toHtmlEscaped()));
     else
         m_estado->setText(QStringLiteral("Impresora: %1").arg(e.texto().toHtmlEscaped()));
     m_esperar->setVisible(e.detenida || e.sinServidor);

@@ -24,6 +24,7 @@ public:
     void cerrar() override;
     void avance(const AvanceTirada& a) override;
     void impresora(const EstadoImpresora& e) override;
+    void detenidaEn(qint32 hoja) override;
     void esperar(int ms) override;
 
     QPushButton* botonCancelar() const { return m_cancelar; }
@@ -46,4 +47,6 @@ private:
     QPushButton* m_esperar;
     bool m_cancelacion = false;
     bool m_siguePrensa = false;
+    EstadoImpresora m_ultimo;  // the printer's state last told
+    qint32 m_hojaDetenida = 0; // the run's sheet it stopped at; 0 while it prints
 };

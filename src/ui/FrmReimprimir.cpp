@@ -25,6 +25,12 @@ FrmReimprimir::FrmReimprimir(ReimprimirNumeros& reimprimir, QWidget* padre)
     // Only a job whose books have covers has covers to reprint.
     m_tapas->setVisible(m_r.ofreceTapas());
     formulario->addRow(m_tapas);
+    m_enteras = new QCheckBox(QStringLiteral("Imprimir las hojas &enteras"), this);
+    m_enteras->setObjectName(QStringLiteral("ChkHojasEnteras"));
+    m_enteras->setToolTip(QStringLiteral("Sin marcar, los demás tickets de esas hojas quedan en "
+                                         "blanco y ningún número sale dos veces"));
+    m_enteras->setChecked(m_r.hojasEnteras);
+    formulario->addRow(m_enteras);
     m_resumen = new QLabel(this);
     m_resumen->setObjectName(QStringLiteral("LblResumen"));
     m_resumen->setWordWrap(true);
@@ -43,12 +49,14 @@ FrmReimprimir::FrmReimprimir(ReimprimirNumeros& reimprimir, QWidget* padre)
     raiz->addWidget(botones);
     connect(m_numeros, &QLineEdit::textChanged, this, &FrmReimprimir::cambio);
     connect(m_tapas, &QCheckBox::toggled, this, &FrmReimprimir::cambio);
+    connect(m_enteras, &QCheckBox::toggled, this, &FrmReimprimir::cambio);
     cambio();
 }
 
 void FrmReimprimir::cambio() {
     m_r.numeros = m_numeros->text();
     m_r.tapas = m_tapas->isChecked();
+    m_r.hojasEnteras = m_enteras->isChecked();
     m_resumen->setText(m_r.Resumen().join(u'\n'));
 }
 

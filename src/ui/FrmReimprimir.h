@@ -18,6 +18,7 @@ public:
 
     QLineEdit* numeros() const { return m_numeros; }
     QCheckBox* tapas() const { return m_tapas; }
+    QCheckBox* hojasEnteras() const { return m_enteras; }
     QLabel* resumen() const { return m_resumen; }
 
 private:
@@ -27,5 +28,6 @@ private:
     ReimprimirNumeros& m_r;
     QLineEdit* m_numeros;
     QCheckBox* m_tapas;
+    QCheckBox* m_enteras;
     QLabel* m_resumen;
 };

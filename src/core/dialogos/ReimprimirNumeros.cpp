@@ -3,6 +3,8 @@
 #include "core/fallas/Falla.h"
 #include "core/puertos/Mensajes.h"
 
+#include <numeric>
+
 namespace {
 const QString kTitulo = QStringLiteral("Reimprimir números");
 
@@ -17,6 +19,7 @@ ReimprimirNumeros::ReimprimirNumeros(const std::vector<Cuadro>& cuadros, Secuenc
                                      Mensajes& mensajes)
     : m_cuadros(cuadros), m_tirada(std::move(tirada)), m_mensajes(mensajes) {
     m_tirada.seleccion.reset(); // the places found are the whole run's
+    m_tirada.soloNumeros.reset();
 }
 
 std::optional<Reimpresion> ReimprimirNumeros::buscar(QString& error) const {
@@ -32,7 +35,12 @@ std::optional<Reimpresion> ReimprimirNumeros::buscar(QString& error) const {
         return std::nullopt;
     }
     try {
-        return BuscarReimpresion(m_tirada, m_cuadros, *tramos, tapas && ofreceTapas());
+        Reimpresion r = BuscarReimpresion(m_tirada, m_cuadros, *tramos, tapas && ofreceTapas());
+        if (!r.error.isEmpty()) {
+            error = r.error;
+            return std::nullopt;
+        }
+        return r;
     } catch (const Falla& f) {
         error = f.descripcion;
         return std::nullopt;
@@ -45,8 +53,16 @@ QStringList ReimprimirNumeros::Resumen() const {
     if (!r)
         return {error};
     QStringList lineas;
-    if (!r->lugares.isEmpty())
-        lineas.append(TextoHojasReimpresion(m_tirada, r->lugares));
+    if (!r->lugares.isEmpty()) {
+        // Named as they print: a cover by the books it fronts now.
+        QList<qint64> lugares(r->lugares.size());
+        std::iota(lugares.begin(), lugares.end(), 0);
+        lineas.append(
+            TextoHojasReimpresion(*SecuenciaReimpresion(m_tirada, *r, hojasEnteras), lugares));
+    }
+    if (hojasEnteras)
+        if (const QString otros = TextoCompaneros(m_tirada, m_cuadros, *r); !otros.isEmpty())
+            lineas.append(otros);
     if (!r->fuera.isEmpty())
         lineas.append(Mayuscula(TextoNumerosFuera(r->fuera)) + u'.');
     if (r->lugares.isEmpty())
@@ -75,6 +91,6 @@ bool ReimprimirNumeros::Aceptar() {
                            kTitulo, Icono::Pregunta,
                            Botones::AceptarCancelar) != Respuesta::Aceptar)
         return false;
-    m_seleccion = SecuenciaReimpresion(m_tirada, r->lugares);
+    m_seleccion = SecuenciaReimpresion(m_tirada, *r, hojasEnteras);
     return true;
 }

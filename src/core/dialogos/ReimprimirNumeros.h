@@ -1,8 +1,11 @@
 // "Reimprimir números..." without widgets: the operator types the spoiled
 // numbers as the tickets show them ("1234-1240, 1300"), with covers asks for
 // the covers of their books too, sees which sheets and parts that is, and OK
-// cuts the job's run to just those sheets for the print run. A list that is
-// wrong, or that no sheet carries, keeps the dialog open with its message.
+// cuts the job's run to just those sheets for the print run, printing only
+// the tickets asked for (the others of those sheets stay blank) unless the
+// operator chooses the whole sheets, told which numbers to discard then. A
+// list that is wrong, names numbers the run does not hold, or that no sheet
+// carries, keeps the dialog open with its message.
 #pragma once
 
 #include "core/impresion/Reimpresion.h"
@@ -23,12 +26,15 @@ public:
 
     QString numeros;
     bool tapas = false;
+    // The whole sheets, the other tickets on them too: printed again, to be discarded.
+    bool hojasEnteras = false;
 
     // The job's books have covers: "Incluir las tapas" is offered.
     bool ofreceTapas() const { return m_tirada.conTapas(); }
     // What the numbers as they stand would print, a line each ("3 hojas:
     // 412 ORIGINAL, ..."), the numbers no sheet carries, or what is wrong
-    // with the list. Shown while the operator types.
+    // with the list; with the whole sheets, the numbers to discard. Shown
+    // while the operator types.
     QStringList Resumen() const;
     // OK: true when the run to print is ready (seleccion()); false, after
     // its message, when the dialog stays open.

@@ -402,6 +402,7 @@ bool CorridaTirada::esperarVuelta() {
     m_nota->terminar(EstadoTirada::Detenida, r.hojaEn(std::min(r.confirmadas, r.total() - 1)),
                      m_estado.motivo.isEmpty() ? QStringLiteral("impresora detenida")
                                                : m_estado.motivo);
+    m_i.detenidaEn(r.hojaFin);
     for (;;) {
         if (m_i.cancelar()) {
             m_cancelada = true;

@@ -1,6 +1,7 @@
 #include "Impresion.h"
 
 #include "core/fallas/Fallas.h"
+#include "core/impresion/CandadoTirada.h"
 #include "core/impresion/ComprobacionPapel.h"
 #include "core/impresion/CorridaTirada.h"
 #include "core/impresion/ImpresoraPrograma.h"
@@ -94,6 +95,10 @@ public:
     void impresora(const EstadoImpresora& e) override {
         if (m_v)
             m_v->impresora(e);
+    }
+    void detenidaEn(qint32 hoja) override {
+        if (m_v)
+            m_v->detenidaEn(hoja);
     }
     void esperar(int ms) override {
         if (m_v)
@@ -275,6 +280,14 @@ void Impresion::Reanudar(const RegistroTirada& r) {
 
 void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
     PoliticaFallas& politica = m_politica;
+    // Held for the whole run: the same job printed by another program of
+    // this machine meanwhile would print every number twice.
+    CandadoTirada candado;
+    if (const auto ocupado = candado.Tomar(m_doc.RutaTrabajo())) {
+        m_mensajes.mostrar(*ocupado, QStringLiteral("Imprimir"), Icono::Exclamacion,
+                           Botones::Aceptar);
+        return;
+    }
     QString ofrecida = ImpresoraDelPrograma(m_pref, m_imp);
     if (ofrecida.isEmpty() && !m_imp.catalogo().impresoras().isEmpty()) {
         // Printers, and none chosen: the operator chooses; none is taken by itself.

@@ -27,6 +27,9 @@ public:
     virtual void avance(const AvanceTirada& a) = 0;
     // Each change of the printer's state.
     virtual void impresora(const EstadoImpresora& e) = 0;
+    // The printer stopped at sheet `hoja` of the run (from 1, in its order:
+    // the first it did not confirm), known once its parts were withdrawn.
+    virtual void detenidaEn(qint32 hoja) { (void)hoja; }
     // Lets the operator be heard for up to `ms` milliseconds (the desktop
     // program runs its events, the batch tool sleeps); 0 only looks.
     virtual void esperar(int ms) = 0;

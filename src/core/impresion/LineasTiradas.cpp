@@ -105,6 +105,30 @@ bool LeerCuentas(RegistroTirada& r, const QJsonObject& o) {
                 : QDateTime();
     return true;
 }
+QJsonArray Paradas(const std::vector<ParadaTirada>& paradas) {
+    QJsonArray a;
+    for (const ParadaTirada& p : paradas)
+        a.append(QJsonObject{{QStringLiteral("hoja"), p.hoja},
+                             {QStringLiteral("motivo"), p.motivo},
+                             {QStringLiteral("reanudada"), p.reanudada}});
+    return a;
+}
+
+// The stops of a whole record; false when one does not fit the run.
+bool LeerParadas(RegistroTirada& r, const QJsonArray& paradas) {
+    if (paradas.size() > kMaxParadas)
+        return false;
+    for (const QJsonValue& v : paradas) {
+        const QJsonObject p = v.toObject();
+        const qint64 hoja = p.value(u"hoja").toInteger(-1);
+        if (hoja < 1 || hoja > kMaxHoja || !p.value(u"motivo").isString())
+            return false;
+        r.paradas.push_back(
+            {qint32(hoja), p.value(u"motivo").toString(), p.value(u"reanudada").toBool()});
+    }
+    return true;
+}
+
 } // namespace
 
 QJsonObject AJson(const RegistroTirada& r) {
@@ -161,6 +185,8 @@ QJsonObject AJson(const RegistroTirada& r) {
     o[u"cuadros"] = cuadros;
     if (!r.partes.empty())
         o[u"partes"] = Partes(r.partes, 0);
+    if (!r.paradas.empty())
+        o[u"paradas"] = Paradas(r.paradas);
     return o;
 }
 
@@ -232,7 +258,8 @@ std::optional<RegistroTirada> DeJson(const QJsonObject& o) {
              b.value(u"huella").toString(), b.value(u"primero").toString(),
              b.value(u"ultimo").toString(), LeerSerie(b.value(u"serie"))});
     }
-    if (!LeerPartes(r, o.value(u"partes").toArray()))
+    if (!LeerPartes(r, o.value(u"partes").toArray()) ||
+        !LeerParadas(r, o.value(u"paradas").toArray()))
         return std::nullopt;
     CompletarTextos(r);
     return r;
@@ -277,6 +304,7 @@ bool AplicarCambio(RegistroTirada& r, const QJsonObject& o) {
     RegistroTirada c = r;
     if (!LeerCuentas(c, o))
         return false;
+    SeguirParadas(c, r.estado);
     // Withdrawn: every part the printer had not finished when the change was noted.
     if (o.value(u"retiradas").toBool())
         for (ParteTirada& p : c.partes)
@@ -422,4 +450,38 @@ std::optional<RegistroTirada> RegistroTiradas::ultimaDe(const QString& trabajo) 
     if (mejor)
         CompletarTextos(*mejor);
     return mejor;
+}
+
+QString TextoHojasPedidas(const RegistroTirada& r) {
+    const QString hojas = TextoHojas(r.primera(), r.inverso ? r.desde : r.hasta);
+    return r.reimprime.isEmpty()
+               ? hojas
+               : QStringLiteral("%1 (reimpresión de los números %2)").arg(hojas, r.reimprime);
+}
+
+void AnotarParada(RegistroTirada& r, qint32 hoja, const QString& motivo) {
+    if (!r.paradas.empty() && !r.paradas.back().reanudada && r.paradas.back().hoja == hoja) {
+        r.paradas.back().motivo = motivo; // the same stop, told again
+        return;
+    }
+    if (r.paradas.size() < static_cast<size_t>(kMaxParadas))
+        r.paradas.push_back({hoja, motivo, false});
+}
+
+QString TextoParadas(const RegistroTirada& r) {
+    QStringList t;
+    for (const ParadaTirada& p : r.paradas)
+        t.append(QStringLiteral("%1 en la hoja %2%3")
+                     .arg(p.motivo)
+                     .arg(p.hoja)
+                     .arg(p.reanudada ? QStringLiteral("; reanudada") : QString()));
+    return t.join(QStringLiteral(", "));
+}
+
+void SeguirParadas(RegistroTirada& r, EstadoTirada antes) {
+    if (r.estado == EstadoTirada::Detenida)
+        AnotarParada(r, r.hojaFin, r.falla);
+    else if (antes == EstadoTirada::Detenida && r.estado == EstadoTirada::SinTerminar &&
+             !r.paradas.empty())
+        r.paradas.back().reanudada = true;
 }

@@ -18,8 +18,8 @@
 #include <QStandardPaths>
 #include <QUuid>
 #include <algorithm>
-#include <climits>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 const QString kArchivo = QStringLiteral("tiradas.jsonl");
@@ -548,16 +548,17 @@ void AnotacionTirada::retirar() {
 void AnotacionTirada::terminar(EstadoTirada estado, qint32 hoja, const QString& motivo) {
     m_r.fin = QDateTime::currentDateTime();
     m_r.enEnvio = m_r.enviadas; // a part that failed on its way was not delivered
-    m_r.estado = estado;
+    const EstadoTirada antes = std::exchange(m_r.estado, estado);
     if (estado != EstadoTirada::Completa && estado != EstadoTirada::Enviada)
         m_r.hojaFin = hoja;
     m_r.falla = motivo;
+    SeguirParadas(m_r, antes);
     escribir();
 }
 
 void AnotacionTirada::reanudar() {
     m_r.fin = {};
-    m_r.estado = EstadoTirada::SinTerminar;
+    SeguirParadas(m_r, std::exchange(m_r.estado, EstadoTirada::SinTerminar));
     m_r.hojaFin = 0;
     m_r.falla.clear();
     escribir();

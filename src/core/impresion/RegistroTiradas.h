@@ -45,6 +45,18 @@ struct ParteTirada {
     bool retirada = false;
 };
 
+// A stop of the printer in a run's course: the run's sheet it stopped at
+// (the first it had not confirmed), why, and whether the run went on.
+struct ParadaTirada {
+    qint32 hoja = 0;
+    QString motivo;
+    bool reanudada = false;
+    bool operator==(const ParadaTirada&) const = default;
+};
+// The stops a record keeps, the first ones (a printer stopping without end
+// must not grow the record without end).
+constexpr int kMaxParadas = 50;
+
 // What a box prints on every sheet: its series and the texts around it.
 struct SerieTirada {
     double inicio = 0;
@@ -98,7 +110,8 @@ struct RegistroTirada {
     QString programa;
     qint64 pid = 0;
     std::vector<CuadroTirada> cuadros;
-    std::vector<ParteTirada> partes; // printer runs: every part the spooler took
+    std::vector<ParteTirada> partes;   // printer runs: every part the spooler took
+    std::vector<ParadaTirada> paradas; // every stop of the printer, in order
 
     qint32 total() const { return hasta - desde + 1; }
     // The sheet at position `i` (from 0) of the run's order.
@@ -136,11 +149,24 @@ void CompletarTextos(RegistroTirada& r);
 // "detenida en la hoja n: <motivo>", "enviada",
 // "sin terminar (última hoja enviada: n)".
 QString TextoResultado(const RegistroTirada& r);
+// Notes a stop of run `r` at sheet `hoja` for `motivo`; the stop not yet
+// gone on from, told again at the same sheet, is the same stop.
+void AnotarParada(RegistroTirada& r, qint32 hoja, const QString& motivo);
+// Run `r`'s state changed from `antes` to its own: a stop when it says
+// "detenida" (at hojaFin, for falla), gone on from when it goes on after one.
+// The same rule as the run notes and as a reading of its change lines.
+void SeguirParadas(RegistroTirada& r, EstadoTirada antes);
+// The stops of run `r`: "atasco de papel en la hoja 261; reanudada, sin
+// papel en la hoja 300"; empty when it had none. The history's last column.
+QString TextoParadas(const RegistroTirada& r);
 // The sheets the printer confirmed, "1 a 150", or "ninguna".
 QString TextoConfirmadas(const RegistroTirada& r);
 // Why a reprint by number is not gone on with nor printed again by its
 // sheets: "Esa tirada reimprimió los números 1234-1240: ...".
 QString TextoReimpresion(const RegistroTirada& r);
+// The sheets asked for as the history shows them: "1 a 250", a reprint
+// with its numbers, "1 a 4 (reimpresión de los números 2,6)".
+QString TextoHojasPedidas(const RegistroTirada& r);
 // "1 a 250", "250 a 1" (reverse order), "7".
 QString TextoHojas(qint32 primera, qint32 ultima);
 // The sheets sent, "1 a 200", or "ninguna".

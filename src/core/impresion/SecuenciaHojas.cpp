@@ -7,10 +7,8 @@
 
 #include <QLocale>
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <map>
-#include <set>
 
 namespace {
 
@@ -293,84 +291,6 @@ qint64 SecuenciaHojas::lugar(const HojaImpresa& h) const {
     return tapa ? l : l + (tapaAqui ? 1 : 0) + pasada.indexOf(h.parte);
 }
 
-namespace {
-
-// The sheets of the sets (from 0) that carry number n, and the sheet the
-// cover of its book goes before (-1: none), in a stacked run.
-std::optional<std::pair<qint32, qint32>> HojaDeNumero(const SecuenciaHojas& s, qint64 n) {
-    const DisposicionTalonario& d = s.disposicion;
-    const qint64 desvio = n - static_cast<qint64>(d.inicio);
-    if (desvio % d.paso != 0 || desvio / d.paso < 0 || desvio / d.paso >= d.juegos)
-        return std::nullopt;
-    const qint64 g = desvio / d.paso;
-    const qint64 porPila = static_cast<qint64>(d.montones) * d.hojasPila;
-    const qint32 p = static_cast<qint32>(std::min<qint64>(g / porPila, d.pilasEnteras));
-    const qint64 a = d.inicioPila(p);
-    const qint64 r = g - d.montones * a;
-    const qint64 i = r % d.hojasDePila(p);
-    const qint64 b = s.talonario.juegosPorTalonario;
-    const qint32 tapa = s.conTapas() ? static_cast<qint32>(a + i - i % b) : -1;
-    return std::pair{static_cast<qint32>(a + i), tapa};
-}
-
-} // namespace
-
-QList<qint64> HojasConNumeros(const SecuenciaHojas& s, const std::vector<Cuadro>& cuadros,
-                              qint64 desde, qint64 hasta, bool tapas, QList<qint64>* fuera) {
-    std::set<qint64> lugares;
-    const auto agregar = [&](const HojaImpresa& h) {
-        if (const qint64 l = s.lugar(h); l >= 0)
-            lugares.insert(l);
-    };
-    for (qint64 n = desde; n <= hasta; ++n) {
-        QList<qint32> hojas;
-        if (s.disposicion.apilada) {
-            if (const auto h = HojaDeNumero(s, n)) {
-                hojas.append(h->first);
-                if (tapas && h->second >= 0)
-                    agregar({ClaseHoja::Tapa, h->second, 0});
-            }
-        } else {
-            // Each box its own series: the sheets where one of them prints n.
-            for (const Cuadro& c : cuadros) {
-                if (!c.EnUso || c.Tipo != TipoCuadro::Numero || c.Salto <= 0)
-                    continue;
-                const double paso = c.Inicio <= c.Fin ? c.Salto : -c.Salto;
-                const double k = (static_cast<double>(n) - c.Inicio) / paso;
-                if (k >= 0 && k == std::floor(k) && k < s.disposicion.hojas &&
-                    !TextoCuadroHoja(c, static_cast<qint32>(k)).isEmpty())
-                    hojas.append(static_cast<qint32>(k));
-            }
-        }
-        if (hojas.isEmpty() && fuera)
-            fuera->append(n);
-        for (const qint32 k : hojas)
-            for (const int p : s.partes)
-                agregar({ClaseHoja::Juego, k, p});
-    }
-    return QList<qint64>(lugares.begin(), lugares.end());
-}
-
-std::optional<QList<std::pair<qint64, qint64>>> LeerNumeros(const QString& texto, qint64 maximo) {
-    QList<std::pair<qint64, qint64>> tramos;
-    qint64 cuantos = 0;
-    for (const QString& parte : texto.split(u',')) {
-        const QStringList extremos = parte.trimmed().split(u'-');
-        if (extremos.size() > 2)
-            return std::nullopt;
-        bool ok1 = false, ok2 = false;
-        const qint64 desde = extremos[0].trimmed().toLongLong(&ok1);
-        const qint64 hasta = extremos.size() == 2 ? extremos[1].trimmed().toLongLong(&ok2) : desde;
-        if (!ok1 || (extremos.size() == 2 && !ok2) || desde > hasta || desde < 0)
-            return std::nullopt;
-        cuantos += hasta - desde + 1;
-        if (cuantos > maximo)
-            return std::nullopt;
-        tramos.append({desde, hasta});
-    }
-    return tramos;
-}
-
 QList<PilaImpresa> PilasImpresas(const SecuenciaHojas& s) {
     const DisposicionTalonario& d = s.disposicion;
     QList<PilaImpresa> pilas;
@@ -429,12 +349,57 @@ qint32 MontonDeCuadro(const DisposicionTalonario& d, int slot) {
                : -1;
 }
 
+bool Pedido(const QList<qint64>& numeros, qint64 n) {
+    return std::binary_search(numeros.begin(), numeros.end(), n);
+}
+
+} // namespace
+
+bool LibroPedido(const SecuenciaHojas& s, qint64 g) {
+    const DisposicionTalonario& d = s.disposicion;
+    if (g >= d.juegos)
+        return false;
+    if (!s.soloNumeros)
+        return true;
+    // The cover fronts sets g to g + B - 1: its book is asked for when one of them is.
+    const qint64 ultimo = std::min(g + s.talonario.juegosPorTalonario, d.juegos) - 1;
+    const qint64 a = static_cast<qint64>(d.inicio) + g * d.paso;
+    const qint64 b = static_cast<qint64>(d.inicio) + ultimo * d.paso;
+    const auto it = std::lower_bound(s.soloNumeros->begin(), s.soloNumeros->end(), std::min(a, b));
+    return it != s.soloNumeros->end() && *it <= std::max(a, b);
+}
+
+namespace {
+
+// In a reprint that prints only its numbers' tickets: whether box `slot`
+// belongs to one of them on sheet `h` (a cover: to a book holding one). A
+// box of no ticket (a legend of the whole sheet) prints.
+bool TicketPedido(const std::vector<Cuadro>& cuadros, int slot, const SecuenciaHojas& s,
+                  const HojaImpresa& h) {
+    if (!s.soloNumeros)
+        return true;
+    const QList<qint64>& numeros = *s.soloNumeros;
+    const Cuadro& c = cuadros[static_cast<size_t>(slot)];
+    const DisposicionTalonario& d = s.disposicion;
+    if (!d.apilada) {
+        const auto n = c.Tipo == TipoCuadro::Numero ? NumeroCuadroHoja(c, h.hoja) : std::nullopt;
+        return c.Tipo != TipoCuadro::Numero || (n && Pedido(numeros, *n));
+    }
+    const qint32 j = MontonDeCuadro(d, slot);
+    if (j < 0)
+        return true;
+    const qint64 g = d.juego(h.hoja, j);
+    if (h.clase != ClaseHoja::Tapa)
+        return g < d.juegos && Pedido(numeros, static_cast<qint64>(d.inicio) + g * d.paso);
+    return LibroPedido(s, g);
+}
+
 } // namespace
 
 std::optional<qint64> NumeroEnHoja(const std::vector<Cuadro>& cuadros, int slot,
                                    const SecuenciaHojas& s, const HojaImpresa& h) {
     const Cuadro& c = cuadros[static_cast<size_t>(slot)];
-    if (!c.EnUso)
+    if (!c.EnUso || !TicketPedido(cuadros, slot, s, h))
         return std::nullopt;
     const DisposicionTalonario& d = s.disposicion;
     const qint32 j = MontonDeCuadro(d, slot);
@@ -460,7 +425,7 @@ std::optional<qint64> NumeroEnHoja(const std::vector<Cuadro>& cuadros, int slot,
 QString TextoEnHoja(const std::vector<Cuadro>& cuadros, int slot, const SecuenciaHojas& s,
                     const HojaImpresa& h) {
     const Cuadro& c = cuadros[static_cast<size_t>(slot)];
-    if (!c.EnUso)
+    if (!c.EnUso || !TicketPedido(cuadros, slot, s, h))
         return {};
     const DisposicionTalonario& d = s.disposicion;
     if (h.clase == ClaseHoja::Tapa && c.Tipo == TipoCuadro::TapaTexto) {
@@ -535,7 +500,7 @@ QString DetalleHoja(const SecuenciaHojas& s, const HojaImpresa& h) {
         const DisposicionTalonario& d = s.disposicion;
         QStringList libros;
         for (qint32 j = 0; j < d.montones; ++j)
-            if (const qint64 g = d.juego(h.hoja, j); g < d.juegos)
+            if (const qint64 g = d.juego(h.hoja, j); LibroPedido(s, g))
                 libros.append(Miles(NumeroTalonario(s, g)));
         if (libros.size() <= 1)
             return QStringLiteral("Tapa del talonario %1").arg(libros.value(0));

@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // How the sets lie on the sheets: where each box's numbers come from.
@@ -71,6 +72,10 @@ struct SecuenciaHojas {
     // A reprint: the places of the whole run (ascending) this run prints,
     // and nothing else; null for the whole run.
     std::shared_ptr<const QList<qint64>> seleccion;
+    // A reprint that prints only the tickets of these numbers (ascending),
+    // leaving the other tickets of its sheets blank, so that no number
+    // exists twice on paper; null: every ticket prints.
+    std::shared_ptr<const QList<qint64>> soloNumeros;
 
     // Sheets the run sends, parts and covers counted.
     qint64 total() const;
@@ -132,21 +137,12 @@ QString TextoPilas(const DisposicionTalonario& d);
 // The sheet in words for the progress window and the preview: "Hoja 3 de
 // 1.530 · DUPLICADO", "Tapa del talonario 7".
 QString TextoHojaImpresa(const SecuenciaHojas& s, qint64 i);
-// The places in the run (from 0, ascending) of the sheets that carry the
-// numbers `desde` to `hasta` as the tickets show them, in every part printed
-// now, and with `tapas` the covers of their books: what a reprint of spoiled
-// tickets prints. The numbers no sheet carries go to `fuera`.
-QList<qint64> HojasConNumeros(const SecuenciaHojas& s, const std::vector<Cuadro>& cuadros,
-                              qint64 desde, qint64 hasta, bool tapas,
-                              QList<qint64>* fuera = nullptr);
-// "1234-1240", "7", "10-12,15": the numbers a reprint names; nothing when
-// the text is no such list (at most `maximo` numbers).
-std::optional<QList<std::pair<qint64, qint64>>> LeerNumeros(const QString& texto,
-                                                            qint64 maximo = 100000);
-
 // What the sheet is besides its place: "DUPLICADO" (or "Parte 2" with no
 // legend) with several parts, "Tapa del talonario 7" for a cover; empty for
 // a sheet of the only part.
 QString DetalleHoja(const SecuenciaHojas& s, const HojaImpresa& h);
+// Whether the cover of the book beginning at set g prints: the book is in
+// the run and, in a reprint of some tickets only, holds a number asked for.
+bool LibroPedido(const SecuenciaHojas& s, qint64 g);
 // The book (its number, as printed) of set g.
 qint64 NumeroTalonario(const SecuenciaHojas& s, qint64 g);

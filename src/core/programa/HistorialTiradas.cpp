@@ -23,9 +23,9 @@ QString HistorialTiradas::rutaRegistro() const {
 }
 
 QStringList HistorialTiradas::Encabezados() {
-    return {QStringLiteral("Fecha"),    QStringLiteral("Trabajo"),  QStringLiteral("Impresora"),
-            QStringLiteral("Hojas"),    QStringLiteral("Enviadas"), QStringLiteral("Impresas"),
-            QStringLiteral("Resultado")};
+    return {QStringLiteral("Fecha"),     QStringLiteral("Trabajo"),  QStringLiteral("Impresora"),
+            QStringLiteral("Hojas"),     QStringLiteral("Enviadas"), QStringLiteral("Impresas"),
+            QStringLiteral("Resultado"), QStringLiteral("Paradas")};
 }
 
 QStringList HistorialTiradas::Columnas(const RegistroTirada& r) {
@@ -33,11 +33,11 @@ QStringList HistorialTiradas::Columnas(const RegistroTirada& r) {
             r.trabajo.isEmpty() ? QStringLiteral("(sin guardar)")
                                 : QDir::toNativeSeparators(r.trabajo),
             r.pdf ? QStringLiteral("PDF: %1").arg(QDir::toNativeSeparators(r.destino)) : r.destino,
-            TextoHojas(r.primera(), r.inverso ? r.desde : r.hasta) +
-                (r.inverso ? QStringLiteral(" (orden inverso)") : QString()),
+            TextoHojasPedidas(r) + (r.inverso ? QStringLiteral(" (orden inverso)") : QString()),
             TextoEnviadas(r),
             TextoConfirmadas(r),
-            TextoResultado(r)};
+            TextoResultado(r),
+            TextoParadas(r)};
 }
 
 bool HistorialTiradas::AbrirTrabajoDe(const RegistroTirada& r, const QString& titulo) {

@@ -24,7 +24,8 @@ public:
     void Releer();
     QString rutaRegistro() const;
 
-    // A run's row: date, job, printer, sheets asked for, sheets sent, outcome.
+    // A run's row: date, job, printer, sheets asked for (a reprint with its
+    // numbers), sheets sent, sheets printed, outcome, the printer's stops.
     static QStringList Columnas(const RegistroTirada& r);
     static QStringList Encabezados();
 

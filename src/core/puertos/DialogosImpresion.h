@@ -195,6 +195,9 @@ public:
     // The printer's state; when stopped, the window offers to wait for it
     // or to cancel the run (a cancel then reads as tomarCancelacion).
     virtual void impresora(const EstadoImpresora& e) { Q_UNUSED(e); }
+    // The printer stopped at sheet `hoja` of the run (its order, from 1: the
+    // first it did not confirm, where the run goes on when it is back).
+    virtual void detenidaEn(qint32 hoja) { Q_UNUSED(hoja); }
     // Lets the window live for up to `ms` milliseconds while the run waits.
     virtual void esperar(int ms) {
         Q_UNUSED(ms);
