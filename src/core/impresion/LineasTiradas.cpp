@@ -328,7 +328,9 @@ namespace {
 class LectorInverso {
 public:
     explicit LectorInverso(const QString& ruta) : m_archivo(ruta) {
-        if (m_archivo.open(QIODevice::ReadOnly))
+        // Opening a pipe put in the log's place would wait for a writer
+        // forever, deaf to Ctrl+C: only a plain file is read.
+        if (QFileInfo(ruta).isFile() && m_archivo.open(QIODevice::ReadOnly))
             m_posicion = m_archivo.size();
     }
     std::optional<QByteArray> siguiente() {

@@ -418,6 +418,14 @@ bool Anadir(const QByteArray& linea, RegistroTiradas::Lectura& l, QHash<QString,
 }
 } // namespace
 
+std::optional<QString> RegistroTiradas::noArchivo() const {
+    if (!activo())
+        return std::nullopt;
+    if (auto error = ErrorNoArchivo(ruta()))
+        return error;
+    return ErrorNoArchivo(rutaAnterior());
+}
+
 RegistroTiradas::Lectura RegistroTiradas::leer() const {
     Lectura l;
     if (!activo())
@@ -429,9 +437,11 @@ RegistroTiradas::Lectura RegistroTiradas::leer() const {
             continue;
         if (const auto error = ErrorNoArchivo(ruta)) {
             l.avisos.append(*error);
+            l.ilegible = true;
             continue;
         }
         if (!f.open(QIODevice::ReadOnly)) {
+            l.ilegible = true;
             l.avisos.append(
                 QStringLiteral("No se pudo leer el historial de tiradas %1.").arg(Nativa(ruta)));
             continue;
