@@ -204,6 +204,8 @@ public:
     // in its place), said before anything opens it; nothing for a plain
     // file or none.
     std::optional<QString> noArchivo() const;
+    // The same of the file at `ruta`.
+    static std::optional<QString> NoArchivo(const QString& ruta);
     // The newest run of the job at `trabajo` (as UltimaTiradaDe), read from
     // the log's end back only as far as that run's first line: what a run
     // asks before it starts, whatever the log's size.
