@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 struct Resultado {
@@ -411,6 +412,71 @@ private slots:
         QCOMPARE(r.codigo, 1);
         QVERIFY2(r.errores.contains("División por cero"), qPrintable(r.errores));
     }
+    // A first or last number with decimals (12.5) opens as stored and is
+    // said, and no command prints, exports or measures it: a run would print
+    // every other number twice. Converting keeps it as it is.
+    void decimalesNoSeImprimen_data() {
+        QTest::addColumn<int>("linea"); // of the first box's block: 9 Fin, 10 Inicio
+        QTest::addColumn<QString>("orden");
+        QTest::addColumn<int>("codigo");
+        for (const char* orden : {"info", "textos", "pdf", "convertir"}) {
+            const int codigo = QByteArray(orden) == "convertir" ? 0 : 1;
+            QTest::addRow("inicio %s", orden) << 10 << orden << codigo;
+            QTest::addRow("fin %s", orden) << 9 << orden << codigo;
+        }
+    }
+    void decimalesNoSeImprimen() {
+        QFETCH(int, linea);
+        QFETCH(QString, orden);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("decimal.zul");
+        QFile base(Fixture("antiguo.zul"));
+        QVERIFY(base.open(QIODevice::ReadOnly));
+        QList<QByteArray> lineas = base.readAll().split('\n');
+        lineas[8 + linea] = " 12,5 \r";
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(lineas.join('\n')) > 0);
+        f.close();
+        QStringList args{orden, ruta};
+        if (orden != u"info" && orden != u"textos")
+            args << dir.filePath(orden == u"pdf" ? "s.pdf" : "s.zul");
+        const Resultado r = Cli(args);
+        QTEST(r.codigo, "codigo");
+        QVERIFY2(r.errores.contains(QStringLiteral("El cuadro Nº 1 numera con decimales")),
+                 qPrintable(r.errores));
+        QVERIFY(!QFileInfo::exists(dir.filePath("s.pdf")));
+        if (orden == u"convertir") {
+            QFile escrito(dir.filePath("s.zul"));
+            QVERIFY(escrito.open(QIODevice::ReadOnly));
+            QVERIFY(escrito.readAll().contains("12,5"));
+        }
+    }
+
+    // A pipe in the run log's place: read, it is no empty log; printing
+    // stops before anything opens it (opening a pipe waits for a writer).
+    void historialQueNoEsArchivo() {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("tiradas")));
+        QVERIFY(::mkfifo(qPrintable(dir.filePath("tiradas/tiradas.jsonl")), 0600) == 0);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VELQUIRA_AJUSTES", dir.filePath("ajustes"));
+        env.insert("VELQUIRA_TIRADAS", dir.filePath("tiradas"));
+        env.insert("LC_ALL", "es_ES.UTF-8");
+        for (const QStringList& args :
+             {QStringList{"historial"}, QStringList{"historial", "--json"},
+              QStringList{"imprimir", Fixture("serie_coma.zul"), "--impresora", "Ninguna"}}) {
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.start(VELQUIRA_CLI, args);
+            QVERIFY2(p.waitForFinished(20000), qPrintable(args.join(u' ')));
+            QVERIFY2(p.exitCode() != 0, qPrintable(args.join(u' ')));
+            const QString errores = QString::fromUtf8(p.readAllStandardError());
+            QVERIFY2(errores.contains(QStringLiteral("no es un archivo normal")),
+                     qPrintable(errores));
+            QVERIFY(!p.readAllStandardOutput().contains("No hay tiradas"));
+        }
+    }
+
     // A ".zulx" reads as the ".zul" of the same job: every reading command
     // says the same of both ("@": the job, "#": a PDF in a folder of its own).
     void zulxComoZul_data() {
@@ -646,14 +712,15 @@ private slots:
         for (const QString& p : perdidas.split(u'\n', Qt::SkipEmptyParts))
             esperado += "El formato .zul no guarda: " + p + ".\n";
         Resultado r = Cli({"convertir", trabajo, zul});
-        r.errores.remove(QRegularExpression("^Aviso: [^\n]*\n")); // a newer version's
+        // A newer version's warning, and the one of a series with decimals.
+        r.errores.remove(QRegularExpression("^(Aviso: [^\n]*\n)+"));
         QCOMPARE(r.errores, esperado + "No se ha escrito nada; con --perder se escribe de todos "
                                        "modos, o guárdelo como .zulx.\n");
         QCOMPARE(r.codigo, 4);
         QCOMPARE(Archivos(dir), QStringList{"t.zulx"});
         r = Cli({"convertir", trabajo, zul, "--perder"});
         QCOMPARE(r.codigo, 0);
-        r.errores.remove(QRegularExpression("^Aviso: [^\n]*\n"));
+        r.errores.remove(QRegularExpression("^(Aviso: [^\n]*\n)+"));
         QCOMPARE(r.errores, esperado + "Trabajo convertido en " + zul + "\n");
         QCOMPARE(Archivos(dir), (QStringList{"t.zul", "t.zulx"}));
         QCOMPARE(Bytes(trabajo), datos);

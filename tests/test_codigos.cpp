@@ -459,7 +459,7 @@ private slots:
         QTest::newRow("campo que no existe")
             << int(Simbologia::Code128) << "{numerp}"
             << "El cuadro Nº 2: la plantilla lleva el campo {numerp}, que no existe (los campos "
-               "son {numero} y {dv})";
+               "son {numero} y {dvnumero}, o {dv})";
         QTest::newRow("QR demasiado largo")
             << int(Simbologia::Qr) << QString(7100, u'9') + "{numero}"
             << "El cuadro Nº 2: el contenido («" + QString(40, u'9') +

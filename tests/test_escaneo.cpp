@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLabel>
@@ -434,6 +435,40 @@ private slots:
         QVERIFY(qAbs(m.giro - 0.12) <= 0.05);
     }
 
+    // A JPEG that stores its density per centimetre (ImageMagick writes 300
+    // dpi as 118 px/cm, read back as 299.72 dpi) is measured at the 300 its
+    // targets show: with 299.72 the scale misses by 0.09 % and the offset by
+    // 0.1 mm across the page.
+    void densidadPorCentimetro() {
+        const Escena e{300, {1.2, -0.7}};
+        QImage scan = Escanear(Raster(300), m_pagina, e);
+        QByteArray jpeg;
+        {
+            QBuffer b(&jpeg);
+            QVERIFY(b.open(QIODevice::WriteOnly));
+            QVERIFY(scan.save(&b, "JPEG", 92));
+        }
+        // JFIF: units at byte 13 (2: per cm), densities at 14 and 16.
+        QCOMPARE(jpeg.mid(6, 5), QByteArray("JFIF\0", 5));
+        jpeg[13] = 2;
+        jpeg[14] = 0, jpeg[15] = 118, jpeg[16] = 0, jpeg[17] = 118;
+        const QString ruta = m_dir.filePath("porcm.jpg");
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(jpeg) == jpeg.size());
+        f.close();
+        QString error;
+        const QImage leida = LectorImagenesQt().leer(ruta, 12000, &error);
+        QVERIFY2(!leida.isNull(), qPrintable(error));
+        QCOMPARE(PppDeImagen(leida), 299.72);
+        const Medicion m = Medir(leida, PppDeImagen(leida));
+        QVERIFY2(m.medida, qPrintable(m.error));
+        QCOMPARE(m.ppp, 300.0);
+        QVERIFY2(qAbs(m.escalaX - 1) <= 0.0005, qPrintable(QString::number(m.escalaX)));
+        QVERIFY2(qAbs(m.escalaY - 1) <= 0.0005, qPrintable(QString::number(m.escalaY)));
+        QVERIFY(qAbs(m.desplazamiento.x() - 1.2) <= 0.1);
+        QVERIFY(qAbs(m.desplazamiento.y() + 0.7) <= 0.1);
+    }
+
     // The page the test CUPS queue prints: measured as it comes, the
     // printer's correction is none.
     void colaDePrueba() {
@@ -729,6 +764,10 @@ private slots:
             << QStringList{"calibrar", "--escaneo", "a.png", "--resolucion", "mucha"}
             << "--resolucion necesita los puntos por pulgada del "
                "escaneo, de 50 a 4800.";
+        // toDouble takes "nan"; it is no resolution, not "none given".
+        QTest::newRow("resolución nan")
+            << QStringList{"calibrar", "--escaneo", "a.png", "--resolucion", "nan"}
+            << "--resolucion necesita los puntos por pulgada del escaneo, de 50 a 4800.";
         QTest::newRow("guardar en prueba")
             << QStringList{"prueba-ajuste", "--guardar"} << "Argumento no válido: --guardar";
         QTest::newRow("sobra") << QStringList{"calibrar", "--escaneo", "a.png", "b.png"}

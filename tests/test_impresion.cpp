@@ -382,6 +382,30 @@ private slots:
     }
 
     // --- correction ---
+    // A stored correction that is no number is damage, said with its key,
+    // never printed with as 0.
+    void correccionQueNoEsNumero_data() {
+        QTest::addColumn<QString>("valor");
+        QTest::newRow("nan") << "nan";
+        QTest::newRow("inf") << "inf";
+        QTest::newRow("hexadecimal") << "0x10";
+        QTest::newRow("texto") << "diez";
+    }
+    void correccionQueNoEsNumero() {
+        QFETCH(QString, valor);
+        AjustesMemoria a;
+        QVERIFY(a.escribir(Aplicacion::Titulo, "P", "Yx", valor));
+        try {
+            LeerCorreccion(a, "P", Orientacion::Vertical);
+            QFAIL("leída como un número");
+        } catch (const Falla& f) {
+            QVERIFY2(f.descripcion.contains(QStringLiteral("Yx = %1").arg(valor)),
+                     qPrintable(f.descripcion));
+        }
+        QVERIFY(a.escribir(Aplicacion::Titulo, "P", "Yx", " "));
+        QCOMPARE(LeerCorreccion(a, "P", Orientacion::Vertical), QPointF(0, 0));
+    }
+
     void correccionPorOrientacion() {
         AjustesMemoria a;
         GenerarIniPrinter(a, "P", Orientacion::Vertical, AjusteImpresora::Twips(1.5, true),

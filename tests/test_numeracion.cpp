@@ -1,6 +1,7 @@
 // Which text every box prints on every sheet of a run.
 #include "core/fallas/Falla.h"
 #include "core/trabajo/Numeracion.h"
+#include "core/trabajo/Valores.h"
 
 #include <QtTest>
 #include <limits>
@@ -32,6 +33,58 @@ Q_DECLARE_METATYPE(Cuadro)
 class PruebaNumeracion : public QObject {
     Q_OBJECT
 private slots:
+    // The numbering fields read a number as the operator's locale groups
+    // it: "12.500" typed in Spanish is 12500, never 12.5.
+    void numeroAgrupado_data() {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("valor"); // NaN: not a number
+        const double no = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("es miles") << "es_ES"
+                                  << "12.500" << 12500.0;
+        QTest::newRow("es millones") << "es_ES"
+                                     << "-1.250.000" << -1250000.0;
+        QTest::newRow("es decimal") << "es_ES"
+                                    << "12,5" << 12.5;
+        QTest::newRow("es punto no agrupado") << "es_ES"
+                                              << "12.5" << 12.5;
+        QTest::newRow("es grupo roto") << "es_ES"
+                                       << "1.25.000" << no;
+        QTest::newRow("en miles") << "en_US"
+                                  << "12,500" << 12500.0;
+        QTest::newRow("en decimal") << "en_US"
+                                    << "12.500" << 12.5;
+        QTest::newRow("sin grupos") << "es_ES"
+                                    << " 12500 " << 12500.0;
+    }
+    void numeroAgrupado() {
+        QFETCH(QString, idioma);
+        QFETCH(QString, texto);
+        QFETCH(double, valor);
+        const auto v = LeerNumeroAgrupado(texto, QLocale(idioma));
+        QCOMPARE(v.has_value(), !std::isnan(valor));
+        if (v)
+            QCOMPARE(*v, valor);
+    }
+
+    // A box that numbers with decimals is named; a whole one, a legend or a
+    // free slot is not.
+    void seriesConDecimales() {
+        std::vector<Cuadro> c(4);
+        for (Cuadro& x : c)
+            x.EnUso = true, x.Inicio = 1, x.Fin = 10, x.Salto = 1;
+        c[1].Inicio = 12.5;
+        c[2].Fin = 99.25;
+        c[2].EnUso = false;
+        c[3].Tipo = TipoCuadro::Leyenda;
+        c[3].Inicio = 0.5;
+        QCOMPARE(SeriesConDecimales(c, QLocale(QLocale::Spanish)),
+                 QStringList{"El cuadro Nº 2 numera con decimales (inicio 12,5, fin 10): los "
+                             "números de inicio y de fin deben ser enteros."});
+        c[2].EnUso = true;
+        QCOMPARE(SeriesConDecimales(c, QLocale(QLocale::English)).size(), 2);
+    }
+
     void mascara_data() {
         QTest::addColumn<int>("cifras");
         QTest::addColumn<QString>("mascara");

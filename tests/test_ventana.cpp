@@ -44,6 +44,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -623,14 +624,24 @@ private slots:
                                         "&Prueba",
                                         "&Vista preliminar",
                                         "&Imprimir",
-                                        "Reimprimir n&úmeros...",
-                                        "&Exportar a PDF...",
+                                        "Reimprimir núm&eros...",
+                                        "Exportar a P&DF...",
                                         "Ta&lonarios...",
                                         "&Hoja de entrega...",
                                         "-",
                                         "&Cerrar trabajo",
                                         "-",
                                         "&Salir"}));
+        // Every entry answers its own access letter, one a keyboard types at once.
+        QSet<QChar> letras;
+        for (const QString& e : entradas) {
+            if (e == u"-")
+                continue;
+            const QChar letra = e.at(e.indexOf(u'&') + 1).toUpper();
+            QVERIFY2(letra >= u'A' && letra <= u'Z', qPrintable(e));
+            QVERIFY2(!letras.contains(letra), qPrintable(e));
+            letras.insert(letra);
+        }
         QVERIFY(v.findChild<QToolBar*>("Estandard"));
         // The tooltip names the key.
         QCOMPARE(v.accion("BtnImprimir")->toolTip(),

@@ -400,6 +400,16 @@ void PruebaZulx::danados_data() {
          Cambiada("\"ColorFondo\": 0\n",
                   "\"ColorFondo\": 0, \"extra\": {\"a\": [{\"b\": 1, \"b\": 1}]}\n"),
          "cuadros[0].extra.a[0] (cuadro Nº 1): el dato «b» está repetido.");
+    // What RFC 8259 forbids and the JSON parser takes.
+    fila("tabulador sin escapar", Cambiada("N. ", "N.\t"),
+         "cuadros[0].TextoIzq (cuadro Nº 1): hay un carácter de control sin escapar en un texto.");
+    fila("número con punto final", Cambiada("\"Inicio\": 1", "\"Inicio\": 1."),
+         "cuadros[0].Inicio (cuadro Nº 1): «1.» no es un número válido.");
+    // Two megabytes of small values: refused before the parse holds them.
+    fila("extra enorme",
+         Cambiada("\"TamTip\": 10", "\"TamTip\": 10, \"extra\": {\"a\": [" +
+                                        QByteArray("1,").repeated(1 << 20) + "1]}"),
+         "hoja.extra: ocupa más de 1048576 bytes, lo más que guarda el formato.");
     fila("demasiados cuadros",
          Cambiada("\"cuadros\": [", "\"cuadros\": [" + QByteArray("{},").repeated(32767)),
          "cuadros: hay más de 32.767 cuadros.");

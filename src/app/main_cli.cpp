@@ -44,11 +44,22 @@ void VigilarInterrupcion() {
 
 int main(int argc, char** argv) {
     AjustarAsignador();
+    // calibrar's scan is read by this program in a child process of its own
+    // (see LectorImagenesAparte): a looping PDF or a picture bomb is stopped
+    // at its time and memory bounds instead of hanging the command.
+    if (argc > 1 && qstrcmp(argv[1], "--leer-imagen") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        QGuiApplication hijo(argc, argv);
+        return LectorImagenesAparte::Hijo(hijo.arguments().mid(1));
+    }
     qInstallMessageHandler(SoloGraves);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QImageReader::setAllocationLimit(LectorImagenesQt::kLimiteDecodificacion); // calibrar's scans
+    // The scan the child hands back, decoded here: a 600 dpi page passes Qt's
+    // own 128 MB.
+    QImageReader::setAllocationLimit(LectorImagenesQt::kLimiteDecodificacion);
     RegistrarFuentes();
     static const CodificadorZint codificador;
     InstalarCodificadorBarras(&codificador);
@@ -66,7 +77,7 @@ int main(int argc, char** argv) {
                          [] { return g_interrumpido != 0; },
                          RegistroTiradas::CarpetaPorDefecto(),
                          &prensa};
-    LectorImagenesQt imagenes;
+    LectorImagenesAparte imagenes(QCoreApplication::applicationFilePath());
     entorno.imagenes = &imagenes;
     if (argumentos.value(0) == u"pdf" || argumentos.value(0) == u"imprimir")
         VigilarInterrupcion();

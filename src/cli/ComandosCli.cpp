@@ -142,6 +142,15 @@ std::optional<TrabajoLeido> Leer(const Opciones& o, Ajustes& ajustes, PoliticaFa
                                          "imprime de todos modos.\n"));
         return std::nullopt;
     }
+    // Numbers with decimals would print every other number twice.
+    if (const QStringList decimales = SeriesConDecimales(t.l.cuadros, QLocale());
+        !decimales.isEmpty()) {
+        for (const QString& e : decimales)
+            Escribir(errores, e + u'\n');
+        Escribir(errores, QStringLiteral("Corrija la numeración del trabajo antes de usarlo.\n"));
+        salida = Fallo;
+        return std::nullopt;
+    }
     t.vivos = std::count_if(t.l.cuadros.begin(), t.l.cuadros.end(),
                             [](const Cuadro& c) { return c.EnUso; });
     salida = Fallo;
@@ -311,7 +320,10 @@ std::optional<RegistroTirada> TiradaAReanudar(const Opciones& o, const TrabajoLe
     Avisar(errores, l.avisos);
     auto r = UltimaTiradaDe(l, o.archivo);
     QString error;
-    if (!r)
+    if (l.ilegible)
+        error = QStringLiteral("No se pudo leer el historial de tiradas: no se sabe dónde se "
+                               "detuvo la última tirada.");
+    else if (!r)
         error = QStringLiteral("No hay tiradas de este trabajo en el historial.");
     else if (r->pdf)
         error = QStringLiteral("La última tirada de este trabajo fue una exportación a PDF, que "
@@ -358,6 +370,12 @@ int Imprimir(const Opciones& o, const TrabajoLeido& t, Entorno& e, PoliticaFalla
     auto pedido = Pedido(o, t, errores);
     if (!pedido)
         return Uso;
+    // A run is noted before its first sheet: a log that cannot be kept
+    // stops it here, before anything opens the log (a pipe would hang).
+    if (const auto error = RegistroTiradas(e.carpetaTiradas).noArchivo()) {
+        Escribir(errores, *error + u'\n');
+        return Fallo;
+    }
     // Held until the run ends, before the queue is asked about an earlier
     // run: another run of the job alive would have its parts withdrawn.
     CandadoTirada candado;
@@ -415,6 +433,12 @@ int Historial(const Opciones& o, Entorno& e, std::FILE* salida, std::FILE* error
     const RegistroTiradas registro(e.carpetaTiradas);
     const RegistroTiradas::Lectura l = registro.leer();
     Avisar(errores, l.avisos);
+    // A log that cannot be read is no empty log: a script must not read
+    // "no runs" from it.
+    if (l.ilegible) {
+        Escribir(errores, QStringLiteral("No se pudo leer el historial de tiradas.\n"));
+        return Fallo;
+    }
     std::vector<RegistroTirada> tiradas;
     for (const RegistroTirada& r : l.tiradas)
         if (o.trabajo.isEmpty() || DelTrabajo(r, o.trabajo))

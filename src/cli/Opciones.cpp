@@ -156,7 +156,8 @@ std::optional<QString> Conflicto(const Opciones& o) {
     if (!o.resolucion.isEmpty()) {
         bool ok = false;
         const double ppp = o.resolucion.toDouble(&ok);
-        if (!ok || ppp < 50 || ppp > 4800)
+        // Written so that "nan" (which toDouble takes) is out of range too.
+        if (!ok || !(ppp >= 50 && ppp <= 4800))
             return QStringLiteral("--resolucion necesita los puntos por pulgada del escaneo, "
                                   "de 50 a 4800.");
     }

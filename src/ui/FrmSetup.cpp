@@ -21,7 +21,7 @@
 
 namespace {
 const QString kInstrucciones = QStringLiteral(
-    "Selecione una impresora del sistema (si \r\ntiene más de una ) se  imprimirá una página "
+    "Seleccione una impresora del sistema (si \r\ntiene más de una ) se  imprimirá una página "
     "\r\nde prueba ; deberá verificar el resultado y \r\ncuando se le indique colocar la "
     "diferencias \r\nentre los valores medidos y los reales.Si \r\nusa las dos orientaciones de "
     "papel (Vertical \r\ny Horizontal)debe realizar el ajuste para \r\ncada una de ellas. "

@@ -30,6 +30,8 @@ public:
     void medirArchivo(const QString& ruta);
     // The same for a scan made from the dialog on the scanner `dispositivo`.
     void medirEscaner(const QString& dispositivo, int ppp);
+    // The scanners searched, one chosen, its resolution asked, then scanned.
+    void escanearAhora();
     // The last scan measured.
     const std::optional<Medicion>& medicion() const { return m_medicion; }
     QPushButton* botonEscaneo() const { return m_escaneo; }

@@ -7,6 +7,7 @@
 #include "platform/LectorImagenesQt.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -22,22 +23,51 @@
 #include <QTimer>
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace {
 const QString kTitulo = QStringLiteral("Medir desde un escaneo");
 
+// Keys typed while the work runs are for nothing: they must not answer the
+// question that follows it. Only the progress window's own (Escape) pass.
+class SinTeclas : public QObject {
+public:
+    explicit SinTeclas(const QWidget* propia) : m_propia(propia) { qApp->installEventFilter(this); }
+    ~SinTeclas() override {
+        // What the window system still holds of them goes the same way.
+        QCoreApplication::processEvents();
+        qApp->removeEventFilter(this);
+    }
+    bool eventFilter(QObject* objeto, QEvent* e) override {
+        const auto t = e->type();
+        if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride)
+            return false;
+        const auto* w = qobject_cast<const QWidget*>(objeto);
+        return !(w && (w == m_propia || m_propia->isAncestorOf(w)));
+    }
+
+private:
+    const QWidget* m_propia;
+};
+
 // Runs `trabajo` on a thread of its own while the window stays drawn, behind
-// a progress window (with a cancel button when `cancelar` is given).
+// a progress window (with a cancel button when `cancelar` is given) shown
+// once the work lasts.
 void EnHilo(QWidget* padre, const QString& texto, const std::function<void()>& trabajo,
             std::atomic<bool>* cancelar = nullptr, std::atomic<int>* avance = nullptr) {
     QProgressDialog progreso(texto, QString(), 0, avance ? 100 : 0, padre);
     progreso.setWindowTitle(kTitulo);
     progreso.setWindowModality(Qt::WindowModal);
-    progreso.setMinimumDuration(300);
+    progreso.setAutoClose(false);
+    progreso.setAutoReset(false);
+    // Shown by the timer below, not by QProgressDialog's own guess from the
+    // values set (a busy indicator's never changes, so it never showed).
+    progreso.setMinimumDuration(std::numeric_limits<int>::max());
     if (cancelar)
         progreso.setCancelButton(new QPushButton(QStringLiteral("&Cancelar"), &progreso));
     else
         progreso.setCancelButton(nullptr);
+    const SinTeclas sinTeclas(&progreso);
     QEventLoop bucle;
     QThread* hilo = QThread::create(trabajo);
     QObject::connect(hilo, &QThread::finished, &bucle, &QEventLoop::quit);
@@ -45,10 +75,15 @@ void EnHilo(QWidget* padre, const QString& texto, const std::function<void()>& t
         if (cancelar)
             *cancelar = true;
     });
+    QTimer mostrar;
+    mostrar.setSingleShot(true);
+    QObject::connect(&mostrar, &QTimer::timeout, &progreso, &QProgressDialog::show);
+    mostrar.start(300);
     QTimer reloj;
-    // A progress window shows once a value is set and the work lasts.
-    QObject::connect(&reloj, &QTimer::timeout, &progreso,
-                     [&] { progreso.setValue(avance ? int(*avance) : 0); });
+    QObject::connect(&reloj, &QTimer::timeout, &progreso, [&] {
+        if (avance)
+            progreso.setValue(int(*avance));
+    });
     reloj.start(100);
     hilo->start();
     bucle.exec();
@@ -62,29 +97,20 @@ void FrmSetup::aviso(const QString& texto) {
 }
 
 void FrmSetup::medirEscaneo() {
-    QList<DispositivoEscaner> escaneres;
+    // Searching for scanners takes seconds: only when the operator asks to
+    // scan now, never before the file dialog.
     if (m_escaner) {
-        QString error;
-        EnHilo(this, QStringLiteral("Buscando escáneres..."),
-               [&] { escaneres = m_escaner->dispositivos(&error); });
-    }
-    if (!escaneres.isEmpty()) {
-        QStringList opciones = {QStringLiteral("Un archivo del escáner (PNG, JPEG, TIFF o PDF)")};
-        for (const DispositivoEscaner& d : escaneres)
-            opciones.append(QStringLiteral("Escanear ahora en %1").arg(d.descripcion));
+        const QStringList formas = {
+            QStringLiteral("Un archivo del escáner (PNG, JPEG, TIFF o PDF)"),
+            QStringLiteral("Escanear ahora en un escáner...")};
         bool ok = false;
-        const QString elegida =
+        const QString forma =
             QInputDialog::getItem(this, kTitulo, QStringLiteral("Escaneo de la página de prueba:"),
-                                  opciones, 0, false, &ok);
+                                  formas, 0, false, &ok);
         if (!ok)
             return;
-        const int i = int(opciones.indexOf(elegida)) - 1;
-        if (i >= 0) {
-            const int ppp = QInputDialog::getInt(
-                this, kTitulo, QStringLiteral("Resolución del escaneo (ppp, en gris):"), 300, 150,
-                1200, 50, &ok);
-            if (ok)
-                medirEscaner(escaneres[i].nombre, ppp);
+        if (forma == formas[1]) {
+            escanearAhora();
             return;
         }
     }
@@ -99,17 +125,39 @@ void FrmSetup::medirEscaneo() {
         medirArchivo(ruta);
 }
 
+void FrmSetup::escanearAhora() {
+    QList<DispositivoEscaner> escaneres;
+    QString error;
+    EnHilo(this, QStringLiteral("Buscando escáneres..."),
+           [&] { escaneres = m_escaner->dispositivos(&error); });
+    if (escaneres.isEmpty()) {
+        aviso(error.isEmpty() ? QStringLiteral("No se encontró ningún escáner.") : error);
+        return;
+    }
+    QStringList opciones;
+    for (const DispositivoEscaner& d : escaneres)
+        opciones.append(d.descripcion);
+    bool ok = false;
+    const QString elegido =
+        QInputDialog::getItem(this, kTitulo, QStringLiteral("Escáner:"), opciones, 0, false, &ok);
+    if (!ok)
+        return;
+    const int ppp = QInputDialog::getInt(this, kTitulo,
+                                         QStringLiteral("Resolución del escaneo (ppp, en gris):"),
+                                         300, 150, 1200, 50, &ok);
+    if (ok)
+        medirEscaner(escaneres[int(opciones.indexOf(elegido))].nombre, ppp);
+}
+
 void FrmSetup::medirArchivo(const QString& ruta) {
-    // The program's reader keeps a hostile file in a process of its own.
+    // The program's reader keeps a hostile file in a process of its own;
+    // waiting for it, the window shows that it works.
     const LectorImagenesQt propio;
     const LectorImagenes& lector = m_ajuste.Lector() ? *m_ajuste.Lector() : propio;
     QString error;
     QImage imagen;
-    if (m_ajuste.Lector())
-        imagen = lector.leer(ruta, kMaxLadoEscaneo, &error);
-    else
-        EnHilo(this, QStringLiteral("Leyendo el escaneo..."),
-               [&] { imagen = lector.leer(ruta, kMaxLadoEscaneo, &error); });
+    EnHilo(this, QStringLiteral("Leyendo el escaneo..."),
+           [&] { imagen = lector.leer(ruta, kMaxLadoEscaneo, &error); });
     if (imagen.isNull()) {
         aviso(QStringLiteral("%1\n\nEscanee de nuevo la página de prueba a 300 ppp, en gris, y "
                              "guárdela como PNG, JPEG, TIFF o PDF.")

@@ -86,8 +86,10 @@ void PanelCodigo::crearCodigo(QGridLayout* r, int fila) {
     m_contenido = new QLineEdit(this);
     m_contenido->setObjectName(QStringLiteral("TxtContenido"));
     m_contenido->setPlaceholderText(QStringLiteral("El texto del cuadro"));
-    m_contenido->setToolTip(QStringLiteral("Texto fijo y los campos {numero} (el número con sus "
-                                           "cifras) y {dv} (su dígito de control)"));
+    m_contenido->setToolTip(QStringLiteral(
+        "Texto fijo y los campos {numero} (el número con sus cifras) y {dvnumero} (el dígito "
+        "de control del número, el de «Control»; no es un dígito verificador de todo el "
+        "contenido)"));
     const std::pair<const char*, QWidget*> lineas[] = {
         {"Código de barras : ", m_simbologia}, {"Módulo : ", m_modulo},
         {"Alto de las barras : ", m_alto},     {"Zona en blanco : ", m_silencio},

@@ -24,9 +24,15 @@ QString Plano(double v, const QLocale& idioma) {
     return FormatoGeneral(v, idioma, true);
 }
 
+// A number of the series fields, digit grouping read as the locale writes it.
+std::optional<double> Serie(const QString& texto, const QLocale& idioma) {
+    return LeerNumeroAgrupado(texto, idioma);
+}
+
 // A numbering field's number; 0 for a text that is none, when so asked.
-std::optional<double> NumeroDeCampo(const QString& texto, bool ceroSiNoEsNumero) {
-    const auto v = LeerNumero(texto);
+std::optional<double> NumeroDeCampo(const QString& texto, bool ceroSiNoEsNumero,
+                                    const QLocale& idioma) {
+    const auto v = Serie(texto, idioma);
     if (!v && ceroSiNoEsNumero)
         return 0.0;
     return v;
@@ -53,8 +59,9 @@ QList<int> PropiedadesCuadro::ordenDeLectura() const {
 
 std::optional<SerieGrupo> PropiedadesCuadro::serieGrupo(bool ceroSiNoEsNumero) const {
     const bool cero = ceroSiNoEsNumero;
-    const auto inicio = NumeroDeCampo(campo.Inicio, cero), fin = NumeroDeCampo(campo.Fin, cero),
-               salto = NumeroDeCampo(campo.Salto, cero);
+    const auto inicio = NumeroDeCampo(campo.Inicio, cero, m_pref.idioma()),
+               fin = NumeroDeCampo(campo.Fin, cero, m_pref.idioma()),
+               salto = NumeroDeCampo(campo.Salto, cero, m_pref.idioma());
     if (!inicio || !fin || !salto)
         return std::nullopt;
     return SerieGrupo{*inicio, *fin, static_cast<qint64>(RedondearPar(*salto))};
@@ -68,8 +75,9 @@ std::optional<QString> PropiedadesCuadro::copias(bool ceroSiNoEsNumero) const {
         return Plano(HojasGrupo(*s, m_doc.Seleccion().size(), orden), m_pref.idioma());
     }
     const bool cero = ceroSiNoEsNumero;
-    const auto inicio = NumeroDeCampo(campo.Inicio, cero), fin = NumeroDeCampo(campo.Fin, cero),
-               salto = NumeroDeCampo(campo.Salto, cero);
+    const auto inicio = NumeroDeCampo(campo.Inicio, cero, m_pref.idioma()),
+               fin = NumeroDeCampo(campo.Fin, cero, m_pref.idioma()),
+               salto = NumeroDeCampo(campo.Salto, cero, m_pref.idioma());
     if (!inicio || !fin || !salto || *salto == 0)
         return std::nullopt;
     // The same count the run uses, whichever way the series goes.
@@ -261,8 +269,9 @@ void PropiedadesCuadro::llenarSerieGrupo() {
 bool PropiedadesCuadro::CambioNumeracion() {
     if (m_grupo && !m_serie)
         return true;
-    const auto salto = LeerNumero(campo.Salto);
-    if (LeerNumero(campo.Inicio) && LeerNumero(campo.Fin) && salto && *salto == 0) {
+    const auto salto = Serie(campo.Salto, m_pref.idioma());
+    if (Serie(campo.Inicio, m_pref.idioma()) && Serie(campo.Fin, m_pref.idioma()) && salto &&
+        *salto == 0) {
         m_mensajes.mostrar(QStringLiteral("El valor de este campo no puede ser cero"),
                            QStringLiteral("Error"), Icono::Exclamacion, Botones::Aceptar);
         return false;
@@ -275,7 +284,8 @@ bool PropiedadesCuadro::CambioNumeracion() {
 QString PropiedadesCuadro::sentido() const {
     if (m_grupo && !m_serie)
         return {};
-    const auto inicio = LeerNumero(campo.Inicio), fin = LeerNumero(campo.Fin);
+    const auto inicio = Serie(campo.Inicio, m_pref.idioma()),
+               fin = Serie(campo.Fin, m_pref.idioma());
     return inicio && fin && *inicio > *fin ? QStringLiteral("(descendente)") : QString();
 }
 
@@ -379,14 +389,18 @@ int PropiedadesCuadro::CampoErroneo() {
     // A stored value the run could not use is refused here, with the field to mend.
     const bool numeracion = !m_grupo || m_serie;
     if (numeracion) {
-        for (const auto& [k, texto] : {std::pair{0, campo.Inicio}, std::pair{1, campo.Fin}}) {
-            const auto v = LeerNumero(texto);
-            if (!v || std::fabs(*v) > kMaxNumeroSerie)
+        // A fraction would print every other number twice.
+        const QString entero = QStringLiteral("El valor de este campo debe ser un número entero");
+        const std::pair<int, QString> campos[] = {
+            {0, campo.Inicio}, {1, campo.Fin}, {2, campo.Salto}};
+        for (const auto& [k, texto] : campos) {
+            const auto v = Serie(texto, m_pref.idioma());
+            if (!v || std::fabs(*v) > (k == 2 ? 32767.0 : kMaxNumeroSerie))
                 return error(k, noValido);
+            if (*v != std::floor(*v))
+                return error(k, entero);
         }
-        const auto salto = LeerNumero(campo.Salto);
-        if (!salto || std::fabs(RedondearPar(*salto)) > 32767)
-            return error(2, noValido);
+        const auto salto = Serie(campo.Salto, m_pref.idioma());
         if (RedondearPar(*salto) == 0)
             return error(2, QStringLiteral("El valor de este campo no puede ser cero"));
         if (m_serie)
@@ -414,9 +428,10 @@ int PropiedadesCuadro::CampoErroneo() {
 Cuadro PropiedadesCuadro::ComoQuedaria(int i) const {
     Cuadro c = m_doc.Cuadros()[i];
     if (!m_grupo) {
-        c.Inicio = LeerNumero(campo.Inicio).value_or(c.Inicio);
-        c.Fin = LeerNumero(campo.Fin).value_or(c.Fin);
-        if (const auto salto = LeerNumero(campo.Salto); salto && std::fabs(*salto) <= 32767)
+        c.Inicio = Serie(campo.Inicio, m_pref.idioma()).value_or(c.Inicio);
+        c.Fin = Serie(campo.Fin, m_pref.idioma()).value_or(c.Fin);
+        if (const auto salto = Serie(campo.Salto, m_pref.idioma());
+            salto && std::fabs(*salto) <= 32767)
             c.Salto = static_cast<qint16>(RedondearPar(*salto));
     }
     escribirComun(c);
@@ -554,9 +569,9 @@ int PropiedadesCuadro::Aceptar() {
             });
     } else {
         m_doc.cambiarCuadro(m_cuadro, [&](Cuadro& c) {
-            c.Inicio = *LeerNumero(campo.Inicio);
-            c.Fin = *LeerNumero(campo.Fin);
-            c.Salto = static_cast<qint16>(RedondearPar(*LeerNumero(campo.Salto)));
+            c.Inicio = *Serie(campo.Inicio, m_pref.idioma());
+            c.Fin = *Serie(campo.Fin, m_pref.idioma());
+            c.Salto = static_cast<qint16>(RedondearPar(*Serie(campo.Salto, m_pref.idioma())));
             escribirComun(c);
         });
     }

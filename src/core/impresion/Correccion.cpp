@@ -15,7 +15,16 @@
 namespace {
 double Numero(const Ajustes& a, const QString& seccion, const QString& clave) {
     const auto t = a.leer(Aplicacion::Titulo, seccion, clave);
-    const double v = t ? LeerNumero(*t).value_or(0) : 0;
+    // "nan", "inf" or "0x10" are no correction: printing as if it were 0
+    // would put every number off by what the operator measured.
+    const auto leido = t && !t->trimmed().isEmpty() ? LeerNumero(*t) : std::optional(0.0);
+    if (!leido)
+        throw Falla{CodigoFalla::TiposNoCoinciden,
+                    QStringLiteral("Los ajustes están dañados: la corrección %1 = %2 de la "
+                                   "impresora %3 no es un número. Vuelva a medirla con «Ajustar "
+                                   "impresión».")
+                        .arg(clave, t->left(40), seccion)};
+    const double v = *leido;
     if (std::fabs(v) > kMaxCorreccion)
         throw Falla{CodigoFalla::Desbordamiento,
                     QStringLiteral("Los ajustes están dañados: la corrección %1 = %2 de la "

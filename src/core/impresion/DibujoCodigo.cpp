@@ -54,7 +54,8 @@ QString ErrorAjustesCodigo(const Cuadro& c) {
         return e;
     // A mod 11 check digit is a letter on one number in eleven: found here,
     // not on whichever sheet it falls.
-    const bool conControl = b.contenido.isEmpty() || b.contenido.contains(u"{dv}");
+    const bool conControl = b.contenido.isEmpty() || b.contenido.contains(u"{dv}") ||
+                            b.contenido.contains(u"{dvnumero}");
     if ((b.simbologia == Simbologia::Itf || b.simbologia == Simbologia::Ean13) && conControl &&
         c.Control.metodo == MetodoControl::Modulo11 && c.Control.diez != DiezModulo11::Saltar)
         return QStringLiteral("el dígito de control módulo 11 a veces es «%1», y %2 sólo lleva "

@@ -11,6 +11,7 @@
 #include "core/puertos/Impresora.h"
 #include "core/puertos/Mensajes.h"
 #include "core/trabajo/Documento.h"
+#include "core/trabajo/Numeracion.h"
 #include "core/trabajo/Preferencias.h"
 #include "core/trabajo/Trabajo.h"
 
@@ -365,6 +366,8 @@ void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
 bool Impresion::PedirTirada(Impresora& imp, bool unaHoja, const Propuesta& propuesta,
                             PedidoTirada& pedido) {
     pedido.tirada.unaHoja = unaHoja;
+    if (!SeriesEnteras(QStringLiteral("Imprimir")))
+        return false;
     const auto medida =
         propuesta.secuencia
             ? std::optional(MedidaTirada{static_cast<qint32>(propuesta.secuencia->total()),
@@ -404,8 +407,20 @@ bool Impresion::PedirTirada(Impresora& imp, bool unaHoja, const Propuesta& propu
     return true;
 }
 
+bool Impresion::SeriesEnteras(const QString& titulo) {
+    const QStringList errores = SeriesConDecimales(m_doc.Cuadros(), m_pref.idioma());
+    if (errores.isEmpty())
+        return true;
+    m_mensajes.mostrar(
+        QStringLiteral("El trabajo no puede imprimirse así:\r%1").arg(errores.join(u'\r')), titulo,
+        Icono::Exclamacion, Botones::Aceptar);
+    return false;
+}
+
 std::optional<Impresion::MedidaTirada> Impresion::MedirTrabajo(const QString& titulo, bool avisar) {
     MedidaTirada m;
+    if (!SeriesEnteras(titulo))
+        return std::nullopt;
     if (!UsaTalonarios(m_doc.Talonario(), m_doc.Cuadros())) {
         const auto hojas = MedirTirada(m_doc.Cuadros(), m_politica);
         if (!hojas)

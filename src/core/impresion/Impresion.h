@@ -103,6 +103,8 @@ private:
     // parts printed now) in `pedido`; false when there is nothing to print.
     bool PedirTirada(Impresora& imp, bool unaHoja, const Propuesta& propuesta,
                      PedidoTirada& pedido);
+    // A number box numbering with decimals is refused, naming it; false then.
+    bool SeriesEnteras(const QString& titulo);
     // A job read incomplete: "El trabajo está incompleto: al cuadro Nº 2 le
     // faltan datos. ¿<accion> igualmente?", No the default; true to go on.
     bool SeguirIncompleto(const QString& accion);

@@ -11,6 +11,7 @@
 #include "core/trabajo/Numeracion.h"
 #include "core/trabajo/Talonarios.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -356,7 +357,9 @@ namespace {
 class LectorInverso {
 public:
     explicit LectorInverso(const QString& ruta) : m_archivo(ruta) {
-        if (m_archivo.open(QIODevice::ReadOnly))
+        // Opening a pipe put in the log's place would wait for a writer
+        // forever, deaf to Ctrl+C: only a plain file is read.
+        if (QFileInfo(ruta).isFile() && m_archivo.open(QIODevice::ReadOnly))
             m_posicion = m_archivo.size();
     }
     std::optional<QByteArray> siguiente() {
@@ -403,6 +406,25 @@ QString IdDe(const QByteArray& linea) {
     return f < 0 ? QString() : QString::fromUtf8(linea.mid(i + clave.size(), f - i - clave.size()));
 }
 } // namespace
+
+// The log must be a plain file: a pipe or a device in its place would hang
+// every reader and writer.
+std::optional<QString> RegistroTiradas::NoArchivo(const QString& ruta) {
+    const QFileInfo info(ruta);
+    if (!info.exists() || info.isFile())
+        return std::nullopt;
+    return QStringLiteral("El historial de tiradas %1 no es un archivo normal: quítelo o "
+                          "renómbrelo para que el programa empiece uno nuevo.")
+        .arg(QDir::toNativeSeparators(ruta));
+}
+
+std::optional<QString> RegistroTiradas::noArchivo() const {
+    if (!activo())
+        return std::nullopt;
+    if (auto error = NoArchivo(ruta()))
+        return error;
+    return NoArchivo(rutaAnterior());
+}
 
 // From the end back: the changes of every run are kept (unread) until the
 // run's record whole comes; a record of another job is passed over without

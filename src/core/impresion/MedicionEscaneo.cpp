@@ -51,11 +51,29 @@ QString NoEncontrada(int halladas) {
 
 // The scan's resolution: the file's when the targets agree with it, else the
 // usual one they show; 0, said in `m`, when neither holds.
+constexpr double kUsuales[] = {150, 200, 240, 300, 400, 600, 800, 1200, 1600, 2400};
+
+// A usual resolution the file holds in whole pixels per centimetre, as
+// ImageMagick and some scanners write it (300 dpi as 118 px/cm, read back
+// 299.72), when the targets agree with it within 0.2 %: the 0.09 % between
+// the two would cost 0.1 mm across the page.
+std::optional<double> UsualPorCentimetro(double ppp, double visto) {
+    for (const double usual : kUsuales) {
+        const double porCm = std::round(usual / 2.54);
+        if (std::fabs(ppp - porCm * 2.54) < 0.01 && std::fabs(usual - visto) / usual <= 0.002)
+            return usual;
+    }
+    return std::nullopt;
+}
+
 double Resolucion(double ppp, double porMmVisto, Medicion& m) {
     const double visto = porMmVisto * 25.4;
+    if (ppp > 0)
+        if (const auto usual = UsualPorCentimetro(ppp, visto))
+            return *usual;
     if (ppp > 0 && std::fabs(ppp - visto) / visto < 0.03)
         return ppp;
-    for (const double usual : {150, 200, 240, 300, 400, 600, 800, 1200, 1600, 2400}) {
+    for (const double usual : kUsuales) {
         if (std::fabs(usual - visto) / usual > 0.02)
             continue;
         m.avisos.append(ppp > 0 ? QStringLiteral("El archivo dice %1 ppp pero la página de prueba "

@@ -41,17 +41,6 @@ QString Nativa(const QString& ruta) {
     return QDir::toNativeSeparators(ruta);
 }
 
-// The log must be a plain file: a pipe or a device in its place would hang
-// every reader and writer.
-std::optional<QString> ErrorNoArchivo(const QString& ruta) {
-    const QFileInfo info(ruta);
-    if (!info.exists() || info.isFile())
-        return std::nullopt;
-    return QStringLiteral("El historial de tiradas %1 no es un archivo normal: quítelo o "
-                          "renómbrelo para que el programa empiece uno nuevo.")
-        .arg(Nativa(ruta));
-}
-
 QString TextoNoEscrito(const QString& ruta) {
     return QStringLiteral("No se pudo escribir en el historial de tiradas %1: el disco está lleno "
                           "o la carpeta no admite escritura.")
@@ -324,7 +313,7 @@ std::optional<QString> RegistroTiradas::escribir(QByteArray linea, bool cambio, 
         return std::nullopt;
     if (!QDir().mkpath(m_carpeta))
         return TextoNoEscrito(ruta());
-    if (const auto error = ErrorNoArchivo(ruta()))
+    if (const auto error = NoArchivo(ruta()))
         return error;
     // Never begun anew by a run's first line or a change in its course,
     // only as a run ends or a record is set right: reading the log for the
@@ -427,11 +416,13 @@ RegistroTiradas::Lectura RegistroTiradas::leer() const {
         QFile f(ruta);
         if (!f.exists())
             continue;
-        if (const auto error = ErrorNoArchivo(ruta)) {
+        if (const auto error = NoArchivo(ruta)) {
             l.avisos.append(*error);
+            l.ilegible = true;
             continue;
         }
         if (!f.open(QIODevice::ReadOnly)) {
+            l.ilegible = true;
             l.avisos.append(
                 QStringLiteral("No se pudo leer el historial de tiradas %1.").arg(Nativa(ruta)));
             continue;

@@ -221,8 +221,17 @@ public:
     struct Lectura {
         std::vector<RegistroTirada> tiradas; // newest first, one per run
         QStringList avisos;                  // damaged lines, unreadable files
+        // A generation of the log exists but could not be read (no plain
+        // file, no permission): `tiradas` may lack runs, "none" is unknown.
+        bool ilegible = false;
     };
     Lectura leer() const;
+    // Why the log cannot be kept where it is (a pipe, a folder or a device
+    // in its place), said before anything opens it; nothing for a plain
+    // file or none.
+    std::optional<QString> noArchivo() const;
+    // The same of the file at `ruta`.
+    static std::optional<QString> NoArchivo(const QString& ruta);
     // The newest run of the job at `trabajo` (as UltimaTiradaDe), read from
     // the log's end back only as far as that run's first line: what a run
     // asks before it starts, whatever the log's size.

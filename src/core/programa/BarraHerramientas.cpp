@@ -59,9 +59,9 @@ void BarraHerramientas::registrarArchivo() {
             QStringLiteral("Impresión de prueba"));
     agregar(herramienta::BtnImprimir, QStringLiteral("&Imprimir"),
             QStringLiteral("Imprimir trabajo"));
-    agregar(herramienta::BtnReimprimirNumeros, QStringLiteral("Reimprimir n&úmeros..."),
+    agregar(herramienta::BtnReimprimirNumeros, QStringLiteral("Reimprimir núm&eros..."),
             QStringLiteral("Imprimir de nuevo las hojas de los números estropeados"));
-    agregar(herramienta::BtnExportarPdf, QStringLiteral("&Exportar a PDF..."),
+    agregar(herramienta::BtnExportarPdf, QStringLiteral("Exportar a P&DF..."),
             QStringLiteral("Exportar la tirada a un archivo PDF"));
     agregar(herramienta::BtnTalonarios, QStringLiteral("Ta&lonarios..."),
             QStringLiteral("Partes y leyendas, juegos por talonario, tapas y pilas de la tirada"));

@@ -42,6 +42,10 @@ inline constexpr qint64 kMaxArchivoZulx = kMaxArchivo;
 // (job, box list, box, "extra"); the rest is room for what "extra" and newer
 // versions hold. Bounds the reader's recursion.
 inline constexpr int kMaxNivelesZulx = 64;
+// An "extra" object's text, bytes: room for any note a program keeps beside
+// a box or the job, and a bound on what the parse is made to hold (a 100 MB
+// one of small values would take it a minute and a gigabyte).
+inline constexpr qint64 kMaxExtraZulx = 1024 * 1024;
 // The form's picture's path ("fondo"): as long as a path a system takes.
 inline constexpr int kMaxRutaFondoZulx = 4096;
 

@@ -22,6 +22,10 @@ QString NombreSimbologia(Simbologia s) {
     return {};
 }
 
+bool EsCampoControl(QStringView campo) {
+    return campo == u"dvnumero" || campo == u"dv";
+}
+
 Contenido LlenarPlantilla(const QString& plantilla, const QString& textoCuadro,
                           const QString& numero, const QString& control, bool hayControl) {
     if (plantilla.isEmpty())
@@ -44,12 +48,13 @@ Contenido LlenarPlantilla(const QString& plantilla, const QString& textoCuadro,
         const QString campo = plantilla.mid(abre + 1, cierra - abre - 1);
         if (campo == u"numero") {
             c.texto += numero;
-        } else if (campo == u"dv" && hayControl) {
+        } else if (EsCampoControl(campo) && hayControl) {
             c.texto += control;
-        } else if (campo == u"dv") {
+        } else if (EsCampoControl(campo)) {
             return {{},
-                    QStringLiteral("la plantilla lleva {dv} y el cuadro no tiene dígito de "
-                                   "control")};
+                    QStringLiteral("la plantilla lleva {%1} y el cuadro no tiene dígito de "
+                                   "control")
+                        .arg(campo)};
         } else if (campo == u"libro") {
             return {{},
                     QStringLiteral("la plantilla lleva {libro} y el trabajo no está "
@@ -57,7 +62,7 @@ Contenido LlenarPlantilla(const QString& plantilla, const QString& textoCuadro,
         } else {
             return {{},
                     QStringLiteral("la plantilla lleva el campo {%1}, que no existe (los "
-                                   "campos son {numero} y {dv})")
+                                   "campos son {numero} y {dvnumero}, o {dv})")
                         .arg(campo.left(40))};
         }
         i = cierra + 1;

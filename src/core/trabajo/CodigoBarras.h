@@ -36,13 +36,18 @@ inline constexpr int kMaxSilencio = 50;
 // The names the dialog lists and the file writes.
 QString NombreSimbologia(Simbologia s);
 
-// The template's fields, filled: {numero} the number with its digits, {dv}
-// its check digit. Empty `plantilla`: the box's text without the blanks at
-// its ends. A field the template does not know gives the reason instead.
+// The template's fields, filled: {numero} the number with its digits,
+// {dvnumero} (older files: {dv}) the check digit the box's "Control" computes
+// over that number. It is not a check digit of the whole content: a barcode
+// whose last digit checks every digit before it (Argentina's RG 1702) needs
+// that digit computed over the whole, which no field gives. Empty `plantilla`: the box's text
+// without the blanks at its ends. A field the template does not know gives the reason instead.
 struct Contenido {
     QString texto;
     QString error; // Spanish, without the box's number
 };
+// {dvnumero} or {dv}: the box's own check digit.
+bool EsCampoControl(QStringView campo);
 Contenido LlenarPlantilla(const QString& plantilla, const QString& textoCuadro,
                           const QString& numero, const QString& control, bool hayControl);
 

@@ -85,8 +85,8 @@ QString Decodificar(QByteArrayView escrita) {
 // where values end.
 class Escaner {
 public:
-    Escaner(QByteArrayView t, int maxNiveles, bool revisar)
-        : m_t(t), m_max(maxNiveles), m_revisar(revisar) {}
+    Escaner(QByteArrayView t, int maxNiveles, bool revisar, qsizetype maxExtra = 0)
+        : m_t(t), m_max(maxNiveles), m_revisar(revisar), m_maxExtra(maxExtra) {}
 
     qsizetype posicion() const { return m_i; }
     void ir(qsizetype i) { m_i = i; }
@@ -113,6 +113,7 @@ private:
     bool objeto(int nivel);
     bool lista(int nivel);
     bool escalar();
+    bool numero();
     bool sinRepetidas(std::vector<Clave>& claves);
     bool fallar(const QString& motivo);
     QString clave(TramoJson t) const { return Decodificar(m_t.sliced(t.desde, t.hasta - t.desde)); }
@@ -121,6 +122,8 @@ private:
     qsizetype m_i = 0;
     int m_max;
     bool m_revisar;
+    qsizetype m_maxExtra;
+    bool m_control = false; // a string stopped at a raw control character
     QList<Paso> m_pila;
     std::optional<ProblemaJson> m_problema;
 };
@@ -156,7 +159,10 @@ bool Escaner::valor(int nivel) {
         return c == '{' ? objeto(nivel) : lista(nivel);
     }
     if (c == '"')
-        return cadena() || fallar(QStringLiteral("falta la comilla que cierra un texto"));
+        return cadena() ||
+               fallar(m_control ? QStringLiteral("hay un carácter de control sin "
+                                                 "escapar en un texto")
+                                : QStringLiteral("falta la comilla que cierra un texto"));
     return escalar();
 }
 
@@ -168,18 +174,63 @@ bool Escaner::cadena() {
             ++m_i;
             return true;
         }
+        // RFC 8259 wants them escaped; QJsonDocument lets them through.
+        if (m_revisar && static_cast<unsigned char>(c) < 0x20) {
+            m_control = true;
+            return false;
+        }
         m_i += c == '\\' ? 2 : 1;
     }
     return false;
 }
 
-// A number, true, false or null: QJsonDocument has checked which.
+// A number, true, false or null: QJsonDocument has checked which, but it
+// takes numbers RFC 8259 does not ("5.", ".5", "05"), which the look refuses.
 bool Escaner::escalar() {
     const qsizetype desde = m_i;
     while (m_i < m_t.size() && (std::isalnum(static_cast<unsigned char>(m_t[m_i])) ||
                                 m_t[m_i] == '-' || m_t[m_i] == '+' || m_t[m_i] == '.'))
         ++m_i;
-    return m_i > desde || fallar(QStringLiteral("falta un valor"));
+    if (m_i == desde)
+        return fallar(QStringLiteral("falta un valor"));
+    const QByteArrayView v = m_t.sliced(desde, m_i - desde);
+    if (!m_revisar || v == "true" || v == "false" || v == "null")
+        return true;
+    m_i = desde;
+    if (numero() && m_i == desde + v.size())
+        return true;
+    m_i = desde + v.size();
+    return fallar(QStringLiteral("«%1» no es un número válido")
+                      .arg(QString::fromLatin1(v.first(std::min<qsizetype>(v.size(), 40)))));
+}
+
+// -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?, from m_i.
+bool Escaner::numero() {
+    const auto cifras = [&] {
+        const qsizetype desde = m_i;
+        while (m_i < m_t.size() && m_t[m_i] >= '0' && m_t[m_i] <= '9')
+            ++m_i;
+        return m_i - desde;
+    };
+    if (mirar() == '-')
+        ++m_i;
+    if (mirar() == '0')
+        ++m_i;
+    else if (cifras() == 0)
+        return false;
+    if (mirar() == '.') {
+        ++m_i;
+        if (cifras() == 0)
+            return false;
+    }
+    if (mirar() == 'e' || mirar() == 'E') {
+        ++m_i;
+        if (mirar() == '+' || mirar() == '-')
+            ++m_i;
+        if (cifras() == 0)
+            return false;
+    }
+    return true;
 }
 
 bool Escaner::objeto(int nivel) {
@@ -194,18 +245,28 @@ bool Escaner::objeto(int nivel) {
         blancos();
         const qsizetype desde = m_i;
         if (mirar() != '"' || !cadena())
-            return fallar(QStringLiteral("falta el nombre de un dato"));
+            return fallar(m_control ? QStringLiteral("hay un carácter de control sin escapar en "
+                                                     "un texto")
+                                    : QStringLiteral("falta el nombre de un dato"));
         const TramoJson t{desde, m_i};
+        const QString nombre = m_revisar ? clave(t) : QString();
         if (m_revisar)
-            claves.push_back({qHash(clave(t).toUtf8()), t});
+            claves.push_back({qHash(nombre.toUtf8()), t});
         blancos();
         if (mirar() != ':')
             return fallar(QStringLiteral("falta «:» tras un nombre"));
         ++m_i;
         blancos();
         m_pila.append({false, 0, t});
+        const qsizetype inicio = m_i;
         if (!valor(nivel + 1))
             return false;
+        if (m_revisar && m_maxExtra > 0 && nombre == u"extra" && m_i - inicio > m_maxExtra) {
+            fallar(QStringLiteral("ocupa más de %1 bytes, lo más que guarda el formato")
+                       .arg(m_maxExtra));
+            m_problema->grande = true;
+            return false;
+        }
         m_pila.removeLast();
         blancos();
         const char c = mirar();
@@ -255,8 +316,8 @@ bool Escaner::sinRepetidas(std::vector<Clave>& claves) {
 
 } // namespace
 
-std::optional<ProblemaJson> RevisarJson(QByteArrayView texto, int maxNiveles) {
-    Escaner e(texto, maxNiveles, true);
+std::optional<ProblemaJson> RevisarJson(QByteArrayView texto, int maxNiveles, qsizetype maxExtra) {
+    Escaner e(texto, maxNiveles, true, maxExtra);
     e.blancos();
     if (!e.valor(0))
         return e.problema();

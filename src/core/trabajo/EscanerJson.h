@@ -31,14 +31,20 @@ struct ProblemaJson {
     QString ruta;
     int cuadro = -1;
     QString motivo;
+    bool grande = false; // an "extra" past its bound: said before anything is parsed
 };
 
 // Whether `texto` (one JSON value, whitespace around allowed) nests at most
-// `maxNiveles` objects and arrays deep and no object in it repeats a key
-// (keys compared decoded, so "a" and "\u0061" are the same). Nothing when
-// it passes. One pass over the text (each object's keys are sorted to
-// compare them), and its recursion stops at `maxNiveles`.
-std::optional<ProblemaJson> RevisarJson(QByteArrayView texto, int maxNiveles);
+// `maxNiveles` objects and arrays deep, no object in it repeats a key
+// (keys compared decoded, so "a" and "\u0061" are the same), its strings hold
+// no raw control character and its numbers are written as RFC 8259 has them
+// (QJsonDocument takes "5." and a raw tab), and, with `maxExtra` > 0, no
+// member named "extra" takes more than `maxExtra` bytes of text. Nothing
+// when it passes. One pass over the text (each object's keys are sorted to
+// compare them), and its recursion stops at `maxNiveles`; it may run before
+// QJsonDocument on any bytes.
+std::optional<ProblemaJson> RevisarJson(QByteArrayView texto, int maxNiveles,
+                                        qsizetype maxExtra = 0);
 
 // The members of the object written at `objeto`, in their order; the
 // elements of the array at `lista`. Both expect a text RevisarJson passed.

@@ -1,5 +1,7 @@
 #include "FormatoTrabajo.h"
 
+#include "core/trabajo/Numeracion.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +45,22 @@ QString FondoParaZulx(const QString& rutaTrabajo, const QString& fondo) {
                : relativa;
 }
 
+namespace {
+// A series with decimals opens as stored (nothing of the file is lost) and
+// is said now; a run refuses it until it is mended.
+void AvisarDecimales(LecturaCualquiera& r) {
+    if (r.lectura.resultado != LecturaTrabajo::Resultado::Leido)
+        return;
+    const QStringList decimales = SeriesConDecimales(r.lectura.cuadros, QLocale());
+    if (decimales.isEmpty())
+        return;
+    const QString texto =
+        decimales.join(u'\r') +
+        QStringLiteral("\rEl trabajo se abre tal cual, pero no se imprimirá hasta corregirlo.");
+    r.aviso = r.aviso.isEmpty() ? texto : r.aviso + u'\r' + texto;
+}
+} // namespace
+
 std::optional<bool> EsAlgunTrabajo(const QString& ruta) {
     const std::optional<bool> zul = EsArchivoTrabajo(ruta);
     if (zul != false)
@@ -70,6 +88,7 @@ LecturaCualquiera LeerTrabajoCualquiera(const QString& ruta, const ::Trabajo& pr
                                      .arg(nombre);
             r.aviso = r.aviso.isEmpty() ? otro : r.aviso + u'\r' + otro;
         }
+        AvisarDecimales(r);
         return r;
     }
     r.lectura = LeerArchivoTrabajo(ruta, previo, defectos, politica);
@@ -78,5 +97,6 @@ LecturaCualquiera LeerTrabajoCualquiera(const QString& ruta, const ::Trabajo& pr
         r.aviso = QStringLiteral("%1 es un trabajo .zul aunque su nombre termina en .zulx: se "
                                  "abre como .zul.")
                       .arg(nombre);
+    AvisarDecimales(r);
     return r;
 }

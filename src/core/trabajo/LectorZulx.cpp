@@ -547,6 +547,13 @@ LecturaZulx LeerZulx(QByteArrayView bytes) {
         return r;
     }
     const QByteArrayView texto = SinBom(bytes);
+    // The look runs first: an "extra" of millions of values would cost the
+    // parse a minute and a gigabyte before it could be refused.
+    const auto problema = RevisarJson(texto, kMaxNivelesZulx, kMaxExtraZulx);
+    if (problema && problema->grande) {
+        r.error = Mensaje(problema->ruta, problema->cuadro, problema->motivo + u'.');
+        return r;
+    }
     QJsonParseError e{};
     const QJsonDocument doc =
         QJsonDocument::fromJson(QByteArray::fromRawData(texto.data(), texto.size()), &e);
@@ -559,8 +566,8 @@ LecturaZulx LeerZulx(QByteArrayView bytes) {
         r.error = QStringLiteral("El archivo no es un trabajo de Velquira.");
         return r;
     }
-    if (const auto p = RevisarJson(texto, kMaxNivelesZulx)) {
-        r.error = Mensaje(p->ruta, p->cuadro, p->motivo + u'.');
+    if (problema) {
+        r.error = Mensaje(problema->ruta, problema->cuadro, problema->motivo + u'.');
         return r;
     }
     try {

@@ -36,6 +36,27 @@ qint32 LongitudTirada(const std::vector<Cuadro>& cuadros) {
     return static_cast<qint32>(max);
 }
 
+QStringList SeriesConDecimales(const std::vector<Cuadro>& cuadros, const QLocale& idioma) {
+    QStringList r;
+    const auto decimal = [](double v) { return v != std::floor(v); };
+    // Every digit the file holds, so the operator sees what is wrong.
+    QLocale forma = idioma;
+    forma.setNumberOptions(QLocale::OmitGroupSeparator);
+    const auto texto = [&](double v) {
+        return forma.toString(v, 'f', QLocale::FloatingPointShortest);
+    };
+    for (size_t i = 0; i < cuadros.size(); ++i) {
+        const Cuadro& c = cuadros[i];
+        if (!c.EnUso || c.Tipo != TipoCuadro::Numero || (!decimal(c.Inicio) && !decimal(c.Fin)))
+            continue;
+        r.append(QStringLiteral("El cuadro Nº %1 numera con decimales (inicio %2, fin %3): los "
+                                "números de inicio y de fin deben ser enteros.")
+                     .arg(i + 1)
+                     .arg(texto(c.Inicio), texto(c.Fin)));
+    }
+    return r;
+}
+
 namespace {
 // `izq`, the number with at least `cifras` digits (a minus sign before
 // them), and `der`, in one string built in one allocation: a run formats a

@@ -5,7 +5,9 @@
 
 #include "core/trabajo/Cuadro.h"
 
+#include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -18,6 +20,12 @@ qint64 CopiasCuadro(const Cuadro& c);
 
 // The largest copy count over the live boxes; 0 when nothing is to print.
 qint32 LongitudTirada(const std::vector<Cuadro>& cuadros);
+
+// The number boxes whose first or last number is not whole (a ".zul" or
+// ".zulx" may hold 12.5): a run would print every other number twice, so
+// such a job opens but is not printed. One Spanish line per box, naming it;
+// empty when every series is whole.
+QStringList SeriesConDecimales(const std::vector<Cuadro>& cuadros, const QLocale& idioma);
 
 // TextoIzq, the number padded to Cifras digits, its check digit when the
 // box has one, TextoDer; empty once the series has passed its end (in either

@@ -2,6 +2,7 @@
 
 #include "core/fallas/Falla.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -39,6 +40,35 @@ std::optional<double> LeerNumero(QStringView texto) {
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+namespace {
+bool SoloCifras(QStringView d) {
+    return std::all_of(d.begin(), d.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// "1.250.000" with `grupo` ".": one to three digits (a sign before them),
+// then groups of three.
+bool Agrupado(QStringView t, QChar grupo) {
+    const QList<QStringView> partes = t.split(grupo);
+    if (partes.size() < 2)
+        return false;
+    QStringView primera = partes.first();
+    if (primera.startsWith(u'-') || primera.startsWith(u'+'))
+        primera = primera.mid(1);
+    if (primera.isEmpty() || primera.size() > 3 || !SoloCifras(primera))
+        return false;
+    return std::all_of(partes.begin() + 1, partes.end(),
+                       [](QStringView p) { return p.size() == 3 && SoloCifras(p); });
+}
+} // namespace
+
+std::optional<double> LeerNumeroAgrupado(QStringView texto, const QLocale& idioma) {
+    const QStringView t = texto.trimmed();
+    const QString grupo = idioma.groupSeparator();
+    if (grupo.size() != 1 || t.size() > 64 || !Agrupado(t, grupo.front()))
+        return LeerNumero(t);
+    return LeerNumero(t.toString().remove(grupo.front()));
 }
 
 bool LeerBooleano(QStringView texto) {

@@ -15,6 +15,11 @@ double RedondearPar(double v);
 // non-finite text gives nothing.
 std::optional<double> LeerNumero(QStringView texto);
 
+// A number typed in a numbering field: the locale's digit grouping is read as
+// the program writes it in its messages ("12.500" is twelve thousand five
+// hundred in Spanish, "12,500" in English); any other text as LeerNumero.
+std::optional<double> LeerNumeroAgrupado(QStringView texto, const QLocale& idioma);
+
 // "Falso" and "False" (blanks around ignored) are false; any other text is true.
 bool LeerBooleano(QStringView texto);
 
