@@ -130,6 +130,18 @@ public:
                 t.estado = EstadoTrabajoPrensa::Cancelado;
         return true;
     }
+    bool retener(const QString&, int id) override {
+        for (TrabajoPrensa& t : trabajosServidor)
+            if (t.id == id && t.estado == EstadoTrabajoPrensa::Pendiente)
+                t.estado = EstadoTrabajoPrensa::Retenido;
+        return true;
+    }
+    bool soltar(const QString&, int id) override {
+        for (TrabajoPrensa& t : trabajosServidor)
+            if (t.id == id && t.estado == EstadoTrabajoPrensa::Retenido)
+                t.estado = EstadoTrabajoPrensa::Pendiente;
+        return true;
+    }
 };
 
 class PruebaTiradas : public QObject {
@@ -266,7 +278,7 @@ private slots:
         QCOMPARE(c->confirmadas, 130);
         QCOMPARE(c->enviadas, 130);
         QCOMPARE(c->siguiente(), 131);
-        QCOMPARE(prensa.cancelados, (QList<int>{12, 13}));
+        QCOMPARE(prensa.cancelados, (QList<int>{13, 12})); // later parts first
         // Without withdrawing (the question before a print), nothing is touched.
         prensa.cancelados.clear();
         prensa.trabajosServidor[1].estado = EstadoTrabajoPrensa::Imprimiendo;

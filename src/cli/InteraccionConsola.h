@@ -24,7 +24,7 @@ public:
     void avance(const AvanceTirada& a) override;
     void impresora(const EstadoImpresora& e) override;
     void esperar(int ms) override;
-    bool cancelar() override;
+    bool pideCancelar() override;
     void termina(const RegistroTirada& r, const QString& texto) override;
 
 private:
