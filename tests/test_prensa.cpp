@@ -508,9 +508,26 @@ private slots:
         QCOMPARE(QSet<QString>(impresas.begin(), impresas.end()).size(), 300);
         QVERIFY2(impresas.size() < 300 + kHojasPorEntrega,
                  qPrintable(QString::number(impresas.size())));
-        if (impresas.size() > 300)
-            QVERIFY2(dicho.contains("pudo imprimir de nuevo las primeras de ellas"),
-                     qPrintable(dicho));
+        // Every sheet that came out twice is among those named: the first
+        // ones the server printed again, and those from the sheet named on.
+        QMap<int, int> veces;
+        for (const QString& h : impresas)
+            ++veces[h.toInt()];
+        static const QRegularExpression re(
+            QStringLiteral("pudieron salir dos veces(?: las hojas (\\d+)(?: a (\\d+))? y)?, "
+                           "desde la hoja (\\d+), las que imprimió sin contarlas"));
+        const auto m = re.match(dicho);
+        if (m.hasMatch())
+            qInfo("%s", qPrintable(m.captured(0)));
+        const int hasta = m.captured(2).isEmpty() ? m.captured(1).toInt() : m.captured(2).toInt();
+        for (auto it = veces.begin(); it != veces.end(); ++it)
+            if (it.value() > 1)
+                QVERIFY2(m.hasMatch() &&
+                             ((it.key() >= m.captured(1).toInt() && it.key() <= hasta) ||
+                              it.key() >= m.captured(3).toInt()),
+                         qPrintable(QStringLiteral("hoja %1 repetida y no nombrada: %2")
+                                        .arg(it.key())
+                                        .arg(dicho.right(400))));
         QCOMPARE(Ultima()->confirmadas, 300);
     }
 

@@ -434,18 +434,7 @@ bool CorridaTirada::esperarA(const std::function<bool()>& listo) {
         // as a stop, withdraws what was not finished and goes on from the
         // first sheet not confirmed.
         if (m_trasCorte && v != Vigilancia::SinServidor && v != Vigilancia::Falla) {
-            const auto enCurso = std::find_if(m_vivas.begin(), m_vivas.end(),
-                                              [](const ParteViva& p) { return !p.completa; });
-            if (enCurso != m_vivas.end() && enCurso->impresiones > 0) {
-                const RegistroTirada& r = m_nota->tirada();
-                const ParteTirada& p = enCurso->parte;
-                m_aviso =
-                    QStringLiteral("El servidor de impresión se reinició mientras la "
-                                   "impresora imprimía las hojas %1: pudo imprimir de nuevo "
-                                   "las primeras de ellas. Revise si hay hojas repetidas.")
-                        .arg(TextoHojas(r.hojaEn(p.primera), r.hojaEn(p.primera + p.hojas - 1)));
-            }
-            m_detenida = true;
+            m_detenida = true; // retirarPartes names the sheets that may repeat
             return false;
         }
         switch (v) {
@@ -526,7 +515,10 @@ void CorridaTirada::retirarPartes() {
     }
     // What the printer had printed of them when they were withdrawn (after
     // the server was away, what it said before: see vigilar).
-    if (const auto trabajos = m_trasCorte ? std::nullopt : partesEnCola()) {
+    const auto trabajos = partesEnCola();
+    if (trabajos && m_trasCorte)
+        avisarRepetidas(*trabajos);
+    else if (trabajos) {
         for (ParteViva& v : m_vivas)
             for (const TrabajoPrensa& t : *trabajos)
                 if (t.id == v.parte.id && !v.completa) {
@@ -543,6 +535,46 @@ void CorridaTirada::retirarPartes() {
     m_nota->confirmar(m_base);
     m_nota->retirar();
     informar();
+}
+
+void CorridaTirada::avisarRepetidas(const std::vector<TrabajoPrensa>& trabajos) {
+    const auto v = std::find_if(m_vivas.begin(), m_vivas.end(),
+                                [](const ParteViva& p) { return !p.completa; });
+    if (v == m_vivas.end())
+        return;
+    const auto t = std::find_if(trabajos.begin(), trabajos.end(),
+                                [&](const TrabajoPrensa& j) { return j.id == v->parte.id; });
+    if (t == trabajos.end())
+        return;
+    // Back, the server printed the part again from its first page, its count
+    // going on from what it had saved (at least what was seen, L): its first
+    // F - L sheets at most came out again. And what it printed after L
+    // without counting it goes again as the run goes on from L + 1: how much
+    // no count tells.
+    const ParteTirada& p = v->parte;
+    const qint32 vistas = HojasConfirmadas(p.hojas, p.copias, p.intercaladas, v->impresiones);
+    const qint32 todas = p.copias <= 1
+                             ? t->impresiones
+                             : HojasConfirmadas(p.hojas, p.copias, p.intercaladas, t->impresiones);
+    if (todas <= 0 && vistas <= 0)
+        return;
+    const RegistroTirada& r = m_nota->tirada();
+    const auto hoja = [&](qint32 i) { return r.hojaEn(p.primera + i); };
+    const qint32 deNuevo = std::min(p.hojas, todas - vistas);
+    QString repetidas =
+        deNuevo > 0 ? QStringLiteral(" las hojas %1").arg(TextoHojas(hoja(0), hoja(deNuevo - 1)))
+                    : QString();
+    if (vistas < p.hojas)
+        repetidas += QStringLiteral("%1, desde la hoja %2, las que imprimió sin contarlas antes "
+                                    "del corte")
+                         .arg(deNuevo > 0 ? QStringLiteral(" y") : QString())
+                         .arg(hoja(vistas));
+    if (repetidas.isEmpty())
+        return;
+    m_aviso = QStringLiteral("El servidor de impresión se reinició mientras la impresora "
+                             "imprimía las hojas %1 y las volvió a empezar: pudieron salir dos "
+                             "veces%2. Revise si hay hojas repetidas.")
+                  .arg(TextoHojas(hoja(0), hoja(p.hojas - 1)), repetidas);
 }
 
 void CorridaTirada::anotarSueltas() {

@@ -131,6 +131,9 @@ private:
     // The operator goes on: the parts held print again, or, when one was
     // stopped as it printed, m_reenviar is set.
     void soltarPartes(const std::vector<int>& retenidas);
+    // After the server was away: the sheets of the part it was printing
+    // that may have printed twice, from `trabajos` (its count now), in m_aviso.
+    void avisarRepetidas(const std::vector<TrabajoPrensa>& trabajos);
     // Notes the sheets the withdrawn parts printed past one that did not
     // finish: printed, yet not where the run goes on from.
     void anotarSueltas();
