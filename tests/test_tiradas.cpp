@@ -259,6 +259,41 @@ private slots:
         QVERIFY(!DeJson(o));
     }
 
+    // A job id alone names another job once the server was set up anew or
+    // on another server: a job is the run's part only by its tag and place,
+    // its queue and its time.
+    void parteDeLaTirada_data() {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("cola");
+        QTest::addColumn<int>("antes"); // seconds it was taken before the run began
+        QTest::addColumn<bool>("es");
+        RegistroTirada r = Tirada_("3f2a", 1, 300, 100);
+        const QString suya = TituloParte("a.zul", r, 2, 100, 100);
+        QTest::newRow("la suya") << suya << "Cola" << -5 << true;
+        QTest::newRow("sin cola ni hora dichas") << suya << "" << 0 << true;
+        QTest::newRow("otro nombre") << "a.zul hojas 101-200"
+                                     << "Cola" << -5 << false;
+        QTest::newRow("otra tirada")
+            << TituloParte("a.zul", Tirada_("9c", 1, 300, 100), 2, 100, 100) << "Cola" << -5
+            << false;
+        QTest::newRow("otra parte")
+            << TituloParte("a.zul", r, 3, 200, 100) << "Cola" << -5 << false;
+        QTest::newRow("otra cola") << suya << "Otra" << -5 << false;
+        QTest::newRow("anterior a la tirada") << suya << "Cola" << 3600 << false;
+        QTest::newRow("reloj algo adelantado") << suya << "cola" << 60 << true;
+    }
+    void parteDeLaTirada() {
+        QFETCH(QString, nombre);
+        QFETCH(QString, cola);
+        QFETCH(int, antes);
+        QFETCH(bool, es);
+        RegistroTirada r = Tirada_("3f2a", 1, 300, 100);
+        r.inicio = QDateTime::fromSecsSinceEpoch(1'800'000'000);
+        TrabajoPrensa t{7, EstadoTrabajoPrensa::Completado, 100, 100, 1, nombre, cola};
+        t.creado = antes == 0 ? 0 : r.inicio.toSecsSinceEpoch() - antes;
+        QCOMPARE(EsParteDe(t, r, QStringLiteral("Cola"), 100), es);
+    }
+
     // A resume asks the print server: a part the log never heard of is
     // found by its tag, unfinished parts are withdrawn, and the count goes
     // on from what was printed; what cannot be known stops it.
