@@ -309,9 +309,11 @@ private slots:
         QCOMPARE(r->estado, EstadoTirada::SinTerminar);
         QCOMPARE(int(r->partes.size()), parte - 1); // the last part reached CUPS, not the log
         const QString matada = r->id;
-        // The printer goes on with what CUPS holds.
-        for (int i = 0; i < 500 && Impresas().size() < 30; ++i)
+        // The printer prints what CUPS holds (withdrawing a part as it prints
+        // may lose its last page's report, which no resume can know).
+        for (int i = 0; i < 1500 && !TrabajosEnCola(kCola).isEmpty(); ++i)
             QTest::qWait(20);
+        QCOMPARE(Impresas(), Serie(1, 100 * parte));
         QCOMPARE(Cli({"imprimir", trabajo, "--continuar"}, dicho), 0);
         QCOMPARE(Impresas(), Serie(1, 400));
         const auto l = RegistroTiradas(m_log).leer().tiradas;
