@@ -5,13 +5,20 @@
 // the run with exactly the confirmed count logged and nothing of it queued;
 // the run resumes from the first sheet not confirmed when the printer is
 // back; a cancel withdraws everything; a program killed at any point is
-// resumed without a sheet twice. Without root the cases are skipped.
+// resumed without a sheet twice. The queue lives on a CUPS server of the
+// test's own (fakes/ServidorCups.h), which the cases stop and restart; the
+// machine's print server is never touched. Without cupsd the cases are skipped.
 #include "core/impresion/CorridaTirada.h"
 #include "core/impresion/RegistroTiradas.h"
 #include "fakes/Externos.h"
+#include "fakes/Fakes.h"
+#include "fakes/ServidorCups.h"
+#include "platform/ImpresoraQt.h"
+#include "platform/PrensaCups.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <csignal>
@@ -21,7 +28,8 @@ using namespace externos;
 
 namespace {
 const QString kCola = QStringLiteral("VelquiraLenta");
-const QString kDir = QStringLiteral("/var/spool/velquira-lenta");
+// Where the slow printer of the test's own server writes.
+QString kDir;
 
 QStringList Serie(int desde, int hasta) {
     QStringList t;
@@ -38,6 +46,51 @@ QStringList Impresas() {
     return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
+// The desktop program's progress window: Escape once the printer confirmed
+// `umbral` sheets; what the printer had printed then goes to `alEscape`.
+class VentanaEscape : public VentanaProgreso {
+public:
+    VentanaEscape(qint32 umbral, int& alEscape) : m_umbral(umbral), m_alEscape(alEscape) {}
+    void mostrar(qint32) override {}
+    void actualizar(qint32, const QString&) override {}
+    void procesarEventos() override {}
+    bool tomarCancelacion() override {
+        if (m_pulsada || m_confirmadas < m_umbral)
+            return false;
+        m_pulsada = true;
+        m_alEscape = int(Impresas().size());
+        return true;
+    }
+    void cerrar() override {}
+    void avance(const AvanceTirada& a) override { m_confirmadas = a.confirmadas; }
+    void esperar(int ms) override { QThread::msleep(static_cast<unsigned long>(ms)); }
+
+private:
+    qint32 m_umbral;
+    int& m_alEscape;
+    qint32 m_confirmadas = 0;
+    bool m_pulsada = false;
+};
+
+// An operator who hesitates `vacilacion` ms over "¿Seguro desea cancelar la
+// impresión?" and then answers `respuesta`; what the printer had printed by
+// the answer goes to `alResponder`.
+class MensajesVacilantes : public MensajesGuion {
+public:
+    int vacilacion = 0;
+    Respuesta respuesta = Respuesta::Aceptar;
+    int alResponder = -1;
+    Respuesta mostrar(const QString& texto, const QString& titulo, Icono icono,
+                      Botones botones) override {
+        if (texto != QStringLiteral("¿Seguro desea cancelar la impresión?"))
+            return MensajesGuion::mostrar(texto, titulo, icono, botones);
+        QThread::msleep(static_cast<unsigned long>(vacilacion));
+        alResponder = int(Impresas().size());
+        mostrados.append({texto, titulo, icono, botones});
+        return respuesta;
+    }
+};
+
 void Configurar(const QString& texto) {
     QFile f(kDir + u'/' + kCola + QStringLiteral(".conf"));
     if (!f.open(QIODevice::WriteOnly) || f.write(texto.toUtf8()) < 0)
@@ -48,6 +101,7 @@ void Configurar(const QString& texto) {
 class PruebaPrensa : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
+    std::unique_ptr<ServidorCups> m_servidor;
     QProcessEnvironment m_env;
     QString m_log;
     bool m_cola = false;
@@ -106,19 +160,22 @@ class PruebaPrensa : public QObject {
 private slots:
     void initTestCase() {
         m_log = m_dir.filePath("log");
+        QDir(m_dir.path()).mkdir("cups");
+        m_servidor = std::make_unique<ServidorCups>(m_dir.filePath("cups"));
+        kDir = m_servidor->carpetaLenta();
+        // Every CUPS client of this test (the tools, velquira-cli, this
+        // process) talks to the test's own server.
+        qputenv("CUPS_SERVER", m_servidor->socket().toUtf8());
         m_env = EntornoCli(m_dir.path(), m_log);
-        QuitarCola(kCola);
-        m_cola = QFileInfo(kDir).isDir() &&
-                 Correr("lpadmin", {"-p", kCola, "-E", "-v", "velquiralenta:/" + kCola}) == 0;
+        m_cola = m_servidor->arrancar();
+        if (!m_cola)
+            qWarning("%s", qPrintable(m_servidor->registroErrores()));
     }
-    void cleanupTestCase() {
-        QuitarCola(kCola);
-        for (const char* f : {".conf", ".impresas", ".contador", ".atasco"})
-            QFile::remove(kDir + u'/' + kCola + f);
-    }
+    void cleanupTestCase() { m_servidor.reset(); }
     void init() {
         if (!m_cola)
-            QSKIP("no se pudo crear la cola lenta de CUPS (hace falta root y scripts/cups.sh)");
+            QSKIP("no arranca un servidor CUPS propio (hacen falta cupsd y root)");
+        QVERIFY(m_servidor->arrancar()); // a case that stopped it and failed
         // A queue made anew: a jam of the last case leaves its reason on the
         // queue until the backend runs again, as no real printer would.
         QuitarCola(kCola);
@@ -227,15 +284,22 @@ private slots:
         QCOMPARE(Impresas(), Serie(1, 400));
     }
 
-    // Killed at the worst moment (CUPS has taken part 2, the log does not
-    // know it yet), and again mid-run: --continuar asks CUPS what became of
-    // every part before going on, so each sheet is printed exactly once.
+    // Killed at the worst moment (CUPS has taken a part, the log does not
+    // know it yet; the first part too): --continuar asks CUPS what became of
+    // every part before going on, so each sheet is printed exactly once, and
+    // the killed run's record learns of the part it never logged.
+    void matarYReanudar_data() {
+        QTest::addColumn<int>("parte");
+        QTest::newRow("tras la primera parte") << 1;
+        QTest::newRow("tras la segunda parte") << 2;
+    }
     void matarYReanudar() {
+        QFETCH(int, parte);
         Configurar("MS=10\n");
         const QString trabajo = Trabajo(400);
         QProcess p;
         QProcessEnvironment gancho;
-        gancho.insert("VELQUIRA_PRUEBA_MATAR_TRAS_PARTE", "2");
+        gancho.insert("VELQUIRA_PRUEBA_MATAR_TRAS_PARTE", QString::number(parte));
         Arrancar(p, {"imprimir", trabajo, "--impresora", kCola}, gancho);
         QString dicho;
         QCOMPARE(Terminar(p, dicho), -1);
@@ -243,14 +307,148 @@ private slots:
         auto r = Ultima();
         QVERIFY(r);
         QCOMPARE(r->estado, EstadoTirada::SinTerminar);
-        QCOMPARE(r->partes.size(), size_t(1)); // part 2 reached CUPS, not the log
+        QCOMPARE(int(r->partes.size()), parte - 1); // the last part reached CUPS, not the log
+        const QString matada = r->id;
+        // The printer prints what CUPS holds (withdrawing a part as it prints
+        // may lose its last page's report, which no resume can know).
+        for (int i = 0; i < 1500 && !TrabajosEnCola(kCola).isEmpty(); ++i)
+            QTest::qWait(20);
+        QCOMPARE(Impresas(), Serie(1, 100 * parte));
         QCOMPARE(Cli({"imprimir", trabajo, "--continuar"}, dicho), 0);
         QCOMPARE(Impresas(), Serie(1, 400));
+        const auto l = RegistroTiradas(m_log).leer().tiradas;
+        const auto vieja = std::find_if(l.begin(), l.end(),
+                                        [&](const RegistroTirada& t) { return t.id == matada; });
+        QVERIFY(vieja != l.end());
+        QCOMPARE(int(vieja->partes.size()), parte);
+        QVERIFY(vieja->confirmadas > 0);
+        QCOMPARE(l.front().reanudaDe, matada);
+        QCOMPARE(l.front().desde, vieja->confirmadas + 1);
     }
 
-    // A part cancelled in CUPS by somebody else: the run stops as failed, says
-    // which sheets the printer confirmed, leaves nothing queued, exit 1.
+    // A part's job id in the log names another job once the server was set
+    // up anew (its ids start again): --continuar neither counts that job's
+    // pages as the run's nor withdraws it, on any queue, and says it cannot
+    // know what printed.
+    void idDeOtroTrabajo_data() {
+        QTest::addColumn<bool>("otraCola");
+        QTest::newRow("esperando en otra cola") << true;
+        QTest::newRow("terminado en la misma cola") << false;
+    }
+    void idDeOtroTrabajo() {
+        QFETCH(bool, otraCola);
+        Configurar("MS=2\n");
+        const QString trabajo = Trabajo(300);
+        QProcess p;
+        QProcessEnvironment gancho;
+        gancho.insert("VELQUIRA_PRUEBA_MATAR_TRAS_PARTE", "2");
+        Arrancar(p, {"imprimir", trabajo, "--impresora", kCola}, gancho);
+        QString dicho;
+        QCOMPARE(Terminar(p, dicho), -1);
+        const auto r = Ultima();
+        QVERIFY(r && r->partes.size() == 1);
+        const int id = r->partes[0].id;
+        for (int i = 0; i < 1500 && !TrabajosEnCola(kCola).isEmpty(); ++i)
+            QTest::qWait(20);
+        // The server set up anew; other jobs take the ids again.
+        m_servidor->parar();
+        m_servidor->olvidarTrabajos();
+        QVERIFY(m_servidor->arrancar());
+        const QString otra = QStringLiteral("VelquiraOtra");
+        if (otraCola) {
+            QCOMPARE(Correr("lpadmin", {"-p", otra, "-E", "-v", "velquiralenta:/" + otra}), 0);
+            QCOMPARE(Correr("cupsdisable", {otra}), 0);
+        }
+        const QString destino = otraCola ? otra : kCola;
+        QFile nota(m_dir.filePath("nota.txt"));
+        QVERIFY(nota.open(QIODevice::WriteOnly) && nota.write("otro trabajo\n") > 0);
+        nota.close();
+        QString respuesta;
+        const QString esperado = QStringLiteral("%1-%2 ").arg(destino).arg(id);
+        for (int i = 0; i <= id && !respuesta.contains(esperado); ++i)
+            QCOMPARE(Correr("lp", {"-d", destino, nota.fileName()}, &respuesta), 0);
+        QVERIFY2(respuesta.contains(esperado), qPrintable(respuesta));
+        for (int i = 0; i < 1500 && !otraCola && !TrabajosEnCola(kCola).isEmpty(); ++i)
+            QTest::qWait(20);
+        const QStringList antes = Impresas();
+        QCOMPARE(Cli({"imprimir", trabajo, "--continuar"}, dicho), 1);
+        QVERIFY2(dicho.contains(QStringLiteral("el servidor de impresión ya no tiene el trabajo "
+                                               "Nº %1")
+                                    .arg(id)),
+                 qPrintable(dicho));
+        QCOMPARE(Impresas(), antes);
+        if (otraCola) {
+            QVERIFY(IdsEnCola(otra).contains(id)); // still waiting, never withdrawn
+            QuitarCola(otra);
+        }
+        QCOMPARE(Ultima()->confirmadas, r->confirmadas);
+    }
+
+    // Escape, and the operator hesitates over "¿Seguro desea cancelar la
+    // impresión?": meanwhile the run's parts wait held, so the printer takes
+    // at most the sheet it was on. Aceptar withdraws them; Cancelar goes on,
+    // and every sheet is printed exactly once.
+    void dudaAlCancelar_data() {
+        QTest::addColumn<bool>("cancelar");
+        QTest::newRow("cancela") << true;
+        QTest::newRow("sigue") << false;
+    }
+    void dudaAlCancelar() {
+        QFETCH(bool, cancelar);
+        Configurar("MS=20\n");
+        const QString trabajo = Trabajo(250);
+        MensajesVacilantes mensajes;
+        mensajes.vacilacion = 1500;
+        mensajes.respuesta = cancelar ? Respuesta::Aceptar : Respuesta::Cancelar;
+        int alEscape = -1;
+        {
+            Banco b;
+            CatalogoImpresorasQt impresoras;
+            PrensaCups prensa;
+            Preferencias(b.ajustes).fijarImpresora(kCola);
+            Servicios s{b.ajustes,      mensajes,   b.dialogos,
+                        b.portapapeles, impresoras, b.dialogosImpresion};
+            s.crearVentanaProgreso = [&]() -> std::unique_ptr<VentanaProgreso> {
+                return std::make_unique<VentanaEscape>(30, alEscape);
+            };
+            s.carpetaTiradas = m_log;
+            s.prensa = &prensa;
+            Programa p(s);
+            QVERIFY(p.ciclo.AbrirRuta(trabajo));
+            p.impresion.ImprimirTrabajo(false);
+        }
+        QVERIFY(alEscape >= 0 && mensajes.alResponder >= 0);
+        const int durante = mensajes.alResponder - alEscape;
+        qInfo("Hojas impresas entre Escape y la respuesta (%d ms): %d", mensajes.vacilacion,
+              durante);
+        QVERIFY2(durante <= 1, qPrintable(QString::number(durante)));
+        const auto r = Ultima();
+        QVERIFY(r);
+        if (cancelar) {
+            QCOMPARE(r->estado, EstadoTirada::Cancelada);
+            QTest::qWait(300);
+            const int impresas = int(Impresas().size());
+            QCOMPARE(impresas, mensajes.alResponder); // nothing after the answer
+            QCOMPARE(Impresas(), Serie(1, impresas));
+            QVERIFY(r->confirmadas <= impresas);
+            QVERIFY(TrabajosEnCola(kCola).isEmpty());
+        } else {
+            QCOMPARE(r->estado, EstadoTirada::Completa);
+            QCOMPARE(Impresas(), Serie(1, 250));
+        }
+    }
+
+    // A part cancelled in CUPS by somebody else, waiting or being printed
+    // (the server then starts the next at once): the run holds the rest,
+    // stops as failed, names exactly the sheets the printer printed past the
+    // gap, leaves nothing queued and prints nothing more, exit 1.
+    void parteCanceladaFuera_data() {
+        QTest::addColumn<bool>("laQueImprime");
+        QTest::newRow("la que espera") << false;
+        QTest::newRow("la que se imprime") << true;
+    }
     void parteCanceladaFuera() {
+        QFETCH(bool, laQueImprime);
         Configurar("MS=15\n");
         const QString trabajo = Trabajo(400);
         QProcess p;
@@ -261,7 +459,8 @@ private slots:
             ids = IdsEnCola(kCola);
         }
         QVERIFY(ids.size() >= 2);
-        QCOMPARE(Correr("cancel", {kCola + u'-' + QString::number(ids.last())}), 0);
+        const int id = laQueImprime ? ids.first() : ids.last();
+        QCOMPARE(Correr("cancel", {kCola + u'-' + QString::number(id)}), 0);
         QString dicho;
         QCOMPARE(Terminar(p, dicho), 1);
         QVERIFY2(dicho.contains(QStringLiteral("se canceló fuera del programa")),
@@ -269,7 +468,23 @@ private slots:
         QVERIFY(TrabajosEnCola(kCola).isEmpty());
         const auto r = Ultima();
         QCOMPARE(r->estado, EstadoTirada::Fallida);
-        QVERIFY(int(Impresas().size()) >= r->confirmadas);
+        const QStringList impresas = Impresas();
+        QTest::qWait(300);
+        QCOMPARE(Impresas(), impresas);
+        int seguidas = 0;
+        while (seguidas < impresas.size() && impresas[seguidas].toInt() == seguidas + 1)
+            ++seguidas;
+        QVERIFY(r->confirmadas <= seguidas);
+        const QStringList sueltas = impresas.mid(seguidas);
+        if (!sueltas.isEmpty()) {
+            const int a = sueltas.first().toInt(), b = sueltas.last().toInt();
+            QCOMPARE(sueltas, Serie(a, b));
+            QVERIFY2(dicho.contains(QStringLiteral("salvo las hojas %1, que la impresora imprimió")
+                                        .arg(TextoHojas(a, b))),
+                     qPrintable(dicho));
+        } else {
+            QVERIFY2(!dicho.contains("salvo las hojas"), qPrintable(dicho));
+        }
     }
 
     // The print server restarted mid-run: CUPS would print the part it was
@@ -282,11 +497,9 @@ private slots:
         Arrancar(p, {"imprimir", trabajo, "--impresora", kCola});
         for (int i = 0; i < 600 && Impresas().size() < 130; ++i)
             QTest::qWait(20);
-        Correr("pkill", {"-x", "cupsd"});
-        for (int i = 0; i < 100 && Correr("pgrep", {"-x", "cupsd"}) == 0; ++i)
-            QTest::qWait(50);
+        m_servidor->parar();
         QTest::qWait(500);
-        QCOMPARE(Correr("cupsd", {}), 0);
+        QVERIFY(m_servidor->arrancar());
         QString dicho;
         QCOMPARE(Terminar(p, dicho), 0);
         QVERIFY2(dicho.contains("el servidor de impresión no responde"), qPrintable(dicho));
@@ -297,24 +510,37 @@ private slots:
         QCOMPARE(QSet<QString>(impresas.begin(), impresas.end()).size(), 300);
         QVERIFY2(impresas.size() < 300 + kHojasPorEntrega,
                  qPrintable(QString::number(impresas.size())));
-        if (impresas.size() > 300)
-            QVERIFY2(dicho.contains("pudo imprimir de nuevo las primeras de ellas"),
-                     qPrintable(dicho));
+        // Every sheet that came out twice is among those named: the first
+        // ones the server printed again, and those from the sheet named on.
+        QMap<int, int> veces;
+        for (const QString& h : impresas)
+            ++veces[h.toInt()];
+        static const QRegularExpression re(
+            QStringLiteral("pudieron salir dos veces(?: las hojas (\\d+)(?: a (\\d+))? y)?, "
+                           "desde la hoja (\\d+), las que imprimió sin contarlas"));
+        const auto m = re.match(dicho);
+        if (m.hasMatch())
+            qInfo("%s", qPrintable(m.captured(0)));
+        const int hasta = m.captured(2).isEmpty() ? m.captured(1).toInt() : m.captured(2).toInt();
+        for (auto it = veces.begin(); it != veces.end(); ++it)
+            if (it.value() > 1)
+                QVERIFY2(m.hasMatch() &&
+                             ((it.key() >= m.captured(1).toInt() && it.key() <= hasta) ||
+                              it.key() >= m.captured(3).toInt()),
+                         qPrintable(QStringLiteral("hoja %1 repetida y no nombrada: %2")
+                                        .arg(it.key())
+                                        .arg(dicho.right(400))));
         QCOMPARE(Ultima()->confirmadas, 300);
     }
 
     // The print server is down: the batch tool says so, never that the
     // printer does not exist, and does not exit 0.
     void servidorCaido() {
-        Correr("pkill", {"-x", "cupsd"});
-        for (int i = 0; i < 100 && Correr("pgrep", {"-x", "cupsd"}) == 0; ++i)
-            QTest::qWait(50);
+        m_servidor->parar();
         QString dicho, dicho2;
         const int impresoras = Cli({"impresoras"}, dicho);
         const int imprimir = Cli({"imprimir", Trabajo(5), "--impresora", kCola}, dicho2);
-        QCOMPARE(Correr("cupsd", {}), 0);
-        for (int i = 0; i < 100 && Correr("lpstat", {"-r"}) != 0; ++i)
-            QTest::qWait(50);
+        QVERIFY(m_servidor->arrancar());
         QCOMPARE(impresoras, 1);
         QCOMPARE(dicho, "El servidor de impresión no responde.\n");
         QCOMPARE(imprimir, 1);

@@ -133,6 +133,18 @@ public:
                 t.estado = EstadoTrabajoPrensa::Cancelado;
         return true;
     }
+    bool retener(const QString&, int id) override {
+        for (TrabajoPrensa& t : trabajosServidor)
+            if (t.id == id && t.estado == EstadoTrabajoPrensa::Pendiente)
+                t.estado = EstadoTrabajoPrensa::Retenido;
+        return true;
+    }
+    bool soltar(const QString&, int id) override {
+        for (TrabajoPrensa& t : trabajosServidor)
+            if (t.id == id && t.estado == EstadoTrabajoPrensa::Retenido)
+                t.estado = EstadoTrabajoPrensa::Pendiente;
+        return true;
+    }
 };
 
 class PruebaTiradas : public QObject {
@@ -250,6 +262,41 @@ private slots:
         QVERIFY(!DeJson(o));
     }
 
+    // A job id alone names another job once the server was set up anew or
+    // on another server: a job is the run's part only by its tag and place,
+    // its queue and its time.
+    void parteDeLaTirada_data() {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("cola");
+        QTest::addColumn<int>("antes"); // seconds it was taken before the run began
+        QTest::addColumn<bool>("es");
+        RegistroTirada r = Tirada_("3f2a", 1, 300, 100);
+        const QString suya = TituloParte("a.zul", r, 2, 100, 100);
+        QTest::newRow("la suya") << suya << "Cola" << -5 << true;
+        QTest::newRow("sin cola ni hora dichas") << suya << "" << 0 << true;
+        QTest::newRow("otro nombre") << "a.zul hojas 101-200"
+                                     << "Cola" << -5 << false;
+        QTest::newRow("otra tirada")
+            << TituloParte("a.zul", Tirada_("9c", 1, 300, 100), 2, 100, 100) << "Cola" << -5
+            << false;
+        QTest::newRow("otra parte")
+            << TituloParte("a.zul", r, 3, 200, 100) << "Cola" << -5 << false;
+        QTest::newRow("otra cola") << suya << "Otra" << -5 << false;
+        QTest::newRow("anterior a la tirada") << suya << "Cola" << 3600 << false;
+        QTest::newRow("reloj algo adelantado") << suya << "cola" << 60 << true;
+    }
+    void parteDeLaTirada() {
+        QFETCH(QString, nombre);
+        QFETCH(QString, cola);
+        QFETCH(int, antes);
+        QFETCH(bool, es);
+        RegistroTirada r = Tirada_("3f2a", 1, 300, 100);
+        r.inicio = QDateTime::fromSecsSinceEpoch(1'800'000'000);
+        TrabajoPrensa t{7, EstadoTrabajoPrensa::Completado, 100, 100, 1, nombre, cola};
+        t.creado = antes == 0 ? 0 : r.inicio.toSecsSinceEpoch() - antes;
+        QCOMPARE(EsParteDe(t, r, QStringLiteral("Cola"), 100), es);
+    }
+
     // A resume asks the print server: a part the log never heard of is
     // found by its tag, unfinished parts are withdrawn, and the count goes
     // on from what was printed; what cannot be known stops it.
@@ -269,7 +316,7 @@ private slots:
         QCOMPARE(c->confirmadas, 130);
         QCOMPARE(c->enviadas, 130);
         QCOMPARE(c->siguiente(), 131);
-        QCOMPARE(prensa.cancelados, (QList<int>{12, 13}));
+        QCOMPARE(prensa.cancelados, (QList<int>{13, 12})); // later parts first
         // Without withdrawing (the question before a print), nothing is touched.
         prensa.cancelados.clear();
         prensa.trabajosServidor[1].estado = EstadoTrabajoPrensa::Imprimiendo;

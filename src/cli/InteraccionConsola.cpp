@@ -94,7 +94,7 @@ void InteraccionConsola::esperar(int ms) {
         QThread::msleep(static_cast<unsigned long>(std::min<qint64>(50, ms - t.elapsed())));
 }
 
-bool InteraccionConsola::cancelar() {
+bool InteraccionConsola::pideCancelar() {
     return m_interrumpido && m_interrumpido();
 }
 

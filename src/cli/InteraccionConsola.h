@@ -25,7 +25,7 @@ public:
     void impresora(const EstadoImpresora& e) override;
     void detenidaEn(qint32 hoja) override;
     void esperar(int ms) override;
-    bool cancelar() override;
+    bool pideCancelar() override;
     void termina(const RegistroTirada& r, const QString& texto) override;
 
 private:

@@ -5,9 +5,10 @@
 #include <cups/cups.h>
 
 namespace {
-const char* const kAtributosTrabajo[] = {"job-id",   "job-state",
-                                         "job-name", "job-impressions-completed",
-                                         "copies",   "job-media-sheets-completed"};
+const char* const kAtributosTrabajo[] = {"job-id",          "job-state",
+                                         "job-name",        "job-impressions-completed",
+                                         "copies",          "job-media-sheets-completed",
+                                         "job-printer-uri", "time-at-creation"};
 
 // The server did not answer (down, restarting, unreachable), as opposed to
 // an answer that the job or queue is not there.
@@ -81,6 +82,10 @@ std::vector<TrabajoPrensa> Trabajos(ipp_t* respuesta) {
             t.hojasPapel = ippGetInteger(a, 0);
         else if (n == "copies")
             t.copias = std::max(1, ippGetInteger(a, 0));
+        else if (n == "job-printer-uri")
+            t.cola = QString::fromUtf8(ippGetString(a, 0, nullptr)).section(u'/', -1);
+        else if (n == "time-at-creation")
+            t.creado = ippGetInteger(a, 0); // CUPS gives the time of day
     }
     cerrar();
     return lista;
@@ -180,4 +185,25 @@ bool PrensaCups::cancelar(const QString& cola, int id) {
         cupsCancelJob2(CUPS_HTTP_DEFAULT, cola.section(u'/', 0, 0).toUtf8().constData(), id, 0);
     // "Not possible": the job had already ended.
     return e <= IPP_STATUS_OK_EVENTS_COMPLETE || e == IPP_STATUS_ERROR_NOT_POSSIBLE;
+}
+
+namespace {
+// An operation on job `id` of `cola` that changes its state; true when the
+// server did it.
+bool OperarTrabajo(ipp_op_t op, const QString& cola, int id) {
+    ipp_t* p = Pedido(op, cola);
+    ippAddInteger(p, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+    ipp_t* r = cupsDoRequest(CUPS_HTTP_DEFAULT, p, "/jobs/");
+    const bool hecho = r && ippGetStatusCode(r) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    ippDelete(r);
+    return hecho;
+}
+} // namespace
+
+bool PrensaCups::retener(const QString& cola, int id) {
+    return OperarTrabajo(IPP_OP_HOLD_JOB, cola, id);
+}
+
+bool PrensaCups::soltar(const QString& cola, int id) {
+    return OperarTrabajo(IPP_OP_RELEASE_JOB, cola, id);
 }

@@ -88,6 +88,19 @@ QString EtiquetaTirada(const QString& id) {
     return QStringLiteral("[velquira %1 parte ").arg(id);
 }
 
+bool EsParteDe(const TrabajoPrensa& t, const RegistroTirada& r, const QString& cola,
+               qint32 primera) {
+    // The server's clock may differ a little from this computer's.
+    constexpr qint64 kHolguraReloj = 120;
+    const auto e = LeerEtiqueta(t.nombre, r.id);
+    if (!e || e->primera != primera)
+        return false;
+    if (!t.cola.isEmpty() && t.cola.compare(cola.section(u'/', 0, 0), Qt::CaseInsensitive) != 0)
+        return false;
+    return t.creado <= 0 || !r.inicio.isValid() ||
+           t.creado >= r.inicio.toSecsSinceEpoch() - kHolguraReloj;
+}
+
 QString TituloParte(const QString& trabajo, const RegistroTirada& r, int numero, qint32 primera,
                     qint32 hojas) {
     const qint32 a = r.hojaEn(primera), b = r.hojaEn(primera + hojas - 1);
@@ -148,7 +161,7 @@ ResultadoCorrida CorridaTirada::correr(Impresora& imp, const PedidoTirada& pedid
             m_base = r.confirmadas;
             m_tramoDesde = tramo.rango.desde;
             m_vivas.clear();
-            m_cancelada = m_detenida = m_cortadaAlDibujar = false;
+            m_cancelada = m_detenida = m_cortadaAlDibujar = m_reenviar = false;
             const FinTirada fin =
                 ImprimirHojas(m_cuadros, imp, tramo, this, m_entorno.politica, nullptr, this);
             if (fin == FinTirada::Terminada) {
@@ -161,7 +174,7 @@ ResultadoCorrida CorridaTirada::correr(Impresora& imp, const PedidoTirada& pedid
                     acabar(EstadoTirada::Completa);
                     break;
                 }
-            } else if (fin == FinTirada::Cancelada) {
+            } else if (fin == FinTirada::Cancelada && !m_reenviar) {
                 m_cancelada = m_cortadaAlDibujar = true;
             } else if (fin == FinTirada::Abandonada || fin == FinTirada::SinHojas) {
                 if (m_falla.isEmpty())
@@ -169,6 +182,14 @@ ResultadoCorrida CorridaTirada::correr(Impresora& imp, const PedidoTirada& pedid
                                   ? QStringLiteral("No hay hojas que imprimir.")
                                   : QStringLiteral("la impresión se abandonó");
             }
+            if (m_reenviar && !m_cancelada && m_falla.isEmpty()) {
+                // The operator did not cancel after all, but a part had
+                // stopped as it printed: the rest goes anew.
+                m_reenviar = false;
+                retirarPartes();
+                continue;
+            }
+            m_reenviar = false;
             if (m_detenida && !m_cancelada && m_falla.isEmpty() && esperarVuelta())
                 continue;
             break;
@@ -248,10 +269,56 @@ void CorridaTirada::actualizar(qint32 valor, const QString&) {
 }
 
 bool CorridaTirada::tomarCancelacion() {
-    if (!m_i.cancelar())
+    return cancelacionPedida();
+}
+
+bool CorridaTirada::cancelacionPedida() {
+    if (!m_i.pideCancelar())
         return false;
-    m_cancelada = true;
-    return true;
+    const std::vector<int> retenidas = retenerPartes();
+    if (m_i.confirmarCancelacion()) {
+        m_cancelada = true;
+        return true;
+    }
+    soltarPartes(retenidas);
+    return m_reenviar;
+}
+
+std::vector<int> CorridaTirada::retenerPartes() {
+    std::vector<int> retenidas;
+    const auto enCola = siguiendo() ? partesEnCola() : std::nullopt;
+    if (!enCola)
+        return retenidas;
+    // Later parts first, so that the one being printed, stopped, lets no
+    // other start.
+    for (auto t = enCola->rbegin(); t != enCola->rend(); ++t) {
+        if (t->estado != EstadoTrabajoPrensa::Pendiente &&
+            t->estado != EstadoTrabajoPrensa::Imprimiendo)
+            continue;
+        if (t->estado == EstadoTrabajoPrensa::Imprimiendo)
+            m_reenviar = true;
+        if (m_prensa->retener(m_cola, t->id))
+            retenidas.insert(retenidas.begin(), t->id);
+    }
+    return retenidas;
+}
+
+void CorridaTirada::soltarPartes(const std::vector<int>& retenidas) {
+    // A part stopped as it printed would be printed again from its first
+    // page once released: the run withdraws its parts instead and goes on
+    // from the first sheet not confirmed (as after a stop).
+    const auto enCola = partesEnCola();
+    if (!enCola)
+        m_reenviar = true;
+    else
+        for (const TrabajoPrensa& t : *enCola)
+            if (t.impresiones > 0 && t.estado == EstadoTrabajoPrensa::Retenido)
+                m_reenviar = true;
+    if (m_reenviar)
+        return;
+    for (const int id : retenidas)
+        if (!m_prensa->soltar(m_cola, id))
+            m_reenviar = true; // left held it would never print
 }
 
 void CorridaTirada::informar() {
@@ -288,7 +355,9 @@ CorridaTirada::Vigilancia CorridaTirada::vigilar() {
             const QString hojas =
                 TextoHojas(m_nota->tirada().hojaEn(v.parte.primera),
                            m_nota->tirada().hojaEn(v.parte.primera + v.parte.hojas - 1));
-            if (it == trabajos->end()) {
+            // A server set up anew may give the id to another job.
+            if (it == trabajos->end() ||
+                !EsParteDe(*it, m_nota->tirada(), m_cola, v.parte.primera)) {
                 fuera = QStringLiteral("el servidor de impresión ya no tiene el trabajo Nº %1 "
                                        "(hojas %2)")
                             .arg(v.parte.id)
@@ -320,6 +389,10 @@ CorridaTirada::Vigilancia CorridaTirada::vigilar() {
             break; // the parts behind it have not started
         }
     }
+    // The server starts the next part as soon as one is cancelled: the rest
+    // are held at once, and what they printed is counted as they are withdrawn.
+    if (!fuera.isEmpty())
+        retenerPartes();
     const ColaPrensa cola = m_prensa->cola(m_cola);
     const EstadoImpresora estado = EstadoDeCola(cola);
     avisar(estado);
@@ -353,28 +426,15 @@ CorridaTirada::Vigilancia CorridaTirada::vigilar() {
 
 bool CorridaTirada::esperarA(const std::function<bool()>& listo) {
     for (;;) {
-        if (m_i.cancelar()) {
-            m_cancelada = true;
+        if (cancelacionPedida())
             return false;
-        }
         const Vigilancia v = vigilar();
         // A server that went away and came back (cupsd restarted) starts a
         // part it was printing again from its first page: the run takes it
         // as a stop, withdraws what was not finished and goes on from the
         // first sheet not confirmed.
         if (m_trasCorte && v != Vigilancia::SinServidor && v != Vigilancia::Falla) {
-            const auto enCurso = std::find_if(m_vivas.begin(), m_vivas.end(),
-                                              [](const ParteViva& p) { return !p.completa; });
-            if (enCurso != m_vivas.end() && enCurso->impresiones > 0) {
-                const RegistroTirada& r = m_nota->tirada();
-                const ParteTirada& p = enCurso->parte;
-                m_aviso =
-                    QStringLiteral("El servidor de impresión se reinició mientras la "
-                                   "impresora imprimía las hojas %1: pudo imprimir de nuevo "
-                                   "las primeras de ellas. Revise si hay hojas repetidas.")
-                        .arg(TextoHojas(r.hojaEn(p.primera), r.hojaEn(p.primera + p.hojas - 1)));
-            }
-            m_detenida = true;
+            m_detenida = true; // retirarPartes names the sheets that may repeat
             return false;
         }
         switch (v) {
@@ -404,10 +464,8 @@ bool CorridaTirada::esperarVuelta() {
                                                : m_estado.motivo);
     m_i.detenidaEn(r.hojaFin);
     for (;;) {
-        if (m_i.cancelar()) {
-            m_cancelada = true;
+        if (cancelacionPedida() && m_cancelada)
             return false;
-        }
         const ColaPrensa cola = m_prensa->cola(m_cola);
         avisar(EstadoDeCola(cola));
         if (cola.responde && !cola.existe) {
@@ -423,21 +481,45 @@ bool CorridaTirada::esperarVuelta() {
     }
 }
 
+std::optional<std::vector<TrabajoPrensa>> CorridaTirada::partesEnCola() {
+    QList<int> ids;
+    for (const ParteViva& v : m_vivas)
+        if (!v.completa && v.parte.id > 0)
+            ids.append(v.parte.id);
+    if (ids.isEmpty())
+        return std::vector<TrabajoPrensa>{};
+    auto trabajos = m_prensa->trabajos(m_cola, ids);
+    if (trabajos)
+        std::erase_if(*trabajos, [&](const TrabajoPrensa& t) {
+            const auto v = std::find_if(m_vivas.begin(), m_vivas.end(),
+                                        [&](const ParteViva& p) { return p.parte.id == t.id; });
+            return v == m_vivas.end() || !EsParteDe(t, m_nota->tirada(), m_cola, v->parte.primera);
+        });
+    return trabajos;
+}
+
 void CorridaTirada::retirarPartes() {
     if (!m_prensa || m_vivas.empty())
         return;
-    QList<int> ids;
-    for (ParteViva& v : m_vivas) {
-        if (v.completa || v.parte.id <= 0)
+    // Only jobs that are the run's parts are touched (see EsParteDe); later
+    // parts first, since withdrawing the one being printed lets the server
+    // start the next at once.
+    const auto enCola = partesEnCola();
+    for (auto v = m_vivas.rbegin(); v != m_vivas.rend(); ++v) {
+        if (v->completa || v->parte.id <= 0 || v->parte.retirada)
             continue;
-        if (!v.parte.retirada && !m_prensa->cancelar(m_cola, v.parte.id))
-            m_noRetirados.append(QString::number(v.parte.id));
-        ids.append(v.parte.id);
+        const bool nuestro =
+            enCola && std::any_of(enCola->begin(), enCola->end(),
+                                  [&](const TrabajoPrensa& t) { return t.id == v->parte.id; });
+        if (!enCola || (nuestro && !m_prensa->cancelar(m_cola, v->parte.id)))
+            m_noRetirados.prepend(QString::number(v->parte.id));
     }
     // What the printer had printed of them when they were withdrawn (after
     // the server was away, what it said before: see vigilar).
-    if (const auto trabajos =
-            ids.isEmpty() || m_trasCorte ? std::nullopt : m_prensa->trabajos(m_cola, ids)) {
+    const auto trabajos = partesEnCola();
+    if (trabajos && m_trasCorte)
+        avisarRepetidas(*trabajos);
+    else if (trabajos) {
         for (ParteViva& v : m_vivas)
             for (const TrabajoPrensa& t : *trabajos)
                 if (t.id == v.parte.id && !v.completa) {
@@ -445,6 +527,7 @@ void CorridaTirada::retirarPartes() {
                     v.completa = t.estado == EstadoTrabajoPrensa::Completado;
                 }
     }
+    anotarSueltas();
     // What is confirmed now is final for the parts withdrawn: it becomes the
     // base, so that nothing the printer reported is forgotten with them.
     m_base = confirmadas();
@@ -453,6 +536,59 @@ void CorridaTirada::retirarPartes() {
     m_nota->confirmar(m_base);
     m_nota->retirar();
     informar();
+}
+
+void CorridaTirada::avisarRepetidas(const std::vector<TrabajoPrensa>& trabajos) {
+    const auto v = std::find_if(m_vivas.begin(), m_vivas.end(),
+                                [](const ParteViva& p) { return !p.completa; });
+    if (v == m_vivas.end())
+        return;
+    const auto t = std::find_if(trabajos.begin(), trabajos.end(),
+                                [&](const TrabajoPrensa& j) { return j.id == v->parte.id; });
+    if (t == trabajos.end())
+        return;
+    // Back, the server printed the part again from its first page, its count
+    // going on from what it had saved (at least what was seen, L): its first
+    // F - L sheets at most came out again. And what it printed after L
+    // without counting it goes again as the run goes on from L + 1: how much
+    // no count tells.
+    const ParteTirada& p = v->parte;
+    const qint32 vistas = HojasConfirmadas(p.hojas, p.copias, p.intercaladas, v->impresiones);
+    const qint32 todas = p.copias <= 1
+                             ? t->impresiones
+                             : HojasConfirmadas(p.hojas, p.copias, p.intercaladas, t->impresiones);
+    if (todas <= 0 && vistas <= 0)
+        return;
+    const RegistroTirada& r = m_nota->tirada();
+    const auto hoja = [&](qint32 i) { return r.hojaEn(p.primera + i); };
+    const qint32 deNuevo = std::min(p.hojas, todas - vistas);
+    QString repetidas =
+        deNuevo > 0 ? QStringLiteral(" las hojas %1").arg(TextoHojas(hoja(0), hoja(deNuevo - 1)))
+                    : QString();
+    if (vistas < p.hojas)
+        repetidas += QStringLiteral("%1, desde la hoja %2, las que imprimió sin contarlas antes "
+                                    "del corte")
+                         .arg(deNuevo > 0 ? QStringLiteral(" y") : QString())
+                         .arg(hoja(vistas));
+    if (repetidas.isEmpty())
+        return;
+    m_aviso = QStringLiteral("El servidor de impresión se reinició mientras la impresora "
+                             "imprimía las hojas %1 y las volvió a empezar: pudieron salir dos "
+                             "veces%2. Revise si hay hojas repetidas.")
+                  .arg(TextoHojas(hoja(0), hoja(p.hojas - 1)), repetidas);
+}
+
+void CorridaTirada::anotarSueltas() {
+    const RegistroTirada& r = m_nota->tirada();
+    bool hueco = false;
+    for (const ParteViva& v : m_vivas) {
+        const qint32 n =
+            HojasConfirmadas(v.parte.hojas, v.parte.copias, v.parte.intercaladas, v.impresiones);
+        if (hueco && n > 0)
+            m_sueltas.append(
+                TextoHojas(r.hojaEn(v.parte.primera), r.hojaEn(v.parte.primera + n - 1)));
+        hueco = hueco || !v.completa;
+    }
 }
 
 void CorridaTirada::acabar(EstadoTirada estado, const QString& motivo) {
@@ -502,6 +638,10 @@ QString CorridaTirada::textoFin() const {
     if (r.confirmadas < r.total())
         texto += QStringLiteral("; se retiraron de la cola las hojas %1")
                      .arg(TextoHojas(r.hojaEn(r.confirmadas), r.hojaEn(r.total() - 1)));
+    if (!m_sueltas.isEmpty())
+        texto += QStringLiteral(", salvo las hojas %1, que la impresora imprimió antes de que se "
+                                "retiraran (al continuar se imprimirán de nuevo: descártelas)")
+                     .arg(m_sueltas.join(QStringLiteral(", ")));
     texto += u'.';
     if (!m_noRetirados.isEmpty())
         texto += QStringLiteral(" No se pudieron retirar de la cola los trabajos Nº %1: "
@@ -514,7 +654,8 @@ std::optional<RegistroTirada> ReconciliarYAnotar(RegistroTiradas& registro, cons
                                                  Prensa& prensa, bool retirar, QString& error,
                                                  std::optional<QString>* sinAnotar) {
     auto c = ReconciliarTirada(r, prensa, retirar, error);
-    if (c && (c->confirmadas != r.confirmadas || c->enviadas != r.enviadas)) {
+    if (c && (c->confirmadas != r.confirmadas || c->enviadas != r.enviadas ||
+              c->partes.size() != r.partes.size())) {
         const auto e = registro.anotar(*c);
         if (sinAnotar)
             *sinAnotar = e;
@@ -522,9 +663,89 @@ std::optional<RegistroTirada> ReconciliarYAnotar(RegistroTiradas& registro, cons
     return c;
 }
 
+namespace {
+// Every part of run `r` that may hold sheets not yet confirmed: the logged
+// ones, and any the log never heard of (a program killed as the server took
+// it, the run's first part too), found by the run's tag in `etiquetados`.
+std::vector<ParteTirada> PartesPorSaber(const RegistroTirada& r, const QString& cola,
+                                        const std::vector<TrabajoPrensa>& etiquetados) {
+    std::vector<ParteTirada> partes;
+    for (const ParteTirada& p : r.partes)
+        if (!p.retirada && p.primera + p.hojas > r.confirmadas)
+            partes.push_back(p);
+    const auto conocida = [](const std::vector<ParteTirada>& v, int id) {
+        return std::any_of(v.begin(), v.end(), [&](const ParteTirada& p) { return p.id == id; });
+    };
+    for (const TrabajoPrensa& t : etiquetados) {
+        const auto e = LeerEtiqueta(t.nombre, r.id);
+        if (!e || e->primera + e->hojas <= r.confirmadas || e->primera + e->hojas > r.total() ||
+            !EsParteDe(t, r, cola, e->primera) || conocida(r.partes, t.id) ||
+            conocida(partes, t.id))
+            continue;
+        partes.push_back({t.id, e->primera, e->hojas, t.copias, false, false});
+    }
+    std::sort(partes.begin(), partes.end(),
+              [](const ParteTirada& a, const ParteTirada& b) { return a.primera < b.primera; });
+    return partes;
+}
+
+// The jobs of `partes` as the server tells them, only those that are the
+// run's parts indeed; nothing when the server does not answer.
+std::optional<std::vector<TrabajoPrensa>> EstadosDe(Prensa& prensa, const RegistroTirada& r,
+                                                    const QString& cola,
+                                                    const std::vector<ParteTirada>& partes) {
+    QList<int> ids;
+    for (const ParteTirada& p : partes)
+        ids.append(p.id);
+    auto estados = prensa.trabajos(cola, ids);
+    if (estados)
+        std::erase_if(*estados, [&](const TrabajoPrensa& t) {
+            const auto p = std::find_if(partes.begin(), partes.end(),
+                                        [&](const ParteTirada& q) { return q.id == t.id; });
+            return p == partes.end() || !EsParteDe(t, r, cola, p->primera);
+        });
+    return estados;
+}
+
+// Run `r` with the sheets the printer confirmed of `partes` (`estados`, in
+// the run's order: they count up to the first not finished).
+std::optional<RegistroTirada> ContarConfirmadas(const RegistroTirada& r,
+                                                const std::vector<ParteTirada>& partes,
+                                                const std::vector<TrabajoPrensa>& estados,
+                                                int& olvidado) {
+    RegistroTirada c = r;
+    for (const ParteTirada& p : partes) {
+        if (p.primera > c.confirmadas)
+            break; // a part behind one not finished
+        const auto it = std::find_if(estados.begin(), estados.end(),
+                                     [&](const TrabajoPrensa& t) { return t.id == p.id; });
+        if (it == estados.end()) {
+            olvidado = p.id;
+            return std::nullopt;
+        }
+        if (it->estado != EstadoTrabajoPrensa::Completado) {
+            c.confirmadas = std::max(
+                c.confirmadas,
+                p.primera + HojasConfirmadas(p.hojas, p.copias, p.intercaladas, it->impresiones));
+            break; // not finished: the rest waits behind it
+        }
+        c.confirmadas = std::max(c.confirmadas, p.primera + p.hojas);
+    }
+    // The parts the log never heard of join the record, so it says what was sent.
+    for (const ParteTirada& p : partes)
+        if (std::none_of(c.partes.begin(), c.partes.end(),
+                         [&](const ParteTirada& q) { return q.id == p.id; }))
+            c.partes.push_back(p);
+    c.enviadas = std::max(c.enviadas, c.confirmadas);
+    return c;
+}
+} // namespace
+
 std::optional<RegistroTirada> ReconciliarTirada(const RegistroTirada& r, Prensa& prensa,
                                                 bool retirar, QString& error) {
-    if (r.pdf || r.partes.empty() || r.confirmadas >= r.total())
+    // A record without parts is asked about too: the run may have been
+    // killed as the server took its first.
+    if (r.pdf || r.confirmadas >= r.total())
         return r;
     const QString cola = r.destino.section(u'/', 0, 0);
     const auto noSeSabe = [&](const QString& por) {
@@ -538,75 +759,39 @@ std::optional<RegistroTirada> ReconciliarTirada(const RegistroTirada& r, Prensa&
                     .arg(por);
         return std::nullopt;
     };
-    auto etiquetados = prensa.trabajosConNombre(cola, EtiquetaTirada(r.id));
+    const QString sinRespuesta = QStringLiteral("el servidor de impresión no responde");
+    const auto etiquetados = prensa.trabajosConNombre(cola, EtiquetaTirada(r.id));
     if (!etiquetados)
-        return noSeSabe(QStringLiteral("el servidor de impresión no responde"));
-    // Every part that may hold sheets not yet confirmed: the logged ones and
-    // any the log never heard of (a program killed as CUPS took it).
-    std::vector<ParteTirada> partes;
-    for (const ParteTirada& p : r.partes)
-        if (!p.retirada && p.primera + p.hojas > r.confirmadas)
-            partes.push_back(p);
-    for (const TrabajoPrensa& t : *etiquetados) {
-        const auto e = LeerEtiqueta(t.nombre, r.id);
-        if (!e || e->primera + e->hojas <= r.confirmadas || e->primera + e->hojas > r.total())
-            continue;
-        if (std::none_of(partes.begin(), partes.end(),
-                         [&](const ParteTirada& p) { return p.id == t.id; }) &&
-            std::none_of(r.partes.begin(), r.partes.end(),
-                         [&](const ParteTirada& p) { return p.id == t.id; }))
-            partes.push_back({t.id, e->primera, e->hojas, t.copias, false, false});
-    }
-    std::sort(partes.begin(), partes.end(),
-              [](const ParteTirada& a, const ParteTirada& b) { return a.primera < b.primera; });
-    QList<int> ids;
-    for (const ParteTirada& p : partes)
-        ids.append(p.id);
-    auto estados = prensa.trabajos(cola, ids);
+        return noSeSabe(sinRespuesta);
+    const std::vector<ParteTirada> partes = PartesPorSaber(r, cola, *etiquetados);
+    auto estados = EstadosDe(prensa, r, cola, partes);
     if (!estados)
-        return noSeSabe(QStringLiteral("el servidor de impresión no responde"));
-    if (retirar) {
-        bool retirados = false;
-        for (const TrabajoPrensa& t : *estados)
-            if (!t.terminado()) {
-                if (!prensa.cancelar(cola, t.id))
-                    return noSeSabe(
-                        QStringLiteral("el servidor de impresión no retiró el trabajo Nº %1")
-                            .arg(t.id));
-                retirados = true;
-            }
-        if (retirados)
-            estados = prensa.trabajos(cola, ids);
+        return noSeSabe(sinRespuesta);
+    if (retirar && std::any_of(estados->begin(), estados->end(),
+                               [](const TrabajoPrensa& t) { return !t.terminado(); })) {
+        // Later parts first: withdrawing the one being printed lets the
+        // server start the next at once.
+        for (auto t = estados->rbegin(); t != estados->rend(); ++t)
+            if (!t->terminado() && !prensa.cancelar(cola, t->id))
+                return noSeSabe(
+                    QStringLiteral("el servidor de impresión no retiró el trabajo Nº %1")
+                        .arg(t->id));
+        estados = EstadosDe(prensa, r, cola, partes);
         if (!estados)
-            return noSeSabe(QStringLiteral("el servidor de impresión no responde"));
+            return noSeSabe(sinRespuesta);
     }
-    RegistroTirada c = r;
-    for (const ParteTirada& p : partes) {
-        if (p.primera > c.confirmadas)
-            break; // a part behind one not finished
-        const auto it = std::find_if(estados->begin(), estados->end(),
-                                     [&](const TrabajoPrensa& t) { return t.id == p.id; });
-        if (it == estados->end())
-            return noSeSabe(
-                QStringLiteral("el servidor de impresión ya no tiene el trabajo Nº %1").arg(p.id));
-        if (it->estado == EstadoTrabajoPrensa::Completado) {
-            c.confirmadas = std::max(c.confirmadas, p.primera + p.hojas);
-            continue;
-        }
-        c.confirmadas =
-            std::max(c.confirmadas, p.primera + HojasConfirmadas(p.hojas, p.copias, p.intercaladas,
-                                                                 it->impresiones));
-        if (!it->terminado())
-            break; // still printing (not withdrawn): the rest waits behind it
-        break;
-    }
+    int olvidado = 0;
+    auto c = ContarConfirmadas(r, partes, *estados, olvidado);
+    if (!c)
+        return noSeSabe(
+            QStringLiteral("el servidor de impresión ya no tiene el trabajo Nº %1").arg(olvidado));
     if (retirar) {
-        for (ParteTirada& p : c.partes)
-            if (p.primera + p.hojas > c.confirmadas)
+        for (ParteTirada& p : c->partes)
+            if (p.primera + p.hojas > c->confirmadas)
                 p.retirada = true;
-        c.enviadas = c.enEnvio = c.confirmadas;
+        c->enviadas = c->enEnvio = c->confirmadas;
     }
-    if (c.confirmadas >= c.total())
-        c.estado = EstadoTirada::Completa;
+    if (c->confirmadas >= c->total())
+        c->estado = EstadoTirada::Completa;
     return c;
 }

@@ -50,6 +50,13 @@ QString TituloParte(const QString& trabajo, const RegistroTirada& r, int numero,
 // The tag every part of run `id` carries.
 QString EtiquetaTirada(const QString& id);
 
+// Whether job `t` is the part of run `r` that begins after its first
+// `primera` sheets (as its tag says), on queue `cola`, taken by the server
+// no earlier than the run began: a job id alone names another job once the
+// server was set up anew, or on another server.
+bool EsParteDe(const TrabajoPrensa& t, const RegistroTirada& r, const QString& cola,
+               qint32 primera);
+
 // How a run ended: `empezada` false when it stopped before its first sheet
 // (a verdict refused, a failure told through the policy); the record as
 // last written otherwise.
@@ -110,8 +117,26 @@ private:
     // The printer stopped: its parts withdrawn, the run waits until it is back
     // (true) or is cancelled or fails (false).
     bool esperarVuelta();
+    // The run's unfinished parts as the server tells them (only jobs that
+    // are indeed its parts); nothing when it does not answer.
+    std::optional<std::vector<TrabajoPrensa>> partesEnCola();
     // Withdraws every unfinished part, counting what the printer had printed.
     void retirarPartes();
+    // The operator asked to cancel: the parts wait held while they are
+    // asked. True when the run stops: cancelled, or (m_reenviar) going on
+    // anew from the first sheet not confirmed.
+    bool cancelacionPedida();
+    // Holds the run's parts waiting or being printed; the ids held.
+    std::vector<int> retenerPartes();
+    // The operator goes on: the parts held print again, or, when one was
+    // stopped as it printed, m_reenviar is set.
+    void soltarPartes(const std::vector<int>& retenidas);
+    // After the server was away: the sheets of the part it was printing
+    // that may have printed twice, from `trabajos` (its count now), in m_aviso.
+    void avisarRepetidas(const std::vector<TrabajoPrensa>& trabajos);
+    // Notes the sheets the withdrawn parts printed past one that did not
+    // finish: printed, yet not where the run goes on from.
+    void anotarSueltas();
     void informar();
     void avisar(const EstadoImpresora& e);
     void acabar(EstadoTirada estado, const QString& motivo = {});
@@ -147,11 +172,13 @@ private:
     EstadoImpresora m_estado;
     bool m_cancelada = false;
     bool m_detenida = false;
+    bool m_reenviar = false;  // the parts are withdrawn and sent anew
     bool m_trasCorte = false; // the server was away since the parts were last withdrawn
     QString m_falla;
     QString m_aviso;              // told at the end whatever the outcome
     bool m_fallaDePrensa = false; // told by the printer, not yet to the operator
     QStringList m_noRetirados;    // jobs the server would not withdraw
+    QStringList m_sueltas;        // sheets printed past a gap ("201 a 203")
 };
 
 // What the printer made of run `r`'s parts, found by id and by their tag in

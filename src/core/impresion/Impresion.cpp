@@ -105,9 +105,9 @@ public:
         if (m_v)
             m_v->esperar(ms);
     }
-    bool cancelar() override {
-        return m_v && m_v->tomarCancelacion() &&
-               m_m.mostrar(QStringLiteral("¿Seguro desea cancelar la impresión?"),
+    bool pideCancelar() override { return m_v && m_v->tomarCancelacion(); }
+    bool confirmarCancelacion() override {
+        return m_m.mostrar(QStringLiteral("¿Seguro desea cancelar la impresión?"),
                            QStringLiteral("Cancelar impresión"), Icono::Informacion,
                            Botones::AceptarCancelar) == Respuesta::Aceptar;
     }

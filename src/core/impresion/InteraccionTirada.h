@@ -33,8 +33,13 @@ public:
     // Lets the operator be heard for up to `ms` milliseconds (the desktop
     // program runs its events, the batch tool sleeps); 0 only looks.
     virtual void esperar(int ms) = 0;
-    // True once the operator asked to cancel the run and confirmed it.
-    virtual bool cancelar() = 0;
+    // True once the operator asked to cancel the run (Escape, the cancel
+    // button, Ctrl+C). The run then holds its parts in the queue, so the
+    // printer takes as few sheets as it can, and asks confirmarCancelacion.
+    virtual bool pideCancelar() = 0;
+    // Whether the operator confirms the cancel they asked for (the parts
+    // wait held meanwhile); false goes on. Ctrl+C is its own answer.
+    virtual bool confirmarCancelacion() { return true; }
     // The run ended; `texto` says how (empty when it completed as asked).
     virtual void termina(const RegistroTirada& r, const QString& texto) = 0;
 };

@@ -1,7 +1,10 @@
 // The printer's own account of a run: the state of the print jobs a run
 // handed to the spooler (asked by id, or found by a piece of their name) and
-// of the queue, as the print server tells them; and the withdrawal of a job.
-// Nothing here is guessed: a server that does not answer says so.
+// of the queue, as the print server tells them; the holding, release and
+// withdrawal of a job. Nothing here is guessed: a server that does not
+// answer says so. A job id names a job only on one server and only until it
+// is set up anew: callers check a job's name, queue and time before they
+// count or touch it.
 #pragma once
 
 #include <QList>
@@ -30,6 +33,8 @@ struct TrabajoPrensa {
     int hojasPapel = -1;
     int copias = 1;
     QString nombre;
+    QString cola;      // the queue it was sent to; empty when the server did not say
+    qint64 creado = 0; // when the server took it, seconds since 1970; 0 when unknown
 
     bool terminado() const {
         return estado == EstadoTrabajoPrensa::Cancelado ||
@@ -63,4 +68,10 @@ public:
     // Withdraws job `id` (nothing more of it is printed); false when the
     // server refused or did not answer. A job already ended counts as withdrawn.
     virtual bool cancelar(const QString& cola, int id) = 0;
+    // Holds job `id`: a job waiting stays in the queue, one being printed
+    // stops where it is (released, the server prints it again from its
+    // first page); false when the server refused or did not answer.
+    virtual bool retener(const QString& cola, int id) = 0;
+    // Lets held job `id` be printed again; false when the server refused.
+    virtual bool soltar(const QString& cola, int id) = 0;
 };
