@@ -288,15 +288,16 @@ private slots:
         QCOMPARE(IdsEnCola(kColaRetenida).size(), 20);
     }
 
-    // A pipe in place of the run log or of a job hangs nothing: the log is
-    // refused with a message and the run goes on; the job is not a job.
+    // A pipe in place of the run log or of a job hangs nothing: the history
+    // says it cannot be read and fails (a script must not read "no runs"),
+    // an export goes on with a warning; the job is not a job.
     void tuberiasEnLugarDeArchivos() {
         QTemporaryDir dir;
         QVERIFY(Correr("mkfifo", {dir.filePath("tiradas.jsonl"), dir.filePath("tubo.zul")}) == 0);
         QProcessEnvironment env;
         env.insert("VELQUIRA_TIRADAS", dir.path());
         QString salida, errores;
-        QCOMPARE(Cli({"historial"}, &salida, &errores, env), 0);
+        QCOMPARE(Cli({"historial"}, &salida, &errores, env), 1);
         QVERIFY2(errores.contains("no es un archivo normal"), qPrintable(errores));
         const QString trabajo = Trabajo("tubo_pdf.zul", 3);
         QCOMPARE(Cli({"pdf", trabajo, m_dir.filePath("tubo.pdf")}, nullptr, &errores, env), 0);
