@@ -523,6 +523,7 @@ private slots:
         QCOMPARE(b.mensajes.mostrados.first().texto,
                  "No hay impresora elegida: elija en qué impresora se imprime.");
         QCOMPARE(b.dialogosImpresion.vistas.first(), "Laser"); // the setup dialog opens on one
+        QCOMPARE(b.dialogosImpresion.ningunaElegida, true);    // ... with none chosen in it
         if (!acepta) {
             QCOMPARE(b.dialogosImpresion.vistas.size(), 1);
             QVERIFY(!b.ajustes.leer(Aplicacion::Producto, kSeccionAjustes, "Printer"));
@@ -626,6 +627,7 @@ private slots:
         b.dialogosImpresion.elegir = "Chorro";
         b.mensajes.respuestas = {Respuesta::No};
         p.despachador.ejecutar("BtnSeleccionarPrint");
+        QCOMPARE(b.dialogosImpresion.ningunaElegida, false); // opens on the stored one
         QCOMPARE(b.mensajes.mostrados.size(), 1);
         QCOMPARE(b.mensajes.mostrados[0].titulo, QStringLiteral("Impresora del programa"));
         QCOMPARE(b.mensajes.mostrados[0].texto,
@@ -641,6 +643,21 @@ private slots:
         b.dialogosImpresion.elegir.clear();
         p.despachador.ejecutar("BtnSeleccionarPrint");
         QCOMPARE(b.mensajes.mostrados.size(), 2);
+    }
+
+    // With none stored, a system default is no choice either: the chooser
+    // opens with no queue chosen, and Aceptar without one stores nothing.
+    void seleccionarSinImpresoraGuardada() {
+        Banco b;
+        Programa& p = ConTrabajo(b);
+        b.impresoras.lista = {"Retenida", "Laser"};
+        b.impresoras.defecto = "Retenida";
+        p.despachador.ejecutar("BtnSeleccionarPrint");
+        QCOMPARE(b.dialogosImpresion.ningunaElegida, true);
+        QVERIFY(!b.ajustes.leer(Aplicacion::Producto, kSeccionAjustes, "Printer"));
+        b.dialogosImpresion.elegir = "Laser";
+        p.despachador.ejecutar("BtnSeleccionarPrint");
+        QCOMPARE(b.ajustes.texto(Aplicacion::Producto, "Printer", {}), QStringLiteral("Laser"));
     }
 
     // Archivo > Hoja de entrega: the run's books and piles into the PDF chosen.

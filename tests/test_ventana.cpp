@@ -1620,7 +1620,7 @@ private slots:
                 });
                 RangoHojas r;
                 if (configurar)
-                    DialogosImpresionQt().configurar(imp, Orientacion::Vertical);
+                    DialogosImpresionQt().configurar(imp, Orientacion::Vertical, false);
                 else
                     DialogosImpresionQt().imprimir(imp, Orientacion::Vertical, 250, r, false);
                 QCoreApplication::removeTranslator(&qt);

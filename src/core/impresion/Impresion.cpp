@@ -481,15 +481,17 @@ void Impresion::VistaPreliminar(qint32 desde) {
 void Impresion::SeleccionarImpresora() {
     PoliticaFallas& politica = m_politica;
     const QString programa = ImpresoraDelPrograma(m_pref, m_imp);
-    // With none chosen yet the dialog opens on the first printer: it is
-    // chosen only when the operator accepts it there.
+    // With none stored the dialog needs some queue's object, but it opens
+    // with no queue chosen: one pressed Enter must not pick a printer (the
+    // first queue may be somebody's held one).
+    const bool ninguna = m_pref.impresora().value_or(QString()).isEmpty();
     const QStringList instaladas = m_imp.catalogo().impresoras();
     ConImpresora con(m_imp, politica,
                      programa.isEmpty() && !instaladas.isEmpty() ? instaladas.first() : programa);
     Impresora* imp = con.objeto();
     if (!imp)
         return;
-    if (!m_dialogos.configurar(*imp, OrientacionDe(m_doc.Trabajo().HOrienta)))
+    if (!m_dialogos.configurar(*imp, OrientacionDe(m_doc.Trabajo().HOrienta), ninguna))
         return;
     const QString elegida = imp->nombreDispositivo();
     m_imp.FijarImpresoraPredeterminada(elegida);
