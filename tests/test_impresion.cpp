@@ -5,7 +5,9 @@
 #include "core/impresion/ComprobacionPapel.h"
 #include "core/impresion/Correccion.h"
 #include "core/impresion/GeometriaImpresora.h"
+#include "core/impresion/HojaEntrega.h"
 #include "core/impresion/Impresion.h"
+#include "core/programa/Programa.h"
 #include "core/trabajo/Numeracion.h"
 #include "fakes/Externos.h"
 #include "fakes/Fakes.h"
@@ -680,6 +682,64 @@ private slots:
         QVERIFY2(texto.contains("Talonarios: 3 de 50 juegos") &&
                      texto.contains("el último tiene 20 juegos"),
                  qPrintable(texto));
+    }
+
+    // "Hoja de entrega..." on paper: its window prints the lines it shows,
+    // page after page of the printer's paper, on the printer chosen in the
+    // print dialog (which stays a choice for this sheet: the program's
+    // printer for runs is not changed); and previews the same pages.
+    void hojaDeEntregaEnPapel() {
+        Banco b;
+        b.ajustes.escribirTexto(Aplicacion::Producto, "Printer", "Laser");
+        // A short page with an unprintable margin: the sheet takes several.
+        b.impresoras.preparar = [](ImpresoraGrabadora& i) {
+            i.geo.altoFisico = i.geo.puntosPorPulgadaY * 2;
+            i.geo.desplazamientoY = i.geo.puntosPorPulgadaY / 4;
+        };
+        Programa& p = ConTrabajo(b);
+        p.documento().cambiarCuadro(0, [&](Cuadro& c) { c.Fin = 1200; });
+        Talonario t;
+        t.juegosPorTalonario = 50;
+        p.documento().fijarTalonario(t);
+        std::optional<HojaEntregaPresentada> hoja;
+        VentanasPrograma v;
+        v.hojaEntrega = [&](HojaEntregaPresentada& h) { hoja = h; };
+        p.OrdenesVentanas(v);
+        p.despachador.ejecutar("BtnHojaEntrega");
+        QVERIFY(hoja);
+        QVERIFY2(hoja->lineas.contains("Talonario    Desde        Hasta        Juegos"),
+                 qPrintable(hoja->lineas.join(u'\n')));
+        QStringList esperadas = hoja->lineas;
+        esperadas.removeAll(QString());
+
+        b.dialogosImpresion.elegir = "Chorro";
+        hoja->imprimir();
+        ImpresoraGrabadora* g = b.impresoras.creadas.last();
+        QCOMPARE(g->nombreDispositivo(), QStringLiteral("Chorro"));
+        QStringList impresas;
+        const double margen = TwipsDeDispositivo(g->geo.desplazamientoY, g->geo.puntosPorPulgadaY);
+        for (const LlamadaImpresora& l : g->de("texto")) {
+            impresas.append(l.texto);
+            QVERIFY(l.y >= 0 && margen + l.y + g->altoCelda() <= g->altoPagina());
+        }
+        QCOMPARE(impresas, esperadas);
+        QVERIFY(g->paginas() > 1);
+        QCOMPARE(g->paginas(), PaginasHojaEntrega(hoja->lineas, *g));
+        QCOMPARE(b.mensajes.mostrados.last().texto,
+                 QStringLiteral("Hoja de entrega enviada a Chorro."));
+        QCOMPARE(b.ajustes.texto(Aplicacion::Producto, "Printer", {}), QStringLiteral("Laser"));
+
+        b.dialogosImpresion.elegir.clear();
+        hoja->vistaPreliminar();
+        QCOMPARE(b.dialogosImpresion.preliminares.last(), QStringLiteral("Laser"));
+        QCOMPARE(b.dialogosImpresion.hojasMostradas.hasta, g->paginas());
+        QStringList vistas;
+        for (const LlamadaImpresora& l : b.dialogosImpresion.dibujado)
+            if (l.operacion == u"texto")
+                vistas.append(l.texto);
+        QCOMPARE(vistas, esperadas);
+        QCOMPARE(b.dialogosImpresion.textosHojasVista.first(),
+                 QStringLiteral("Hoja de entrega, página 1 de %1").arg(g->paginas()));
     }
 
     void exportarPdfSinCorreccion() {

@@ -18,6 +18,7 @@
 #include "ui/FrmDrag.h"
 #include "ui/FrmOpciones.h"
 #include "ui/FrmPapel.h"
+#include "ui/FrmPlantilla.h"
 #include "ui/FrmProp.h"
 #include "ui/FrmRepetir.h"
 #include "ui/FrmSetup.h"
@@ -559,6 +560,7 @@ private slots:
                                         "&Trabajos recientes",
                                         "-",
                                         "&Nuevo",
+                                        "Nuevo &desde plantilla...",
                                         "&Guardar",
                                         "Guardar co&mo...",
                                         "-",
@@ -1289,6 +1291,20 @@ private slots:
         QFETCH(QString, texto);
         QVERIFY2(visor.navegador()->toPlainText().contains(texto),
                  qPrintable(visor.navegador()->source().toString()));
+    }
+
+    // No template is chosen by itself: Aceptar waits for one.
+    void plantillaSinElegir() {
+        FrmPlantilla d({{"Factura", "/x/f.zulx"}, {"Recibo", "/x/r.zulx"}});
+        QPushButton* aceptar = nullptr;
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == u"&Aceptar")
+                aceptar = b;
+        QVERIFY(aceptar && !aceptar->isEnabled());
+        QVERIFY(!d.elegida());
+        d.lista()->setCurrentRow(1);
+        QVERIFY(aceptar->isEnabled());
+        QCOMPARE(d.elegida(), std::optional<qsizetype>(1));
     }
 
     void acercaDeMuestraElSistema() {

@@ -343,6 +343,20 @@ bool DialogosImpresionQt::configurar(Impresora& imp, Orientacion orientacion, bo
     return d.exec() == QDialog::Accepted;
 }
 
+bool DialogosImpresionQt::imprimirDocumento(Impresora& imp, const QString& titulo) {
+    auto* qt = dynamic_cast<ImpresoraQt*>(&imp);
+    if (!qt)
+        return false;
+    QPrintDialog d(&qt->qprinter(), m_padre);
+    d.setWindowTitle(titulo);
+    d.setOption(QAbstractPrintDialog::PrintToFile, false);
+    d.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    d.setOption(QAbstractPrintDialog::PrintSelection, false);
+    d.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    TextoConfirmar(d, QStringLiteral("&Imprimir"));
+    return d.exec() == QDialog::Accepted;
+}
+
 bool DialogosImpresionQt::rangoExportacion(qint32 hojas, RangoHojas& rango) {
     rango = {1, std::max(hojas, 1)};
     return PedirRango(m_padre,

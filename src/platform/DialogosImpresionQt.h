@@ -16,6 +16,7 @@ public:
     bool imprimirPartes(Impresora& imp, Orientacion orientacion, qint32 hojas, RangoHojas& rango,
                         bool* inverso, PartesImpresion& partes) override;
     bool configurar(Impresora& imp, Orientacion orientacion, bool ninguna) override;
+    bool imprimirDocumento(Impresora& imp, const QString& titulo) override;
     bool rangoExportacion(qint32 hojas, RangoHojas& rango) override;
     bool rangoVistaPreliminar(qint32 hojas, RangoHojas& rango) override;
     void vistaPreliminar(Impresora& imp, const RangoHojas& hojas, qint32 tirada,

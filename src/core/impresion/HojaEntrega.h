@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <vector>
 
+class Impresora;
+
 // The sheet as lines of text, headed by the job's name.
 QStringList LineasHojaEntrega(const QString& trabajo, const std::vector<Cuadro>& cuadros,
                               const SecuenciaHojas& s);
@@ -24,3 +26,11 @@ QStringList TotalesTirada(const std::vector<Cuadro>& cuadros, const SecuenciaHoj
 // Empty when written; else why not, in Spanish (the file is then not left
 // half-written).
 QString EscribirPdfEntrega(const QStringList& lineas, const QString& ruta);
+
+// The lines drawn on a printer object (a printer, or the print preview), on
+// as many pages of its paper as they take, 1.5 cm in from the paper's edges
+// in a fixed-pitch face so the columns stay aligned. The caller ends the
+// document. Returns the pages drawn.
+int DibujarHojaEntrega(const QStringList& lineas, Impresora& imp);
+// The pages the lines take on `imp`'s paper, as DibujarHojaEntrega lays them.
+int PaginasHojaEntrega(const QStringList& lineas, Impresora& imp);

@@ -275,17 +275,10 @@ void Impresion::Reanudar(const RegistroTirada& r) {
 
 void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
     PoliticaFallas& politica = m_politica;
-    QString ofrecida = ImpresoraDelPrograma(m_pref, m_imp);
-    if (ofrecida.isEmpty() && !m_imp.catalogo().impresoras().isEmpty()) {
-        // Printers, and none chosen: the operator chooses; none is taken by itself.
-        m_mensajes.mostrar(QStringLiteral("No hay impresora elegida: elija en qué impresora "
-                                          "se imprime."),
-                           QStringLiteral("Imprimir"), Icono::Informacion, Botones::Aceptar);
-        SeleccionarImpresora();
-        ofrecida = ImpresoraDelPrograma(m_pref, m_imp);
-        if (ofrecida.isEmpty())
-            return;
-    }
+    const auto programa = ImpresoraParaImprimir(QStringLiteral("Imprimir"));
+    if (!programa)
+        return;
+    QString ofrecida = *programa;
     if (!propuesta.impresora.isEmpty() &&
         m_imp.catalogo().impresoras().contains(propuesta.impresora))
         ofrecida = propuesta.impresora;
@@ -347,6 +340,21 @@ void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
             QStringLiteral("Historial de tiradas"), Icono::Exclamacion, Botones::Aceptar);
     if (!m_pref.impresoraFija())
         m_pref.fijarImpresora(usada);
+}
+
+std::optional<QString> Impresion::ImpresoraParaImprimir(const QString& titulo) {
+    QString ofrecida = ImpresoraDelPrograma(m_pref, m_imp);
+    if (ofrecida.isEmpty() && !m_imp.catalogo().impresoras().isEmpty()) {
+        // Printers, and none chosen: the operator chooses; none is taken by itself.
+        m_mensajes.mostrar(QStringLiteral("No hay impresora elegida: elija en qué impresora "
+                                          "se imprime."),
+                           titulo, Icono::Informacion, Botones::Aceptar);
+        SeleccionarImpresora();
+        ofrecida = ImpresoraDelPrograma(m_pref, m_imp);
+        if (ofrecida.isEmpty())
+            return std::nullopt;
+    }
+    return ofrecida;
 }
 
 bool Impresion::PedirTirada(Impresora& imp, bool unaHoja, const Propuesta& propuesta,

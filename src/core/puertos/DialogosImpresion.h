@@ -114,6 +114,14 @@ public:
     // operator chooses one: a printer is never taken by itself. False when
     // cancelled.
     virtual bool configurar(Impresora& imp, Orientacion orientacion, bool ninguna) = 0;
+    // The print dialog for a document of the program's own (the delivery
+    // sheet, not a run of the job), titled `titulo`: the printer and its
+    // options, no sheets to choose. The printer chosen in it becomes the
+    // printer object's. False when the operator cancelled.
+    virtual bool imprimirDocumento(Impresora& imp, const QString& titulo) {
+        Q_UNUSED(titulo);
+        return configurar(imp, Orientacion::Vertical, false);
+    }
     // The sheets of a run of `hojas` to preview, preset to `rango`; a range
     // ErrorRangoVista refuses is refused there with its message. False when
     // the operator cancelled.
