@@ -255,6 +255,7 @@ private slots:
         DialogosImpresionQt dialogos;
         int indice = -2;
         bool habilitadoAlAbrir = true, seguiaAbierto = false, habilitadoAlElegir = false;
+        bool propiedadesAlAbrir = true, propiedadesAlElegir = false;
         QString elegida;
         AlAbrirse([&](QWidget* d) {
             auto* lista = d->findChild<QComboBox*>("printers");
@@ -266,11 +267,14 @@ private slots:
             QTimer::singleShot(100, d, [&, d, lista, ok] {
                 indice = lista->currentIndex();
                 habilitadoAlAbrir = ok->isEnabled();
+                auto* propiedades = d->findChild<QPushButton*>("properties");
+                propiedadesAlAbrir = propiedades && propiedades->isEnabled();
                 QTest::keyClick(d, Qt::Key_Return);
                 seguiaAbierto = d->isVisible();
                 lista->setCurrentIndex(lista->findText(cola));
                 elegida = lista->currentText();
                 habilitadoAlElegir = ok->isEnabled();
+                propiedadesAlElegir = propiedades && propiedades->isEnabled();
                 ok->click();
             });
         });
@@ -279,6 +283,9 @@ private slots:
         QVERIFY(!habilitadoAlAbrir);
         QVERIFY(seguiaAbierto);
         QVERIFY(habilitadoAlElegir);
+        // Propiedades would show some queue's settings before one is chosen.
+        QVERIFY(!propiedadesAlAbrir);
+        QVERIFY(propiedadesAlElegir);
         QCOMPARE(elegida, cola);
         QCOMPARE(imp.nombreDispositivo(), cola);
     }

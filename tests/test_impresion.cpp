@@ -691,8 +691,10 @@ private slots:
     void hojaDeEntregaEnPapel() {
         Banco b;
         b.ajustes.escribirTexto(Aplicacion::Producto, "Printer", "Laser");
-        // A short page with an unprintable margin: the sheet takes several.
+        // A short, narrow page with an unprintable margin: the sheet takes
+        // several, and its long lines are cut to the paper.
         b.impresoras.preparar = [](ImpresoraGrabadora& i) {
+            i.geo.anchoFisico = i.geo.puntosPorPulgadaX * 3;
             i.geo.altoFisico = i.geo.puntosPorPulgadaY * 2;
             i.geo.desplazamientoY = i.geo.puntosPorPulgadaY / 4;
         };
@@ -709,20 +711,25 @@ private slots:
         QVERIFY(hoja);
         QVERIFY2(hoja->lineas.contains("Talonario    Desde        Hasta        Juegos"),
                  qPrintable(hoja->lineas.join(u'\n')));
-        QStringList esperadas = hoja->lineas;
-        esperadas.removeAll(QString());
+        // Every word of the sheet goes to paper, in its order.
+        const auto palabras = [](const QStringList& l) {
+            return l.join(u' ').split(u' ', Qt::SkipEmptyParts);
+        };
+        const QStringList esperadas = palabras(hoja->lineas);
 
         b.dialogosImpresion.elegir = "Chorro";
         hoja->imprimir();
         ImpresoraGrabadora* g = b.impresoras.creadas.last();
         QCOMPARE(g->nombreDispositivo(), QStringLiteral("Chorro"));
         QStringList impresas;
-        const double margen = TwipsDeDispositivo(g->geo.desplazamientoY, g->geo.puntosPorPulgadaY);
+        const double arriba = TwipsDeDispositivo(g->geo.desplazamientoY, g->geo.puntosPorPulgadaY);
         for (const LlamadaImpresora& l : g->de("texto")) {
             impresas.append(l.texto);
-            QVERIFY(l.y >= 0 && margen + l.y + g->altoCelda() <= g->altoPagina());
+            QVERIFY(l.y >= 0 && arriba + l.y + g->altoCelda() <= g->altoPagina());
+            QVERIFY2(l.x >= 0 && l.x + g->anchoTexto(l.texto) <= g->anchoPagina(),
+                     qPrintable(l.texto));
         }
-        QCOMPARE(impresas, esperadas);
+        QCOMPARE(palabras(impresas), esperadas);
         QVERIFY(g->paginas() > 1);
         QCOMPARE(g->paginas(), PaginasHojaEntrega(hoja->lineas, *g));
         QCOMPARE(b.mensajes.mostrados.last().texto,
@@ -737,9 +744,32 @@ private slots:
         for (const LlamadaImpresora& l : b.dialogosImpresion.dibujado)
             if (l.operacion == u"texto")
                 vistas.append(l.texto);
-        QCOMPARE(vistas, esperadas);
+        QCOMPARE(palabras(vistas), esperadas);
         QCOMPARE(b.dialogosImpresion.textosHojasVista.first(),
                  QStringLiteral("Hoja de entrega, página 1 de %1").arg(g->paginas()));
+    }
+
+    // With printers and none chosen, the delivery sheet's preview asks for
+    // one as a print does, instead of saying there is no printer.
+    void vistaDeEntregaSinImpresoraElegida() {
+        Banco b;
+        b.impresoras.lista = {"Laser", "Chorro"};
+        Programa& p = b.crear();
+        p.despachador.ejecutar("BtnNuevo");
+        AjustesMemoria vacios;
+        const int i = p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), {});
+        p.documento().cambiarCuadro(i, [&](Cuadro& c) { c.Fin = 3; });
+        std::optional<HojaEntregaPresentada> hoja;
+        VentanasPrograma v;
+        v.hojaEntrega = [&](HojaEntregaPresentada& h) { hoja = h; };
+        p.OrdenesVentanas(v);
+        p.despachador.ejecutar("BtnHojaEntrega");
+        QVERIFY(hoja);
+        b.dialogosImpresion.elegir = "Chorro";
+        hoja->vistaPreliminar();
+        QCOMPARE(b.mensajes.mostrados.first().texto,
+                 "No hay impresora elegida: elija en qué impresora se imprime.");
+        QCOMPARE(b.dialogosImpresion.preliminares, QStringList{"Chorro"});
     }
 
     void exportarPdfSinCorreccion() {

@@ -395,6 +395,25 @@ private slots:
         QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(u'\n')));
     }
 
+    // The delivery sheet's lines cut to the paper: at a blank where there
+    // is one, a word longer than a line where it must; nothing lost.
+    void ajustarLineas_data() {
+        QTest::addColumn<QString>("linea");
+        QTest::addColumn<int>("columnas");
+        QTest::addColumn<QStringList>("cortadas");
+        QTest::newRow("cabe") << "Pila 1: hojas 1 a 14" << 20
+                              << QStringList{"Pila 1: hojas 1 a 14"};
+        QTest::newRow("en un blanco") << "Las pilas van una sobre otra" << 12
+                                      << QStringList{"Las pilas", "  van una", "  sobre otra"};
+        QTest::newRow("palabra larga") << "ADQUIRENTEEMISORSUNAT x" << 10
+                                       << QStringList{"ADQUIRENTE", "  EMISORSU", "  NAT x"};
+    }
+    void ajustarLineas() {
+        QFETCH(QString, linea);
+        QFETCH(int, columnas);
+        QTEST(AjustarLineas({linea}, columnas), "cortadas");
+    }
+
     // In a run of books a number box prints the set's number with its check
     // digit, as every number box does; and the number a barcode's fields
     // take is the set's, the one printed beside it.

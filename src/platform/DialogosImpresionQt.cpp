@@ -123,7 +123,18 @@ void SinImpresoraElegida(QPrintDialog& d) {
         aceptar = b->button(QDialogButtonBox::Ok);
     if (!lista || !aceptar)
         return;
-    const auto vaciar = [lista, aceptar] {
+    // Qt's labels still describe the queue it would have taken, and its
+    // Propiedades would open that queue's.
+    QList<QLabel*> datos;
+    for (const char* n : {"location", "type"})
+        if (auto* l = d.findChild<QLabel*>(QString::fromLatin1(n)))
+            datos.append(l);
+    auto* propiedades = d.findChild<QPushButton*>(QStringLiteral("properties"));
+    const auto vaciar = [lista, aceptar, datos, propiedades] {
+        for (QLabel* l : datos)
+            l->clear();
+        if (propiedades)
+            propiedades->setEnabled(false);
         lista->setCurrentIndex(-1);
         lista->setPlaceholderText(QStringLiteral("Elija una impresora"));
         aceptar->setEnabled(false);
@@ -131,10 +142,13 @@ void SinImpresoraElegida(QPrintDialog& d) {
     };
     vaciar();
     QTimer::singleShot(0, &d, vaciar);
-    QObject::connect(lista, &QComboBox::currentIndexChanged, aceptar, [aceptar](int i) {
-        aceptar->setEnabled(i >= 0);
-        aceptar->setDefault(i >= 0);
-    });
+    QObject::connect(lista, &QComboBox::currentIndexChanged, aceptar,
+                     [aceptar, propiedades](int i) {
+                         aceptar->setEnabled(i >= 0);
+                         aceptar->setDefault(i >= 0);
+                         if (propiedades)
+                             propiedades->setEnabled(i >= 0);
+                     });
 }
 
 QLabel* Encabezar(QDialog& d, const QString& texto) {

@@ -151,6 +151,7 @@ struct PaginaEntrega {
     double y = 0;
     double alto = 1; // a line's
     qsizetype porPagina = 1;
+    int columnas = 1; // characters a line holds
 };
 
 PaginaEntrega Maquetar(Impresora& imp) {
@@ -167,6 +168,8 @@ PaginaEntrega Maquetar(Impresora& imp) {
     p.alto = std::max(1.0, imp.altoCelda());
     const double util = imp.altoPagina() - 2 * kMargen;
     p.porPagina = std::max<qsizetype>(1, static_cast<qsizetype>(util / p.alto));
+    const double ancho = imp.anchoPagina() - 2 * kMargen;
+    p.columnas = static_cast<int>(ancho / std::max(1.0, imp.anchoTexto(QStringLiteral("M"))));
     return p;
 }
 
@@ -193,7 +196,29 @@ QStringList LineasHojaEntrega(const QString& trabajo, const std::vector<Cuadro>&
     return l;
 }
 
-QString EscribirPdfEntrega(const QStringList& lineas, const QString& ruta) {
+QStringList AjustarLineas(const QStringList& lineas, int columnas) {
+    columnas = std::max(columnas, 8);
+    const QString sangria = QStringLiteral("  ");
+    QStringList l;
+    for (QString resto : lineas) {
+        QString delante;
+        while (delante.size() + resto.size() > columnas) {
+            const qsizetype cabe = columnas - delante.size();
+            qsizetype corte = resto.lastIndexOf(u' ', cabe);
+            if (corte <= 0)
+                corte = cabe; // a word longer than the line is cut where it must
+            l.append(delante + resto.left(corte));
+            resto = resto.mid(corte);
+            while (resto.startsWith(u' '))
+                resto.remove(0, 1);
+            delante = sangria;
+        }
+        l.append(delante + resto);
+    }
+    return l;
+}
+
+QString EscribirPdfEntrega(const QStringList& texto, const QString& ruta) {
     QSaveFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly))
         return QStringLiteral("No se puede escribir %1 (%2).").arg(ruta, archivo.errorString());
@@ -201,7 +226,7 @@ QString EscribirPdfEntrega(const QStringList& lineas, const QString& ruta) {
         QPdfWriter pdf(&archivo);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setResolution(300);
-        pdf.setTitle(lineas.value(0));
+        pdf.setTitle(texto.value(0));
         QPainter p(&pdf);
         QFont letra(QStringLiteral("DejaVu Sans Mono"));
         letra.setStyleHint(QFont::Monospace);
@@ -212,6 +237,9 @@ QString EscribirPdfEntrega(const QStringList& lineas, const QString& ruta) {
         const double alto = pdf.height() - 2 * margen;
         const qsizetype porPagina =
             std::max<qsizetype>(1, static_cast<qsizetype>(alto / m.lineSpacing()));
+        const double ancho = pdf.width() - 2 * margen;
+        const QStringList lineas = AjustarLineas(
+            texto, static_cast<int>(ancho / std::max(1.0, m.horizontalAdvance(u'M'))));
         for (qsizetype i = 0; i < lineas.size(); ++i) {
             if (i > 0 && i % porPagina == 0)
                 pdf.newPage();
@@ -227,14 +255,16 @@ QString EscribirPdfEntrega(const QStringList& lineas, const QString& ruta) {
     return {};
 }
 
-int PaginasHojaEntrega(const QStringList& lineas, Impresora& imp) {
+int PaginasHojaEntrega(const QStringList& texto, Impresora& imp) {
     const PaginaEntrega p = Maquetar(imp);
+    const QStringList lineas = AjustarLineas(texto, p.columnas);
     return static_cast<int>(
         std::max<qsizetype>(1, (lineas.size() + p.porPagina - 1) / p.porPagina));
 }
 
-int DibujarHojaEntrega(const QStringList& lineas, Impresora& imp) {
+int DibujarHojaEntrega(const QStringList& texto, Impresora& imp) {
     const PaginaEntrega p = Maquetar(imp);
+    const QStringList lineas = AjustarLineas(texto, p.columnas);
     int paginas = 1;
     imp.imprimirLineaVacia(); // opens the page even for no lines
     for (qsizetype i = 0; i < lineas.size(); ++i) {

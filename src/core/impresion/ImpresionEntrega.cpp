@@ -48,7 +48,12 @@ void ImpresionEntrega::Imprimir(const QStringList& lineas) {
 
 void ImpresionEntrega::VistaPreliminar(const QStringList& lineas) {
     const QString& titulo = kTitulo;
-    ConImpresora con(m_imp, m_politica, ImpresoraDelPrograma(m_pref, m_imp));
+    // The preview shows the sheet on a printer's paper: with none chosen,
+    // the operator chooses one, as for printing.
+    const auto programa = m_impresion.ImpresoraParaImprimir(titulo);
+    if (!programa)
+        return;
+    ConImpresora con(m_imp, m_politica, *programa);
     Impresora* imp = con.objeto();
     if (!imp)
         return;

@@ -11,15 +11,13 @@ class Impresion;
 class ImpresoraPrograma;
 class Mensajes;
 class PoliticaFallas;
-class Preferencias;
 
 class ImpresionEntrega {
 public:
-    ImpresionEntrega(Impresion& impresion, ImpresoraPrograma& impresora,
-                     const Preferencias& preferencias, PoliticaFallas& politica, Mensajes& mensajes,
-                     DialogosImpresion& dialogos)
-        : m_impresion(impresion), m_imp(impresora), m_pref(preferencias), m_politica(politica),
-          m_mensajes(mensajes), m_dialogos(dialogos) {}
+    ImpresionEntrega(Impresion& impresion, ImpresoraPrograma& impresora, PoliticaFallas& politica,
+                     Mensajes& mensajes, DialogosImpresion& dialogos)
+        : m_impresion(impresion), m_imp(impresora), m_politica(politica), m_mensajes(mensajes),
+          m_dialogos(dialogos) {}
 
     void Imprimir(const QStringList& lineas);
     void VistaPreliminar(const QStringList& lineas);
@@ -27,7 +25,6 @@ public:
 private:
     Impresion& m_impresion;
     ImpresoraPrograma& m_imp;
-    const Preferencias& m_pref;
     PoliticaFallas& m_politica;
     Mensajes& m_mensajes;
     DialogosImpresion& m_dialogos;

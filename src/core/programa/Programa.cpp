@@ -372,8 +372,8 @@ void Programa::HojaEntrega() {
 }
 
 ImpresionEntrega Programa::Entrega() {
-    return ImpresionEntrega(impresion, impresora, preferencias(), principal.politica,
-                            principal.mensajes(), principal.dialogosImpresion());
+    return ImpresionEntrega(impresion, impresora, principal.politica, principal.mensajes(),
+                            principal.dialogosImpresion());
 }
 
 void Programa::GuardarPdfEntrega(const QStringList& lineas) {
