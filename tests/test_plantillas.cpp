@@ -197,6 +197,7 @@ private slots:
         const QString nuevo = dir.filePath("mio.zulx");
         b.dialogos.rutas = {nuevo};
         p.despachador.ejecutar(herramienta::BtnGuardar);
+        QCOMPARE(b.dialogos.inicios.last(), QStringLiteral("Trabajo1.zulx"));
         QCOMPARE(p.documento().RutaTrabajo(), nuevo);
         QVERIFY(QFileInfo::exists(nuevo));
         QCOMPARE(Huella(plantilla), antes);

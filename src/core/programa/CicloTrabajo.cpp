@@ -50,6 +50,7 @@ void CicloTrabajo::NuevoTrabajo() {
         return;
     Documento& d = m_doc;
     d.fijarRuta({});
+    m_nombreNuevo = kNombreNuevo;
     m_ventana.titulo(kNombreProducto + QStringLiteral(" [") + kNombreNuevo + u']');
     m_ventana.mostrarHoja();
     ::Trabajo h = d.Trabajo();
@@ -120,7 +121,9 @@ bool CicloTrabajo::NuevoDesdePlantilla(const QString& ruta) {
         return false;
     }
     d.fijarRuta({});
-    m_ventana.titulo(kNombreProducto + QStringLiteral(" [") + kNombreNuevo + u']');
+    // A template holds what only a ".zulx" keeps: its first save offers one.
+    m_nombreNuevo = ConFormato(kNombreNuevo, FormatoTrabajo::Zulx);
+    m_ventana.titulo(kNombreProducto + QStringLiteral(" [") + m_nombreNuevo + u']');
     d.fijarHoja(l.hoja);
     m_ventana.mostrarHoja();
     AbrirEditor();
@@ -344,7 +347,7 @@ bool CicloTrabajo::GuardarComo() {
     const QString anterior = m_doc.RutaTrabajo();
     const auto ruta =
         m_dialogos.guardar(QStringLiteral("Guardar archivo Velquira"),
-                           anterior.isEmpty() ? kNombreNuevo : anterior, m_pref.carpetaInicial());
+                           anterior.isEmpty() ? m_nombreNuevo : anterior, m_pref.carpetaInicial());
     if (!ruta)
         return false;
     m_pref.fijarCarpetaInicial(*ruta);

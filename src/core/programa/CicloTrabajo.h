@@ -131,4 +131,6 @@ private:
     // back when it is saved as ".zulx".
     RestosZulx m_restos;
     HuellaArchivo m_huella;
+    // The name a job not saved yet is offered under.
+    QString m_nombreNuevo = kNombreNuevo;
 };
