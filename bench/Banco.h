@@ -48,7 +48,7 @@ struct Nada : Mensajes, DialogosArchivo, Portapapeles, CatalogoImpresoras, Dialo
         return false;
     }
     bool rangoExportacion(qint32, RangoHojas&) override { return false; }
-    bool configurar(Impresora&, Orientacion) override { return false; }
+    bool configurar(Impresora&, Orientacion, bool) override { return false; }
     bool rangoVistaPreliminar(qint32, RangoHojas&) override { return false; }
     void vistaPreliminar(Impresora&, const RangoHojas&, qint32,
                          const std::function<void(Impresora&)>&) override {}

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -240,8 +241,53 @@ private slots:
                 texto = ok->text();
             qobject_cast<QDialog*>(d)->reject();
         });
-        QVERIFY(!dialogos.configurar(imp, Orientacion::Vertical));
+        QVERIFY(!dialogos.configurar(imp, Orientacion::Vertical, false));
         QCOMPARE(texto, QStringLiteral("&Aceptar"));
+    }
+
+    // With no printer stored, the chooser opens with no queue chosen: Enter
+    // accepts nothing until the operator picks one, and then what was picked.
+    void sinImpresoraGuardadaNoSeEligeNinguna() {
+        const QString cola = qEnvironmentVariable("VELQUIRA_COLA");
+        if (cola.isEmpty())
+            QSKIP("sin impresora de prueba (./test.sh la crea)");
+        ImpresoraQt imp(cola);
+        DialogosImpresionQt dialogos;
+        int indice = -2;
+        bool habilitadoAlAbrir = true, seguiaAbierto = false, habilitadoAlElegir = false;
+        bool propiedadesAlAbrir = true, propiedadesAlElegir = false;
+        QString elegida;
+        AlAbrirse([&](QWidget* d) {
+            auto* lista = d->findChild<QComboBox*>("printers");
+            QPushButton* ok = BotonDeRol(d, QDialogButtonBox::AcceptRole);
+            if (!lista || !ok) {
+                qobject_cast<QDialog*>(d)->reject();
+                return;
+            }
+            QTimer::singleShot(100, d, [&, d, lista, ok] {
+                indice = lista->currentIndex();
+                habilitadoAlAbrir = ok->isEnabled();
+                auto* propiedades = d->findChild<QPushButton*>("properties");
+                propiedadesAlAbrir = propiedades && propiedades->isEnabled();
+                QTest::keyClick(d, Qt::Key_Return);
+                seguiaAbierto = d->isVisible();
+                lista->setCurrentIndex(lista->findText(cola));
+                elegida = lista->currentText();
+                habilitadoAlElegir = ok->isEnabled();
+                propiedadesAlElegir = propiedades && propiedades->isEnabled();
+                ok->click();
+            });
+        });
+        QVERIFY(dialogos.configurar(imp, Orientacion::Vertical, true));
+        QCOMPARE(indice, -1);
+        QVERIFY(!habilitadoAlAbrir);
+        QVERIFY(seguiaAbierto);
+        QVERIFY(habilitadoAlElegir);
+        // Propiedades would show some queue's settings before one is chosen.
+        QVERIFY(!propiedadesAlAbrir);
+        QVERIFY(propiedadesAlElegir);
+        QCOMPARE(elegida, cola);
+        QCOMPARE(imp.nombreDispositivo(), cola);
     }
 };
 

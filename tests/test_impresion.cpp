@@ -5,7 +5,9 @@
 #include "core/impresion/ComprobacionPapel.h"
 #include "core/impresion/Correccion.h"
 #include "core/impresion/GeometriaImpresora.h"
+#include "core/impresion/HojaEntrega.h"
 #include "core/impresion/Impresion.h"
+#include "core/programa/Programa.h"
 #include "core/trabajo/Numeracion.h"
 #include "fakes/Externos.h"
 #include "fakes/Fakes.h"
@@ -547,6 +549,7 @@ private slots:
         QCOMPARE(b.mensajes.mostrados.first().texto,
                  "No hay impresora elegida: elija en qué impresora se imprime.");
         QCOMPARE(b.dialogosImpresion.vistas.first(), "Laser"); // the setup dialog opens on one
+        QCOMPARE(b.dialogosImpresion.ningunaElegida, true);    // ... with none chosen in it
         if (!acepta) {
             QCOMPARE(b.dialogosImpresion.vistas.size(), 1);
             QVERIFY(!b.ajustes.leer(Aplicacion::Producto, kSeccionAjustes, "Printer"));
@@ -650,6 +653,7 @@ private slots:
         b.dialogosImpresion.elegir = "Chorro";
         b.mensajes.respuestas = {Respuesta::No};
         p.despachador.ejecutar("BtnSeleccionarPrint");
+        QCOMPARE(b.dialogosImpresion.ningunaElegida, false); // opens on the stored one
         QCOMPARE(b.mensajes.mostrados.size(), 1);
         QCOMPARE(b.mensajes.mostrados[0].titulo, QStringLiteral("Impresora del programa"));
         QCOMPARE(b.mensajes.mostrados[0].texto,
@@ -665,6 +669,21 @@ private slots:
         b.dialogosImpresion.elegir.clear();
         p.despachador.ejecutar("BtnSeleccionarPrint");
         QCOMPARE(b.mensajes.mostrados.size(), 2);
+    }
+
+    // With none stored, a system default is no choice either: the chooser
+    // opens with no queue chosen, and Aceptar without one stores nothing.
+    void seleccionarSinImpresoraGuardada() {
+        Banco b;
+        Programa& p = ConTrabajo(b);
+        b.impresoras.lista = {"Retenida", "Laser"};
+        b.impresoras.defecto = "Retenida";
+        p.despachador.ejecutar("BtnSeleccionarPrint");
+        QCOMPARE(b.dialogosImpresion.ningunaElegida, true);
+        QVERIFY(!b.ajustes.leer(Aplicacion::Producto, kSeccionAjustes, "Printer"));
+        b.dialogosImpresion.elegir = "Laser";
+        p.despachador.ejecutar("BtnSeleccionarPrint");
+        QCOMPARE(b.ajustes.texto(Aplicacion::Producto, "Printer", {}), QStringLiteral("Laser"));
     }
 
     // Archivo > Hoja de entrega: the run's books and piles into the PDF chosen.
@@ -687,6 +706,94 @@ private slots:
         QVERIFY2(texto.contains("Talonarios: 3 de 50 juegos") &&
                      texto.contains("el último tiene 20 juegos"),
                  qPrintable(texto));
+    }
+
+    // "Hoja de entrega..." on paper: its window prints the lines it shows,
+    // page after page of the printer's paper, on the printer chosen in the
+    // print dialog (which stays a choice for this sheet: the program's
+    // printer for runs is not changed); and previews the same pages.
+    void hojaDeEntregaEnPapel() {
+        Banco b;
+        b.ajustes.escribirTexto(Aplicacion::Producto, "Printer", "Laser");
+        // A short, narrow page with an unprintable margin: the sheet takes
+        // several, and its long lines are cut to the paper.
+        b.impresoras.preparar = [](ImpresoraGrabadora& i) {
+            i.geo.anchoFisico = i.geo.puntosPorPulgadaX * 3;
+            i.geo.altoFisico = i.geo.puntosPorPulgadaY * 2;
+            i.geo.desplazamientoY = i.geo.puntosPorPulgadaY / 4;
+        };
+        Programa& p = ConTrabajo(b);
+        p.documento().cambiarCuadro(0, [&](Cuadro& c) { c.Fin = 1200; });
+        Talonario t;
+        t.juegosPorTalonario = 50;
+        p.documento().fijarTalonario(t);
+        std::optional<HojaEntregaPresentada> hoja;
+        VentanasPrograma v;
+        v.hojaEntrega = [&](HojaEntregaPresentada& h) { hoja = h; };
+        p.OrdenesVentanas(v);
+        p.despachador.ejecutar("BtnHojaEntrega");
+        QVERIFY(hoja);
+        QVERIFY2(hoja->lineas.contains("Talonario    Desde        Hasta        Juegos"),
+                 qPrintable(hoja->lineas.join(u'\n')));
+        // Every word of the sheet goes to paper, in its order.
+        const auto palabras = [](const QStringList& l) {
+            return l.join(u' ').split(u' ', Qt::SkipEmptyParts);
+        };
+        const QStringList esperadas = palabras(hoja->lineas);
+
+        b.dialogosImpresion.elegir = "Chorro";
+        hoja->imprimir();
+        ImpresoraGrabadora* g = b.impresoras.creadas.last();
+        QCOMPARE(g->nombreDispositivo(), QStringLiteral("Chorro"));
+        QStringList impresas;
+        const double arriba = TwipsDeDispositivo(g->geo.desplazamientoY, g->geo.puntosPorPulgadaY);
+        for (const LlamadaImpresora& l : g->de("texto")) {
+            impresas.append(l.texto);
+            QVERIFY(l.y >= 0 && arriba + l.y + g->altoCelda() <= g->altoPagina());
+            QVERIFY2(l.x >= 0 && l.x + g->anchoTexto(l.texto) <= g->anchoPagina(),
+                     qPrintable(l.texto));
+        }
+        QCOMPARE(palabras(impresas), esperadas);
+        QVERIFY(g->paginas() > 1);
+        QCOMPARE(g->paginas(), PaginasHojaEntrega(hoja->lineas, *g));
+        QCOMPARE(b.mensajes.mostrados.last().texto,
+                 QStringLiteral("Hoja de entrega enviada a Chorro."));
+        QCOMPARE(b.ajustes.texto(Aplicacion::Producto, "Printer", {}), QStringLiteral("Laser"));
+
+        b.dialogosImpresion.elegir.clear();
+        hoja->vistaPreliminar();
+        QCOMPARE(b.dialogosImpresion.preliminares.last(), QStringLiteral("Laser"));
+        QCOMPARE(b.dialogosImpresion.hojasMostradas.hasta, g->paginas());
+        QStringList vistas;
+        for (const LlamadaImpresora& l : b.dialogosImpresion.dibujado)
+            if (l.operacion == u"texto")
+                vistas.append(l.texto);
+        QCOMPARE(palabras(vistas), esperadas);
+        QCOMPARE(b.dialogosImpresion.textosHojasVista.first(),
+                 QStringLiteral("Hoja de entrega, página 1 de %1").arg(g->paginas()));
+    }
+
+    // With printers and none chosen, the delivery sheet's preview asks for
+    // one as a print does, instead of saying there is no printer.
+    void vistaDeEntregaSinImpresoraElegida() {
+        Banco b;
+        b.impresoras.lista = {"Laser", "Chorro"};
+        Programa& p = b.crear();
+        p.despachador.ejecutar("BtnNuevo");
+        AjustesMemoria vacios;
+        const int i = p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), {});
+        p.documento().cambiarCuadro(i, [&](Cuadro& c) { c.Fin = 3; });
+        std::optional<HojaEntregaPresentada> hoja;
+        VentanasPrograma v;
+        v.hojaEntrega = [&](HojaEntregaPresentada& h) { hoja = h; };
+        p.OrdenesVentanas(v);
+        p.despachador.ejecutar("BtnHojaEntrega");
+        QVERIFY(hoja);
+        b.dialogosImpresion.elegir = "Chorro";
+        hoja->vistaPreliminar();
+        QCOMPARE(b.mensajes.mostrados.first().texto,
+                 "No hay impresora elegida: elija en qué impresora se imprime.");
+        QCOMPARE(b.dialogosImpresion.preliminares, QStringList{"Chorro"});
     }
 
     void exportarPdfSinCorreccion() {

@@ -38,6 +38,9 @@ esperados=(
     usr/share/man/man1/velquira.1.gz
     usr/share/metainfo/com.zul.velquira.metainfo.xml
     usr/share/mime/packages/velquira.xml
+    usr/share/velquira/plantillas/factura-a4-4-por-hoja.zulx
+    usr/share/velquira/plantillas/recibo-2-por-hoja.zulx
+    usr/share/velquira/plantillas/rifa-matriz-y-boleto.zulx
 )
 lados=(16 22 24 32 48 64 128 256)
 for l in "${lados[@]}"; do

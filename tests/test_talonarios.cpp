@@ -6,6 +6,7 @@
 
 #include "core/dialogos/ConfiguracionTalonarios.h"
 #include "core/dialogos/ContinuarNumeracion.h"
+#include "core/impresion/HojaEntrega.h"
 #include "core/impresion/Reimpresion.h"
 #include "core/impresion/SecuenciaHojas.h"
 #include "core/programa/Herramientas.h"
@@ -71,6 +72,31 @@ std::vector<qint64> Pilas(const SecuenciaHojas& s) {
     std::vector<qint64> pilas;
     for (const PilaImpresa& p : PilasImpresas(s))
         pilas.push_back(p.hasta - p.desde + 1);
+    return pilas;
+}
+
+// The piles as the delivery sheet tells the operator to lay them, from the
+// top: the sheets of each ("Pila 2 (DUPLICADO): hojas 1.001 a 1.500, ...;
+// va debajo de la pila 1"). A pile said to go under one that is not the
+// pile just before it is a fault of the sheet, put into `faltas`.
+std::vector<qint64> PilasSegunEntrega(const QStringList& lineas, QStringList& faltas) {
+    static const QRegularExpression pila(
+        QStringLiteral("^Pila (\\d+)(?: \\([^)]*\\))?: hojas ([\\d.]+) a ([\\d.]+)(.*)$"));
+    std::vector<qint64> pilas;
+    int anterior = 0;
+    for (const QString& l : lineas) {
+        const QRegularExpressionMatch m = pila.match(l);
+        if (!m.hasMatch())
+            continue;
+        const int n = m.captured(1).toInt();
+        const QString lugar = m.captured(4);
+        if (lugar.contains(QStringLiteral("va debajo de la pila")) &&
+            !lugar.endsWith(QStringLiteral("va debajo de la pila %1").arg(anterior)))
+            faltas.append(QStringLiteral("pila %1 fuera de orden: %2").arg(n).arg(l));
+        anterior = n;
+        const auto hoja = [&](int i) { return m.captured(i).remove(u'.').toLongLong(); };
+        pilas.push_back(hoja(3) - hoja(2) + 1);
+    }
     return pilas;
 }
 
@@ -352,10 +378,42 @@ private slots:
         const auto p = PrepararSecuencia(t, cuadros);
         QVERIFY2(p.valida(), qPrintable(p.errores.join(u'\n')));
         QCOMPARE(TextoPilas(p.secuencia.disposicion), pilas);
-        Taller taller{montones, partes, intercalados, porTalonario, tapas, Pilas(p.secuencia)};
-        const QStringList faltas =
+        // The operator cuts and stacks as the delivery sheet says.
+        const QStringList entrega =
+            LineasHojaEntrega(QStringLiteral("t.zulx"), cuadros, p.secuencia);
+        QStringList faltas;
+        Taller taller{montones,     partes, intercalados,
+                      porTalonario, tapas,  PilasSegunEntrega(entrega, faltas)};
+        QCOMPARE(taller.pilas, Pilas(p.secuencia));
+        const QString texto = entrega.join(u'\n');
+        if (montones > 1)
+            QVERIFY2(texto.contains(QStringLiteral("se corta en %1 montones").arg(montones)) &&
+                         texto.contains(QStringLiteral("el montón 1 arriba")),
+                     qPrintable(texto));
+        if (p.secuencia.disposicion.pilas() > 1)
+            QVERIFY2(texto.contains(QStringLiteral("pila 1 arriba")), qPrintable(texto));
+        faltas +=
             RevisarLibros(Imprimir(cuadros, p.secuencia), taller, 1001, juegos, 7, t.leyendas);
         QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(u'\n')));
+    }
+
+    // The delivery sheet's lines cut to the paper: at a blank where there
+    // is one, a word longer than a line where it must; nothing lost.
+    void ajustarLineas_data() {
+        QTest::addColumn<QString>("linea");
+        QTest::addColumn<int>("columnas");
+        QTest::addColumn<QStringList>("cortadas");
+        QTest::newRow("cabe") << "Pila 1: hojas 1 a 14" << 20
+                              << QStringList{"Pila 1: hojas 1 a 14"};
+        QTest::newRow("en un blanco") << "Las pilas van una sobre otra" << 12
+                                      << QStringList{"Las pilas", "  van una", "  sobre otra"};
+        QTest::newRow("palabra larga") << "ADQUIRENTEEMISORSUNAT x" << 10
+                                       << QStringList{"ADQUIRENTE", "  EMISORSU", "  NAT x"};
+    }
+    void ajustarLineas() {
+        QFETCH(QString, linea);
+        QFETCH(int, columnas);
+        QTEST(AjustarLineas({linea}, columnas), "cortadas");
     }
 
     // In a run of books a number box prints the set's number with its check

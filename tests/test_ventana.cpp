@@ -16,9 +16,12 @@
 #include "ui/FrmBar.h"
 #include "ui/FrmContinuar.h"
 #include "ui/FrmDrag.h"
+#include "ui/FrmHojaEntrega.h"
 #include "ui/FrmOpciones.h"
 #include "ui/FrmPapel.h"
+#include "ui/FrmPlantilla.h"
 #include "ui/FrmProp.h"
+#include "ui/FrmReimprimir.h"
 #include "ui/FrmRepetir.h"
 #include "ui/FrmSetup.h"
 #include "ui/FrmTalonarios.h"
@@ -31,6 +34,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -42,6 +46,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
@@ -615,6 +620,7 @@ private slots:
                                         "&Trabajos recientes",
                                         "-",
                                         "&Nuevo",
+                                        "Nuevo &desde plantilla...",
                                         "&Guardar",
                                         "Guardar co&mo...",
                                         "-",
@@ -1347,6 +1353,26 @@ private slots:
                                    << "Imprimir siempre";
         QTest::newRow("ajuste") << "opciones.htm#ajustesde"
                                 << "Ajuste de la impresora";
+        QTest::newRow("escaneo") << "opciones.htm#escaneo"
+                                 << "Medir desde un escaneo";
+        QTest::newRow("talonarios") << "talonarios.htm"
+                                    << "Hojas por pila";
+        QTest::newRow("lazo") << "talonarios.htm#lazo"
+                              << "Pertenece al boleto del cuadro Nº k";
+        QTest::newRow("cuatro por hoja") << "talonarios.htm#cuatro"
+                                         << "Para cortar y apilar";
+        QTest::newRow("entrega") << "talonarios.htm#entrega"
+                                 << "la pila 1 arriba";
+        QTest::newRow("reimprimir") << "talonarios.htm#reimprimir"
+                                    << "Incluir las tapas";
+        QTest::newRow("plantillas") << "talonarios.htm#plantillas"
+                                    << "Nuevo desde plantilla";
+        QTest::newRow("tipos") << "cuadros.htm#tipos"
+                               << "Tapa: primer número";
+        QTest::newRow("digito") << "cuadros.htm#digito"
+                                << "Módulo 10 (Luhn)";
+        QTest::newRow("codigo") << "cuadros.htm#codigo"
+                                << "Data Matrix";
     }
     void ayudaEnCadaTema() {
         QFETCH(QString, tema);
@@ -1355,6 +1381,90 @@ private slots:
         QFETCH(QString, texto);
         QVERIFY2(visor.navegador()->toPlainText().contains(texto),
                  qPrintable(visor.navegador()->source().toString()));
+    }
+
+    // Every help topic the program's sources open, and every link between
+    // the pages, names a page built into the program and an anchor in it
+    // (a missing anchor would open the page at its top without a word).
+    void temasDeAyudaExisten() {
+        static const QRegularExpression tema(
+            QStringLiteral("\"([a-z]+\\.htm(?:#[A-Za-z0-9_]+)?)\""));
+        static const QRegularExpression enlace(
+            QStringLiteral("href=\"([a-z]+\\.htm)?(#[A-Za-z0-9_]+)?\""));
+        QStringList temas;
+        const QString fuentes = QStringLiteral(VELQUIRA_FUENTES);
+        QDirIterator it(fuentes + QStringLiteral("/src"), {"*.cpp", "*.h"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            for (auto m = tema.globalMatch(QString::fromUtf8(f.readAll())); m.hasNext();)
+                temas.append(m.next().captured(1));
+        }
+        QVERIFY(temas.contains("talonarios.htm#entrega"));
+        for (const QFileInfo& pagina :
+             QDir(fuentes + QStringLiteral("/ayuda")).entryInfoList({"*.htm"})) {
+            QFile f(pagina.filePath());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            for (auto m = enlace.globalMatch(QString::fromUtf8(f.readAll())); m.hasNext();) {
+                const auto e = m.next();
+                temas.append((e.captured(1).isEmpty() ? pagina.fileName() : e.captured(1)) +
+                             e.captured(2));
+            }
+        }
+        for (const QString& t : temas) {
+            const QString pagina = t.section(u'#', 0, 0), ancla = t.section(u'#', 1);
+            QFile f(QStringLiteral(":/ayuda/") + pagina);
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(t));
+            const QString html = QString::fromUtf8(f.readAll());
+            QVERIFY2(ancla.isEmpty() || html.contains(QStringLiteral("name=\"%1\"").arg(ancla)),
+                     qPrintable(t));
+        }
+    }
+
+    // The windows of the books each open their own help topic.
+    void ayudaDeLasVentanasDeTalonarios_data() {
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<QString>("tema");
+        QTest::newRow("hoja de entrega") << "FrmHojaEntrega"
+                                         << "talonarios.htm#entrega";
+        QTest::newRow("plantillas") << "FrmPlantilla"
+                                    << "talonarios.htm#plantillas";
+    }
+    void ayudaDeLasVentanasDeTalonarios() {
+        QFETCH(QString, ventana);
+        QFETCH(QString, tema);
+        HojaEntregaPresentada hoja;
+        hoja.lineas = {QStringLiteral("Hoja de entrega: t.zulx")};
+        std::unique_ptr<QDialog> d;
+        if (ventana == u"FrmHojaEntrega")
+            d = std::make_unique<FrmHojaEntrega>(hoja);
+        else
+            d = std::make_unique<FrmPlantilla>(QList<Plantilla>{{"Recibo", "/x/recibo.zulx"}});
+        auto* ayuda = d->findChild<QPushButton*>("BtnAyuda");
+        QVERIFY(ayuda);
+        ayuda->click();
+        VisorAyuda* visor = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<VisorAyuda*>(w); v && v->isVisible())
+                visor = v;
+        QVERIFY(visor);
+        QCOMPARE(visor->navegador()->source().toString(), QStringLiteral("qrc:/ayuda/") + tema);
+        visor->close();
+    }
+
+    // No template is chosen by itself: Aceptar waits for one.
+    void plantillaSinElegir() {
+        FrmPlantilla d({{"Factura", "/x/f.zulx"}, {"Recibo", "/x/r.zulx"}});
+        QPushButton* aceptar = nullptr;
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == u"&Aceptar")
+                aceptar = b;
+        QVERIFY(aceptar && !aceptar->isEnabled());
+        QVERIFY(!d.elegida());
+        d.lista()->setCurrentRow(1);
+        QVERIFY(aceptar->isEnabled());
+        QCOMPARE(d.elegida(), std::optional<qsizetype>(1));
     }
 
     void acercaDeMuestraElSistema() {
@@ -1659,6 +1769,31 @@ private slots:
             AcercaDe d("/tmp", {});
             revisar(&d);
         }) << false;
+        QTest::newRow("talonarios") << AbrirVentana([](const Revisar& revisar) {
+            Mesa m;
+            m.conCuadros({{100, 100}});
+            ConfiguracionTalonarios c(m.documento, m.mensajes);
+            c.Cargar();
+            FrmTalonarios d(c);
+            revisar(&d);
+        }) << false;
+        QTest::newRow("reimprimir números") << AbrirVentana([](const Revisar& revisar) {
+            Mesa m;
+            m.conCuadros({{100, 100}});
+            const std::vector<Cuadro> cuadros = m.documento.Cuadros();
+            ReimprimirNumeros r(cuadros, PrepararSecuencia({}, cuadros).secuencia, m.mensajes);
+            FrmReimprimir d(r);
+            revisar(&d);
+        }) << false;
+        QTest::newRow("hoja de entrega") << AbrirVentana([](const Revisar& revisar) {
+            HojaEntregaPresentada hoja;
+            FrmHojaEntrega d(hoja);
+            revisar(&d);
+        }) << false;
+        QTest::newRow("nuevo desde plantilla") << AbrirVentana([](const Revisar& revisar) {
+            FrmPlantilla d(QList<Plantilla>{{"Recibo", "/x/recibo.zulx"}});
+            revisar(&d);
+        }) << false;
         QTest::newRow("hojas del PDF") << AbrirVentana([](const Revisar& revisar) {
             AlMostrarse(revisar);
             RangoHojas r;
@@ -1686,7 +1821,7 @@ private slots:
                 });
                 RangoHojas r;
                 if (configurar)
-                    DialogosImpresionQt().configurar(imp, Orientacion::Vertical);
+                    DialogosImpresionQt().configurar(imp, Orientacion::Vertical, false);
                 else
                     DialogosImpresionQt().imprimir(imp, Orientacion::Vertical, 250, r, false);
                 QCoreApplication::removeTranslator(&qt);

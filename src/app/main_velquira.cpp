@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
     // program folder made the operator put them: beside the settings.
     servicios.carpetasAjusteAntiguo = {QCoreApplication::applicationDirPath(), ajustes.carpeta()};
     servicios.carpetaAjustes = ajustes.carpeta();
+    servicios.carpetaPlantillas = CarpetaPlantillas(QCoreApplication::applicationDirPath());
     servicios.carpetaTiradas = RegistroTiradas::CarpetaPorDefecto();
     PrensaCups prensa;
     servicios.prensa = &prensa;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -21,6 +22,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -109,6 +111,44 @@ QList<int> Marcadas(const QList<QCheckBox*>& cajas) {
         if (cajas[i]->isChecked())
             l.append(static_cast<int>(i));
     return l;
+}
+
+// The dialog's queue list ("printers") with no queue chosen and Aceptar
+// disabled until the operator picks one. Qt fills the list as the dialog
+// shows, so the choice is cleared once it is up.
+void SinImpresoraElegida(QPrintDialog& d) {
+    auto* lista = d.findChild<QComboBox*>(QStringLiteral("printers"));
+    QPushButton* aceptar = nullptr;
+    if (auto* b = d.findChild<QDialogButtonBox*>())
+        aceptar = b->button(QDialogButtonBox::Ok);
+    if (!lista || !aceptar)
+        return;
+    // Qt's labels still describe the queue it would have taken, and its
+    // Propiedades would open that queue's.
+    QList<QLabel*> datos;
+    for (const char* n : {"location", "type"})
+        if (auto* l = d.findChild<QLabel*>(QString::fromLatin1(n)))
+            datos.append(l);
+    auto* propiedades = d.findChild<QPushButton*>(QStringLiteral("properties"));
+    const auto vaciar = [lista, aceptar, datos, propiedades] {
+        for (QLabel* l : datos)
+            l->clear();
+        if (propiedades)
+            propiedades->setEnabled(false);
+        lista->setCurrentIndex(-1);
+        lista->setPlaceholderText(QStringLiteral("Elija una impresora"));
+        aceptar->setEnabled(false);
+        aceptar->setDefault(false);
+    };
+    vaciar();
+    QTimer::singleShot(0, &d, vaciar);
+    QObject::connect(lista, &QComboBox::currentIndexChanged, aceptar,
+                     [aceptar, propiedades](int i) {
+                         aceptar->setEnabled(i >= 0);
+                         aceptar->setDefault(i >= 0);
+                         if (propiedades)
+                             propiedades->setEnabled(i >= 0);
+                     });
 }
 
 QLabel* Encabezar(QDialog& d, const QString& texto) {
@@ -299,7 +339,7 @@ bool DialogosImpresionQt::dialogoImprimir(Impresora& imp, Orientacion orientacio
     return true;
 }
 
-bool DialogosImpresionQt::configurar(Impresora& imp, Orientacion orientacion) {
+bool DialogosImpresionQt::configurar(Impresora& imp, Orientacion orientacion, bool ninguna) {
     auto* qt = dynamic_cast<ImpresoraQt*>(&imp);
     if (!qt)
         return false;
@@ -312,6 +352,22 @@ bool DialogosImpresionQt::configurar(Impresora& imp, Orientacion orientacion) {
     d.setOption(QAbstractPrintDialog::PrintSelection, false);
     // Choosing a printer prints nothing.
     TextoConfirmar(d, QStringLiteral("&Aceptar"));
+    if (ninguna)
+        SinImpresoraElegida(d);
+    return d.exec() == QDialog::Accepted;
+}
+
+bool DialogosImpresionQt::imprimirDocumento(Impresora& imp, const QString& titulo) {
+    auto* qt = dynamic_cast<ImpresoraQt*>(&imp);
+    if (!qt)
+        return false;
+    QPrintDialog d(&qt->qprinter(), m_padre);
+    d.setWindowTitle(titulo);
+    d.setOption(QAbstractPrintDialog::PrintToFile, false);
+    d.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    d.setOption(QAbstractPrintDialog::PrintSelection, false);
+    d.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    TextoConfirmar(d, QStringLiteral("&Imprimir"));
     return d.exec() == QDialog::Accepted;
 }
 

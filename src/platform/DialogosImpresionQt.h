@@ -15,7 +15,8 @@ public:
                   bool prueba, bool* inverso = nullptr) override;
     bool imprimirPartes(Impresora& imp, Orientacion orientacion, qint32 hojas, RangoHojas& rango,
                         bool* inverso, PartesImpresion& partes) override;
-    bool configurar(Impresora& imp, Orientacion orientacion) override;
+    bool configurar(Impresora& imp, Orientacion orientacion, bool ninguna) override;
+    bool imprimirDocumento(Impresora& imp, const QString& titulo) override;
     bool rangoExportacion(qint32 hojas, RangoHojas& rango) override;
     bool rangoVistaPreliminar(qint32 hojas, RangoHojas& rango) override;
     void vistaPreliminar(Impresora& imp, const RangoHojas& hojas, qint32 tirada,

@@ -1,4 +1,5 @@
 #include "FrmReimprimir.h"
+#include "ui/VisorAyuda.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -39,6 +40,10 @@ FrmReimprimir::FrmReimprimir(ReimprimirNumeros& reimprimir, QWidget* padre)
     auto* botones = new QDialogButtonBox(this);
     botones->addButton(QStringLiteral("&Imprimir..."), QDialogButtonBox::AcceptRole);
     botones->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
+    QPushButton* ayuda = botones->addButton(QStringLiteral("A&yuda"), QDialogButtonBox::HelpRole);
+    ayuda->setObjectName(QStringLiteral("BtnAyuda"));
+    connect(ayuda, &QPushButton::clicked, this,
+            [this] { VisorAyuda::Abrir(this, QStringLiteral("talonarios.htm#reimprimir")); });
     connect(botones, &QDialogButtonBox::accepted, this, &FrmReimprimir::aceptar);
     connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* raiz = new QVBoxLayout(this);

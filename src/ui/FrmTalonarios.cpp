@@ -1,4 +1,5 @@
 #include "FrmTalonarios.h"
+#include "ui/VisorAyuda.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,13 +115,18 @@ FrmTalonarios::FrmTalonarios(ConfiguracionTalonarios& talonarios, QWidget* padre
 
     m_aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    for (QPushButton* b : {m_aceptar, cancelar})
+    auto* ayuda = new QPushButton(QStringLiteral("A&yuda"), this);
+    ayuda->setObjectName(QStringLiteral("BtnAyuda"));
+    for (QPushButton* b : {m_aceptar, cancelar, ayuda})
         b->setAutoDefault(false);
     connect(m_aceptar, &QPushButton::clicked, this, &FrmTalonarios::aceptar);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ayuda, &QPushButton::clicked, this,
+            [this] { VisorAyuda::Abrir(this, QStringLiteral("talonarios.htm")); });
     auto* botones = new QVBoxLayout;
     botones->addWidget(m_aceptar);
     botones->addWidget(cancelar);
+    botones->addWidget(ayuda);
     botones->addStretch();
 
     auto* izquierda = new QVBoxLayout;

@@ -15,6 +15,7 @@ const QHash<QString, Imagen>& Imagenes() {
             {herramienta::BtnAbrir, {"document-open", "abrir"}},
             {herramienta::MnuRecientes, {"document-open-recent", "recientes"}},
             {herramienta::BtnNuevo, {"document-new", "nuevo"}},
+            {herramienta::BtnNuevoPlantilla, {{}, "nuevo-plantilla"}},
             {herramienta::BtnGuardar, {"document-save", "guardar"}},
             {herramienta::BtnGuardComo, {"document-save-as", "guardar-como"}},
             {herramienta::BtnConfigurarHoja, {"document-page-setup", "configurar-pagina"}},

@@ -1,4 +1,5 @@
 #include "PanelCodigo.h"
+#include "ui/VisorAyuda.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QSpinBox>
+#include <QToolButton>
 
 namespace {
 // The separators an operator picks from; the field takes any short text.
@@ -44,6 +46,14 @@ PanelCodigo::PanelCodigo(QWidget* padre)
     r->addWidget(m_separador, 2, 1);
     r->addWidget(new QLabel(QStringLiteral("Calculado sobre : "), this), 3, 0);
     r->addWidget(m_sobre, 3, 1);
+    // The panel's own help, beside it: the dialog's Ayuda speaks of the series.
+    auto* ayuda = new QToolButton(this);
+    ayuda->setObjectName(QStringLiteral("BtnAyudaCodigo"));
+    ayuda->setText(QStringLiteral("?"));
+    ayuda->setToolTip(QStringLiteral("Ayuda: dígitos de control y códigos de barras"));
+    connect(ayuda, &QToolButton::clicked, this,
+            [this] { VisorAyuda::Abrir(this, QStringLiteral("cuadros.htm#digito")); });
+    r->addWidget(ayuda, 0, 2);
     const auto tocado = [this] {
         if (m_llenando)
             return;

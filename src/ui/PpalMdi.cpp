@@ -12,8 +12,10 @@
 #include "ui/FrmContinuar.h"
 #include "ui/FrmDrag.h"
 #include "ui/FrmHistorial.h"
+#include "ui/FrmHojaEntrega.h"
 #include "ui/FrmOpciones.h"
 #include "ui/FrmPapel.h"
+#include "ui/FrmPlantilla.h"
 #include "ui/FrmProp.h"
 #include "ui/FrmReimprimir.h"
 #include "ui/FrmRepetir.h"
@@ -135,6 +137,14 @@ VentanasPrograma PpalMdi::ventanas() {
     v.reimprimirNumeros = [this](ReimprimirNumeros& reimprimir) {
         FrmReimprimir dialogo(reimprimir, this);
         return dialogo.exec() == QDialog::Accepted;
+    };
+    v.elegirPlantilla = [this](const QList<Plantilla>& plantillas) {
+        FrmPlantilla dialogo(plantillas, this);
+        return dialogo.exec() == QDialog::Accepted ? dialogo.elegida() : std::nullopt;
+    };
+    v.hojaEntrega = [this](HojaEntregaPresentada& hoja) {
+        FrmHojaEntrega dialogo(hoja, this);
+        dialogo.exec();
     };
     return v;
 }

@@ -196,10 +196,13 @@ public:
         r = rangoPdf.value_or(RangoHojas{1, hojas});
         return true;
     }
-    bool configurar(Impresora& imp, Orientacion orientacion) override {
+    std::optional<bool> ningunaElegida; // how the last setup dialog opened
+    bool configurar(Impresora& imp, Orientacion orientacion, bool ninguna) override {
         vistas.append(imp.nombreDispositivo());
         orientacionPedida = orientacion;
-        if (!aceptar)
+        ningunaElegida = ninguna;
+        // Opened with no queue chosen, it is accepted only with one chosen.
+        if (!aceptar || (ninguna && elegir.isEmpty()))
             return false;
         elegirEn(imp);
         return true;

@@ -105,7 +105,7 @@ bool AjusteImpresora::Configurar() {
     Impresora* imp = m_imp.objeto();
     if (!imp)
         return false;
-    const bool elegida = m_dialogos.configurar(*imp, imp->orientacion());
+    const bool elegida = m_dialogos.configurar(*imp, imp->orientacion(), false);
     if (elegida)
         m_imp.FijarImpresoraPredeterminada(imp->nombreDispositivo());
     m_politica.ejecutar([&] { m_imp.TerminarDocumento(); });

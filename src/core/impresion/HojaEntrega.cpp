@@ -1,5 +1,7 @@
 #include "HojaEntrega.h"
 
+#include "core/impresion/GeometriaImpresora.h"
+#include "core/puertos/Impresora.h"
 #include "core/trabajo/Numeracion.h"
 #include "core/trabajo/Valores.h"
 
@@ -90,10 +92,39 @@ void Talonarios(const Formatos& f, QStringList& l) {
     }
 }
 
+// How the operator lays the cut stacks and the piles one on the other, so
+// the books come out in order: the stacks of the group's reading order, the
+// first on top, and the piles in the order they left the printer.
+void OrdenApilado(const SecuenciaHojas& s, QStringList& l) {
+    const DisposicionTalonario& d = s.disposicion;
+    const bool porPartes = s.talonario.orden == OrdenPartes::PartePorParte && s.partes.size() > 1;
+    if (d.montones > 1)
+        l.append(QStringLiteral("Cada pila, con su primera hoja arriba, se corta en %1 montones "
+                                "(montón 1: el primer talón de la hoja, leyendo de arriba abajo y "
+                                "de izquierda a derecha). Se ponen uno sobre otro: %2.")
+                     .arg(d.montones)
+                     .arg(d.montones == 2 ? QStringLiteral("el montón 1 arriba y el 2 debajo")
+                                          : QStringLiteral("el montón 1 arriba, debajo el 2, y "
+                                                           "así hasta el %1, abajo del todo")
+                                                .arg(d.montones)));
+    if (d.pilas() > 1)
+        l.append(porPartes ? QStringLiteral("Las pilas de cada parte van una sobre otra en su "
+                                            "orden: pila 1 arriba.")
+                           : QStringLiteral("Las pilas van una sobre otra en su orden: pila 1 "
+                                            "arriba."));
+}
+
+// Where pile p goes when the piles are laid one on the other.
+QString LugarPila(qint32 p) {
+    return p == 0 ? QStringLiteral("arriba") : QStringLiteral("debajo de la pila %1").arg(p);
+}
+
 void Pilas(const Formatos& f, QStringList& l) {
     const SecuenciaHojas& s = f.s;
     const DisposicionTalonario& d = s.disposicion;
     l.append(QString());
+    OrdenApilado(s, l);
+    const bool varias = d.pilas() > 1;
     for (const PilaImpresa& p : PilasImpresas(s)) {
         QString texto = QStringLiteral("Pila %1").arg(p.pila + 1);
         if (p.parte >= 0)
@@ -107,8 +138,39 @@ void Pilas(const Formatos& f, QStringList& l) {
         else if (d.apilada)
             texto += QStringLiteral(", juegos %1 a %2")
                          .arg(f.numero(p.primerJuego), f.numero(p.ultimoJuego));
+        if (varias)
+            texto += QStringLiteral("; va %1").arg(LugarPila(p.pila));
         l.append(texto);
     }
+}
+
+// Where the lines go on the printer's paper: twips from its printable
+// area's corner, and how many fit a page.
+struct PaginaEntrega {
+    double x = 0;
+    double y = 0;
+    double alto = 1; // a line's
+    qsizetype porPagina = 1;
+    int columnas = 1; // characters a line holds
+};
+
+PaginaEntrega Maquetar(Impresora& imp) {
+    constexpr double kMargen = 850; // 1.5 cm
+    FuenteImpresion letra;
+    letra.nombre = QStringLiteral("DejaVu Sans Mono");
+    letra.puntos = 9;
+    imp.fijarFuente(letra);
+    imp.fijarColor(0);
+    const GeometriaDispositivo g = imp.geometria();
+    PaginaEntrega p;
+    p.x = std::max(0.0, kMargen - TwipsDeDispositivo(g.desplazamientoX, g.puntosPorPulgadaX));
+    p.y = std::max(0.0, kMargen - TwipsDeDispositivo(g.desplazamientoY, g.puntosPorPulgadaY));
+    p.alto = std::max(1.0, imp.altoCelda());
+    const double util = imp.altoPagina() - 2 * kMargen;
+    p.porPagina = std::max<qsizetype>(1, static_cast<qsizetype>(util / p.alto));
+    const double ancho = imp.anchoPagina() - 2 * kMargen;
+    p.columnas = static_cast<int>(ancho / std::max(1.0, imp.anchoTexto(QStringLiteral("M"))));
+    return p;
 }
 
 Formatos FormatosDe(const std::vector<Cuadro>& cuadros, const SecuenciaHojas& s) {
@@ -134,7 +196,29 @@ QStringList LineasHojaEntrega(const QString& trabajo, const std::vector<Cuadro>&
     return l;
 }
 
-QString EscribirPdfEntrega(const QStringList& lineas, const QString& ruta) {
+QStringList AjustarLineas(const QStringList& lineas, int columnas) {
+    columnas = std::max(columnas, 8);
+    const QString sangria = QStringLiteral("  ");
+    QStringList l;
+    for (QString resto : lineas) {
+        QString delante;
+        while (delante.size() + resto.size() > columnas) {
+            const qsizetype cabe = columnas - delante.size();
+            qsizetype corte = resto.lastIndexOf(u' ', cabe);
+            if (corte <= 0)
+                corte = cabe; // a word longer than the line is cut where it must
+            l.append(delante + resto.left(corte));
+            resto = resto.mid(corte);
+            while (resto.startsWith(u' '))
+                resto.remove(0, 1);
+            delante = sangria;
+        }
+        l.append(delante + resto);
+    }
+    return l;
+}
+
+QString EscribirPdfEntrega(const QStringList& texto, const QString& ruta) {
     QSaveFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly))
         return QStringLiteral("No se puede escribir %1 (%2).").arg(ruta, archivo.errorString());
@@ -142,7 +226,7 @@ QString EscribirPdfEntrega(const QStringList& lineas, const QString& ruta) {
         QPdfWriter pdf(&archivo);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setResolution(300);
-        pdf.setTitle(lineas.value(0));
+        pdf.setTitle(texto.value(0));
         QPainter p(&pdf);
         QFont letra(QStringLiteral("DejaVu Sans Mono"));
         letra.setStyleHint(QFont::Monospace);
@@ -153,6 +237,9 @@ QString EscribirPdfEntrega(const QStringList& lineas, const QString& ruta) {
         const double alto = pdf.height() - 2 * margen;
         const qsizetype porPagina =
             std::max<qsizetype>(1, static_cast<qsizetype>(alto / m.lineSpacing()));
+        const double ancho = pdf.width() - 2 * margen;
+        const QStringList lineas = AjustarLineas(
+            texto, static_cast<int>(ancho / std::max(1.0, m.horizontalAdvance(u'M'))));
         for (qsizetype i = 0; i < lineas.size(); ++i) {
             if (i > 0 && i % porPagina == 0)
                 pdf.newPage();
@@ -166,4 +253,29 @@ QString EscribirPdfEntrega(const QStringList& lineas, const QString& ruta) {
     if (!archivo.commit())
         return QStringLiteral("No se puede escribir %1 (%2).").arg(ruta, archivo.errorString());
     return {};
+}
+
+int PaginasHojaEntrega(const QStringList& texto, Impresora& imp) {
+    const PaginaEntrega p = Maquetar(imp);
+    const QStringList lineas = AjustarLineas(texto, p.columnas);
+    return static_cast<int>(
+        std::max<qsizetype>(1, (lineas.size() + p.porPagina - 1) / p.porPagina));
+}
+
+int DibujarHojaEntrega(const QStringList& texto, Impresora& imp) {
+    const PaginaEntrega p = Maquetar(imp);
+    const QStringList lineas = AjustarLineas(texto, p.columnas);
+    int paginas = 1;
+    imp.imprimirLineaVacia(); // opens the page even for no lines
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        if (i > 0 && i % p.porPagina == 0) {
+            imp.nuevaPagina();
+            ++paginas;
+        }
+        if (lineas[i].isEmpty())
+            continue;
+        imp.fijarPosicion(p.x, p.y + static_cast<double>(i % p.porPagina) * p.alto);
+        imp.imprimirTexto(lineas[i]);
+    }
+    return paginas;
 }

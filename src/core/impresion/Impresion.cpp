@@ -289,17 +289,10 @@ void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
                            Botones::Aceptar);
         return;
     }
-    QString ofrecida = ImpresoraDelPrograma(m_pref, m_imp);
-    if (ofrecida.isEmpty() && !m_imp.catalogo().impresoras().isEmpty()) {
-        // Printers, and none chosen: the operator chooses; none is taken by itself.
-        m_mensajes.mostrar(QStringLiteral("No hay impresora elegida: elija en qué impresora "
-                                          "se imprime."),
-                           QStringLiteral("Imprimir"), Icono::Informacion, Botones::Aceptar);
-        SeleccionarImpresora();
-        ofrecida = ImpresoraDelPrograma(m_pref, m_imp);
-        if (ofrecida.isEmpty())
-            return;
-    }
+    const auto programa = ImpresoraParaImprimir(QStringLiteral("Imprimir"));
+    if (!programa)
+        return;
+    QString ofrecida = *programa;
     if (!propuesta.impresora.isEmpty() &&
         m_imp.catalogo().impresoras().contains(propuesta.impresora))
         ofrecida = propuesta.impresora;
@@ -361,6 +354,21 @@ void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
             QStringLiteral("Historial de tiradas"), Icono::Exclamacion, Botones::Aceptar);
     if (!m_pref.impresoraFija())
         m_pref.fijarImpresora(usada);
+}
+
+std::optional<QString> Impresion::ImpresoraParaImprimir(const QString& titulo) {
+    QString ofrecida = ImpresoraDelPrograma(m_pref, m_imp);
+    if (ofrecida.isEmpty() && !m_imp.catalogo().impresoras().isEmpty()) {
+        // Printers, and none chosen: the operator chooses; none is taken by itself.
+        m_mensajes.mostrar(QStringLiteral("No hay impresora elegida: elija en qué impresora "
+                                          "se imprime."),
+                           titulo, Icono::Informacion, Botones::Aceptar);
+        SeleccionarImpresora();
+        ofrecida = ImpresoraDelPrograma(m_pref, m_imp);
+        if (ofrecida.isEmpty())
+            return std::nullopt;
+    }
+    return ofrecida;
 }
 
 bool Impresion::PedirTirada(Impresora& imp, bool unaHoja, const Propuesta& propuesta,
@@ -509,15 +517,17 @@ void Impresion::VistaPreliminar(qint32 desde) {
 void Impresion::SeleccionarImpresora() {
     PoliticaFallas& politica = m_politica;
     const QString programa = ImpresoraDelPrograma(m_pref, m_imp);
-    // With none chosen yet the dialog opens on the first printer: it is
-    // chosen only when the operator accepts it there.
+    // With none stored the dialog needs some queue's object, but it opens
+    // with no queue chosen: one pressed Enter must not pick a printer (the
+    // first queue may be somebody's held one).
+    const bool ninguna = m_pref.impresora().value_or(QString()).isEmpty();
     const QStringList instaladas = m_imp.catalogo().impresoras();
     ConImpresora con(m_imp, politica,
                      programa.isEmpty() && !instaladas.isEmpty() ? instaladas.first() : programa);
     Impresora* imp = con.objeto();
     if (!imp)
         return;
-    if (!m_dialogos.configurar(*imp, OrientacionDe(m_doc.Trabajo().HOrienta)))
+    if (!m_dialogos.configurar(*imp, OrientacionDe(m_doc.Trabajo().HOrienta), ninguna))
         return;
     const QString elegida = imp->nombreDispositivo();
     m_imp.FijarImpresoraPredeterminada(elegida);

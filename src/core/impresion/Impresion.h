@@ -55,6 +55,10 @@ public:
     void VistaPreliminar(qint32 desde = 1);
     // BtnSeleccionarPrint.
     void SeleccionarImpresora();
+    // The printer a print starts on: the program's; with printers but none
+    // chosen, the operator is asked to choose one (titled `titulo`).
+    // Nothing when none was chosen.
+    std::optional<QString> ImpresoraParaImprimir(const QString& titulo);
     // Sheets `rango` of the run (of `hojas` sheets, as measured by the caller)
     // into a PDF file, no correction. Returns the sheets written; nothing when
     // the export failed or was cancelled (the operator was told).

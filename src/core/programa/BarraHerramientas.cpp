@@ -50,6 +50,8 @@ void BarraHerramientas::registrarArchivo() {
     agregar(herramienta::MnuRecientes, QStringLiteral("&Trabajos recientes"),
             QStringLiteral("Abrir uno de los últimos trabajos abiertos o guardados"));
     agregar(herramienta::BtnNuevo, QStringLiteral("&Nuevo"), {});
+    agregar(herramienta::BtnNuevoPlantilla, QStringLiteral("Nuevo &desde plantilla..."),
+            QStringLiteral("Un trabajo nuevo hecho de un talonario listo para usar"));
     agregar(herramienta::BtnGuardar, QStringLiteral("&Guardar"), QStringLiteral("Guardar "));
     agregar(herramienta::BtnGuardComo, QStringLiteral("Guardar co&mo..."), {});
     agregar(herramienta::BtnConfigurarHoja, QStringLiteral("C&onfigurar página"), {});
@@ -66,7 +68,8 @@ void BarraHerramientas::registrarArchivo() {
     agregar(herramienta::BtnTalonarios, QStringLiteral("Ta&lonarios..."),
             QStringLiteral("Partes y leyendas, juegos por talonario, tapas y pilas de la tirada"));
     agregar(herramienta::BtnHojaEntrega, QStringLiteral("&Hoja de entrega..."),
-            QStringLiteral("Los talonarios y las pilas de la tirada, en un PDF"));
+            QStringLiteral("Los talonarios y las pilas de la tirada, y cómo apilarlas: "
+                           "imprimir, ver o guardar en PDF"));
     agregar(herramienta::BtnCerrarTrabajo, QStringLiteral("&Cerrar trabajo"),
             QStringLiteral("Cerrar trabajo"));
     agregar(herramienta::BtnSalir, QStringLiteral("&Salir"), QStringLiteral("Salir del programa"));
@@ -167,6 +170,7 @@ void BarraHerramientas::armarMenus() {
           herramienta::MnuRecientes,
           s,
           herramienta::BtnNuevo,
+          herramienta::BtnNuevoPlantilla,
           herramienta::BtnGuardar,
           herramienta::BtnGuardComo,
           s,

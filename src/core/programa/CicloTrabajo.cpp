@@ -50,6 +50,7 @@ void CicloTrabajo::NuevoTrabajo() {
         return;
     Documento& d = m_doc;
     d.fijarRuta({});
+    m_nombreNuevo = kNombreNuevo;
     m_ventana.titulo(kNombreProducto + QStringLiteral(" [") + kNombreNuevo + u']');
     m_ventana.mostrarHoja();
     ::Trabajo h = d.Trabajo();
@@ -97,6 +98,48 @@ void CicloTrabajo::AbrirTrabajo() {
 
 bool CicloTrabajo::AbrirRuta(const QString& ruta) {
     return CerrarTrabajo() && LeerElegido(ruta);
+}
+
+bool CicloTrabajo::NuevoDesdePlantilla(const QString& ruta) {
+    if (!CerrarTrabajo())
+        return false;
+    Documento& d = m_doc;
+    LecturaCualquiera cualquiera =
+        LeerTrabajoCualquiera(ruta, d.Trabajo(), m_pref.defectosCuadro(), m_politica);
+    LecturaTrabajo& l = cualquiera.lectura;
+    // A template cut short is no ready job: nothing of it is taken.
+    if (l.resultado != LecturaTrabajo::Resultado::Leido || !l.incompletos.isEmpty()) {
+        const QString porque = !cualquiera.error.isEmpty() ? cualquiera.error
+                               : l.incompletos.isEmpty()
+                                   ? QStringLiteral("El archivo no es un trabajo de Velquira.")
+                                   : AvisoIncompleto(l).join(u'\r');
+        m_mensajes.mostrar(QStringLiteral("La plantilla %1 no se puede usar.\r%2")
+                               .arg(QDir::toNativeSeparators(ruta), porque),
+                           QStringLiteral("Nuevo desde plantilla"), Icono::Critico,
+                           Botones::Aceptar);
+        SinTrabajo(true);
+        return false;
+    }
+    d.fijarRuta({});
+    // A template holds what only a ".zulx" keeps: its first save offers one.
+    m_nombreNuevo = ConFormato(kNombreNuevo, FormatoTrabajo::Zulx);
+    m_ventana.titulo(kNombreProducto + QStringLiteral(" [") + m_nombreNuevo + u']');
+    d.fijarHoja(l.hoja);
+    m_ventana.mostrarHoja();
+    AbrirEditor();
+    const bool hayCuadros =
+        std::any_of(l.cuadros.begin(), l.cuadros.end(), [](const Cuadro& c) { return c.EnUso; });
+    d.cargar(std::move(l.cuadros));
+    d.fijarTextosUtf8(l.utf8);
+    d.fijarTalonario(l.talonario);
+    if (hayCuadros)
+        d.fijarCuadroActual(d.limiteSuperior());
+    d.olvidarHistoria();
+    m_ventana.fijarTextoZoom(
+        FormatoGeneral(static_cast<double>(d.Trabajo().Zoom) * 100, m_pref.idioma()));
+    m_ventana.aplicarVistaInicial();
+    m_ventana.actualizarPegar();
+    return true;
 }
 
 bool CicloTrabajo::LeerElegido(const QString& ruta) {
@@ -304,7 +347,7 @@ bool CicloTrabajo::GuardarComo() {
     const QString anterior = m_doc.RutaTrabajo();
     const auto ruta =
         m_dialogos.guardar(QStringLiteral("Guardar archivo Velquira"),
-                           anterior.isEmpty() ? kNombreNuevo : anterior, m_pref.carpetaInicial());
+                           anterior.isEmpty() ? m_nombreNuevo : anterior, m_pref.carpetaInicial());
     if (!ruta)
         return false;
     m_pref.fijarCarpetaInicial(*ruta);

@@ -53,6 +53,12 @@ public:
     std::function<QString()> fondo;
 
     void NuevoTrabajo();
+    // A new untitled job made of the template at `ruta` (its sheet, boxes
+    // and books), after the save prompt. The template is only read: it is
+    // neither locked nor a recent job, and the first save asks for a name.
+    // False when the operator cancelled or the template could not be read
+    // (then no job is open, said in a message).
+    bool NuevoDesdePlantilla(const QString& ruta);
     void AbrirTrabajo();
     // Opens the job at `ruta` as Abrir does once the file is chosen: the
     // save prompt, then the lock and the read with their messages. False
@@ -125,4 +131,6 @@ private:
     // back when it is saved as ".zulx".
     RestosZulx m_restos;
     HuellaArchivo m_huella;
+    // The name a job not saved yet is offered under.
+    QString m_nombreNuevo = kNombreNuevo;
 };

@@ -23,8 +23,8 @@ std::vector<EstadoHerramienta> DerivarHerramientas(const SituacionHerramientas& 
     std::vector<EstadoHerramienta> v;
     // The tools that are never disabled.
     Agregar(v,
-            {herramienta::BtnNuevo, herramienta::BtnAbrir, herramienta::MnuRecientes,
-             herramienta::BtnSalir, herramienta::BtnConfigurarHoja,
+            {herramienta::BtnNuevo, herramienta::BtnNuevoPlantilla, herramienta::BtnAbrir,
+             herramienta::MnuRecientes, herramienta::BtnSalir, herramienta::BtnConfigurarHoja,
              herramienta::BtnSeleccionarPrint, herramienta::BtnAjustesImpresion,
              herramienta::BtnHistorialTiradas, herramienta::BtnOpciones, herramienta::BtnAyuda,
              herramienta::BtnHelp, herramienta::BtnAcercade},

@@ -9,6 +9,8 @@
 namespace herramienta {
 inline const QString BtnAbrir = QStringLiteral("BtnAbrir");
 inline const QString BtnNuevo = QStringLiteral("BtnNuevo");
+// A new job made of one of the shipped templates.
+inline const QString BtnNuevoPlantilla = QStringLiteral("BtnNuevoPlantilla");
 inline const QString BtnGuardar = QStringLiteral("BtnGuardar");
 inline const QString BtnGuardComo = QStringLiteral("BtnGuardComo");
 inline const QString BtnConfigurarHoja = QStringLiteral("BtnConfigurarHoja");

@@ -48,6 +48,8 @@ struct Servicios {
     Prensa* prensa = nullptr;
     // Reads the background picture under the sheet; none reads nothing.
     const LectorImagenes* lectorImagenes = nullptr;
+    // Where the shipped templates are (see Plantillas.h); empty: none.
+    QString carpetaPlantillas = {};
 };
 
 class Principal : public QObject {

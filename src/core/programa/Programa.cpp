@@ -7,6 +7,7 @@
 #include "core/editor/RepetirCuadros.h"
 #include "core/impresion/AjusteImpresora.h"
 #include "core/impresion/HojaEntrega.h"
+#include "core/impresion/ImpresionEntrega.h"
 #include "core/programa/Herramientas.h"
 
 #include "core/fallas/Fallas.h"
@@ -135,6 +136,7 @@ void Programa::OrdenesVentanas(VentanasPrograma ventanas) {
         v.talonarios(talonarios);
     });
     despachador.registrar(herramienta::BtnReimprimirNumeros, [this] { ReimprimirPorNumeros(); });
+    despachador.registrar(herramienta::BtnNuevoPlantilla, [this] { NuevoDesdePlantilla(); });
     despachador.registrar(herramienta::BtnAjustesImpresion, [this, &v, &p] {
         const Servicios& s = p.servicios();
         AjusteImpresora ajuste(p.preferencias, p.politica, p.mensajes(), p.dialogosImpresion(),
@@ -334,24 +336,56 @@ void Programa::ReimprimirPorNumeros() {
         impresion.ReimprimirSeleccion(r.seleccion(), r.numerosAnotados());
 }
 
+void Programa::NuevoDesdePlantilla() {
+    const QString carpeta = principal.servicios().carpetaPlantillas;
+    const QList<Plantilla> plantillas = ListarPlantillas(carpeta);
+    if (plantillas.isEmpty()) {
+        principal.mensajes().mostrar(QStringLiteral("No hay plantillas instaladas en %1.")
+                                         .arg(QDir::toNativeSeparators(carpeta)),
+                                     QStringLiteral("Nuevo desde plantilla"), Icono::Informacion,
+                                     Botones::Aceptar);
+        return;
+    }
+    const auto i =
+        m_ventanas.elegirPlantilla ? m_ventanas.elegirPlantilla(plantillas) : std::nullopt;
+    if (!i || *i < 0 || *i >= plantillas.size())
+        return;
+    ciclo.NuevoDesdePlantilla(plantillas[*i].ruta);
+    herramientas.LeerPortapapeles();
+}
+
 void Programa::HojaEntrega() {
-    const QString titulo = QStringLiteral("Hoja de entrega");
     const Documento& d = documento();
-    const auto tirada = TiradaEntera(titulo);
+    const auto tirada = TiradaEntera(QStringLiteral("Hoja de entrega"));
     if (!tirada)
         return;
-    const SecuenciaHojas& s = *tirada;
+    const QString ruta = d.RutaTrabajo().isEmpty() ? CicloTrabajo::kNombreNuevo : d.RutaTrabajo();
+    HojaEntregaPresentada h;
+    h.lineas = LineasHojaEntrega(QFileInfo(ruta).fileName(), d.Cuadros(), *tirada);
+    h.imprimir = [this, l = h.lineas] { Entrega().Imprimir(l); };
+    h.vistaPreliminar = [this, l = h.lineas] { Entrega().VistaPreliminar(l); };
+    h.guardarPdf = [this, l = h.lineas] { GuardarPdfEntrega(l); };
+    if (m_ventanas.hojaEntrega)
+        m_ventanas.hojaEntrega(h);
+    else
+        h.guardarPdf();
+}
+
+ImpresionEntrega Programa::Entrega() {
+    return ImpresionEntrega(impresion, impresora, principal.politica, principal.mensajes(),
+                            principal.dialogosImpresion());
+}
+
+void Programa::GuardarPdfEntrega(const QStringList& lineas) {
+    const QString titulo = QStringLiteral("Hoja de entrega");
+    const Documento& d = documento();
     const QString nombre =
         QFileInfo(d.RutaTrabajo().isEmpty() ? CicloTrabajo::kNombreNuevo : d.RutaTrabajo())
             .completeBaseName();
     const auto ruta = principal.dialogos().exportarPdf(nombre + QStringLiteral(" entrega.pdf"));
     if (!ruta)
         return;
-    const QString error = EscribirPdfEntrega(
-        LineasHojaEntrega(
-            QFileInfo(d.RutaTrabajo().isEmpty() ? nombre : d.RutaTrabajo()).fileName(), d.Cuadros(),
-            s),
-        *ruta);
+    const QString error = EscribirPdfEntrega(lineas, *ruta);
     principal.mensajes().mostrar(
         error.isEmpty()
             ? QStringLiteral("Hoja de entrega escrita en %1").arg(QDir::toNativeSeparators(*ruta))

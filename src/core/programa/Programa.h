@@ -14,8 +14,10 @@
 #include "core/programa/Despachador.h"
 #include "core/programa/EstadoHerramientas.h"
 #include "core/programa/EstadoVentana.h"
+#include "core/programa/Plantillas.h"
 #include "core/programa/Principal.h"
 
+#include <QStringList>
 #include <functional>
 
 class RepetirCuadros;
@@ -25,6 +27,16 @@ class ConfiguracionPagina;
 class AjusteImpresora;
 class ConfiguracionTalonarios;
 class ReimprimirNumeros;
+class ImpresionEntrega;
+
+// "Hoja de entrega...": the sheet's lines, and what its window offers to do
+// with them (each a whole command: it asks what it needs and says how it went).
+struct HojaEntregaPresentada {
+    QStringList lineas;
+    std::function<void()> imprimir;
+    std::function<void()> vistaPreliminar;
+    std::function<void()> guardarPdf;
+};
 
 // The commands whose work is a window of its own: the desktop program's main
 // window shows each with what the command prepared. Every command is still
@@ -41,6 +53,11 @@ struct VentanasPrograma {
     std::function<void(ConfiguracionTalonarios&)> talonarios;
     // True when the operator accepted the numbers (the presenter's Aceptar).
     std::function<bool(ReimprimirNumeros&)> reimprimirNumeros;
+    // The template the operator chose of those offered (by place); nothing
+    // when cancelled.
+    std::function<std::optional<qsizetype>(const QList<Plantilla>&)> elegirPlantilla;
+    // Without it the delivery sheet goes straight to a PDF file.
+    std::function<void(HojaEntregaPresentada&)> hojaEntrega;
 };
 
 class Programa {
@@ -68,7 +85,8 @@ public:
 
     // "Exportar a PDF...": the run into a PDF file chosen by the operator.
     void ExportarPdf();
-    // "Hoja de entrega...": the books and piles of the run into a PDF file.
+    // "Hoja de entrega...": the books and piles of the run and how to stack
+    // them, printed, previewed or written into a PDF file.
     void HojaEntrega();
     // "Reimprimir números...": the sheets of the spoiled numbers the
     // operator names, printed through the print dialog.
@@ -94,6 +112,13 @@ private:
     // The job's whole run, a plain job's too (one part, no books); nothing
     // when it cannot be printed as it asks (the operator was told, under `titulo`).
     std::optional<SecuenciaHojas> TiradaEntera(const QString& titulo);
+    // "Nuevo desde plantilla...": the operator chooses one of the shipped
+    // templates and a new job is made of it.
+    void NuevoDesdePlantilla();
+    // The delivery sheet on paper.
+    ImpresionEntrega Entrega();
+    // The delivery sheet's lines into a PDF file the operator chooses.
+    void GuardarPdfEntrega(const QStringList& lineas);
     // The Hoja field and status panel 4 as the editor's sheet stands.
     void MostrarHojaTirada();
 

@@ -109,8 +109,19 @@ public:
     // The sheets of a run of `hojas` to export to PDF, as for printing.
     // False when the operator cancelled.
     virtual bool rangoExportacion(qint32 hojas, RangoHojas& rango) = 0;
-    // The print-setup dialog. False when cancelled.
-    virtual bool configurar(Impresora& imp, Orientacion orientacion) = 0;
+    // The print-setup dialog. With `ninguna` (the program has no printer
+    // stored) it opens with no queue chosen and cannot be accepted until the
+    // operator chooses one: a printer is never taken by itself. False when
+    // cancelled.
+    virtual bool configurar(Impresora& imp, Orientacion orientacion, bool ninguna) = 0;
+    // The print dialog for a document of the program's own (the delivery
+    // sheet, not a run of the job), titled `titulo`: the printer and its
+    // options, no sheets to choose. The printer chosen in it becomes the
+    // printer object's. False when the operator cancelled.
+    virtual bool imprimirDocumento(Impresora& imp, const QString& titulo) {
+        Q_UNUSED(titulo);
+        return configurar(imp, Orientacion::Vertical, false);
+    }
     // The sheets of a run of `hojas` to preview, preset to `rango`; a range
     // ErrorRangoVista refuses is refused there with its message. False when
     // the operator cancelled.
