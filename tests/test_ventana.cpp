@@ -631,7 +631,7 @@ private slots:
                                         "&Vista preliminar",
                                         "&Imprimir",
                                         "Reimprimir núm&eros...",
-                                        "Exportar a P&DF...",
+                                        "E&xportar a PDF...",
                                         "Ta&lonarios...",
                                         "&Hoja de entrega...",
                                         "-",

@@ -63,7 +63,7 @@ void BarraHerramientas::registrarArchivo() {
             QStringLiteral("Imprimir trabajo"));
     agregar(herramienta::BtnReimprimirNumeros, QStringLiteral("Reimprimir núm&eros..."),
             QStringLiteral("Imprimir de nuevo las hojas de los números estropeados"));
-    agregar(herramienta::BtnExportarPdf, QStringLiteral("Exportar a P&DF..."),
+    agregar(herramienta::BtnExportarPdf, QStringLiteral("E&xportar a PDF..."),
             QStringLiteral("Exportar la tirada a un archivo PDF"));
     agregar(herramienta::BtnTalonarios, QStringLiteral("Ta&lonarios..."),
             QStringLiteral("Partes y leyendas, juegos por talonario, tapas y pilas de la tirada"));
