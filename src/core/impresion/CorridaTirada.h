@@ -49,6 +49,14 @@ QString TituloParte(const QString& trabajo, const RegistroTirada& r, int numero,
                     qint32 hojas);
 // The tag every part of run `id` carries.
 QString EtiquetaTirada(const QString& id);
+// A part's place in the run as its tag in the queue says it; none for a job
+// that carries no tag of run `id`.
+struct ParteEtiquetada {
+    int numero = 0;
+    qint32 primera = 0;
+    qint32 hojas = 0;
+};
+std::optional<ParteEtiquetada> LeerEtiqueta(const QString& nombre, const QString& id);
 
 // Whether job `t` is the part of run `r` that begins after its first
 // `primera` sheets (as its tag says), on queue `cola`, taken by the server
