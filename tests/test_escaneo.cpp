@@ -256,10 +256,13 @@ struct Resultado {
 };
 
 // velquira-cli with its settings in `carpeta`, in Spanish.
-Resultado Cli(const QString& carpeta, const QStringList& args) {
+// `sinImpresoras`: as on a machine with no printer (no print server answers).
+Resultado Cli(const QString& carpeta, const QStringList& args, bool sinImpresoras = false) {
     QProcess p;
     QProcessEnvironment env = EntornoCli(carpeta, carpeta + "/tiradas");
     env.insert("LC_ALL", "es_ES.UTF-8");
+    if (sinImpresoras)
+        env.insert("CUPS_SERVER", carpeta + "/no-hay-servidor.sock");
     p.setProcessEnvironment(env);
     p.start(VELQUIRA_CLI, args);
     if (!p.waitForFinished(60000))
@@ -673,6 +676,14 @@ private slots:
         }
         const QString png = dir.filePath("escaneo.png");
         QVERIFY(Escanear(Rasterizar(pdf, 300, dir.path()), pagina, e).save(png));
+        // With no printer at all, measuring alone takes the paper the scan
+        // is the size of; storing still needs the printer.
+        r = Cli(dir.path(), {"calibrar", "--escaneo", png}, true);
+        QVERIFY2(r.codigo == 0 && std::fabs(Numero(r.salida, "X ") - 1.52) < 0.1 &&
+                     std::fabs(Numero(r.salida, "Y ") + 0.84) < 0.1,
+                 qPrintable(r.salida + r.errores));
+        r = Cli(dir.path(), {"calibrar", "--escaneo", png, "--guardar"}, true);
+        QVERIFY2(r.codigo != 0 && r.errores.contains("No hay impresora"), qPrintable(r.errores));
         r = Cli(dir.path(), {"calibrar", "--escaneo", png, "--impresora", cola});
         QVERIFY2(r.codigo == 0, qPrintable(r.errores));
         const QStringList lineas = r.salida.split(u'\n', Qt::SkipEmptyParts);

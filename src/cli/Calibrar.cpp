@@ -14,7 +14,9 @@
 #include "core/trabajo/TablaPapeles.h"
 
 #include <QDateTime>
+#include <cmath>
 #include <memory>
+#include <optional>
 
 namespace cli {
 namespace {
@@ -86,6 +88,29 @@ int PruebaAjuste(const Opciones& o, Entorno& e, std::FILE* salida, std::FILE* er
     return std::fflush(salida) == 0 ? Exito : Fallo;
 }
 
+namespace {
+// The standard paper (millimetres, turned as the scan is) nearest to the
+// scan's size at `ppp`: a flatbed's page, or its glass a little larger.
+std::optional<QSizeF> PapelDeEscaneo(const QImage& escaneo, double ppp) {
+    if (!(ppp > 0))
+        return std::nullopt;
+    const double ancho = escaneo.width() / ppp * 25.4, alto = escaneo.height() / ppp * 25.4;
+    const bool apaisado = ancho > alto;
+    std::optional<QSizeF> mejor;
+    double distancia = 0;
+    for (const Papel& p : TablaPapeles()) {
+        const QSizeF mm =
+            apaisado ? QSizeF(p.alto * 10, p.ancho * 10) : QSizeF(p.ancho * 10, p.alto * 10);
+        const double d = std::fabs(mm.width() - ancho) + std::fabs(mm.height() - alto);
+        if (!mejor || d < distancia) {
+            mejor = mm;
+            distancia = d;
+        }
+    }
+    return mejor;
+}
+} // namespace
+
 int Calibrar(const Opciones& o, Entorno& e, std::FILE* salida, std::FILE* errores) {
     if (!e.imagenes) {
         Escribir(errores, QStringLiteral("Esta instalación no lee imágenes.\n"));
@@ -99,12 +124,21 @@ int Calibrar(const Opciones& o, Entorno& e, std::FILE* salida, std::FILE* errore
                                                  "o PDF.\n"));
         return Fallo;
     }
-    std::unique_ptr<Impresora> imp = Elegida(o, e, errores);
-    if (!imp)
-        return Fallo;
     const double ppp = o.resolucion.isEmpty() ? PppDeImagen(escaneo) : o.resolucion.toDouble();
+    // Only a correction to store needs a printer; measuring alone, with no
+    // printer here, takes the paper the scan is the size of.
+    std::unique_ptr<Impresora> imp;
+    std::optional<QSizeF> pagina;
+    if (!o.guardar && o.impresora.isEmpty() && e.impresoras.impresoras().isEmpty())
+        pagina = PapelDeEscaneo(escaneo, ppp);
+    if (!pagina) {
+        imp = Elegida(o, e, errores);
+        if (!imp)
+            return Fallo;
+        pagina = PaginaMm(*imp);
+    }
     const Medicion m =
-        MedirEscaneo(escaneo, PatronDePagina(PaginaMm(*imp)), ppp, LeerEscalaEscaner(e.ajustes));
+        MedirEscaneo(escaneo, PatronDePagina(*pagina), ppp, LeerEscalaEscaner(e.ajustes));
     for (const QString& aviso : m.avisos)
         Escribir(errores, QStringLiteral("Aviso: %1\n").arg(aviso));
     if (!m.medida) {
@@ -115,7 +149,7 @@ int Calibrar(const Opciones& o, Entorno& e, std::FILE* salida, std::FILE* errore
     if (const QString aviso = AvisoEscala(m, QLocale()); !aviso.isEmpty())
         lineas.append(aviso);
     Escribir(salida, lineas.join(u'\n') + u'\n');
-    if (o.guardar) {
+    if (o.guardar && imp) {
         const QString nombre = imp->nombreDispositivo();
         const QString noGuardada =
             GuardarMedicion(e.ajustes, nombre, imp->orientacion(), m, o.escala, QLocale());
