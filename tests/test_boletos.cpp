@@ -17,7 +17,6 @@
 #include "fakes/Externos.h"
 #include "fakes/Fakes.h"
 
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -144,21 +143,12 @@ std::vector<Hoja> PorRegla(const std::vector<Cuadro>& cuadros, const SecuenciaHo
 
 // ... and as the PDF's words say (poppler's boxes, points).
 std::vector<Hoja> PorPdf(const QString& pdf, int columnas, int boletos) {
-    const QString html = externos::Ejecutar("pdftotext", {"-bbox", pdf, "-"});
-    static const QRegularExpression pagina(QStringLiteral("<page[^>]*>(.*?)</page>"),
-                                           QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression palabra(
-        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
     std::vector<Hoja> hojas;
-    for (auto p = pagina.globalMatch(html); p.hasNext();) {
-        const QString contenido = p.next().captured(1);
+    for (const QList<externos::Palabra>& pagina : externos::Palabras(pdf)) {
         Hoja hoja(static_cast<size_t>(boletos));
-        for (auto w = palabra.globalMatch(contenido); w.hasNext();) {
-            const auto m = w.next();
-            if (const auto l =
-                    Lugar(m.captured(1).toDouble() * 20, m.captured(2).toDouble() * 20, columnas))
-                hoja[static_cast<size_t>(l->first)][l->second] += m.captured(3);
-        }
+        for (const externos::Palabra& w : pagina)
+            if (const auto l = Lugar(w.caja.left() * 20, w.caja.top() * 20, columnas))
+                hoja[static_cast<size_t>(l->first)][l->second] += w.texto;
         hojas.push_back(hoja);
     }
     return hojas;
@@ -275,10 +265,13 @@ private slots:
     // What the sheet's ties give, and what is refused before any sheet,
     // naming the boxes.
     void rechazos_data() {
-        QTest::addColumn<int>("caso");
+        QTest::addColumn<bool>("sinLazos"); // every tie undone, as copies made before ties
+        QTest::addColumn<int>("borrado");   // a box Nº deleted, 0 none
+        QTest::addColumn<int>("cuadro");    // a box Nº tied again ...
+        QTest::addColumn<int>("boleto");    // ... to this box Nº
         QTest::addColumn<QString>("error");
         QTest::newRow("copias sin lazo: todas del primer boleto")
-            << 0
+            << true << 0 << 0 << 0
             << "El boleto del cuadro Nº 1 tiene 4 cuadros «Número de talonario» (Nº 3, 9, 15 y "
                "21) y lleva uno solo: indique en las propiedades de cada uno a qué boleto "
                "pertenece.\nEl boleto del cuadro Nº 7 no tiene cuadro «Número de talonario»; "
@@ -286,64 +279,51 @@ private slots:
                "«Número de talonario»; cada boleto de la hoja lleva uno.\nEl boleto del cuadro Nº "
                "19 no tiene cuadro «Número de talonario»; cada boleto de la hoja lleva uno.";
         QTest::newRow("lazo a un cuadro borrado")
-            << 1
+            << false << 7 << 0 << 0
             << "El cuadro Nº 8 pertenece al boleto del cuadro Nº 7, que no existe.\nEl cuadro Nº "
                "9 pertenece al boleto del cuadro Nº 7, que no existe.";
         QTest::newRow("lazo a un cuadro que no es de número")
-            << 2
+            << false << 0 << 9 << 8
             << "El cuadro Nº 9 pertenece al boleto del cuadro Nº 8, que no es un cuadro de número.";
         QTest::newRow("lazo a sí mismo")
-            << 3
+            << false << 0 << 9 << 9
             << "El cuadro Nº 9 pertenece a su propio boleto: debe pertenecer al de un cuadro de "
                "número.";
         QTest::newRow("un cuadro de número atado")
-            << 4 << "El cuadro Nº 7 es de número y no puede pertenecer al boleto de otro cuadro.";
+            << false << 0 << 7 << 1
+            << "El cuadro Nº 7 es de número y no puede pertenecer al boleto de otro cuadro.";
         QTest::newRow("dos tapas del mismo tipo en un boleto")
-            << 5
+            << false << 0 << 11 << 1
             << "El boleto del cuadro Nº 1 tiene 2 cuadros «Tapa: primer número» (Nº 5 y 11) y "
                "lleva uno solo: indique en las propiedades de cada uno a qué boleto pertenece.";
         QTest::newRow("lazo más allá de la tabla")
-            << 6 << "El cuadro Nº 9 pertenece al boleto del cuadro Nº 30000, que no existe.";
+            << false << 0 << 9 << 30000
+            << "El cuadro Nº 9 pertenece al boleto del cuadro Nº 30000, que no existe.";
     }
+    // A 4-up book made the help's way, then one thing undone: refused before
+    // any sheet, the boxes named.
     void rechazos() {
-        QFETCH(int, caso);
+        QFETCH(bool, sinLazos);
+        QFETCH(int, borrado);
+        QFETCH(int, cuadro);
+        QFETCH(int, boleto);
+        QFETCH(QString, error);
         Mesa m;
         HacerBoleto(m);
         Seleccionar(m, {0, 1, 2, 3, 4, 5});
         QCOMPARE(Repetir(m, 4, 1), -1);
         QCOMPARE(Programar(m, 200), -1);
         m.documento.fijarTalonario(Libros(1, 25, true));
-        const auto atar = [&](int cuadro, qint32 boleto) {
-            m.documento.cambiarCuadro(cuadro - 1, [&](Cuadro& c) { c.Boleto = boleto; });
-        };
-        switch (caso) {
-        case 0: // as copies made before ties: every box goes by its first number
+        if (sinLazos)
             for (size_t i = 0; i < m.documento.Cuadros().size(); ++i)
-                atar(static_cast<int>(i) + 1, 0);
-            break;
-        case 1:
-            m.documento.liberarCuadro(6, {});
-            break;
-        case 2:
-            atar(9, 8);
-            break;
-        case 3:
-            atar(9, 9);
-            break;
-        case 4:
-            atar(7, 1);
-            break;
-        case 5:
-            atar(11, 1);
-            break;
-        case 6:
-            atar(9, 30000);
-            break;
-        }
-        QFETCH(QString, error);
+                m.documento.cambiarCuadro(static_cast<int>(i), [](Cuadro& c) { c.Boleto = 0; });
+        if (borrado > 0)
+            m.documento.liberarCuadro(borrado - 1, {});
+        if (cuadro > 0)
+            m.documento.cambiarCuadro(cuadro - 1, [&](Cuadro& c) { c.Boleto = boleto; });
         const QString errores = Errores(m.documento.estado());
         // The copies before ties and the deleted ticket say more of the same.
-        if (caso <= 1)
+        if (sinLazos || borrado > 0)
             QVERIFY2(errores.startsWith(error + u'\n'), qPrintable(errores));
         else
             QCOMPARE(errores, error);
