@@ -100,6 +100,21 @@ bool CicloTrabajo::AbrirRuta(const QString& ruta) {
     return CerrarTrabajo() && LeerElegido(ruta);
 }
 
+void CicloTrabajo::Cargar(LecturaTrabajo& l) {
+    Documento& d = m_doc;
+    d.fijarHoja(l.hoja);
+    m_ventana.mostrarHoja();
+    AbrirEditor();
+    const bool hayCuadros =
+        std::any_of(l.cuadros.begin(), l.cuadros.end(), [](const Cuadro& c) { return c.EnUso; });
+    d.cargar(std::move(l.cuadros));
+    d.fijarTextosUtf8(l.utf8);
+    d.fijarTalonario(l.talonario);
+    d.fijarIncompletos(l.incompletos);
+    if (hayCuadros)
+        d.fijarCuadroActual(d.limiteSuperior());
+}
+
 bool CicloTrabajo::NuevoDesdePlantilla(const QString& ruta) {
     if (!CerrarTrabajo())
         return false;
@@ -124,16 +139,7 @@ bool CicloTrabajo::NuevoDesdePlantilla(const QString& ruta) {
     // A template holds what only a ".zulx" keeps: its first save offers one.
     m_nombreNuevo = ConFormato(kNombreNuevo, FormatoTrabajo::Zulx);
     m_ventana.titulo(kNombreProducto + QStringLiteral(" [") + m_nombreNuevo + u']');
-    d.fijarHoja(l.hoja);
-    m_ventana.mostrarHoja();
-    AbrirEditor();
-    const bool hayCuadros =
-        std::any_of(l.cuadros.begin(), l.cuadros.end(), [](const Cuadro& c) { return c.EnUso; });
-    d.cargar(std::move(l.cuadros));
-    d.fijarTextosUtf8(l.utf8);
-    d.fijarTalonario(l.talonario);
-    if (hayCuadros)
-        d.fijarCuadroActual(d.limiteSuperior());
+    Cargar(l);
     d.olvidarHistoria();
     m_ventana.fijarTextoZoom(
         FormatoGeneral(static_cast<double>(d.Trabajo().Zoom) * 100, m_pref.idioma()));
@@ -214,17 +220,7 @@ bool CicloTrabajo::LeerTrabajo() {
     const QStringList incompleto = AvisoIncompleto(l);
     m_huella = huella;
     m_recientes.Agregar(ruta);
-    d.fijarHoja(l.hoja);
-    m_ventana.mostrarHoja();
-    AbrirEditor();
-    const bool hayCuadros =
-        std::any_of(l.cuadros.begin(), l.cuadros.end(), [](const Cuadro& c) { return c.EnUso; });
-    d.cargar(std::move(l.cuadros));
-    d.fijarTextosUtf8(l.utf8);
-    d.fijarTalonario(l.talonario);
-    d.fijarIncompletos(l.incompletos);
-    if (hayCuadros)
-        d.fijarCuadroActual(d.limiteSuperior());
+    Cargar(l);
     // What was read is the file: unmodified, unless part of it was lost.
     d.olvidarHistoria();
     if (!incompleto.isEmpty())

@@ -97,6 +97,9 @@ public:
 
 private:
     void AbrirEditor();
+    // A job read (a file or a template) into the document and the editor:
+    // its sheet, boxes, books and the current box the last one.
+    void Cargar(LecturaTrabajo& l);
     // Reads the chosen file, the open job closed already.
     bool LeerElegido(const QString& ruta);
     void SinTrabajo(bool tituloProducto);
