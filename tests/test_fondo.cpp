@@ -14,8 +14,10 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
@@ -52,6 +54,53 @@ bool Rojizo(QRgb c) {
 }
 bool Blanco(QRgb c) {
     return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240;
+}
+
+// The fixture `ruta` names (a kind of picture file a scanner or an editor
+// writes), made from the form by Qt or, for what Qt does not write,
+// ImageMagick.
+bool HacerVariante(const QString& ruta) {
+    const QString nombre = QFileInfo(ruta).fileName();
+    QImage f = Formulario();
+    if (nombre == u"transparente.png") {
+        f = f.convertToFormat(QImage::Format_ARGB32);
+        QPainter p(&f);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(QRect(f.width() / 2, 0, f.width() / 2, f.height()), Qt::transparent);
+        return f.save(ruta);
+    }
+    if (nombre == u"paleta.png")
+        return f.convertToFormat(QImage::Format_Indexed8).save(ruta);
+    if (nombre == u"dieciseis.png")
+        return f.convertToFormat(QImage::Format_RGBX64).save(ruta);
+    if (nombre.startsWith(u"ppp600")) {
+        f = Formulario({1200, 1696});
+        f.setDotsPerMeterX(qRound(600 / 0.0254));
+        f.setDotsPerMeterY(qRound(600 / 0.0254));
+        return f.save(ruta, nullptr, 90);
+    }
+    if (nombre == u"color.tif") {
+        f.setDotsPerMeterX(qRound(300 / 0.0254));
+        f.setDotsPerMeterY(qRound(300 / 0.0254));
+        return f.save(ruta, "TIFF");
+    }
+    if (nombre == u"gris.tif")
+        return f.convertToFormat(QImage::Format_Grayscale8).save(ruta, "TIFF");
+    const QString fuente = QFileInfo(ruta).dir().filePath(QStringLiteral("base-variante.png"));
+    if (!f.save(fuente))
+        return false;
+    QStringList opciones;
+    if (nombre == u"entrelazado.png")
+        opciones = {QStringLiteral("-interlace"), QStringLiteral("PNG")};
+    else if (nombre == u"cmyk.jpg")
+        opciones = {QStringLiteral("-colorspace"), QStringLiteral("CMYK")};
+    else if (nombre == u"mosaico.tif")
+        opciones = {QStringLiteral("-define"), QStringLiteral("tiff:tile-geometry=128x128")};
+    else
+        return false;
+    QProcess p;
+    p.start(QStringLiteral("convert"), QStringList{fuente} + opciones + QStringList{ruta});
+    return p.waitForFinished(30000) && p.exitCode() == 0;
 }
 
 // The pages' images in a PDF file, as poppler's pdfimages lists them (its
@@ -195,6 +244,74 @@ private slots:
         QVERIFY(Blanco(i.pixel(i.width() * 3 / 4, i.height() / 4)));
     }
 
+    // A scan read straight to gray is the colour picture's gray: the same
+    // size, resolution and shades, whatever the file's kind (the ones the
+    // row reader takes and the ones left to Qt's readers alike).
+    void grisComoElColor_data() {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<int>("maxLado");
+        QTest::newRow("png 600 ppp reducido") << "ppp600.png" << 848;
+        QTest::newRow("tiff 600 ppp reducido") << "ppp600.tif" << 848;
+        QTest::newRow("png") << "formulario.png" << 3600;
+        QTest::newRow("jpeg") << "formulario.jpg" << 3600;
+        QTest::newRow("jpeg reducido al decodificar") << "formulario.jpg" << 212;
+        QTest::newRow("png llamado jpg") << "png-con-nombre.jpg" << 3600;
+        QTest::newRow("pdf") << "formulario.pdf" << 842;
+        QTest::newRow("png con transparencia") << "transparente.png" << 3600;
+        QTest::newRow("png de paleta") << "paleta.png" << 3600;
+        QTest::newRow("png entrelazado") << "entrelazado.png" << 3600;
+        QTest::newRow("png de 16 bits") << "dieciseis.png" << 3600;
+        QTest::newRow("jpeg 600 ppp") << "ppp600.jpg" << 3600;
+        QTest::newRow("jpeg cmyk") << "cmyk.jpg" << 3600;
+        QTest::newRow("tiff color") << "color.tif" << 3600;
+        QTest::newRow("tiff gris") << "gris.tif" << 3600;
+        QTest::newRow("tiff en mosaico") << "mosaico.tif" << 3600;
+    }
+    void grisComoElColor() {
+        QFETCH(QString, nombre);
+        QFETCH(int, maxLado);
+        const QString ruta = archivo(nombre);
+        if (!QFile::exists(ruta))
+            QVERIFY(HacerVariante(ruta));
+        LectorImagenesQt lector;
+        QString error;
+        const QImage color = lector.leer(ruta, maxLado, &error);
+        QVERIFY2(!color.isNull(), qPrintable(error));
+        const QImage gris = lector.leerGris(ruta, maxLado, &error);
+        QVERIFY2(!gris.isNull(), qPrintable(error));
+        QCOMPARE(gris.format(), QImage::Format_Grayscale8);
+        QVERIFY2(qAbs(gris.width() - color.width()) <= 1 &&
+                     qAbs(gris.height() - color.height()) <= 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(gris.width()).arg(gris.height())));
+        // A scan reduced keeps the length it shows: 600 ppp halved is 300.
+        if (nombre.startsWith(u"ppp600"))
+            QVERIFY2(qAbs(color.dotsPerMeterX() - (color.width() < 1200 ? 11811 : 23622)) <= 10,
+                     qPrintable(QString::number(color.dotsPerMeterX())));
+        QVERIFY2(qAbs(gris.dotsPerMeterX() - color.dotsPerMeterX()) <= color.dotsPerMeterX() / 100,
+                 qPrintable(QStringLiteral("%1 en lugar de %2")
+                                .arg(gris.dotsPerMeterX())
+                                .arg(color.dotsPerMeterX())));
+        QVERIFY(qAbs(gris.dotsPerMeterY() - color.dotsPerMeterY()) <= color.dotsPerMeterY() / 100);
+        // The paper is white where the picture is transparent.
+        QImage blanca(color.size(), QImage::Format_RGB32);
+        blanca.fill(Qt::white);
+        QPainter(&blanca).drawImage(0, 0, color);
+        const QImage esperado = blanca.convertToFormat(QImage::Format_Grayscale8);
+        for (const QPointF donde :
+             {QPointF(0.25, 0.25), QPointF(0.75, 0.75), QPointF(0.75, 0.25)}) {
+            const int x = int(donde.x() * gris.width()), y = int(donde.y() * gris.height());
+            const int a = qGray(gris.pixel(x, y));
+            const int b = qGray(esperado.pixel(int(donde.x() * esperado.width()),
+                                               int(donde.y() * esperado.height())));
+            QVERIFY2(qAbs(a - b) <= 6,
+                     qPrintable(QStringLiteral("%1 en lugar de %2").arg(a).arg(b)));
+        }
+        // Through the child process, as the calibration reads it.
+        const QImage aparte = LectorImagenesAparte(VELQUIRA_BIN).leerGris(ruta, maxLado, &error);
+        QVERIFY2(aparte == gris, qPrintable(error));
+        QCOMPARE(aparte.dotsPerMeterX(), gris.dotsPerMeterX());
+    }
+
     // Whatever cannot be read gives a null picture and a Spanish reason
     // naming the file; nothing crashes.
     void rechazaLoQueNoSePuedeLeer_data() {
@@ -221,6 +338,9 @@ private slots:
         LectorImagenesQt lector;
         QString error;
         QVERIFY(lector.leer(archivo(nombre), 3600, &error).isNull());
+        QVERIFY2(error.contains(motivo) && error.contains(nombre), qPrintable(error));
+        error.clear();
+        QVERIFY(lector.leerGris(archivo(nombre), 3600, &error).isNull());
         QVERIFY2(error.contains(motivo) && error.contains(nombre), qPrintable(error));
     }
 
@@ -283,13 +403,17 @@ private slots:
         LectorImagenesAparte lector(VELQUIRA_BIN, 5);
         QString error;
         QElapsedTimer reloj;
-        reloj.start();
-        const QImage i = lector.leer(ruta, 3600, &error);
-        QVERIFY2(reloj.elapsed() < 20000, qPrintable(QString::number(reloj.elapsed())));
-        if (!i.isNull()) // a reader that managed it, within the limits, is fine too
-            return;
-        QVERIFY2(error.contains(nombre), qPrintable(error));
-        QVERIFY2(!error.contains("QStandardPaths"), qPrintable(error));
+        for (const bool gris : {false, true}) {
+            error.clear();
+            reloj.start();
+            const QImage i =
+                gris ? lector.leerGris(ruta, 3600, &error) : lector.leer(ruta, 3600, &error);
+            QVERIFY2(reloj.elapsed() < 20000, qPrintable(QString::number(reloj.elapsed())));
+            if (!i.isNull()) // a reader that managed it, within the limits, is fine too
+                continue;
+            QVERIFY2(error.contains(nombre), qPrintable(error));
+            QVERIFY2(!error.contains("QStandardPaths"), qPrintable(error));
+        }
     }
 
     // A good picture read through the child process is the same picture.

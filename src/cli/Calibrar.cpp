@@ -117,7 +117,7 @@ int Calibrar(const Opciones& o, Entorno& e, std::FILE* salida, std::FILE* errore
         return Fallo;
     }
     QString error;
-    const QImage escaneo = e.imagenes->leer(o.escaneo, kMaxLadoEscaneo, &error);
+    const QImage escaneo = e.imagenes->leerGris(o.escaneo, kMaxLadoEscaneo, &error);
     if (escaneo.isNull()) {
         Escribir(errores, error + QStringLiteral(" Escanee de nuevo la página de prueba a 300 "
                                                  "ppp, en gris, y guárdela como PNG, JPEG, TIFF "

@@ -1,5 +1,7 @@
 #include "LectorImagenesQt.h"
 
+#include "DecodificadorGris.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -64,19 +66,40 @@ QImage LeerPdf(const QString& ruta, int maxLado, QString* error) {
     blanca.setDotsPerMeterY(qRound(blanca.height() / (puntos.height() / 72 * 0.0254)));
     return blanca;
 }
+
+// Why the file at `ruta` cannot be read at all; nothing when it can.
+std::optional<QString> NoLegible(const QString& ruta) {
+    const QFileInfo info(ruta);
+    if (!info.exists())
+        return QStringLiteral("No se encuentra la imagen %1.").arg(ruta);
+    if (!info.isFile() || !info.isReadable())
+        return QStringLiteral("No se puede leer la imagen %1.").arg(ruta);
+    return std::nullopt;
+}
 } // namespace
+
+QImage LectorImagenesQt::leerGris(const QString& ruta, int maxLado, QString* error,
+                                  bool* excedido) const {
+    QString nada;
+    if (!error)
+        error = &nada;
+    if (const auto no = NoLegible(ruta)) {
+        *error = *no;
+        return {};
+    }
+    // As many pixels as Qt's readers would be allowed in colour.
+    const qint64 maxPixeles = qint64(QImageReader::allocationLimit()) * 1024 * 1024 / 4;
+    if (auto gris = LeerGris(ruta, maxLado, maxPixeles > 0 ? maxPixeles : INT_MAX, error))
+        return *gris;
+    return LectorImagenes::leerGris(ruta, maxLado, error, excedido);
+}
 
 QImage LectorImagenesQt::leer(const QString& ruta, int maxLado, QString* error, bool*) const {
     QString nada;
     if (!error)
         error = &nada;
-    const QFileInfo info(ruta);
-    if (!info.exists()) {
-        *error = QStringLiteral("No se encuentra la imagen %1.").arg(ruta);
-        return {};
-    }
-    if (!info.isFile() || !info.isReadable()) {
-        *error = QStringLiteral("No se puede leer la imagen %1.").arg(ruta);
+    if (const auto no = NoLegible(ruta)) {
+        *error = *no;
         return {};
     }
     if (EsPdf(ruta))
@@ -85,7 +108,11 @@ QImage LectorImagenesQt::leer(const QString& ruta, int maxLado, QString* error, 
     lector.setDecideFormatFromContent(true); // a PNG named .jpg is still read
     lector.setAutoTransform(true);           // a photographed form taken sideways
     const QSize tamano = lector.size();
-    if (tamano.isValid() && (tamano.width() > maxLado || tamano.height() > maxLado))
+    // A JPEG is decoded straight at the reduced size. Others are reduced
+    // below, once: Qt's PNG reader reducing by itself would also reduce the
+    // resolution it states, and the reduction here would do it again.
+    if (tamano.isValid() && (tamano.width() > maxLado || tamano.height() > maxLado) &&
+        lector.format() == "jpeg")
         lector.setScaledSize(Reducido(tamano, maxLado));
     QImage imagen = lector.read();
     if (imagen.isNull()) {
@@ -122,6 +149,16 @@ LectorImagenesAparte::LectorImagenesAparte(QString programa, int segundos)
 
 QImage LectorImagenesAparte::leer(const QString& ruta, int maxLado, QString* error,
                                   bool* excedido) const {
+    return leerAparte(ruta, maxLado, error, excedido, false);
+}
+
+QImage LectorImagenesAparte::leerGris(const QString& ruta, int maxLado, QString* error,
+                                      bool* excedido) const {
+    return leerAparte(ruta, maxLado, error, excedido, true);
+}
+
+QImage LectorImagenesAparte::leerAparte(const QString& ruta, int maxLado, QString* error,
+                                        bool* excedido, bool gris) const {
     QString nada;
     if (!error)
         error = &nada;
@@ -136,7 +173,10 @@ QImage LectorImagenesAparte::leer(const QString& ruta, int maxLado, QString* err
     const QString salida = carpeta.filePath(QStringLiteral("fondo.png"));
     QProcess hijo;
     hijo.setProgram(m_programa);
-    hijo.setArguments({QStringLiteral("--leer-imagen"), ruta, QString::number(maxLado), salida});
+    QStringList argumentos{QStringLiteral("--leer-imagen"), ruta, QString::number(maxLado), salida};
+    if (gris)
+        argumentos.append(QStringLiteral("--gris"));
+    hijo.setArguments(argumentos);
     hijo.setProcessChannelMode(QProcess::SeparateChannels);
     hijo.setChildProcessModifier([] {
         const rlimit memoria{rlim_t(kMemoria), rlim_t(kMemoria)};
@@ -188,14 +228,17 @@ QImage LectorImagenesAparte::leer(const QString& ruta, int maxLado, QString* err
 }
 
 int LectorImagenesAparte::Hijo(const QStringList& a) {
-    if (a.size() != 4 || a[0] != u"--leer-imagen")
+    const bool gris = a.size() == 5 && a[4] == u"--gris";
+    if ((a.size() != 4 && !gris) || a[0] != u"--leer-imagen")
         return 2;
     // A 600 dpi colour scan of a page decodes to some 140 MB, past Qt's own
     // 128 MB; this process is held to kMemoria anyway.
     QImageReader::setAllocationLimit(LectorImagenesQt::kLimiteDecodificacion);
     QString error;
-    const QImage imagen = LectorImagenesQt().leer(a[1], a[2].toInt(), &error);
-    if (imagen.isNull() || !imagen.save(a[3], "PNG")) {
+    const QImage imagen = gris ? LectorImagenesQt().leerGris(a[1], a[2].toInt(), &error)
+                               : LectorImagenesQt().leer(a[1], a[2].toInt(), &error);
+    // The hand-over file lives a moment: written fast (deflate level 1).
+    if (imagen.isNull() || !imagen.save(a[3], "PNG", gris ? 90 : -1)) {
         std::fprintf(
             stderr, "%s\n",
             (error.isEmpty() ? QStringLiteral("No se pudo leer la imagen %1.").arg(a[1]) : error)

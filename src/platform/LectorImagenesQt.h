@@ -14,6 +14,9 @@ public:
     static constexpr int kLimiteDecodificacion = 512;
     QImage leer(const QString& ruta, int maxLado, QString* error,
                 bool* excedido = nullptr) const override;
+    // A JPEG, PNG or TIFF decoded straight to gray (DecodificadorGris).
+    QImage leerGris(const QString& ruta, int maxLado, QString* error,
+                    bool* excedido = nullptr) const override;
 };
 
 // The same reader in a child process (`programa --leer-imagen`), so that a
@@ -27,13 +30,18 @@ public:
     explicit LectorImagenesAparte(QString programa, int segundos = 20);
     QImage leer(const QString& ruta, int maxLado, QString* error,
                 bool* excedido = nullptr) const override;
+    QImage leerGris(const QString& ruta, int maxLado, QString* error,
+                    bool* excedido = nullptr) const override;
 
-    // The child's side: reads `ruta` and writes it as a PNG to `salida`;
-    // the exit code of the child (0 read, 1 refused with the reason on
-    // standard error).
+    // The child's side: reads `ruta` (in gray after "--gris") and writes it
+    // as a PNG to `salida`; the exit code of the child (0 read, 1 refused
+    // with the reason on standard error).
     static int Hijo(const QStringList& argumentos);
 
 private:
+    QImage leerAparte(const QString& ruta, int maxLado, QString* error, bool* excedido,
+                      bool gris) const;
+
     QString m_programa;
     int m_segundos;
 };

@@ -157,7 +157,7 @@ void FrmSetup::medirArchivo(const QString& ruta) {
     QString error;
     QImage imagen;
     EnHilo(this, QStringLiteral("Leyendo el escaneo..."),
-           [&] { imagen = lector.leer(ruta, kMaxLadoEscaneo, &error); });
+           [&] { imagen = lector.leerGris(ruta, kMaxLadoEscaneo, &error); });
     if (imagen.isNull()) {
         aviso(QStringLiteral("%1\n\nEscanee de nuevo la página de prueba a 300 ppp, en gris, y "
                              "guárdela como PNG, JPEG, TIFF o PDF.")

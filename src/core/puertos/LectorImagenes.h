@@ -15,4 +15,14 @@ public:
     // read better next time).
     virtual QImage leer(const QString& ruta, int maxLado, QString* error,
                         bool* excedido = nullptr) const = 0;
+    // The same picture in 8-bit gray, its resolution kept: what a scan is
+    // measured on. A reader may decode it straight to gray, in a quarter of
+    // the memory of the colour picture.
+    virtual QImage leerGris(const QString& ruta, int maxLado, QString* error,
+                            bool* excedido = nullptr) const {
+        const QImage imagen = leer(ruta, maxLado, error, excedido);
+        return imagen.isNull() || imagen.format() == QImage::Format_Grayscale8
+                   ? imagen
+                   : imagen.convertToFormat(QImage::Format_Grayscale8);
+    }
 };
