@@ -2,7 +2,7 @@
 // log of a scratch folder and read as the history and a resume read it;
 // every record read back must hold numbers a run can hold, and what a resume
 // computes from it must stay inside the run.
-#include "core/impresion/RegistroTiradas.h"
+#include "core/historial/RegistroTiradas.h"
 
 #include <QFile>
 #include <QTemporaryDir>

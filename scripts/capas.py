@@ -8,6 +8,12 @@ core include each other without a cycle. Exits 1 and says where when not.
   cli       (src/cli)               the batch tool's commands
   ui        (src/ui)                windows and dialogs
   app       (src/app)               the two mains
+
+Inside the core the folders listed in NUCLEO are ordered, lowest first: one
+includes only those below it. The print run sits above the editor and the
+dialog presenters, so neither depends on the run to reach the books' order,
+the printer's geometry or the barcode drawing. A core folder not listed is
+only kept out of cycles.
 """
 import os
 import re
@@ -22,6 +28,21 @@ PERMITIDAS = {
     "app": {"core", "platform", "cli", "ui", "app"},
 }
 
+NUCLEO = [
+    "puertos",      # the interfaces the core calls
+    "fallas",       # failure values and the failure policy
+    "trabajo",      # the job, its files, numbering, preferences
+    "orden",        # the books' order of a run, reprints, the next run's numbering
+    "historial",    # the run log
+    "impresora",    # the program's printer, its geometry and paper, rotated text
+    "codigos",      # barcode drawing
+    "calibracion",  # the printer correction and measuring its test page
+    "editor",       # the sheet editor's logic
+    "dialogos",     # the dialog presenters
+    "impresion",    # the print run
+    "programa",     # the commands, the job lifecycle, the wiring
+]
+
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
@@ -33,6 +54,16 @@ def capa(ruta):
 def carpeta(ruta):
     partes = ruta.split("/")
     return "/".join(partes[:2]) if partes[0] == "core" else partes[0]
+
+
+def en_orden(a, b):
+    """Whether core folder a may include core folder b (other layers: yes)."""
+    na, nb = a.removeprefix("core/"), b.removeprefix("core/")
+    if not (a.startswith("core/") and b.startswith("core/")):
+        return True
+    if na not in NUCLEO or nb not in NUCLEO:
+        return True
+    return NUCLEO.index(nb) < NUCLEO.index(na)
 
 
 def main():
@@ -62,6 +93,8 @@ def main():
                 a, b = carpeta(ruta), carpeta(destino)
                 if a != b:
                     aristas.setdefault(a, set()).add(b)
+                    if not en_orden(a, b):
+                        errores.append(f"{ruta}: incluye {destino} ({a} está por debajo de {b})")
     for componente in circulos(aristas):
         errores.append("carpetas en círculo: " + ", ".join(sorted(componente)))
     for e in errores:

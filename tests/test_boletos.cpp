@@ -11,7 +11,7 @@
 #include "core/dialogos/ContinuarNumeracion.h"
 #include "core/dialogos/PropiedadesCuadro.h"
 #include "core/editor/RepetirCuadros.h"
-#include "core/impresion/SecuenciaHojas.h"
+#include "core/orden/SecuenciaHojas.h"
 #include "core/trabajo/ArchivoZulx.h"
 #include "core/trabajo/PerdidaZul.h"
 #include "fakes/Externos.h"

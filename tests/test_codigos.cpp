@@ -5,13 +5,13 @@
 // printer correction, the run that stops at a symbol that cannot be made,
 // and the ".zulx" keys.
 #define ZX_USE_UTF8
+#include "core/codigos/DibujoCodigo.h"
 #include "core/dialogos/PropiedadesCuadro.h"
 #include "core/editor/ElementosHoja.h"
 #include "core/fallas/Fallas.h"
-#include "core/impresion/DibujoCodigo.h"
-#include "core/impresion/GeometriaImpresora.h"
-#include "core/impresion/SecuenciaHojas.h"
 #include "core/impresion/Tirada.h"
+#include "core/impresora/GeometriaImpresora.h"
+#include "core/orden/SecuenciaHojas.h"
 #include "core/trabajo/ArchivoZulx.h"
 #include "core/trabajo/Numeracion.h"
 #include "core/trabajo/PerdidaZul.h"

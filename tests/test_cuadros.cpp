@@ -1,6 +1,6 @@
 // The box commands: new, delete, copy, cut, paste, align, lock, guide lines.
 #include "core/dialogos/PropiedadesCuadro.h"
-#include "core/impresion/GeometriaImpresora.h"
+#include "core/impresora/GeometriaImpresora.h"
 #include "core/trabajo/Numeracion.h"
 #include "fakes/Fakes.h"
 

@@ -4,9 +4,9 @@
 // a known printer error: shifted, stretched and turned, the paper askew on a
 // grey lid, blurred and noisy, turned 90 or 180 degrees.
 #include "cli/Opciones.h"
+#include "core/calibracion/Correccion.h"
+#include "core/calibracion/MedicionEscaneo.h"
 #include "core/fallas/Fallas.h"
-#include "core/impresion/Correccion.h"
-#include "core/impresion/MedicionEscaneo.h"
 #include "core/impresion/Tirada.h"
 #include "core/puertos/Ajustes.h"
 #include "core/trabajo/Trabajo.h"

@@ -1,8 +1,8 @@
 // End to end: job files exported to PDF and printed through a real CUPS
 // queue, with the pages looked at as an operator would (text boxes and ink).
 // The queue is the tests' own (scripts/cups.sh, named in VELQUIRA_COLA).
-#include "core/impresion/Correccion.h"
-#include "core/impresion/GeometriaImpresora.h"
+#include "core/calibracion/Correccion.h"
+#include "core/impresora/GeometriaImpresora.h"
 #include "fakes/Externos.h"
 #include "platform/ImpresoraQt.h"
 

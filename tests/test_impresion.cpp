@@ -1,12 +1,12 @@
 // The print run, printer geometry, paper checks, printer selection and the
 // printer correction, on printers that record what they are told.
 #include "cli/ComandosCli.h"
-#include "core/impresion/AjusteImpresora.h"
-#include "core/impresion/ComprobacionPapel.h"
-#include "core/impresion/Correccion.h"
-#include "core/impresion/GeometriaImpresora.h"
+#include "core/calibracion/AjusteImpresora.h"
+#include "core/calibracion/Correccion.h"
 #include "core/impresion/HojaEntrega.h"
 #include "core/impresion/Impresion.h"
+#include "core/impresora/ComprobacionPapel.h"
+#include "core/impresora/GeometriaImpresora.h"
 #include "core/programa/Programa.h"
 #include "core/trabajo/Numeracion.h"
 #include "fakes/Externos.h"

@@ -5,7 +5,7 @@
 // margin, so the painter's origin at the printable area is exercised, in
 // both orientations; a text the writer cannot draw sends the part to Qt.
 // Without root (lpadmin) the cases are skipped.
-#include "core/impresion/GeometriaImpresora.h"
+#include "core/impresora/GeometriaImpresora.h"
 #include "fakes/Externos.h"
 #include "fakes/PalabrasPdf.h"
 #include "platform/Fuentes.h"

@@ -5,8 +5,8 @@
 // document, and the file is then Qt's.
 #include "core/fallas/Falla.h"
 #include "core/fallas/Fallas.h"
-#include "core/impresion/GeometriaImpresora.h"
 #include "core/impresion/Tirada.h"
+#include "core/impresora/GeometriaImpresora.h"
 #include "fakes/Externos.h"
 #include "fakes/Fakes.h"
 #include "fakes/PalabrasPdf.h"

@@ -4,7 +4,7 @@
 // writes the template.
 #include "Guillotina.h"
 
-#include "core/impresion/SecuenciaHojas.h"
+#include "core/orden/SecuenciaHojas.h"
 #include "core/programa/Herramientas.h"
 #include "core/programa/Plantillas.h"
 #include "core/programa/Programa.h"

@@ -8,8 +8,8 @@
 // resumed without a sheet twice. The queue lives on a CUPS server of the
 // test's own (fakes/ServidorCups.h), which the cases stop and restart; the
 // machine's print server is never touched. Without cupsd the cases are skipped.
+#include "core/historial/RegistroTiradas.h"
 #include "core/impresion/CorridaTirada.h"
-#include "core/impresion/RegistroTiradas.h"
 #include "fakes/Externos.h"
 #include "fakes/Fakes.h"
 #include "fakes/ServidorCups.h"

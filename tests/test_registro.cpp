@@ -2,7 +2,8 @@
 // stay small whatever the job, the log begun anew never loses a run not
 // finished, two programs write it at once, and the newest run of a job is
 // read from the log's end as the whole log reads it.
-#include "core/impresion/RegistroTiradas.h"
+#include "core/historial/RegistroTiradas.h"
+#include "core/impresion/AnotacionTirada.h"
 #include "core/trabajo/Numeracion.h"
 #include "core/trabajo/Talonarios.h"
 #include "core/trabajo/Trabajo.h"

@@ -5,8 +5,8 @@
 // file, and the failure is told.
 // The queues are the test's own, made and removed here (root, as the test
 // command runs); without that the cases are skipped.
+#include "core/calibracion/Correccion.h"
 #include "core/fallas/Fallas.h"
-#include "core/impresion/Correccion.h"
 #include "core/impresion/Impresion.h"
 #include "fakes/Externos.h"
 #include "fakes/Fakes.h"

@@ -4,7 +4,7 @@
 // would; the books that result must be whole, in order, behind their covers.
 #include "Guillotina.h"
 
-#include "core/impresion/SecuenciaHojas.h"
+#include "core/orden/SecuenciaHojas.h"
 #include "core/trabajo/ArchivoZulx.h"
 #include "fakes/Externos.h"
 

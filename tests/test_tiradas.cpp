@@ -6,9 +6,10 @@
 // the real queue, the real processes and a full disk are test_tiradas_cups'.
 #include "cli/ComandosCli.h"
 #include "core/fallas/Fallas.h"
+#include "core/historial/RegistroTiradas.h"
+#include "core/impresion/AnotacionTirada.h"
 #include "core/impresion/CandadoTirada.h"
 #include "core/impresion/CorridaTirada.h"
-#include "core/impresion/RegistroTiradas.h"
 #include "core/programa/HistorialTiradas.h"
 #include "fakes/Externos.h"
 #include "fakes/Fakes.h"

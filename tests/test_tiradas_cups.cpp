@@ -6,7 +6,7 @@
 // one sent, the reverse order prints the same pages reversed, and the
 // history lists them all. Without root (queues, tmpfs) the cases are skipped.
 #include "core/fallas/Fallas.h"
-#include "core/impresion/RegistroTiradas.h"
+#include "core/historial/RegistroTiradas.h"
 #include "fakes/Externos.h"
 #include "fakes/Fakes.h"
 #include "platform/ImpresoraQt.h"

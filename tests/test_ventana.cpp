@@ -1,9 +1,9 @@
 // The main window as the operator meets it, headless.
+#include "core/calibracion/AjusteImpresora.h"
+#include "core/calibracion/Correccion.h"
 #include "core/dialogos/ConfiguracionPagina.h"
 #include "core/dialogos/ContinuarNumeracion.h"
 #include "core/editor/RepetirCuadros.h"
-#include "core/impresion/AjusteImpresora.h"
-#include "core/impresion/Correccion.h"
 #include "core/impresion/Impresion.h"
 #include "core/trabajo/ArchivoTrabajo.h"
 #include "core/trabajo/CopiaCuadros.h"

@@ -2,7 +2,7 @@
 // on the offscreen platform unless told otherwise.
 #include "app/Asignador.h"
 #include "cli/ComandosCli.h"
-#include "core/impresion/RegistroTiradas.h"
+#include "core/historial/RegistroTiradas.h"
 #include "core/puertos/MensajesConsola.h"
 #include "platform/AjustesQt.h"
 #include "platform/CodificadorZint.h"

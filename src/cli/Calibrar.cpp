@@ -3,10 +3,10 @@
 #include "cli/ComandosCli.h"
 #include "cli/Opciones.h"
 
+#include "core/calibracion/Correccion.h"
+#include "core/calibracion/MedicionEscaneo.h"
 #include "core/fallas/Fallas.h"
-#include "core/impresion/Correccion.h"
 #include "core/impresion/Impresion.h"
-#include "core/impresion/MedicionEscaneo.h"
 #include "core/puertos/Impresora.h"
 #include "core/puertos/LectorImagenes.h"
 #include "core/trabajo/Hoja.h"

@@ -8,12 +8,12 @@
 #include "cli/TiradaJuegos.h"
 
 #include "core/fallas/Fallas.h"
+#include "core/historial/RegistroTiradas.h"
 #include "core/impresion/CandadoTirada.h"
 #include "core/impresion/CorridaTirada.h"
 #include "core/impresion/HojaEntrega.h"
 #include "core/impresion/Impresion.h"
 #include "core/impresion/PartesTirada.h"
-#include "core/impresion/RegistroTiradas.h"
 #include "core/impresion/Tirada.h"
 #include "core/puertos/Ajustes.h"
 #include "core/puertos/Impresora.h"

@@ -1,7 +1,7 @@
 #include "Continuar.h"
 
 #include "cli/ComandosCli.h"
-#include "core/impresion/ContinuacionTirada.h"
+#include "core/orden/ContinuacionTirada.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "InteraccionConsola.h"
 
-#include "core/impresion/RegistroTiradas.h"
+#include "core/historial/RegistroTiradas.h"
 
 #include <QThread>
 #include <unistd.h>

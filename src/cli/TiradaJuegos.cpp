@@ -5,7 +5,7 @@
 #include "core/fallas/Fallas.h"
 #include "core/impresion/HojaEntrega.h"
 #include "core/impresion/PartesTirada.h"
-#include "core/impresion/Reimpresion.h"
+#include "core/orden/Reimpresion.h"
 
 #include <QFileInfo>
 

@@ -3,7 +3,7 @@
 // one line per sheet with what the sheet is (a part, a cover).
 #pragma once
 
-#include "core/impresion/SecuenciaHojas.h"
+#include "core/orden/SecuenciaHojas.h"
 #include "core/trabajo/ArchivoTrabajo.h"
 
 #include <cstdio>

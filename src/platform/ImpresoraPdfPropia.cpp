@@ -2,8 +2,8 @@
 
 #include "ImpresoraQt.h"
 #include "core/fallas/Falla.h"
-#include "core/impresion/GeometriaImpresora.h"
 #include "core/impresion/Impresion.h"
+#include "core/impresora/GeometriaImpresora.h"
 #include "core/trabajo/Colores.h"
 #include "core/trabajo/Unidades.h"
 #include "pdf/EscritorPdf.h"

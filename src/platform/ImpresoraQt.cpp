@@ -3,8 +3,8 @@
 #include "ImpresoraPdfPropia.h"
 
 #include "core/fallas/Falla.h"
-#include "core/impresion/GeometriaImpresora.h"
 #include "core/impresion/Impresion.h"
+#include "core/impresora/GeometriaImpresora.h"
 #include "core/trabajo/Colores.h"
 
 #include <QDir>

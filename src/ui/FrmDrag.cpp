@@ -2,7 +2,7 @@
 
 #include "core/editor/EditorHoja.h"
 #include "core/editor/FondoHoja.h"
-#include "core/impresion/GeometriaImpresora.h"
+#include "core/impresora/GeometriaImpresora.h"
 #include "core/programa/Herramientas.h"
 #include "core/trabajo/Colores.h"
 #include "core/trabajo/Documento.h"

@@ -1,6 +1,6 @@
 #include "FrmOpciones.h"
 
-#include "core/impresion/GeometriaImpresora.h"
+#include "core/impresora/GeometriaImpresora.h"
 #include "core/puertos/Ajustes.h"
 #include "core/trabajo/Colores.h"
 #include "core/trabajo/Valores.h"

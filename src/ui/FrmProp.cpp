@@ -1,7 +1,7 @@
 #include "FrmProp.h"
 
 #include "core/editor/ElementosHoja.h"
-#include "core/impresion/GeometriaImpresora.h"
+#include "core/impresora/GeometriaImpresora.h"
 #include "core/trabajo/Colores.h"
 #include "core/trabajo/Talonarios.h"
 #include "core/trabajo/Unidades.h"

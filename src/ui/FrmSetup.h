@@ -3,7 +3,7 @@
 // the correction is stored for the printer and orientation.
 #pragma once
 
-#include "core/impresion/AjusteImpresora.h"
+#include "core/calibracion/AjusteImpresora.h"
 
 #include <QDialog>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "PpalMdi.h"
 #include "core/programa/Herramientas.h"
 
-#include "core/impresion/AjusteImpresora.h"
+#include "core/calibracion/AjusteImpresora.h"
 #include "core/programa/AbrirDirecto.h"
 #include "core/programa/Despachador.h"
 #include "core/programa/LugarVentana.h"

@@ -1,7 +1,7 @@
 #include "ConfiguracionTalonarios.h"
 
 #include "core/fallas/Falla.h"
-#include "core/impresion/SecuenciaHojas.h"
+#include "core/orden/SecuenciaHojas.h"
 #include "core/puertos/Mensajes.h"
 #include "core/trabajo/Documento.h"
 #include "core/trabajo/Valores.h"

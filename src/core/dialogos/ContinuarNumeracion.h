@@ -5,7 +5,7 @@
 // run's last book. One step of the job's history.
 #pragma once
 
-#include "core/impresion/ContinuacionTirada.h"
+#include "core/orden/ContinuacionTirada.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "PropiedadesCuadro.h"
 
+#include "core/codigos/DibujoCodigo.h"
 #include "core/editor/ElementosHoja.h"
 #include "core/fallas/Falla.h"
-#include "core/impresion/DibujoCodigo.h"
-#include "core/impresion/GeometriaImpresora.h"
-#include "core/impresion/SecuenciaHojas.h"
+#include "core/impresora/GeometriaImpresora.h"
+#include "core/orden/SecuenciaHojas.h"
 #include "core/puertos/Mensajes.h"
 #include "core/trabajo/Documento.h"
 #include "core/trabajo/Limites.h"

@@ -6,7 +6,7 @@
 // order chosen (OrdenGrupo), its boxes taken in reading order.
 #pragma once
 
-#include "core/impresion/DibujoCodigo.h"
+#include "core/codigos/DibujoCodigo.h"
 #include "core/puertos/Impresora.h"
 #include "core/trabajo/Documento.h"
 #include "core/trabajo/OrdenGrupo.h"

@@ -8,7 +8,7 @@
 // carries, keeps the dialog open with its message.
 #pragma once
 
-#include "core/impresion/Reimpresion.h"
+#include "core/orden/Reimpresion.h"
 
 #include <QString>
 #include <QStringList>

@@ -8,7 +8,7 @@
 #include "core/editor/ElementosHoja.h"
 #include "core/editor/GeometriaHoja.h"
 #include "core/editor/SeleccionHoja.h"
-#include "core/impresion/ComprobacionPapel.h"
+#include "core/impresora/ComprobacionPapel.h"
 #include "core/trabajo/Preferencias.h"
 
 #include <QLocale>

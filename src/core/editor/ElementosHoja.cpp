@@ -3,7 +3,7 @@
 #include "core/editor/GeometriaHoja.h"
 #include "core/editor/Vista.h"
 #include "core/fallas/Falla.h"
-#include "core/impresion/GeometriaImpresora.h"
+#include "core/impresora/GeometriaImpresora.h"
 #include "core/trabajo/Numeracion.h"
 #include "core/trabajo/Unidades.h"
 #include "core/trabajo/Valores.h"

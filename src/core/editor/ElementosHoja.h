@@ -5,9 +5,9 @@
 // i. Lengths are screen twips inside the sheet (model twips x Zoom).
 #pragma once
 
+#include "core/codigos/DibujoCodigo.h"
 #include "core/editor/IndiceCuadros.h"
-#include "core/impresion/DibujoCodigo.h"
-#include "core/impresion/SecuenciaHojas.h"
+#include "core/orden/SecuenciaHojas.h"
 #include "core/trabajo/Estado.h"
 
 #include <QList>

@@ -16,8 +16,8 @@
 // its job completes.
 #pragma once
 
+#include "core/impresion/AnotacionTirada.h"
 #include "core/impresion/InteraccionTirada.h"
-#include "core/impresion/RegistroTiradas.h"
 #include "core/impresion/Tirada.h"
 #include "core/puertos/Prensa.h"
 

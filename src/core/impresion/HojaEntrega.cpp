@@ -1,6 +1,6 @@
 #include "HojaEntrega.h"
 
-#include "core/impresion/GeometriaImpresora.h"
+#include "core/impresora/GeometriaImpresora.h"
 #include "core/puertos/Impresora.h"
 #include "core/trabajo/Numeracion.h"
 #include "core/trabajo/Valores.h"

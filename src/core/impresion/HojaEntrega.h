@@ -5,7 +5,7 @@
 // so it says what the run prints.
 #pragma once
 
-#include "core/impresion/SecuenciaHojas.h"
+#include "core/orden/SecuenciaHojas.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,10 +3,10 @@
 // print pipeline of Tirada.h; and the checks of a PDF's destination.
 #pragma once
 
-#include "core/impresion/ComprobacionPapel.h"
+#include "core/historial/RegistroTiradas.h"
 #include "core/impresion/DestinoPdf.h"
-#include "core/impresion/RegistroTiradas.h"
 #include "core/impresion/Tirada.h"
+#include "core/impresora/ComprobacionPapel.h"
 #include "core/puertos/DialogosImpresion.h"
 
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "core/fallas/Fallas.h"
 #include "core/impresion/HojaEntrega.h"
 #include "core/impresion/Impresion.h"
-#include "core/impresion/ImpresoraPrograma.h"
+#include "core/impresora/ImpresoraPrograma.h"
 #include "core/puertos/DialogosImpresion.h"
 #include "core/puertos/Impresora.h"
 #include "core/puertos/Mensajes.h"

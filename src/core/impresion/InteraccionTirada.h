@@ -4,7 +4,7 @@
 // is told. The run itself (CorridaTirada) never converses.
 #pragma once
 
-#include "core/impresion/ComprobacionPapel.h"
+#include "core/impresora/ComprobacionPapel.h"
 #include "core/puertos/DialogosImpresion.h"
 
 #include <QStringList>

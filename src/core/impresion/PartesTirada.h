@@ -4,8 +4,8 @@
 // rule of SecuenciaHojas, cut to the parts chosen.
 #pragma once
 
-#include "core/impresion/RegistroTiradas.h"
-#include "core/impresion/SecuenciaHojas.h"
+#include "core/historial/RegistroTiradas.h"
+#include "core/orden/SecuenciaHojas.h"
 #include "core/puertos/DialogosImpresion.h"
 
 #include <QList>

@@ -5,7 +5,7 @@
 // compute verdicts; the caller says them (message boxes, standard error).
 #pragma once
 
-#include "core/impresion/ComprobacionPapel.h"
+#include "core/impresora/ComprobacionPapel.h"
 #include "core/puertos/DialogosImpresion.h"
 #include "core/trabajo/Cuadro.h"
 

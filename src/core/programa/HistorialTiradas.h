@@ -5,7 +5,7 @@
 // opened first, with the usual save prompt for the job that was open.
 #pragma once
 
-#include "core/impresion/RegistroTiradas.h"
+#include "core/historial/RegistroTiradas.h"
 
 #include <QStringList>
 

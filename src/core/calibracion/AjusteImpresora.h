@@ -9,8 +9,8 @@
 #include <QStringList>
 #include <optional>
 
-#include "core/impresion/ImpresoraPrograma.h"
-#include "core/impresion/MedicionEscaneo.h"
+#include "core/calibracion/MedicionEscaneo.h"
+#include "core/impresora/ImpresoraPrograma.h"
 
 class DialogosImpresion;
 class LectorImagenes;

@@ -1,6 +1,6 @@
 #include "MedicionEscaneo.h"
 
-#include "core/impresion/DianasEscaneo.h"
+#include "core/calibracion/DianasEscaneo.h"
 
 #include <QLineF>
 #include <QtMath>

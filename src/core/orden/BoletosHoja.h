@@ -5,7 +5,7 @@
 // tied to (Cuadro::Boleto), or, untied, of the one that starts at its Inicio.
 #pragma once
 
-#include "core/impresion/SecuenciaHojas.h"
+#include "core/orden/SecuenciaHojas.h"
 #include "core/trabajo/OrdenGrupo.h"
 
 #include <QList>

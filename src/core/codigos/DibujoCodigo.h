@@ -10,7 +10,6 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -43,18 +42,6 @@ QString ErrorAjustesCodigo(const Cuadro& c);
 // set. Throws Falla naming the box when the symbol cannot be made.
 void ImprimirCodigo(Impresora& imp, const Cuadro& c, int indice, const QString& texto, qint64 valor,
                     double x, double y);
-
-struct Tirada;
-struct Trabajo;
-
-// The barcode boxes that cannot print on the sheets of run `t` (from the
-// first sheet to the last, and every sheet where the number gains a digit
-// or changes sign): a symbol that cannot be made, or that would not lie
-// whole on the sheet (or, with `areaImprimible`, in the printer's printable
-// area once the run's correction is applied). One Spanish line per box,
-// "El cuadro Nº 3: ...", in slot order; empty when all can print.
-QStringList CuadrosCodigoInvalidos(const std::vector<Cuadro>& cuadros, const ::Trabajo& hoja,
-                                   Impresora& imp, const Tirada& t, bool areaImprimible);
 
 // Draws figure `f` of box c on a screen or picture, the box's turned
 // rectangle's top-left at the painter's origin, `escala` device units per

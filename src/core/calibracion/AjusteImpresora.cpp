@@ -1,8 +1,8 @@
 #include "AjusteImpresora.h"
 
+#include "core/calibracion/Correccion.h"
 #include "core/fallas/Fallas.h"
-#include "core/impresion/Correccion.h"
-#include "core/impresion/ImpresoraPrograma.h"
+#include "core/impresora/ImpresoraPrograma.h"
 #include "core/puertos/DialogosImpresion.h"
 #include "core/puertos/Impresora.h"
 #include "core/puertos/Mensajes.h"

@@ -1,7 +1,7 @@
 #include "ContinuacionTirada.h"
 
 #include "core/fallas/Falla.h"
-#include "core/impresion/SecuenciaHojas.h"
+#include "core/orden/SecuenciaHojas.h"
 #include "core/trabajo/Limites.h"
 #include "core/trabajo/Valores.h"
 

@@ -1,8 +1,8 @@
 #include "Correccion.h"
 
+#include "core/calibracion/MedicionEscaneo.h"
 #include "core/fallas/Fallas.h"
-#include "core/impresion/GeometriaImpresora.h"
-#include "core/impresion/MedicionEscaneo.h"
+#include "core/impresora/GeometriaImpresora.h"
 #include "core/puertos/Ajustes.h"
 #include "core/puertos/Impresora.h"
 #include "core/trabajo/Valores.h"

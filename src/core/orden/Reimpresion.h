@@ -6,7 +6,7 @@
 // desktop's "Reimprimir números...".
 #pragma once
 
-#include "core/impresion/SecuenciaHojas.h"
+#include "core/orden/SecuenciaHojas.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "SecuenciaHojas.h"
 
-#include "core/impresion/BoletosHoja.h"
+#include "core/orden/BoletosHoja.h"
 #include "core/trabajo/Numeracion.h"
 #include "core/trabajo/OrdenGrupo.h"
 #include "core/trabajo/Valores.h"

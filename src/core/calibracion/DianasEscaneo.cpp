@@ -1,6 +1,6 @@
 #include "DianasEscaneo.h"
 
-#include "core/impresion/MedicionEscaneo.h"
+#include "core/calibracion/MedicionEscaneo.h"
 
 #include <QLineF>
 #include <QtMath>

@@ -1,6 +1,6 @@
 #include "ComprobacionPapel.h"
 
-#include "core/impresion/GeometriaImpresora.h"
+#include "core/impresora/GeometriaImpresora.h"
 #include "core/puertos/Impresora.h"
 
 VeredictoPapel VerificarPapel(const ::Trabajo& h, std::optional<Orientacion> orientacion, double pw,
