@@ -75,7 +75,7 @@ public:
     bool hojaVertical() const;
 
     SituacionTitulo situacionTitulo() const;
-    // Only the part `p` reads is filled (the printers are asked for panel 3 only).
+    // The printers are asked only for the printer's panel.
     SituacionPaneles situacionPaneles(Panel p) const;
 
 signals:
