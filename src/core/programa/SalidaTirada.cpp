@@ -93,9 +93,9 @@ void SalidaTirada::ExportarPdf() {
     const qint32 hojas = medida->hojas;
     if (hojas <= 0) {
         m_p.mensajes().mostrar(QStringLiteral("No hay hojas que exportar: ningún cuadro "
-                                                    "imprime un número."),
-                                     QStringLiteral("Exportar a PDF"), Icono::Informacion,
-                                     Botones::Aceptar);
+                                              "imprime un número."),
+                               QStringLiteral("Exportar a PDF"), Icono::Informacion,
+                               Botones::Aceptar);
         return;
     }
     RangoHojas rango{1, hojas};
