@@ -74,7 +74,7 @@ struct EditorDePrueba {
         });
     }
     ~EditorDePrueba() { delete ventana; }
-    void abrir() { programa.despachador.ejecutar("BtnAbrir"); }
+    void abrir() { programa.barra().pulsar("BtnAbrir"); }
     VistaHoja* hoja() const { return ventana->hoja(); }
 
 private:

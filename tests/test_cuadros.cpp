@@ -19,7 +19,7 @@ QList<QPoint> EnDiagonal(int n) {
 // what goes through the toolbar and the dispatcher.
 Programa& ConCuadros(Banco& b, int n) {
     Programa& p = b.crear();
-    p.despachador.ejecutar("BtnNuevo");
+    p.barra().pulsar("BtnNuevo");
     p.documento().fijarZoom(1);
     AjustesMemoria vacios;
     for (const QPoint& pos : EnDiagonal(n))
@@ -65,7 +65,7 @@ private slots:
         QList<int> abiertos;
         p.comandos.mostrarPropiedades = [&](int i) { abiertos.append(i); };
         QVERIFY(p.barra().utilizable("BtnNuevocuadro"));
-        p.despachador.ejecutar("BtnNuevocuadro");
+        p.barra().pulsar("BtnNuevocuadro");
         QCOMPARE(abiertos, QList<int>{0});
         QCOMPARE(p.documento().cuadrosVivos(), 1);
     }
@@ -115,9 +115,9 @@ private slots:
         const qsizetype avisos = b.mensajes.mostrados.size();
         QCOMPARE(avisos, 1);
         Grupo(p, {0, 1});
-        p.despachador.ejecutar("BtnAlinearHorizontal");
+        p.barra().pulsar("BtnAlinearHorizontal");
         p.comandos.mostrarPropiedades = [](int) {};
-        p.despachador.ejecutar("BtnNuevocuadro");
+        p.barra().pulsar("BtnNuevocuadro");
         QCOMPARE(b.mensajes.mostrados.size(), avisos);
     }
 
@@ -147,7 +147,7 @@ private slots:
         Programa& p = ConCuadros(b, 3);
         Grupo(p, {0, 2});
         QVERIFY(p.barra().habilitada("BtnCortar"));
-        p.despachador.ejecutar("BtnBorrar");
+        p.barra().pulsar("BtnBorrar");
         QCOMPARE(p.documento().cuadrosVivos(), 1);
         QVERIFY(!p.barra().habilitada("BtnCortar"));
     }
@@ -174,7 +174,7 @@ private slots:
         Programa& p = ConCuadros(b, 1);
         p.documento().fijarCuadroActual(0);
         p.editor.seleccion().Foco(0, true);
-        p.despachador.ejecutar("BtnCopiar");
+        p.barra().pulsar("BtnCopiar");
         QVERIFY(b.portapapeles.contenido.value_or("").startsWith("ZUL"));
         QVERIFY(p.barra().habilitada("BtnPegar"));
     }
@@ -243,12 +243,12 @@ private slots:
         Banco b;
         Programa& p = ConCuadros(b, 1);
         p.editor.seleccion().Foco(0, true); // the box clicked last has the focus
-        p.despachador.ejecutar("BtnCopiar");
+        p.barra().pulsar("BtnCopiar");
         p.editor.seleccion().PulsarHoja(Boton::Derecho, {3000, 2000});
-        p.despachador.ejecutar("BtnPegar");
+        p.barra().pulsar("BtnPegar");
         QCOMPARE(p.documento().Cuadros()[1].PosX, 3000);
         QCOMPARE(p.documento().Cuadros()[1].PosY, 2000);
-        p.despachador.ejecutar("BtnPegar");
+        p.barra().pulsar("BtnPegar");
         QCOMPARE(p.documento().Cuadros()[2].PosX, 1100);
         QCOMPARE(p.documento().Cuadros()[2].PosY, 600);
     }

@@ -229,13 +229,14 @@ private slots:
         Mesa m;
         int ajustes = 0;
         connect(&m.editor, &EditorHoja::vistaCambiada, this, [&] { ++ajustes; });
-        QCOMPARE(m.editor.CambiarZoom("150", OrigenZoom::Lista).value_or("-"),
-                 QStringLiteral("150"));
+        EstadoVista& vista = m.editor.estadoVista();
+        QVERIFY(vista.IntroducirZoom("150", OrigenZoom::Lista));
+        QCOMPARE(vista.textoZoom(), QStringLiteral("150"));
         QCOMPARE(m.documento.Trabajo().Zoom, 1.5f);
         QCOMPARE(ajustes, 1);
         QVERIFY(m.mensajes.mostrados.isEmpty());
-        QCOMPARE(m.editor.CambiarZoom("2000", OrigenZoom::Intro).value_or("-"),
-                 QStringLiteral("50"));
+        QVERIFY(vista.IntroducirZoom("2000", OrigenZoom::Intro));
+        QCOMPARE(vista.textoZoom(), QStringLiteral("50"));
         QCOMPARE(m.documento.Trabajo().Zoom, 0.5f);
         QCOMPARE(m.mensajes.mostrados.size(), 1);
         QCOMPARE(m.mensajes.mostrados[0].titulo, QStringLiteral("Error"));
@@ -245,19 +246,20 @@ private slots:
     void zoomDesdeLaBarra() {
         Banco b;
         Programa& p = b.crear();
-        p.despachador.ejecutar("BtnNuevo");
-        p.barra().elegirZoom("150");
+        p.barra().pulsar("BtnNuevo");
+        p.vista().IntroducirZoom("150", OrigenZoom::Lista);
         QCOMPARE(p.documento().Trabajo().Zoom, 1.5f);
-        p.barra().introducirZoom("2000");
+        p.vista().IntroducirZoom("2000", OrigenZoom::Intro);
         QCOMPARE(p.documento().Trabajo().Zoom, 0.5f);
-        QCOMPARE(p.barra().textoZoom(), QStringLiteral("50"));
+        QCOMPARE(p.vista().textoZoom(), QStringLiteral("50"));
         QCOMPARE(b.mensajes.mostrados.size(), 1);
-        // Enter while the program itself writes the field is ignored.
-        {
-            BarraHerramientas::Actualizar actualizando(p.barra());
-            p.barra().introducirZoom("75");
-        }
-        QCOMPARE(p.documento().Trabajo().Zoom, 0.5f);
+        // The program's own zoom change is shown, never taken as an entry.
+        QSignalSpy cambios(&p.vista(), &EstadoVista::zoomCambiado);
+        p.documento().fijarZoom(0.75f);
+        QCOMPARE(cambios.size(), 1);
+        QCOMPARE(p.vista().textoZoom(), QStringLiteral("75"));
+        QCOMPARE(p.documento().Trabajo().Zoom, 0.75f);
+        QCOMPARE(b.mensajes.mostrados.size(), 1);
     }
 
     void conmutadoresDeLaVista() {
@@ -265,7 +267,7 @@ private slots:
         b.impresoras.lista = {"Laser"};
         b.impresoras.defecto = "Laser";
         Programa& p = b.crear();
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         QVERIFY(p.barra().utilizable("BtnRegla"));
         QVERIFY(p.barra().utilizable("CboMag"));
         QVERIFY(p.editor.reglas()); // shown by default
@@ -280,17 +282,17 @@ private slots:
         QVERIFY(!p.editor.margenes());
         p.barra().pulsar("BtnRegla");
         QVERIFY(!p.editor.reglas());
-        p.despachador.ejecutar("BtnCerrarTrabajo");
+        p.barra().pulsar("BtnCerrarTrabajo");
         QCOMPARE(b.ajustes.texto(Aplicacion::Producto, "UltRegla", {}), QStringLiteral("0"));
         QCOMPARE(b.ajustes.texto(Aplicacion::Producto, "UltEjes", {}), QStringLiteral("1"));
         // With no job every view toggle stands up; the next job shows what
         // the start-up view says (the ruler always, the axes never, by default).
         for (const char* id : {"BtnRegla", "BtnEjes", "BtnMargenes"})
             QVERIFY2(!p.barra().pulsada(id), id);
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         QVERIFY(p.barra().pulsada("BtnRegla") && p.editor.reglas());
         QVERIFY(!p.barra().pulsada("BtnEjes") && !p.editor.ejes());
-        p.despachador.ejecutar("BtnCerrarTrabajo");
+        p.barra().pulsar("BtnCerrarTrabajo");
         QCOMPARE(b.ajustes.texto(Aplicacion::Producto, "UltRegla", {}), QStringLiteral("1"));
     }
 
@@ -411,23 +413,23 @@ private slots:
         // At 50 %: the point 567, 283 of the screen.
         m.conCuadros({{0, 0}, {1134, 566}}, 0.5f);
         const int j = 1;
-        QSignalSpy estado(&m.editor, &EditorHoja::posicionCambiada);
+        QSignalSpy estado(&m.editor.estadoVista(), &EstadoVista::posicionCambiada);
         QCOMPARE(m.editor.SobreCuadro(j), QStringLiteral("X= 02,00 Y= 01,00"));
         QCOMPARE(m.documento.CuadroActual(), qint16(j));
         QCOMPARE(estado.size(), 1);
-        QCOMPARE(estado[0][0].toString(), QStringLiteral("X=02,00 Y=01,00 Cms"));
+        QCOMPARE(m.editor.estadoVista().posicion(), QStringLiteral("X=02,00 Y=01,00 Cms"));
     }
 
     void cuadroBajoElPunteroEnLaBarraDeEstado() {
         Banco b;
         Programa& p = b.crear();
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         AjustesMemoria vacios;
         const int j =
             p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), QPoint(1134, 566));
         p.editor.RedibujarHoja();
         p.editor.SobreCuadro(j);
-        QCOMPARE(p.ventana.panel(1), QStringLiteral("X=02,00 Y=01,00 Cms"));
+        QCOMPARE(p.ventana.panel(Panel::Posicion), QStringLiteral("X=02,00 Y=01,00 Cms"));
     }
 
     // --- selection and dragging ---
@@ -435,7 +437,7 @@ private slots:
     // drawn at `zoom`: for what reaches the toolbar.
     static Programa& ConCuadros(Banco& b, const QList<QPointF>& posiciones, float zoom = 1) {
         Programa& p = b.crear();
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         AjustesMemoria vacios;
         for (const QPointF& pos : posiciones) {
             const int i = p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), {});
@@ -887,9 +889,9 @@ private slots:
     void posicionEnLaBarraDeEstado() {
         Banco b;
         Programa& p = b.crear();
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         p.editor.MostrarPosicion(567 * 0.5, 2 * 567 * 0.5);
-        QCOMPARE(p.ventana.panel(1), QStringLiteral("X=01,00 Y=02,00 Cms"));
+        QCOMPARE(p.ventana.panel(Panel::Posicion), QStringLiteral("X=01,00 Y=02,00 Cms"));
     }
 };
 

@@ -155,7 +155,7 @@ struct Taller {
     FondoHoja& fondo() { return programa->fondo; }
     // A new job with one box printing 1 to 3.
     void nuevo() {
-        p().despachador.ejecutar(herramienta::BtnNuevo);
+        p().barra().pulsar(herramienta::BtnNuevo);
         const int i = p().documento().agregarCuadro(p().preferencias().defectosCuadro(), {});
         p().documento().cambiarCuadro(i, [](Cuadro& c) {
             c.Fin = 3;
@@ -166,7 +166,7 @@ struct Taller {
     void ejecutar(const QString& id, std::optional<QString> ruta = std::nullopt) {
         if (ruta)
             dialogos.rutas = {*ruta};
-        p().despachador.ejecutar(id);
+        p().barra().pulsar(id);
     }
 };
 } // namespace
@@ -442,9 +442,9 @@ private slots:
         t.nuevo();
         const QString ruta = m_dir.filePath("excedido.zul");
         t.dialogos.rutas = {ruta};
-        t.p().despachador.ejecutar(herramienta::BtnGuardComo);
+        t.p().barra().pulsar(herramienta::BtnGuardComo);
         t.p().preferencias().fijarImagenFondo(ruta, png());
-        t.p().despachador.ejecutar(herramienta::BtnCerrarTrabajo);
+        t.p().barra().pulsar(herramienta::BtnCerrarTrabajo);
         Servicios s{t.ajustes,      t.mensajes, t.dialogos,
                     t.portapapeles, t.falsas,   t.dialogosImpresion};
         s.lectorImagenes = &lento;
@@ -581,8 +581,8 @@ private slots:
                  qPrintable(t.mensajes.mostrados[0].texto));
         QVERIFY(t.fondo().imagen().isNull());
         QCOMPARE(t.fondo().ruta(), archivo(imagen));
-        t.p().PasoZoom(1);
-        t.p().PasoZoom(1);
+        t.p().vista().PasoZoom(1);
+        t.p().vista().PasoZoom(1);
         QCOMPARE(t.mensajes.mostrados.size(), 1);
         QCOMPARE(t.p().preferencias().imagenFondo(ruta), archivo(imagen));
         QVERIFY(t.p().barra().habilitada(herramienta::BtnQuitarFondo));
@@ -714,15 +714,15 @@ private slots:
         Servicios s{ajustes, mensajes, dialogos, portapapeles, impresoras, dialogosImpresion};
         s.lectorImagenes = &lector;
         Programa p(s);
-        p.despachador.ejecutar(herramienta::BtnNuevo);
+        p.barra().pulsar(herramienta::BtnNuevo);
         p.documento().agregarCuadro(p.preferencias().defectosCuadro(), {500, 500});
-        p.despachador.ejecutar(herramienta::BtnVistaPreliminar);
+        p.barra().pulsar(herramienta::BtnVistaPreliminar);
         QCOMPARE(dialogosImpresion.preliminares.size(), 1);
         QVERIFY(!dialogosImpresion.fondo); // no picture, no offer
 
         dialogos.rutas = {png()};
-        p.despachador.ejecutar(herramienta::BtnImagenFondo);
-        p.despachador.ejecutar(herramienta::BtnVistaPreliminar);
+        p.barra().pulsar(herramienta::BtnImagenFondo);
+        p.barra().pulsar(herramienta::BtnVistaPreliminar);
         QCOMPARE(dialogosImpresion.preliminares.size(), 2);
         QVERIFY(dialogosImpresion.fondo);
         const ImpresoraGrabadora& g = *impresoras.creadas.last();

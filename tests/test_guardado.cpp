@@ -65,7 +65,7 @@ int SegundaCopia(const QString& accion, const QString& ruta) {
     if (accion == u"guardar") {
         AjustesMemoria vacios;
         p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), QPoint(6000, 6000));
-        p.despachador.ejecutar("BtnGuardar");
+        p.barra().pulsar("BtnGuardar");
     } else {
         salida << "abierto" << Qt::endl;
         QTextStream(stdin).readAll();
@@ -199,7 +199,7 @@ private slots:
         Programa& p = b.abrir(ruta);
         p.documento().cambiarCuadro(0, [](Cuadro& c) { c.PosX += 567; });
         b.mensajes.respuestas = {Respuesta::Cancelar, Respuesta::Aceptar};
-        p.despachador.ejecutar("BtnGuardar");
+        p.barra().pulsar("BtnGuardar");
         QCOMPARE(b.mensajes.titulos(), (QStringList{"Error de disco", "Guardar Trabajo"}));
         QVERIFY(p.documento().Modificado());
         QCOMPARE(Leer(ruta), antes);
@@ -228,7 +228,7 @@ private slots:
 
         p.documento().cambiarCuadro(0, [](Cuadro& c) { c.PosX += 567; });
         b.mensajes.respuestas = {Respuesta::No};
-        p.despachador.ejecutar("BtnGuardar");
+        p.barra().pulsar("BtnGuardar");
         QCOMPARE(b.mensajes.mostrados.size(), 1);
         QCOMPARE(b.mensajes.mostrados[0].texto,
                  QStringLiteral("El archivo ha cambiado en el disco desde que se abrió. "
@@ -240,7 +240,7 @@ private slots:
 
         // From the close prompt too: not overwriting keeps the job open.
         b.mensajes.respuestas = {Respuesta::Si, Respuesta::No};
-        p.despachador.ejecutar("BtnCerrarTrabajo");
+        p.barra().pulsar("BtnCerrarTrabajo");
         QVERIFY(p.documento().abierto());
         QCOMPARE(CuadrosEn(ruta), 2);
 
@@ -248,11 +248,11 @@ private slots:
         // A's next save asks nothing.
         b.mensajes.mostrados.clear();
         b.mensajes.respuestas = {Respuesta::Si};
-        p.despachador.ejecutar("BtnGuardar");
+        p.barra().pulsar("BtnGuardar");
         QCOMPARE(CuadrosEn(ruta), 1);
         QVERIFY(!p.documento().Modificado());
         p.documento().cambiarCuadro(0, [](Cuadro& c) { c.PosX += 567; });
-        p.despachador.ejecutar("BtnGuardar");
+        p.barra().pulsar("BtnGuardar");
         QCOMPARE(b.mensajes.mostrados.size(), 1);
         QVERIFY(!p.documento().Modificado());
     }
@@ -269,7 +269,7 @@ private slots:
         Programa& p = b.crear();
         b.dialogos.rutas = {ruta};
         b.mensajes.respuestas = {Respuesta::No};
-        p.despachador.ejecutar("BtnAbrir");
+        p.barra().pulsar("BtnAbrir");
         QCOMPARE(b.mensajes.mostrados.size(), 1);
         QCOMPARE(b.mensajes.mostrados[0].titulo, QStringLiteral("Trabajo abierto"));
         QVERIFY(b.mensajes.mostrados[0].texto.contains(
@@ -281,11 +281,11 @@ private slots:
         // Opened all the same: the other copy keeps its lock.
         b.dialogos.rutas = {ruta};
         b.mensajes.respuestas = {Respuesta::Si};
-        p.despachador.ejecutar("BtnAbrir");
+        p.barra().pulsar("BtnAbrir");
         QVERIFY(p.documento().abierto());
         QCOMPARE(p.documento().cuadrosVivos(), 2);
         b.mensajes.respuestas = {Respuesta::No};
-        p.despachador.ejecutar("BtnCerrarTrabajo");
+        p.barra().pulsar("BtnCerrarTrabajo");
         QVERIFY(QFileInfo::exists(candado));
 
         // The other copy closes: the lock goes with it.
@@ -294,11 +294,11 @@ private slots:
         QVERIFY(!QFileInfo::exists(candado));
         b.mensajes.mostrados.clear();
         b.dialogos.rutas = {ruta};
-        p.despachador.ejecutar("BtnAbrir");
+        p.barra().pulsar("BtnAbrir");
         QVERIFY(b.mensajes.mostrados.isEmpty());
         QVERIFY(QFileInfo::exists(candado));
         b.mensajes.respuestas = {Respuesta::No};
-        p.despachador.ejecutar("BtnCerrarTrabajo");
+        p.barra().pulsar("BtnCerrarTrabajo");
         QVERIFY(!QFileInfo::exists(candado));
     }
 
@@ -314,7 +314,7 @@ private slots:
         Programa& p = b.crear();
         b.dialogos.rutas = {ruta};
         b.mensajes.respuestas = {Respuesta::No};
-        p.despachador.ejecutar("BtnAbrir");
+        p.barra().pulsar("BtnAbrir");
         QCOMPARE(b.mensajes.mostrados.size(), 1);
         QVERIFY2(b.mensajes.mostrados[0].texto.startsWith(
                      QStringLiteral("El trabajo %1 tiene un candado que no se puede leer: %2. Si "
@@ -333,7 +333,7 @@ private slots:
         b.mensajes.mostrados.clear();
         b.dialogos.rutas = {enlace};
         b.mensajes.respuestas = {Respuesta::No};
-        p.despachador.ejecutar("BtnAbrir");
+        p.barra().pulsar("BtnAbrir");
         QCOMPARE(b.mensajes.mostrados.size(), 1);
         QVERIFY(b.mensajes.mostrados[0].texto.contains(
             QStringLiteral("(proceso %1 en ").arg(copia.processId())));
@@ -369,7 +369,7 @@ private slots:
         Banco b;
         Programa& p = b.abrir(ruta);
         p.documento().cambiarCuadro(0, [](Cuadro& c) { c.PosX += 567; });
-        p.despachador.ejecutar("BtnGuardar");
+        p.barra().pulsar("BtnGuardar");
         QVERIFY(!p.documento().Modificado());
         QVERIFY(!QFileInfo::exists(viejo));
         QVERIFY(!QFileInfo::exists(viejoZulx));
@@ -406,9 +406,9 @@ private slots:
         Banco b;
         Programa& p = b.crear();
         b.dialogos.rutas = {ruta, otra};
-        p.despachador.ejecutar("BtnAbrir");
+        p.barra().pulsar("BtnAbrir");
         QVERIFY(QFileInfo::exists(CandadoTrabajo::RutaCandado(ruta)));
-        p.despachador.ejecutar("BtnGuardComo");
+        p.barra().pulsar("BtnGuardComo");
         QCOMPARE(p.documento().RutaTrabajo(), otra);
         QVERIFY(!QFileInfo::exists(CandadoTrabajo::RutaCandado(ruta)));
         QVERIFY(QFileInfo::exists(CandadoTrabajo::RutaCandado(otra)));
@@ -427,12 +427,12 @@ private slots:
         const int i =
             p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), {900, 900});
         p.documento().liberarCuadro(i);
-        p.despachador.ejecutar("BtnGuardar");
+        p.barra().pulsar("BtnGuardar");
         QCOMPARE(p.documento().RutaTrabajo(), ruta);
         QCOMPARE(Leer(ruta), antes);
         QVERIFY(!p.documento().Modificado());
         // Its PDF is offered under the job's name, without the extension.
-        p.despachador.ejecutar("BtnExportarPdf");
+        p.barra().pulsar("BtnExportarPdf");
         QCOMPARE(b.dialogos.titulos.last(), QStringLiteral("Exportar a PDF"));
         QCOMPARE(QFileInfo(b.dialogos.inicios.last()).fileName(), QStringLiteral("ejemplo.pdf"));
     }
@@ -460,7 +460,7 @@ private slots:
         Programa& p = b.abrir(ruta);
         p.documento().cambiarCuadro(1, [](Cuadro& c) { c.TextoIzq = QStringLiteral("Ω "); });
         b.mensajes.respuestas = {Respuesta(respuesta)};
-        p.despachador.ejecutar("BtnGuardar");
+        p.barra().pulsar("BtnGuardar");
         const MensajeMostrado& m = b.mensajes.mostrados.last();
         QCOMPARE(m.botones, Botones::GuardarZulxZulCancelar);
         QVERIFY2(m.texto.startsWith("El formato .zul no guarda: los caracteres que Windows-1252 "
@@ -487,13 +487,13 @@ private slots:
         const QString zul = dir.filePath("nuevo.zul");
         Banco b;
         Programa& p = b.crear();
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         AjustesMemoria vacios;
         const int i = p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), {});
         p.documento().cambiarCuadro(i, [](Cuadro& c) { c.TextoDer = QStringLiteral(" ✓"); });
         b.dialogos.rutas = {zul};
         b.mensajes.respuestas = {Respuesta::Si};
-        p.despachador.ejecutar("BtnGuardar");
+        p.barra().pulsar("BtnGuardar");
         const QString zulx = dir.filePath("nuevo.zulx");
         QCOMPARE(p.documento().RutaTrabajo(), zulx);
         QVERIFY(QFileInfo::exists(zulx) && !QFileInfo::exists(zul));
@@ -516,7 +516,7 @@ private slots:
         QCOMPARE(b.mensajes.mostrados.size(), 1);
         QVERIFY(b.mensajes.mostrados[0].texto.contains("aunque su nombre no termina en .zulx"));
         b.mensajes.respuestas = {Respuesta::Cancelar};
-        p.despachador.ejecutar("BtnGuardar");
+        p.barra().pulsar("BtnGuardar");
         // The fixture is version 4 now that this program knows version 3.
         QVERIFY(b.mensajes.mostrados.last().texto.contains(
             "los datos de la versión 4 del formato que esta versión de Velquira no conoce"));

@@ -278,7 +278,7 @@ private slots:
     void abrirNuevoYCerrarVacianLaHistoria() {
         Banco b;
         Programa& p = b.crear();
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         QVERIFY(!p.barra().habilitada("BtnDeshacer"));
         p.comandos.NuevoCuadro();
         QVERIFY(p.barra().habilitada("BtnDeshacer"));
@@ -287,20 +287,20 @@ private slots:
         QCOMPARE(p.barra().herramienta("BtnRehacer")->titulo(), QStringLiteral("&Rehacer"));
         const QString ruta = QDir(m_dir.path()).filePath("uno.zul");
         b.dialogos.rutas = {ruta};
-        p.despachador.ejecutar("BtnGuardar");
+        p.barra().pulsar("BtnGuardar");
         QVERIFY(!p.documento().Modificado());
         QVERIFY(p.barra().habilitada("BtnDeshacer")); // the history outlives a save
 
-        p.despachador.ejecutar("BtnCerrarTrabajo");
+        p.barra().pulsar("BtnCerrarTrabajo");
         QVERIFY(b.mensajes.mostrados.isEmpty()); // saved: nothing to ask
         QVERIFY(!p.barra().habilitada("BtnDeshacer"));
         QCOMPARE(p.documento().historia().count(), 0);
 
         b.dialogos.rutas = {ruta};
-        p.despachador.ejecutar("BtnAbrir");
+        p.barra().pulsar("BtnAbrir");
         QVERIFY(!p.documento().Modificado());
         QCOMPARE(p.documento().historia().count(), 0);
-        p.despachador.ejecutar("BtnDeshacer");
+        p.barra().pulsar("BtnDeshacer");
         QCOMPARE(p.documento().cuadrosVivos(), 1);
     }
 
@@ -309,13 +309,13 @@ private slots:
     void deshacerTrasCambiarElArchivoEnDisco() {
         Banco b;
         Programa& p = b.crear();
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         p.comandos.NuevoCuadro();
         const QString ruta = QDir(m_dir.path()).filePath("ajeno.zul");
         b.dialogos.rutas = {ruta};
-        p.despachador.ejecutar("BtnGuardar");
+        p.barra().pulsar("BtnGuardar");
         p.comandos.NuevoCuadro();
-        p.despachador.ejecutar("BtnGuardar");
+        p.barra().pulsar("BtnGuardar");
         QFile f(ruta);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QByteArray ajeno = f.readAll();
@@ -325,11 +325,11 @@ private slots:
         f.write(ajeno);
         f.close();
 
-        p.despachador.ejecutar("BtnDeshacer");
+        p.barra().pulsar("BtnDeshacer");
         QVERIFY(p.documento().Modificado());
         QCOMPARE(p.documento().cuadrosVivos(), 1);
         b.mensajes.respuestas = {Respuesta::No};
-        p.despachador.ejecutar("BtnGuardar");
+        p.barra().pulsar("BtnGuardar");
         QVERIFY(!b.mensajes.mostrados.isEmpty());
         QCOMPARE(b.mensajes.mostrados.last().texto,
                  QStringLiteral("El archivo ha cambiado en el disco desde que se abrió. "

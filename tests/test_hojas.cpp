@@ -61,7 +61,7 @@ const Elemento& Mostrado(const Mesa& m, int i) {
 // The program with a new job holding these series.
 Programa& ConTrabajo(Banco& b, const QList<Serie>& series) {
     Programa& p = b.crear();
-    p.despachador.ejecutar("BtnNuevo");
+    p.barra().pulsar("BtnNuevo");
     AjustesMemoria vacios;
     for (int i = 0; i < series.size(); ++i) {
         const int k = p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(),
@@ -217,7 +217,7 @@ private slots:
         } else {
             QVERIFY(m.editor.MostrarHoja(80));
         }
-        QSignalSpy avisos(&m.editor, &EditorHoja::hojaMostradaCambiada);
+        QSignalSpy avisos(&m.editor.estadoVista(), &EstadoVista::hojaCambiada);
         if (cambio == 0)
             Programar(m.documento, 0, Serie{1, 30});
         else if (cambio == 1)
@@ -286,14 +286,16 @@ private slots:
         QFETCH(bool, aviso);
         Banco b;
         Programa& p = ConTrabajo(b, {Serie{1, 250}});
+        PpalMdi v(p);
         QVERIFY(p.barra().utilizable("TxtHoja"));
         QVERIFY(p.editor.MostrarHoja(4));
-        QCOMPARE(p.barra().textoHoja(), QStringLiteral("4"));
+        QCOMPARE(v.hoja()->text(), QStringLiteral("4"));
         b.mensajes.mostrados.clear();
-        p.barra().introducirHoja(texto);
+        v.hoja()->setText(texto);
+        emit v.hoja()->returnPressed();
         QCOMPARE(p.editor.hojaMostrada(), hoja);
-        QCOMPARE(p.barra().textoHoja(), QString::number(hoja));
-        QCOMPARE(p.barra().totalHojas(), QStringLiteral("de 250"));
+        QCOMPARE(v.hoja()->text(), QString::number(hoja));
+        QCOMPARE(v.totalHojas()->text(), QStringLiteral("de 250"));
         QCOMPARE(b.mensajes.mostrados.size(), aviso ? 1 : 0);
         if (aviso) {
             QCOMPARE(b.mensajes.mostrados[0].texto,
@@ -310,48 +312,49 @@ private slots:
     void barraYPanel() {
         Banco b;
         Programa& p = b.crear();
+        PpalMdi v(p);
         QVERIFY(!p.barra().habilitada("TxtHoja"));
-        QCOMPARE(p.barra().textoHoja(), QString());
-        QCOMPARE(p.ventana.panel(4), QString());
-        p.despachador.ejecutar("BtnNuevo");
+        QCOMPARE(v.hoja()->text(), QString());
+        QCOMPARE(p.ventana.panel(Panel::HojaTirada), QString());
+        p.barra().pulsar("BtnNuevo");
         QVERIFY(p.barra().utilizable("TxtHoja"));
-        QCOMPARE(p.ventana.panel(4), QStringLiteral("Hoja 1 de 1"));
+        QCOMPARE(p.ventana.panel(Panel::HojaTirada), QStringLiteral("Hoja 1 de 1"));
         AjustesMemoria vacios;
         const int i = p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), {});
         Programar(p.documento(), i, Serie{1, 30});
-        QCOMPARE(p.ventana.panel(4), QStringLiteral("Hoja 1 de 30"));
+        QCOMPARE(p.ventana.panel(Panel::HojaTirada), QStringLiteral("Hoja 1 de 30"));
         p.editor.PasarHoja(PasoHoja::Ultima);
-        QCOMPARE(p.ventana.panel(4), QStringLiteral("Hoja 30 de 30"));
-        QCOMPARE(p.barra().textoHoja(), QStringLiteral("30"));
-        QCOMPARE(p.barra().totalHojas(), QStringLiteral("de 30"));
+        QCOMPARE(p.ventana.panel(Panel::HojaTirada), QStringLiteral("Hoja 30 de 30"));
+        QCOMPARE(v.hoja()->text(), QStringLiteral("30"));
+        QCOMPARE(v.totalHojas()->text(), QStringLiteral("de 30"));
         Programar(p.documento(), i, Serie{1, 12});
-        QCOMPARE(p.ventana.panel(4), QStringLiteral("Hoja 12 de 12"));
+        QCOMPARE(p.ventana.panel(Panel::HojaTirada), QStringLiteral("Hoja 12 de 12"));
 
         // Saved and opened again: sheet 1, and the file holds no trace of the view.
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("hojas.zul"));
         b.dialogos.rutas = {ruta};
-        p.despachador.ejecutar("BtnGuardComo");
+        p.barra().pulsar("BtnGuardComo");
         QVERIFY(QFileInfo::exists(ruta));
         p.editor.PasarHoja(PasoHoja::Anterior);
         QCOMPARE(p.editor.hojaMostrada(), 11);
         b.dialogos.rutas = {ruta};
-        p.despachador.ejecutar("BtnAbrir");
+        p.barra().pulsar("BtnAbrir");
         QVERIFY(p.documento().abierto());
         QCOMPARE(p.editor.hojaMostrada(), 1);
-        QCOMPARE(p.ventana.panel(4), QStringLiteral("Hoja 1 de 12"));
+        QCOMPARE(p.ventana.panel(Panel::HojaTirada), QStringLiteral("Hoja 1 de 12"));
         QCOMPARE(p.editor.elementos().elementos()[i].texto.trimmed(), QStringLiteral("1"));
 
         p.editor.PasarHoja(PasoHoja::Ultima);
-        p.despachador.ejecutar("BtnCerrarTrabajo");
+        p.barra().pulsar("BtnCerrarTrabajo");
         QVERIFY(!p.documento().abierto());
         QVERIFY(!p.barra().habilitada("TxtHoja"));
-        QCOMPARE(p.barra().textoHoja(), QString());
-        QCOMPARE(p.barra().totalHojas(), QString());
-        QCOMPARE(p.ventana.panel(4), QString());
-        p.despachador.ejecutar("BtnNuevo");
+        QCOMPARE(v.hoja()->text(), QString());
+        QCOMPARE(v.totalHojas()->text(), QString());
+        QCOMPARE(p.ventana.panel(Panel::HojaTirada), QString());
+        p.barra().pulsar("BtnNuevo");
         QCOMPARE(p.editor.hojaMostrada(), 1);
-        QCOMPARE(p.ventana.panel(4), QStringLiteral("Hoja 1 de 1"));
+        QCOMPARE(p.ventana.panel(Panel::HojaTirada), QStringLiteral("Hoja 1 de 1"));
     }
 
     // The print preview offers the sheets from the one shown, as many as one
@@ -373,7 +376,7 @@ private slots:
         Programa& p = ConTrabajo(b, {Serie{1, 2000}});
         QVERIFY(p.editor.MostrarHoja(hoja));
         b.dialogosImpresion.aceptarRangoVista = false;
-        p.despachador.ejecutar("BtnVistaPreliminar");
+        p.barra().pulsar("BtnVistaPreliminar");
         QCOMPARE(b.dialogosImpresion.hojasVista, 2000);
         QTEST(b.dialogosImpresion.rangoPropuesto.desde, "desde");
         QTEST(b.dialogosImpresion.rangoPropuesto.hasta, "hasta");
@@ -395,7 +398,7 @@ private slots:
         QTest::keyClick(hoja, Qt::Key_PageDown);
         QTest::keyClick(hoja, Qt::Key_PageDown);
         QCOMPARE(p.editor.hojaMostrada(), 3);
-        QCOMPARE(v.panel(4)->text(), QStringLiteral("Hoja 3 de 9"));
+        QCOMPARE(v.panel(Panel::HojaTirada)->text(), QStringLiteral("Hoja 3 de 9"));
         QCOMPARE(v.hoja()->text(), QStringLiteral("3"));
         QCOMPARE(v.totalHojas()->text(), QStringLiteral("de 9"));
         QTest::keyClick(hoja, Qt::Key_End);
@@ -418,7 +421,7 @@ private slots:
         QCOMPARE(p.editor.hojaMostrada(), 1);
         QTest::keyClick(v.hoja(), Qt::Key_Return);
         QCOMPARE(p.editor.hojaMostrada(), 7);
-        QCOMPARE(v.panel(4)->text(), QStringLiteral("Hoja 7 de 9"));
+        QCOMPARE(v.panel(Panel::HojaTirada)->text(), QStringLiteral("Hoja 7 de 9"));
         // Nor does the zoom field pass them on.
         v.zoom()->setFocus();
         QTest::keyClick(v.zoom()->lineEdit(), Qt::Key_Home);

@@ -500,7 +500,7 @@ class PruebaComandos : public QObject {
         b.impresoras.lista = {"Laser", "Chorro"};
         b.impresoras.defecto = "Chorro";
         Programa& p = b.crear();
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         AjustesMemoria vacios;
         const int i = p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), {});
         p.documento().cambiarCuadro(i, [&](Cuadro& c) { c.Fin = 3; });
@@ -515,7 +515,7 @@ private slots:
         b.ajustes.escribirTexto(Aplicacion::Producto, "Printer", "Laser");
         Programa& p = ConTrabajo(b);
         QVERIFY(p.barra().utilizable("BtnImprimir"));
-        p.despachador.ejecutar("BtnImprimir");
+        p.barra().pulsar("BtnImprimir");
         QCOMPARE(b.dialogosImpresion.vistas, QStringList{"Laser"});
         QCOMPARE(b.dialogosImpresion.orientacionPedida, Orientacion::Vertical);
         QCOMPARE(b.dialogosImpresion.hojasOfrecidas, 3);
@@ -538,14 +538,14 @@ private slots:
         Banco b;
         b.impresoras.lista = {"Laser", "Chorro"};
         Programa& p = b.crear();
-        QCOMPARE(p.ventana.panel(3), QStringLiteral("No hay impresora elegida"));
-        p.despachador.ejecutar("BtnNuevo");
+        QCOMPARE(p.ventana.panel(Panel::Impresora), QStringLiteral("No hay impresora elegida"));
+        p.barra().pulsar("BtnNuevo");
         AjustesMemoria vacios;
         const int i = p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), {});
         p.documento().cambiarCuadro(i, [&](Cuadro& c) { c.Fin = 3; });
         b.dialogosImpresion.aceptar = acepta;
         b.dialogosImpresion.elegir = "Chorro";
-        p.despachador.ejecutar("BtnImprimir");
+        p.barra().pulsar("BtnImprimir");
         QCOMPARE(b.mensajes.mostrados.first().texto,
                  "No hay impresora elegida: elija en qué impresora se imprime.");
         QCOMPARE(b.dialogosImpresion.vistas.first(), "Laser"); // the setup dialog opens on one
@@ -575,16 +575,16 @@ private slots:
         Preferencias(b.ajustes).escribirBooleano(Aplicacion::Producto, "PrinterDefault", siempre);
         Programa& p = ConTrabajo(b);
         b.dialogosImpresion.elegir = "Chorro";
-        p.despachador.ejecutar("BtnImprimir");
+        p.barra().pulsar("BtnImprimir");
         QTEST(b.ajustes.texto(Aplicacion::Producto, "Printer", {}), "guardada");
-        QTEST(p.ventana.panel(3), "guardada");
+        QTEST(p.ventana.panel(Panel::Impresora), "guardada");
     }
 
     void dialogoCanceladoNoImprime() {
         Banco b;
         Programa& p = ConTrabajo(b);
         b.dialogosImpresion.aceptar = false;
-        p.despachador.ejecutar("BtnPrueba");
+        p.barra().pulsar("BtnPrueba");
         for (ImpresoraGrabadora* i : b.impresoras.creadas)
             QVERIFY(i->llamadas.isEmpty());
         QVERIFY(!b.ajustes.leer(Aplicacion::Producto, "Settings", "Printer"));
@@ -596,7 +596,7 @@ private slots:
         Banco b;
         Programa& p = ConTrabajo(b);
         p.documento().cambiarCuadro(0, [](Cuadro& c) { c.Salto = 0; });
-        p.despachador.ejecutar("BtnImprimir");
+        p.barra().pulsar("BtnImprimir");
         QVERIFY(b.dialogosImpresion.vistas.isEmpty());
         QCOMPARE(b.mensajes.mostrados.size(), 1);
         QVERIFY2(b.mensajes.mostrados[0].texto.contains(QStringLiteral("División por cero")),
@@ -613,7 +613,7 @@ private slots:
             i.geo.altoFisico = i.geo.altoImprimible = 600 * 29.7 / 2.54;
         };
         b.mensajes.respuestas = {Respuesta::Cancelar};
-        p.despachador.ejecutar("BtnImprimir");
+        p.barra().pulsar("BtnImprimir");
         QCOMPARE(b.mensajes.mostrados.size(), 1);
         QCOMPARE(b.mensajes.mostrados[0].texto,
                  QStringLiteral("El tamaño  del papel en la impresora no es correcto\r¿Desea "
@@ -621,7 +621,7 @@ private slots:
         QCOMPARE(b.mensajes.mostrados[0].titulo, QStringLiteral("Tamaño y orientación del papel"));
         QCOMPARE(b.impresoras.creadas.last()->de("texto").size(), 0);
         b.mensajes.respuestas = {Respuesta::Aceptar};
-        p.despachador.ejecutar("BtnPrueba");
+        p.barra().pulsar("BtnPrueba");
         QCOMPARE(b.impresoras.creadas.last()->de("texto").size(), 1);
     }
 
@@ -637,7 +637,7 @@ private slots:
         Programa& p = ConTrabajo(b);
         p.documento().cambiarCuadro(0, [&](Cuadro& c) { c.PosX = 1000; });
         p.documento().cambiarCuadro(0, [&](Cuadro& c) { c.PosY = 1000; });
-        p.despachador.ejecutar("BtnPrueba");
+        p.barra().pulsar("BtnPrueba");
         const auto t = b.impresoras.creadas.last()->de("texto");
         QCOMPARE(t.size(), 1);
         QCOMPARE(t[0].x, 900.0);
@@ -652,7 +652,7 @@ private slots:
         Programa& p = ConTrabajo(b);
         b.dialogosImpresion.elegir = "Chorro";
         b.mensajes.respuestas = {Respuesta::No};
-        p.despachador.ejecutar("BtnSeleccionarPrint");
+        p.barra().pulsar("BtnSeleccionarPrint");
         QCOMPARE(b.dialogosImpresion.ningunaElegida, false); // opens on the stored one
         QCOMPARE(b.mensajes.mostrados.size(), 1);
         QCOMPARE(b.mensajes.mostrados[0].titulo, QStringLiteral("Impresora del programa"));
@@ -662,12 +662,12 @@ private slots:
                                 "esta última se la impresora por defecto del programa?"));
         QCOMPARE(b.ajustes.texto(Aplicacion::Producto, "Printer", {}), QStringLiteral("Laser"));
         b.mensajes.respuestas = {Respuesta::Si};
-        p.despachador.ejecutar("BtnSeleccionarPrint");
+        p.barra().pulsar("BtnSeleccionarPrint");
         QCOMPARE(b.ajustes.texto(Aplicacion::Producto, "Printer", {}), QStringLiteral("Chorro"));
-        QCOMPARE(p.ventana.panel(3), QStringLiteral("Chorro"));
+        QCOMPARE(p.ventana.panel(Panel::Impresora), QStringLiteral("Chorro"));
         // The same printer again: no question.
         b.dialogosImpresion.elegir.clear();
-        p.despachador.ejecutar("BtnSeleccionarPrint");
+        p.barra().pulsar("BtnSeleccionarPrint");
         QCOMPARE(b.mensajes.mostrados.size(), 2);
     }
 
@@ -678,11 +678,11 @@ private slots:
         Programa& p = ConTrabajo(b);
         b.impresoras.lista = {"Retenida", "Laser"};
         b.impresoras.defecto = "Retenida";
-        p.despachador.ejecutar("BtnSeleccionarPrint");
+        p.barra().pulsar("BtnSeleccionarPrint");
         QCOMPARE(b.dialogosImpresion.ningunaElegida, true);
         QVERIFY(!b.ajustes.leer(Aplicacion::Producto, kSeccionAjustes, "Printer"));
         b.dialogosImpresion.elegir = "Laser";
-        p.despachador.ejecutar("BtnSeleccionarPrint");
+        p.barra().pulsar("BtnSeleccionarPrint");
         QCOMPARE(b.ajustes.texto(Aplicacion::Producto, "Printer", {}), QStringLiteral("Laser"));
     }
 
@@ -696,7 +696,7 @@ private slots:
         p.documento().fijarTalonario(t);
         QTemporaryDir dir;
         b.dialogos.rutas = {dir.filePath("entrega.pdf")};
-        p.despachador.ejecutar("BtnHojaEntrega");
+        p.barra().pulsar("BtnHojaEntrega");
         QCOMPARE(b.dialogos.inicios.last(), QStringLiteral("Trabajo1 entrega.pdf"));
         QCOMPARE(b.mensajes.mostrados.last().texto,
                  QStringLiteral("Hoja de entrega escrita en %1")
@@ -731,7 +731,7 @@ private slots:
         VentanasPrograma v;
         v.hojaEntrega = [&](HojaEntregaPresentada& h) { hoja = h; };
         p.OrdenesVentanas(v);
-        p.despachador.ejecutar("BtnHojaEntrega");
+        p.barra().pulsar("BtnHojaEntrega");
         QVERIFY(hoja);
         QVERIFY2(hoja->lineas.contains("Talonario    Desde        Hasta        Juegos"),
                  qPrintable(hoja->lineas.join(u'\n')));
@@ -779,7 +779,7 @@ private slots:
         Banco b;
         b.impresoras.lista = {"Laser", "Chorro"};
         Programa& p = b.crear();
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         AjustesMemoria vacios;
         const int i = p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), {});
         p.documento().cambiarCuadro(i, [&](Cuadro& c) { c.Fin = 3; });
@@ -787,7 +787,7 @@ private slots:
         VentanasPrograma v;
         v.hojaEntrega = [&](HojaEntregaPresentada& h) { hoja = h; };
         p.OrdenesVentanas(v);
-        p.despachador.ejecutar("BtnHojaEntrega");
+        p.barra().pulsar("BtnHojaEntrega");
         QVERIFY(hoja);
         b.dialogosImpresion.elegir = "Chorro";
         hoja->vistaPreliminar();
@@ -803,7 +803,7 @@ private slots:
         p.documento().cambiarCuadro(0, [&](Cuadro& c) { c.PosX = 1000; });
         QTemporaryDir dir;
         b.dialogos.rutas = {dir.filePath("x.pdf")};
-        p.despachador.ejecutar("BtnExportarPdf");
+        p.barra().pulsar("BtnExportarPdf");
         QCOMPARE(b.dialogos.inicios.last(), QStringLiteral("Trabajo1.pdf"));
         QCOMPARE(b.impresoras.pdfs, QStringList{dir.filePath("x.pdf")});
         const auto t = b.impresoras.creadas.last()->de("texto");
@@ -817,7 +817,7 @@ private slots:
         p.documento().cambiarCuadro(
             0, [&](Cuadro& c) { c.PosX = p.documento().Trabajo().HAncho - 10; });
         b.mensajes.respuestas = {Respuesta::Cancelar};
-        p.despachador.ejecutar("BtnImprimir");
+        p.barra().pulsar("BtnImprimir");
         QCOMPARE(b.mensajes.mostrados.size(), 1);
         const MensajeMostrado& m = b.mensajes.mostrados[0];
         QVERIFY2(m.texto.startsWith(QStringLiteral("El cuadro Nº 1 queda fuera de la hoja\r")),
@@ -826,16 +826,16 @@ private slots:
         QCOMPARE(b.impresoras.creadas.last()->de("texto").size(), 0);
         // Continuar prints it as it is.
         b.mensajes.respuestas = {Respuesta::Aceptar};
-        p.despachador.ejecutar("BtnImprimir");
+        p.barra().pulsar("BtnImprimir");
         QCOMPARE(b.impresoras.creadas.last()->de("texto").size(), 3);
     }
 
     void pruebaUsaSuDialogo() {
         Banco b;
         Programa& p = ConTrabajo(b);
-        p.despachador.ejecutar("BtnPrueba");
+        p.barra().pulsar("BtnPrueba");
         QVERIFY(b.dialogosImpresion.prueba);
-        p.despachador.ejecutar("BtnImprimir");
+        p.barra().pulsar("BtnImprimir");
         QVERIFY(!b.dialogosImpresion.prueba);
     }
 
@@ -844,7 +844,7 @@ private slots:
         Programa& p = ConTrabajo(b);
         b.progreso.cancelarEnHoja = 1;
         b.mensajes.respuestas = {Respuesta::Aceptar};
-        p.despachador.ejecutar("BtnImprimir");
+        p.barra().pulsar("BtnImprimir");
         QCOMPARE(b.mensajes.titulos(), (QStringList{"Cancelar impresión", "Cancelar impresión"}));
         QCOMPARE(b.mensajes.mostrados.last().texto, TextoCancelada(false));
         QCOMPARE(b.impresoras.creadas.last()->de("fin").size(), 0);
@@ -856,7 +856,7 @@ private slots:
         b.dialogosImpresion.rangoPdf = RangoHojas{2, 3};
         QTemporaryDir dir;
         b.dialogos.rutas = {dir.filePath("x.pdf")};
-        p.despachador.ejecutar("BtnExportarPdf");
+        p.barra().pulsar("BtnExportarPdf");
         QCOMPARE(b.dialogosImpresion.hojasPdf, 3);
         QCOMPARE(b.impresoras.creadas.last()->de("texto").size(), 2);
         QCOMPARE(b.mensajes.mostrados.last().texto,
@@ -875,7 +875,7 @@ private slots:
         f.close();
         p.documento().fijarRuta(trabajo);
         b.dialogos.rutas = {trabajo};
-        p.despachador.ejecutar("BtnExportarPdf");
+        p.barra().pulsar("BtnExportarPdf");
         QVERIFY(b.impresoras.pdfs.isEmpty());
         QVERIFY(b.mensajes.mostrados.last().texto.contains(QStringLiteral("propio trabajo")));
     }
@@ -962,10 +962,10 @@ private slots:
         b.impresoras.preparar = preparar;
         Programa& p = b.crear();
         b.dialogos.rutas = {ruta};
-        p.despachador.ejecutar("BtnAbrir");
+        p.barra().pulsar("BtnAbrir");
         QVERIFY(p.documento().abierto());
         const Cuadro primero = p.documento().Cuadros()[0];
-        p.despachador.ejecutar("BtnImprimir");
+        p.barra().pulsar("BtnImprimir");
         const QStringList programa = Posiciones(*b.impresoras.creadas.last());
 
         AjustesMemoria ajustes;
@@ -1027,7 +1027,7 @@ private slots:
         };
         Programa& p = b.crear();
         b.dialogos.rutas = {CopiaFixture(archivo)};
-        p.despachador.ejecutar("BtnAbrir");
+        p.barra().pulsar("BtnAbrir");
         QVERIFY(p.documento().abierto());
         p.documento().cambiarCuadro(0, [&](Cuadro& c) { c.Rotacion = rotacion; });
         const qint32 hojas = LongitudTirada(p.documento().Cuadros());
@@ -1035,13 +1035,13 @@ private slots:
         QVERIFY(p.barra().utilizable("BtnVistaPreliminar"));
 
         b.dialogosImpresion.rango = {desde, hasta};
-        p.despachador.ejecutar("BtnImprimir");
+        p.barra().pulsar("BtnImprimir");
         const QStringList impreso = Dibujo(b.impresoras.creadas.last()->llamadas);
         const QStringList preguntas = b.mensajes.titulos();
         b.mensajes.mostrados.clear();
 
         b.dialogosImpresion.rangoVista = RangoHojas{desde, hasta};
-        p.despachador.ejecutar("BtnVistaPreliminar");
+        p.barra().pulsar("BtnVistaPreliminar");
         QCOMPARE(b.dialogosImpresion.hojasVista, hojas);
         QCOMPARE(b.dialogosImpresion.rangoPropuesto.desde, 1);
         QCOMPARE(b.dialogosImpresion.rangoPropuesto.hasta, hojas);
@@ -1131,7 +1131,7 @@ private slots:
         const qsizetype antes = llamadas();
         b.mensajes.mostrados.clear();
         b.dialogosImpresion.rangoVista = RangoHojas{desde, hasta};
-        p.despachador.ejecutar("BtnVistaPreliminar");
+        p.barra().pulsar("BtnVistaPreliminar");
         QCOMPARE(b.mensajes.mostrados.size(), 1);
         QVERIFY2(b.mensajes.mostrados[0].texto.contains(aviso),
                  qPrintable(b.mensajes.mostrados[0].texto));
@@ -1146,7 +1146,7 @@ private slots:
         Programa& p = ConTrabajo(b);
         p.documento().cambiarCuadro(0, [](Cuadro& c) { c.Fin = 2000; });
         b.dialogosImpresion.aceptarRangoVista = false;
-        p.despachador.ejecutar("BtnVistaPreliminar");
+        p.barra().pulsar("BtnVistaPreliminar");
         QCOMPARE(b.dialogosImpresion.hojasVista, 2000);
         QCOMPARE(b.dialogosImpresion.rangoPropuesto.desde, 1);
         QCOMPARE(b.dialogosImpresion.rangoPropuesto.hasta, kHojasVistaPreliminar);
@@ -1174,7 +1174,7 @@ private slots:
         b.ajustes.escribirTexto(Aplicacion::Producto, "Printer", "Laser");
         b.ajustes.escribir(Aplicacion::Titulo, "Laser", "Xx", valor);
         Programa& p = ConTrabajo(b);
-        p.despachador.ejecutar("BtnImprimir");
+        p.barra().pulsar("BtnImprimir");
         ImpresoraGrabadora* laser = b.impresoras.creadas.last();
         QCOMPARE(laser->de("texto").size(), imprime ? 3 : 0);
         // A correction within limits may still put a box off the printable

@@ -22,7 +22,7 @@ class PruebaPagina : public QObject {
     }
     static Programa& ConHoja(Banco& b, qint32 ancho, qint32 alto, const QString& nombre) {
         Programa& p = b.crear();
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         CambiarHoja(p.documento(), [&](Trabajo& h) {
             h.HAncho = ancho;
             h.HAlto = alto;
@@ -81,7 +81,7 @@ private slots:
         c.Cargar();
         c.vertical = false;
         QVERIFY(c.Aceptar());
-        QCOMPARE(p.ventana.panel(2), QStringLiteral("A4 (29,70 x 21,00 Cmts)"));
+        QCOMPARE(p.ventana.panel(Panel::Hoja), QStringLiteral("A4 (29,70 x 21,00 Cmts)"));
     }
 
     // Turning the sheet leaves a box below its new bottom: the operator is
@@ -184,8 +184,8 @@ private slots:
         b.mensajes.respuestas = {Respuesta::Aceptar};
         c.Predeterminar();
         b.mensajes.respuestas = {Respuesta::No};
-        p.despachador.ejecutar("BtnCerrarTrabajo");
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnCerrarTrabajo");
+        p.barra().pulsar("BtnNuevo");
         QCOMPARE(p.documento().Trabajo().HAncho, 16840);
         QVERIFY(!p.documento().Trabajo().HOrienta);
     }
@@ -245,7 +245,7 @@ private slots:
         b.ajustes.escribirTexto(Aplicacion::Titulo, "HAncho", "12242");
         b.ajustes.escribirTexto(Aplicacion::Titulo, "HAlto", "2147483647");
         Programa& p = b.crear();
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         QCOMPARE(p.documento().Trabajo().HName, QStringLiteral("Carta"));
         QCOMPARE(p.documento().Trabajo().HAlto, 15842);
         QCOMPARE(b.ajustes.texto(Aplicacion::Titulo, "HAlto", {}), QStringLiteral("15842"));
@@ -308,17 +308,17 @@ private slots:
         b.impresoras.lista = {"Laser", "Chorro"};
         GuardarImpresora(b.ajustes, siempre, impresora);
         Programa& p = b.crear();
-        const QString panel = p.ventana.panel(3);
+        const QString panel = p.ventana.panel(Panel::Impresora);
         Opciones o(p.documento(), p.preferencias(), p.principal.impresoras(),
                    p.principal.mensajes());
         o.Cargar();
         o.cifras = 7;
         o.cambiado = true;
         o.Aceptar();
-        QCOMPARE(p.ventana.panel(3), panel);
+        QCOMPARE(p.ventana.panel(Panel::Impresora), panel);
         o.ElegirImpresora(0);
         o.Aceptar();
-        QCOMPARE(p.ventana.panel(3), QStringLiteral("Laser"));
+        QCOMPARE(p.ventana.panel(Panel::Impresora), QStringLiteral("Laser"));
     }
 
     void opcionesAplicadas() {

@@ -185,7 +185,7 @@ private slots:
             return 0;
         };
         p.OrdenesVentanas(v);
-        p.despachador.ejecutar(herramienta::BtnNuevoPlantilla);
+        p.barra().pulsar(herramienta::BtnNuevoPlantilla);
         QCOMPARE(ofrecidas.size(), 1);
         QVERIFY(p.documento().abierto());
         QVERIFY(p.documento().RutaTrabajo().isEmpty());
@@ -196,7 +196,7 @@ private slots:
         p.documento().cambiarCuadro(0, [](Cuadro& c) { c.Fin = 150; });
         const QString nuevo = dir.filePath("mio.zulx");
         b.dialogos.rutas = {nuevo};
-        p.despachador.ejecutar(herramienta::BtnGuardar);
+        p.barra().pulsar(herramienta::BtnGuardar);
         QCOMPARE(b.dialogos.inicios.last(), QStringLiteral("Trabajo1.zulx"));
         QCOMPARE(p.documento().RutaTrabajo(), nuevo);
         QVERIFY(QFileInfo::exists(nuevo));

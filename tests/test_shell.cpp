@@ -5,6 +5,7 @@
 #include "core/programa/EstadoHerramientas.h"
 #include "core/programa/LugarVentana.h"
 #include "core/trabajo/CandadoTrabajo.h"
+#include "core/trabajo/TablaPapeles.h"
 #include "fakes/Externos.h"
 #include "fakes/Fakes.h"
 
@@ -46,12 +47,12 @@ private slots:
         p.barra().fijarPulsada("BtnBloquear", true);
         QVERIFY(p.barra().pulsada("BtnLineasGuia"));
         p.editor.MostrarPosicion(567, 567);
-        QVERIFY(!p.ventana.panel(1).isEmpty());
-        p.despachador.ejecutar("BtnCerrarTrabajo");
+        QVERIFY(!p.ventana.panel(Panel::Posicion).isEmpty());
+        p.barra().pulsar("BtnCerrarTrabajo");
         QVERIFY(!p.documento().abierto());
         QVERIFY(!p.barra().pulsada("BtnLineasGuia"));
         QVERIFY(!p.barra().pulsada("BtnBloquear"));
-        QCOMPARE(p.ventana.panel(1), QString());
+        QCOMPARE(p.ventana.panel(Panel::Posicion), QString());
     }
 
     // --- failure reporter ---
@@ -280,24 +281,139 @@ private slots:
         QCOMPARE(b.herramienta("BtnAcercade")->titulo(), QStringLiteral("Acerca &de..."));
     }
 
-    void despachoIgnoraMientrasActualizando() {
+    // The operator's click runs the tool's work, found by any case of its
+    // id; a state the program itself gives a tool runs nothing.
+    void clicDelOperadorNoElDelPrograma() {
         Banco banco;
         Programa& p = banco.crear();
+        p.barra().pulsar("BtnNuevo");
         int llamadas = 0;
-        p.despachador.registrar("BtnAcercade", [&] { ++llamadas; });
-        p.barra().pulsar("btnacercade");
+        QObject::connect(p.barra().accion("BtnRegla"), &QAction::triggered, [&] { ++llamadas; });
+        const bool antes = p.editor.reglas();
+        p.barra().pulsar("btnregla");
         QCOMPARE(llamadas, 1);
-        {
-            BarraHerramientas::Actualizar actualizando(p.barra());
-            p.barra().pulsar("BtnAcercade");
-        }
+        QCOMPARE(p.editor.reglas(), !antes);
+        p.barra().reflejarPulsada("BtnRegla", antes);
+        p.barra().habilitar("BtnRegla", false);
+        p.barra().habilitar("BtnRegla", true);
         QCOMPARE(llamadas, 1);
+        QCOMPARE(p.editor.reglas(), !antes);
+    }
+
+    // The caption as a function of the job and the lifecycle's facts.
+    void tituloVentana_data() {
+        QTest::addColumn<bool>("abierto");
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<QString>("nuevo");
+        QTest::addColumn<QStringList>("recientes");
+        QTest::addColumn<bool>("arranque");
+        QTest::addColumn<QString>("titulo");
+        const QString zul = QStringLiteral("Trabajo1.zul");
+        QTest::newRow("al empezar")
+            << false << "" << zul << QStringList() << true << "ZUL Velquira®";
+        QTest::newRow("cerrado") << false << "" << zul << QStringList() << false << "ZUL Velquira";
+        QTest::newRow("cerrado, ruta olvidada tarde")
+            << false << "/trabajos/rifa.zul" << zul << QStringList() << false << "ZUL Velquira";
+        QTest::newRow("nuevo") << true << "" << zul << QStringList() << false
+                               << "ZUL Velquira [Trabajo1.zul]";
+        QTest::newRow("de plantilla")
+            << true << ""
+            << "Trabajo1.zulx" << QStringList() << false << "ZUL Velquira [Trabajo1.zulx]";
+        QTest::newRow("con carpeta") << true << "/trabajos/rifa.zul" << zul << QStringList()
+                                     << false << "ZUL Velquira [rifa.zul]";
+        QTest::newRow("con barras de Windows")
+            << true << "C:\\trabajos\\rifa.zul" << zul << QStringList() << false
+            << "ZUL Velquira [rifa.zul]";
+        // The bare name of the command line leaves the caption as it stood.
+        QTest::newRow("nombre solo al empezar")
+            << true << "rifa.zul" << zul << QStringList() << true << "ZUL Velquira®";
+        QTest::newRow("nombre solo después")
+            << true << "rifa.zul" << zul << QStringList() << false << "ZUL Velquira";
+        QTest::newRow("dos del mismo nombre")
+            << true << "/clientes/ana/rifa.zul" << zul
+            << QStringList{"/clientes/ana/rifa.zul", "/clientes/luis/rifa.zul"} << false
+            << "ZUL Velquira [rifa.zul — ana]";
+    }
+    void tituloVentana() {
+        QFETCH(bool, abierto);
+        QFETCH(QString, ruta);
+        QFETCH(QString, nuevo);
+        QFETCH(QStringList, recientes);
+        QFETCH(bool, arranque);
+        QTEST(TituloVentana({abierto, ruta, nuevo, recientes, arranque}), "titulo");
+    }
+
+    // Each status panel as a function of what it reads.
+    void textoPanel_data() {
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<bool>("abierto");
+        QTest::addColumn<QString>("impresora"); // "-": none chosen
+        QTest::addColumn<QString>("predeterminada");
+        QTest::addColumn<bool>("hay");
+        QTest::addColumn<int>("hoja");
+        QTest::addColumn<QString>("texto");
+        const int pos = int(Panel::Posicion), hoja = int(Panel::Hoja), imp = int(Panel::Impresora),
+                  tirada = int(Panel::HojaTirada);
+        QTest::newRow("posición") << pos << true << "-"
+                                  << "" << true << 1 << "X=01,00 Y=02,00 Cms";
+        QTest::newRow("posición sin trabajo") << pos << false << "-"
+                                              << "" << true << 1 << "";
+        QTest::newRow("hoja") << hoja << false << "-"
+                              << "" << true << 1 << "Carta (21,59 x 27,94 Cmts)";
+        QTest::newRow("impresora elegida") << imp << true << "Laser"
+                                           << "PDF" << true << 1 << "Laser";
+        QTest::newRow("la del sistema") << imp << true << "-"
+                                        << "PDF" << true << 1 << "PDF";
+        QTest::newRow("ninguna elegida") << imp << true << "-"
+                                         << "" << true << 1 << "No hay impresora elegida";
+        QTest::newRow("ninguna") << imp << true << "-"
+                                 << "" << false << 1 << "No hay impresora";
+        QTest::newRow("hoja de la tirada") << tirada << true << "-"
+                                           << "" << true << 3 << "Hoja 3 de 250";
+        QTest::newRow("tirada sin trabajo") << tirada << false << "-"
+                                            << "" << true << 3 << "";
+    }
+    void textoPanel() {
+        QFETCH(int, panel);
+        QFETCH(QString, impresora);
+        SituacionPaneles s;
+        QFETCH(bool, abierto);
+        s.abierto = abierto;
+        s.posicion = QStringLiteral("X=01,00 Y=02,00 Cms");
+        FijarCarta(s.hoja);
+        s.idioma = QLocale(QLocale::Spanish, QLocale::Spain);
+        if (impresora != u"-")
+            s.impresora = impresora;
+        QFETCH(QString, predeterminada);
+        QFETCH(bool, hay);
+        s.predeterminada = predeterminada;
+        s.hayImpresoras = hay;
+        QFETCH(int, hoja);
+        s.hojaMostrada = hoja;
+        s.hojasTirada = 250;
+        QTEST(TextoPanel(static_cast<Panel>(panel), s), "texto");
+    }
+
+    // The caption and the panels follow the models' own signals.
+    void ventanaSigueAlModelo() {
+        Banco b;
+        Programa& p = b.crear();
+        QSignalSpy titulos(&p.ventana, &EstadoVentana::tituloCambiado);
+        p.barra().pulsar("BtnNuevo");
+        QCOMPARE(p.ventana.titulo(), QStringLiteral("ZUL Velquira [Trabajo1.zul]"));
+        p.documento().fijarRuta(QStringLiteral("/trabajos/rifa.zul"));
+        QCOMPARE(p.ventana.titulo(), QStringLiteral("ZUL Velquira [rifa.zul]"));
+        QCOMPARE(titulos.size(), 2);
+        p.editor.MostrarPosicion(567, 1134);
+        QCOMPARE(p.ventana.panel(Panel::Posicion), QStringLiteral("X=02,00 Y=04,00 Cms"));
+        p.documento().fijarZoom(1.0f);
+        QCOMPARE(p.ventana.panel(Panel::Posicion), QStringLiteral("X=02,00 Y=04,00 Cms"));
     }
 
     void herramientaSinOrdenNoSeUsa() {
         Banco banco;
         Programa& p = banco.crear();
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         // Enabled, but nothing is wired to it yet.
         QVERIFY(p.barra().habilitada("BtnConfigurarHoja"));
         QVERIFY(!p.barra().utilizable("BtnConfigurarHoja"));
@@ -413,7 +529,7 @@ private slots:
         banco.portapapeles.contenido = QStringLiteral("ZUL\tcualquier cosa");
         p.herramientas.LeerPortapapeles();
         QVERIFY(!p.barra().habilitada("BtnPegar"));
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         p.herramientas.LeerPortapapeles();
         QVERIFY(p.barra().habilitada("BtnPegar"));
         banco.portapapeles.contenido.reset(); // no text: the tool keeps its state
@@ -421,16 +537,16 @@ private slots:
         QVERIFY(p.barra().habilitada("BtnPegar"));
         banco.portapapeles.contenido = QStringLiteral("ZUL\tcualquier cosa");
         banco.mensajes.respuestas = {Respuesta::No};
-        p.despachador.ejecutar("BtnCerrarTrabajo");
+        p.barra().pulsar("BtnCerrarTrabajo");
         QVERIFY(!p.documento().abierto());
         QVERIFY(!p.barra().habilitada("BtnPegar"));
-        p.despachador.ejecutar("BtnPegar");
+        p.barra().pulsar("BtnPegar");
         QVERIFY(!p.documento().abierto());
         QCOMPARE(p.documento().historia().count(), 0);
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         banco.portapapeles.contenido = QStringLiteral("texto de otro programa");
         banco.dialogos.rutas = {std::nullopt};
-        p.despachador.ejecutar("BtnAbrir");
+        p.barra().pulsar("BtnAbrir");
         QVERIFY(!p.barra().habilitada("BtnPegar"));
     }
 
@@ -448,7 +564,7 @@ private slots:
         QVERIFY(p.ciclo.AbrirRuta(ruta));
         QVERIFY(p.ventana.titulo().contains("rifa.zul"));
         banco.dialogos.rutas = {std::nullopt};
-        p.despachador.ejecutar("BtnAbrir");
+        p.barra().pulsar("BtnAbrir");
         QVERIFY(!p.documento().abierto());
         QCOMPARE(p.ventana.titulo(), QStringLiteral("ZUL Velquira"));
     }
@@ -459,18 +575,18 @@ private slots:
         banco.impresoras.defecto = "PDF";
         Programa& p = banco.crear();
         QCOMPARE(p.ventana.titulo(), QStringLiteral("ZUL Velquira®"));
-        QCOMPARE(p.ventana.panel(2), QStringLiteral("Carta (21,59 x 27,94 Cmts)"));
+        QCOMPARE(p.ventana.panel(Panel::Hoja), QStringLiteral("Carta (21,59 x 27,94 Cmts)"));
         QVERIFY(p.ventana.hojaVertical());
-        QCOMPARE(p.ventana.panel(3), QStringLiteral("PDF"));
+        QCOMPARE(p.ventana.panel(Panel::Impresora), QStringLiteral("PDF"));
         QCOMPARE(banco.ajustes.texto(Aplicacion::Titulo, "HName", {}), QStringLiteral("Carta"));
         QCOMPARE(banco.ajustes.texto(Aplicacion::Titulo, "HAncho", {}), QStringLiteral("12242"));
         QCOMPARE(banco.ajustes.texto(Aplicacion::Titulo, "HAlto", {}), QStringLiteral("15842"));
         QCOMPARE(banco.ajustes.texto(Aplicacion::Titulo, "HOrienta", {}),
                  QStringLiteral("Verdadero"));
-        QCOMPARE(p.barra().entradasZoom().size(), 39);
-        QCOMPARE(p.barra().entradasZoom().first(), QStringLiteral("10"));
-        QCOMPARE(p.barra().entradasZoom().last(), QStringLiteral("200"));
-        QCOMPARE(p.barra().textoZoom(), QStringLiteral("50"));
+        QCOMPARE(EstadoVista::EntradasZoom().size(), 39);
+        QCOMPARE(EstadoVista::EntradasZoom().first(), 10);
+        QCOMPARE(EstadoVista::EntradasZoom().last(), 200);
+        QCOMPARE(p.vista().textoZoom(), QStringLiteral("50"));
     }
 
     void hojaEImpresoraGuardadas() {
@@ -482,9 +598,9 @@ private slots:
         banco.ajustes.escribirTexto(Aplicacion::Producto, "Printer", "");
         banco.impresoras.defecto = "PDF";
         Programa& p = banco.crear();
-        QCOMPARE(p.ventana.panel(2), QStringLiteral("A4 (29,70 x 21,00 Cmts)"));
+        QCOMPARE(p.ventana.panel(Panel::Hoja), QStringLiteral("A4 (29,70 x 21,00 Cmts)"));
         QVERIFY(!p.ventana.hojaVertical());
-        QCOMPARE(p.ventana.panel(3), QStringLiteral("No hay impresora"));
+        QCOMPARE(p.ventana.panel(Panel::Impresora), QStringLiteral("No hay impresora"));
     }
 
     void vistaInicial_data() {
@@ -519,7 +635,7 @@ private slots:
         if (!verEjes.isEmpty())
             banco.ajustes.escribirTexto(Aplicacion::Producto, "VerEjes", verEjes);
         Programa& p = banco.crear();
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         QTEST(p.barra().pulsada("BtnRegla"), "regla");
         QTEST(p.barra().pulsada("BtnEjes"), "ejes");
         QTEST(p.barra().pulsada("BtnMargenes"), "margenes");
@@ -608,11 +724,11 @@ private slots:
         Programa& p = banco.abrir(a);
         QCOMPARE(p.principal.recientes.lista(), QStringList{a});
         banco.dialogos.rutas = {copia};
-        p.despachador.ejecutar("BtnGuardComo");
+        p.barra().pulsar("BtnGuardComo");
         QCOMPARE(p.principal.recientes.lista(), (QStringList{copia, a}));
         banco.dialogos.rutas = {malo};
         banco.mensajes.respuestas = {Respuesta::No};
-        p.despachador.ejecutar("BtnAbrir");
+        p.barra().pulsar("BtnAbrir");
         QCOMPARE(p.principal.recientes.lista(), (QStringList{copia, a}));
         QCOMPARE(banco.ajustes.texto(Aplicacion::Titulo, "Reciente1", {}), copia);
     }

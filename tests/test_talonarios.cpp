@@ -1013,14 +1013,14 @@ private slots:
         VentanasPrograma v;
         v.talonarios = [&](ConfiguracionTalonarios& c) { mostrado = c.primerTalonario; };
         p.OrdenesVentanas(v);
-        p.despachador.ejecutar(herramienta::BtnTalonarios);
+        p.barra().pulsar(herramienta::BtnTalonarios);
         QCOMPARE(mostrado, QString());
-        p.despachador.ejecutar(herramienta::BtnNuevo);
+        p.barra().pulsar(herramienta::BtnNuevo);
         QVERIFY(p.barra().habilitada(herramienta::BtnTalonarios));
         Talonario t;
         t.primerTalonario = 12;
         p.documento().fijarTalonario(t);
-        p.despachador.ejecutar(herramienta::BtnTalonarios);
+        p.barra().pulsar(herramienta::BtnTalonarios);
         QCOMPARE(mostrado, QStringLiteral("12"));
     }
 

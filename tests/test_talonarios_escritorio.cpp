@@ -216,7 +216,7 @@ private slots:
             return r.Aceptar();
         };
         p.OrdenesVentanas(v);
-        p.despachador.ejecutar(herramienta::BtnReimprimirNumeros);
+        p.barra().pulsar(herramienta::BtnReimprimirNumeros);
         // Sheet 2 carries sets 2 (book 7) and 6 (book 9); the cover, books 7 and 9.
         QCOMPARE(vistos, QStringList{"4 hojas: Tapa del talonario 7, 2 ORIGINAL, 2 DUPLICADO, "
                                      "2 TRIPLICADO"});
@@ -256,7 +256,7 @@ private slots:
             return r.Aceptar();
         };
         p.OrdenesVentanas(v);
-        p.despachador.ejecutar(herramienta::BtnReimprimirNumeros);
+        p.barra().pulsar(herramienta::BtnReimprimirNumeros);
         QCOMPARE(vistos.size(), 1);
         QCOMPARE(b.dialogosImpresion.hojasOfrecidas, 4);
         ImpresoraGrabadora& imp = *b.impresoras.creadas.last();
@@ -399,11 +399,12 @@ private slots:
         QVERIFY(p.ciclo.AbrirRuta(Escribir(dir, Factura())));
         const QString totales = QStringLiteral(" — 7 juegos en 4 talonarios · 4 hojas por parte");
         // It opens on its first sheet of tickets, after the cover.
-        QCOMPARE(p.ventana.panel(4), "Hoja 2 de 14 · ORIGINAL" + totales);
+        QCOMPARE(p.ventana.panel(Panel::HojaTirada), "Hoja 2 de 14 · ORIGINAL" + totales);
         QVERIFY(p.editor.MostrarHoja(1));
-        QCOMPARE(p.ventana.panel(4), "Hoja 1 de 14 · Tapas de los talonarios 7 y 9" + totales);
+        QCOMPARE(p.ventana.panel(Panel::HojaTirada),
+                 "Hoja 1 de 14 · Tapas de los talonarios 7 y 9" + totales);
         QVERIFY(p.editor.MostrarHoja(3));
-        QCOMPARE(p.ventana.panel(4), "Hoja 3 de 14 · DUPLICADO" + totales);
+        QCOMPARE(p.ventana.panel(Panel::HojaTirada), "Hoja 3 de 14 · DUPLICADO" + totales);
         p.impresion.VistaPreliminar(7);
         const QStringList vistas = programa.b.dialogosImpresion.textosHojasVista;
         QCOMPARE(vistas.size(), 8);

@@ -750,8 +750,8 @@ private slots:
     void nuevoTrabajo() {
         Banco b;
         Programa& p = b.crear();
-        p.barra().fijarTextoZoom("75");
-        p.despachador.ejecutar("BtnNuevo");
+        p.documento().fijarZoom(0.75f); // the zoom the field shows
+        p.barra().pulsar("BtnNuevo");
         QVERIFY(p.documento().abierto());
         QCOMPARE(p.ventana.titulo(), QStringLiteral("ZUL Velquira [Trabajo1.zul]"));
         QCOMPARE(p.documento().Trabajo().Zoom, 0.75f);
@@ -765,7 +765,7 @@ private slots:
         Programa& p = b.crear();
         const QString ruta = EscribirTrabajo("dos.zul", 2);
         b.dialogos.rutas = {ruta};
-        p.despachador.ejecutar("BtnAbrir");
+        p.barra().pulsar("BtnAbrir");
         QCOMPARE(p.ventana.titulo(), QStringLiteral("ZUL Velquira [dos.zul]"));
         QCOMPARE(p.documento().RutaTrabajo(), ruta);
         QCOMPARE(p.documento().cuadrosVivos(), 2);
@@ -778,7 +778,7 @@ private slots:
         QVERIFY(p.documento().Modificado());
 
         b.mensajes.respuestas = {Respuesta::Cancelar};
-        p.despachador.ejecutar("BtnCerrarTrabajo");
+        p.barra().pulsar("BtnCerrarTrabajo");
         QCOMPARE(b.mensajes.mostrados.size(), 1);
         QCOMPARE(b.mensajes.mostrados[0].texto,
                  QStringLiteral("¿ Desea Guardar los cambios en %1 ?").arg(ruta));
@@ -789,7 +789,7 @@ private slots:
         QVERIFY(p.barra().habilitada("BtnGuardar"));
 
         b.mensajes.respuestas = {Respuesta::No};
-        p.despachador.ejecutar("BtnCerrarTrabajo");
+        p.barra().pulsar("BtnCerrarTrabajo");
         QVERIFY(!p.documento().abierto());
         QCOMPARE(p.ventana.titulo(), QStringLiteral("ZUL Velquira"));
         QVERIFY(!p.barra().habilitada("BtnGuardar"));
@@ -798,9 +798,9 @@ private slots:
 
         // An untouched job closes without a question.
         b.dialogos.rutas = {ruta};
-        p.despachador.ejecutar("BtnAbrir");
+        p.barra().pulsar("BtnAbrir");
         b.mensajes.mostrados.clear();
-        p.despachador.ejecutar("BtnCerrarTrabajo");
+        p.barra().pulsar("BtnCerrarTrabajo");
         QVERIFY(!p.documento().abierto());
         QVERIFY(b.mensajes.mostrados.isEmpty());
     }
@@ -818,11 +818,11 @@ private slots:
         f.write(Lineas(l));
         f.close();
         b.dialogos.rutas = {ruta};
-        p.despachador.ejecutar("BtnAbrir");
+        p.barra().pulsar("BtnAbrir");
         QCOMPARE(p.documento().Trabajo().HName, QStringLiteral("A4"));
         p.documento().cambiarCuadro(0, [](Cuadro& c) { c.Fin = 6; });
         b.mensajes.respuestas = {Respuesta::Cancelar};
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         QCOMPARE(b.mensajes.mostrados.size(), 1);
         QCOMPARE(p.documento().Trabajo().HName, QStringLiteral("A4"));
         QCOMPARE(p.documento().Trabajo().HAlto, 16839);
@@ -832,13 +832,13 @@ private slots:
     void guardarComoYGuardar() {
         Banco b;
         Programa& p = b.crear();
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         AjustesMemoria vacios;
         const int i = p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), {});
         p.documento().cambiarCuadro(i, [&](Cuadro& c) { c.Fin = 50; });
         const QString ruta = m_dir.filePath("nuevo.zul");
         b.dialogos.rutas = {ruta};
-        p.despachador.ejecutar("BtnGuardar"); // no path yet: Save As
+        p.barra().pulsar("BtnGuardar"); // no path yet: Save As
         QCOMPARE(b.dialogos.titulos.last(), QStringLiteral("Guardar archivo Velquira"));
         QCOMPARE(b.dialogos.inicios.last(), QStringLiteral("Trabajo1.zul"));
         QCOMPARE(p.documento().RutaTrabajo(), ruta);
@@ -847,7 +847,7 @@ private slots:
         QVERIFY(QFileInfo::exists(ruta));
 
         p.documento().cambiarCuadro(i, [&](Cuadro& c) { c.Fin = 60; });
-        p.despachador.ejecutar("BtnGuardar");
+        p.barra().pulsar("BtnGuardar");
         QVERIFY(!p.documento().Modificado());
         MensajesGuion m;
         const LecturaTrabajo l = LeerBytes(Leer(ruta), m);
@@ -860,18 +860,18 @@ private slots:
         const QString ruta = EscribirTrabajo("fallo.zul", 1);
         const QByteArray antes = Leer(ruta);
         b.dialogos.rutas = {ruta};
-        p.despachador.ejecutar("BtnAbrir");
+        p.barra().pulsar("BtnAbrir");
         p.documento().cambiarCuadro(0, [&](Cuadro& c) { c.Fin = 7; });
         p.documento().fijarRuta(m_dir.filePath("no/existe/fallo.zul"));
         b.mensajes.respuestas = {Respuesta::Cancelar, Respuesta::Aceptar};
-        p.despachador.ejecutar("BtnGuardar");
+        p.barra().pulsar("BtnGuardar");
         QVERIFY(p.documento().Modificado());
         QCOMPARE(b.mensajes.titulos(), (QStringList{"Error de disco", "Guardar Trabajo"}));
         QCOMPARE(Leer(ruta), antes);
 
         // A save that fails from the close prompt keeps the job open.
         b.mensajes.respuestas = {Respuesta::Si, Respuesta::Cancelar, Respuesta::Aceptar};
-        p.despachador.ejecutar("BtnCerrarTrabajo");
+        p.barra().pulsar("BtnCerrarTrabajo");
         QVERIFY(p.documento().abierto());
         QCOMPARE(p.documento().Cuadros()[0].Fin, 7.0);
     }
@@ -879,7 +879,7 @@ private slots:
     void textoQueNoCabeSePregunta() {
         Banco b;
         Programa& p = b.crear();
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         AjustesMemoria vacios;
         const int i = p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), {});
         p.documento().cambiarCuadro(i, [&](Cuadro& c) { c.TextoIzq = QStringLiteral("✓ "); });
@@ -887,12 +887,12 @@ private slots:
         // The question now offers the program's own file, which keeps the
         // text: Cancelar writes nothing, "Guardar .zulx" saves beside it.
         b.mensajes.respuestas = {Respuesta::Cancelar};
-        p.despachador.ejecutar("BtnGuardar");
+        p.barra().pulsar("BtnGuardar");
         QVERIFY(!QFileInfo::exists(p.documento().RutaTrabajo()));
         QVERIFY(p.documento().Modificado());
         QVERIFY(b.mensajes.mostrados[0].texto.contains("en el cuadro Nº 1."));
         b.mensajes.respuestas = {Respuesta::Si};
-        p.despachador.ejecutar("BtnGuardar");
+        p.barra().pulsar("BtnGuardar");
         QCOMPARE(p.documento().RutaTrabajo(), m_dir.filePath("simbolo.zulx"));
         QVERIFY(QFileInfo::exists(p.documento().RutaTrabajo()));
         QVERIFY(!QFileInfo::exists(m_dir.filePath("simbolo.zul")));
@@ -902,14 +902,14 @@ private slots:
     void archivoQueNoEsTrabajo() {
         Banco b;
         Programa& p = b.crear();
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         const QString ruta = m_dir.filePath("otro.zul");
         QFile f(ruta);
         f.open(QIODevice::WriteOnly);
         f.write("no soy un trabajo\r\n");
         f.close();
         b.dialogos.rutas = {ruta};
-        p.despachador.ejecutar("BtnAbrir");
+        p.barra().pulsar("BtnAbrir");
         QCOMPARE(b.mensajes.mostrados.size(), 1);
         QCOMPARE(b.mensajes.mostrados[0].texto,
                  QStringLiteral("El archivo no es un archivo de Velquira válido"));
@@ -943,10 +943,10 @@ private slots:
         b.impresoras.defecto = "Laser";
         Programa& p = b.crear();
         b.dialogos.rutas = {CopiaFixture("danados/cortado.zul")};
-        p.despachador.ejecutar("BtnAbrir");
+        p.barra().pulsar("BtnAbrir");
         b.mensajes.mostrados.clear();
         b.mensajes.respuestas = {Respuesta::No};
-        p.despachador.ejecutar("BtnImprimir");
+        p.barra().pulsar("BtnImprimir");
         QCOMPARE(b.mensajes.mostrados.size(), 1);
         QCOMPARE(b.mensajes.mostrados[0].texto,
                  "El trabajo está incompleto: al cuadro Nº 2 le faltan datos. ¿Imprimir "
@@ -954,13 +954,13 @@ private slots:
         QCOMPARE(b.mensajes.mostrados[0].botones, Botones::SiNoPorDefectoNo);
         QVERIFY(b.impresoras.creadas.isEmpty());
         b.mensajes.respuestas = {Respuesta::Si};
-        p.despachador.ejecutar("BtnImprimir");
+        p.barra().pulsar("BtnImprimir");
         QVERIFY(!b.impresoras.creadas.isEmpty());
         QVERIFY(!b.impresoras.creadas.last()->de("texto").isEmpty());
         b.mensajes.mostrados.clear();
-        p.despachador.ejecutar("BtnGuardar");
+        p.barra().pulsar("BtnGuardar");
         const qsizetype antes = b.impresoras.creadas.last()->de("texto").size();
-        p.despachador.ejecutar("BtnImprimir");
+        p.barra().pulsar("BtnImprimir");
         for (const auto& m : b.mensajes.mostrados)
             QVERIFY2(!m.texto.startsWith("El trabajo está incompleto"), qPrintable(m.texto));
         QVERIFY(b.impresoras.creadas.last()->de("texto").size() > antes ||
@@ -975,11 +975,11 @@ private slots:
         QVERIFY(p.documento().Modificado());
         b.mensajes.respuestas = {Respuesta::No};
         b.dialogos.rutas = {EscribirTrabajo("entero.zul", 2)};
-        p.despachador.ejecutar("BtnAbrir");
+        p.barra().pulsar("BtnAbrir");
         QVERIFY(p.documento().abierto());
         QVERIFY(!p.documento().Modificado());
         b.mensajes.mostrados.clear();
-        p.despachador.ejecutar("BtnCerrarTrabajo");
+        p.barra().pulsar("BtnCerrarTrabajo");
         QVERIFY(!p.documento().abierto());
         QVERIFY(b.mensajes.mostrados.isEmpty());
     }
@@ -1003,7 +1003,7 @@ private slots:
         const QString ruta = EscribirTrabajo("no_legible.zul", 2);
         const QByteArray antes = Leer(ruta);
         b.dialogos.rutas = {ruta};
-        p.despachador.ejecutar("BtnAbrir");
+        p.barra().pulsar("BtnAbrir");
         if (cambio == u"texto")
             p.documento().cambiarCuadro(
                 1, [](Cuadro& c) { c.TextoIzq = QString(kMaxLinea + 1, u'x'); });
@@ -1011,7 +1011,7 @@ private slots:
             p.documento().cambiarCuadro(1, [](Cuadro& c) { c.FontSize = 2000; });
         else
             CambiarHoja(p.documento(), [&](Trabajo& h) { h.HAncho = kMaxLadoHoja + 1; });
-        p.despachador.ejecutar("BtnGuardar");
+        p.barra().pulsar("BtnGuardar");
         QVERIFY(p.documento().Modificado());
         QCOMPARE(Leer(ruta), antes);
         QCOMPARE(b.mensajes.mostrados.size(), 1);
@@ -1025,11 +1025,11 @@ private slots:
     void abrirCancelado() {
         Banco b;
         Programa& p = b.crear();
-        p.despachador.ejecutar("BtnNuevo");
-        p.despachador.ejecutar("BtnAbrir"); // the dialog answers Cancel
+        p.barra().pulsar("BtnNuevo");
+        p.barra().pulsar("BtnAbrir"); // the dialog answers Cancel
         QVERIFY(!p.documento().abierto());
         QVERIFY(!p.barra().habilitada("BtnCerrarTrabajo"));
-        QCOMPARE(p.ventana.panel(2), QStringLiteral("Carta (21,59 x 27,94 Cmts)"));
+        QCOMPARE(p.ventana.panel(Panel::Hoja), QStringLiteral("Carta (21,59 x 27,94 Cmts)"));
     }
 
     // As a shell passes it (quoted), as the desktop's menu passes it (%f: the
@@ -1081,27 +1081,27 @@ private slots:
         Programa& p = b.crear();
         bool terminado = false;
         QObject::connect(&p.principal, &Principal::terminar, [&] { terminado = true; });
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         AjustesMemoria vacios;
         p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), {});
         b.mensajes.respuestas = {Respuesta::Cancelar};
-        p.despachador.ejecutar("BtnSalir");
+        p.barra().pulsar("BtnSalir");
         QVERIFY(!terminado);
         QVERIFY(p.documento().abierto());
         QCOMPARE(b.mensajes.mostrados[0].texto,
                  QStringLiteral("¿ Desea Guardar el trabajo en curso ?"));
         b.mensajes.respuestas = {Respuesta::No};
-        p.despachador.ejecutar("BtnSalir");
+        p.barra().pulsar("BtnSalir");
         QVERIFY(terminado);
     }
 
     void cerrarGuardaLasVistas() {
         Banco b;
         Programa& p = b.crear();
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         p.barra().fijarPulsada("BtnRegla", false);
         p.barra().fijarPulsada("BtnEjes", true);
-        p.despachador.ejecutar("BtnCerrarTrabajo");
+        p.barra().pulsar("BtnCerrarTrabajo");
         QCOMPARE(b.ajustes.texto(Aplicacion::Producto, "UltRegla", {}), QStringLiteral("0"));
         QCOMPARE(b.ajustes.texto(Aplicacion::Producto, "UltEjes", {}), QStringLiteral("1"));
         QCOMPARE(b.ajustes.texto(Aplicacion::Producto, "UltMargen", {}), QStringLiteral("0"));

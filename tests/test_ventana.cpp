@@ -587,16 +587,46 @@ private slots:
         QCOMPARE(v.zoom()->currentText(), escrito);
     }
 
-    // Every command the program and its window wire names a known tool: a
-    // misspelt id would leave a button that does nothing.
+    // The zoom field is a view of the job's one zoom number: a change the
+    // program makes is shown, a refused entry is put back, and a new job
+    // starts at the zoom the field shows.
+    void campoZoomLigadoAlTrabajo() {
+        Banco b;
+        Programa& p = b.crear();
+        PpalMdi v(p);
+        v.accion("BtnNuevo")->trigger();
+        v.accion("BtnAcercar")->trigger();
+        QCOMPARE(p.documento().Trabajo().Zoom, 0.75f);
+        QCOMPARE(v.zoom()->currentText(), QStringLiteral("75"));
+        v.zoom()->setEditText(QStringLiteral("abc"));
+        emit v.zoom()->lineEdit()->returnPressed();
+        QCOMPARE(b.mensajes.mostrados.size(), 1);
+        QCOMPARE(p.documento().Trabajo().Zoom, 0.5f);
+        QCOMPARE(v.zoom()->currentText(), QStringLiteral("50"));
+        v.zoom()->setEditText(QStringLiteral("120"));
+        emit v.zoom()->lineEdit()->returnPressed();
+        QCOMPARE(p.documento().Trabajo().Zoom, 1.2f);
+        v.accion("BtnCerrarTrabajo")->trigger();
+        QVERIFY(!p.documento().abierto());
+        QCOMPARE(v.zoom()->currentText(), QStringLiteral("120"));
+        v.accion("BtnNuevo")->trigger();
+        QCOMPARE(p.documento().Trabajo().Zoom, 1.2f);
+        QCOMPARE(v.zoom()->currentText(), QStringLiteral("120"));
+    }
+
+    // Every tool the menus, the pop-ups and the band show is wired to its
+    // work once the window is made: none is a button that does nothing.
     void ordenesNombranHerramientasConocidas() {
         Banco banco;
         Programa& p = banco.crear();
         PpalMdi v(p);
-        const QStringList ids = p.despachador.registradas();
-        QVERIFY(!ids.isEmpty());
+        QStringList ids = p.barra().banda();
+        for (const auto* menus : {&p.barra().menus(), &p.barra().menusEmergentes()})
+            for (const Menu& m : *menus)
+                ids += m.entradas;
         for (const QString& id : ids)
-            QVERIFY2(p.barra().existe(id), qPrintable(id));
+            if (const Herramienta* h = p.barra().herramienta(id))
+                QVERIFY2(h->implementada, qPrintable(id));
     }
 
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
@@ -682,7 +712,7 @@ private slots:
         v.accion("BtnAbrir")->trigger();
         QVERIFY(v.editor());
         QCOMPARE(v.windowTitle(), QStringLiteral("ZUL Velquira [serie_coma.zul]"));
-        QCOMPARE(v.panel(2)->text(), QStringLiteral("A4 (29,70 x 21,00 Cmts)"));
+        QCOMPARE(v.panel(Panel::Hoja)->text(), QStringLiteral("A4 (29,70 x 21,00 Cmts)"));
         QCOMPARE(v.zoom()->currentText(), QStringLiteral("75"));
         QVERIFY(v.accion("BtnGuardar")->isEnabled());
         QVERIFY(v.accion("BtnCerrarTrabajo")->isEnabled());
@@ -704,7 +734,7 @@ private slots:
         QVERIFY(!v.editor());
         QCOMPARE(v.windowTitle(), QStringLiteral("ZUL Velquira"));
         QVERIFY(!v.accion("BtnGuardar")->isEnabled());
-        QCOMPARE(v.panel(2)->text(), QStringLiteral("Carta (21,59 x 27,94 Cmts)"));
+        QCOMPARE(v.panel(Panel::Hoja)->text(), QStringLiteral("Carta (21,59 x 27,94 Cmts)"));
     }
 
     void cerrarLaVentanaConCancelarSigue() {
@@ -1031,7 +1061,7 @@ private slots:
         v.accion("BtnAbrir")->trigger();
         QVERIFY(v.accion("BtnGuardar")->isEnabled());
         QStringList clics;
-        connect(&barra, &BarraHerramientas::clic, this, [&](const QString& id) { clics << id; });
+        connect(v.accion("BtnEjes"), &QAction::triggered, this, [&] { clics << "BtnEjes"; });
         const bool antes = barra.pulsada("BtnEjes");
         v.accion("BtnEjes")->trigger();
         QCOMPARE(barra.pulsada("BtnEjes"), !antes);
@@ -1110,7 +1140,7 @@ private slots:
     void propiedadesConElTeclado() {
         Banco b;
         Programa& p = b.crear();
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         AjustesMemoria vacios;
         p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), {});
         PropiedadesCuadro prop(p.documento(), p.preferencias(), p.principal.mensajes());
@@ -1151,9 +1181,9 @@ private slots:
         b.impresoras.lista = {"Laser", "Chorro"};
         b.impresoras.defecto = "Chorro";
         Programa& p = b.crear();
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         const QHash<QString, QString> antes = b.ajustes.valores();
-        const QString impresora = p.ventana.panel(3);
+        const QString impresora = p.ventana.panel(Panel::Impresora);
         Opciones opciones(p.documento(), p.preferencias(), p.principal.impresoras(),
                           p.principal.mensajes());
         FrmOpciones d(opciones);
@@ -1190,7 +1220,7 @@ private slots:
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QVERIFY(b.mensajes.mostrados.isEmpty());
         QCOMPARE(b.ajustes.valores(), antes);
-        QCOMPARE(p.ventana.panel(3), impresora);
+        QCOMPARE(p.ventana.panel(Panel::Impresora), impresora);
 
         // A click on a printer is the operator's choice.
         Opciones otras(p.documento(), p.preferencias(), p.principal.impresoras(),
@@ -1210,7 +1240,7 @@ private slots:
         QCOMPARE(b.ajustes.texto(Aplicacion::Producto, "Printer", {}), QStringLiteral("Chorro"));
         QCOMPARE(b.ajustes.texto(Aplicacion::Producto, "PrinterDefault", {}),
                  QStringLiteral("Verdadero"));
-        QCOMPARE(p.ventana.panel(3), QStringLiteral("Chorro"));
+        QCOMPARE(p.ventana.panel(Panel::Impresora), QStringLiteral("Chorro"));
     }
 
     // The sheet for new jobs leaves the open job's sheet alone.
@@ -1223,7 +1253,7 @@ private slots:
         p.documento().olvidarHistoria();
         const ::Trabajo hoja = p.documento().Trabajo();
         QCOMPARE(hoja.HName, QStringLiteral("A4"));
-        const QString panel = v.panel(2)->text();
+        const QString panel = v.panel(Panel::Hoja)->text();
         {
             Opciones opciones(p.documento(), p.preferencias(), p.principal.impresoras(),
                               p.principal.mensajes());
@@ -1247,7 +1277,7 @@ private slots:
         QCOMPARE(ahora.HAncho, hoja.HAncho);
         QCOMPARE(ahora.HAlto, hoja.HAlto);
         QVERIFY(!p.documento().Modificado());
-        QCOMPARE(v.panel(2)->text(), panel);
+        QCOMPARE(v.panel(Panel::Hoja)->text(), panel);
         // Saved as another file, the job keeps its A4.
         const QString copia = m_dir.filePath("copia_a4.zul");
         b.dialogos.rutas = {copia};
@@ -1290,11 +1320,11 @@ private slots:
         PortapapelesQt sistema;
         Servicios s{b.ajustes, b.mensajes, b.dialogos, sistema, b.impresoras, b.dialogosImpresion};
         Programa p(s);
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         QGuiApplication::clipboard()->setText(texto);
-        p.despachador.ejecutar("BtnNuevo"); // the tools follow the clipboard
+        p.barra().pulsar("BtnNuevo"); // the tools follow the clipboard
         QVERIFY(p.barra().habilitada("BtnPegar"));
-        p.despachador.ejecutar("BtnPegar");
+        p.barra().pulsar("BtnPegar");
         QCOMPARE(p.documento().cuadrosVivos(), vivos);
         if (vivos > 0) {
             const Cuadro& c = p.documento().Cuadros()[p.documento().CuadroActual()];
@@ -1316,10 +1346,10 @@ private slots:
         PortapapelesQt sistema;
         Servicios s{b.ajustes, b.mensajes, b.dialogos, sistema, b.impresoras, b.dialogosImpresion};
         Programa p(s);
-        p.despachador.ejecutar("BtnNuevo");
+        p.barra().pulsar("BtnNuevo");
         QGuiApplication::clipboard()->setText(Copia([](Cuadro& c) { c.PosX = c.PosY = 500; }));
-        p.despachador.ejecutar("BtnNuevo");
-        p.despachador.ejecutar("BtnPegar");
+        p.barra().pulsar("BtnNuevo");
+        p.barra().pulsar("BtnPegar");
         const int i = p.documento().CuadroActual();
         p.documento().cambiarCuadro(i, [](Cuadro& c) {
             c.Tipo = TipoCuadro::Leyenda;
@@ -1327,9 +1357,9 @@ private slots:
         });
         p.editor.seleccion().Foco(i, true);
         QGuiApplication::clipboard()->clear();
-        p.despachador.ejecutar("BtnCopiar");
+        p.barra().pulsar("BtnCopiar");
         QVERIFY(QGuiApplication::clipboard()->text().startsWith("ZUL"));
-        p.despachador.ejecutar("BtnPegar");
+        p.barra().pulsar("BtnPegar");
         QCOMPARE(p.documento().cuadrosVivos(), 2);
         const Cuadro& pegado = p.documento().Cuadros()[p.documento().CuadroActual()];
         QVERIFY(p.documento().CuadroActual() != i);

@@ -22,18 +22,19 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-int main(int argc, char** argv) {
-    AjustarAsignador();
-    // The background picture's reader, run by the program itself in a child
-    // process (see LectorImagenesAparte): no window, no settings.
-    if (argc > 1 && qstrcmp(argv[1], "--leer-imagen") == 0) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        // Its standard error is the reason it gives; Qt's notices are not.
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-        QGuiApplication hijo(argc, argv);
-        return LectorImagenesAparte::Hijo(hijo.arguments().mid(1));
-    }
-    QApplication app(argc, argv);
+namespace {
+// The background picture's reader, run by the program itself in a child
+// process (see LectorImagenesAparte): no window, no settings.
+int LeerImagenAparte(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Its standard error is the reason it gives; Qt's notices are not.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QGuiApplication hijo(argc, argv);
+    return LectorImagenesAparte::Hijo(hijo.arguments().mid(1));
+}
+
+// The program's name, icon, fonts, barcodes and language.
+void PrepararAplicacion(QTranslator& traduccionQt) {
     QApplication::setApplicationName(kNombreProducto);
     QApplication::setApplicationDisplayName(QString());
     // The desktop's menu entry (velquira.desktop): its icon and name on the task bar.
@@ -45,10 +46,19 @@ int main(int argc, char** argv) {
     InstalarCodificadorBarras(&codificador);
     // The interface is Spanish whatever the desktop's language: Qt's own
     // dialogs (print, files, colours) too.
-    QTranslator traduccionQt;
     if (traduccionQt.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&traduccionQt);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    AjustarAsignador();
+    if (argc > 1 && qstrcmp(argv[1], "--leer-imagen") == 0)
+        return LeerImagenAparte(argc, argv);
+    QApplication app(argc, argv);
+    QTranslator traduccionQt;
+    PrepararAplicacion(traduccionQt);
 
     const QStringList args = app.arguments().mid(1);
     const QString lineaComandos = args.join(u' ');

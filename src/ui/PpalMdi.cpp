@@ -3,7 +3,6 @@
 
 #include "core/calibracion/AjusteImpresora.h"
 #include "core/programa/AbrirDirecto.h"
-#include "core/programa/Despachador.h"
 #include "core/programa/LugarVentana.h"
 #include "core/programa/Programa.h"
 #include "core/puertos/Ajustes.h"
@@ -77,6 +76,8 @@ PpalMdi::PpalMdi(Programa& programa, QWidget* padre) : QMainWindow(padre), m_pro
 
     connect(&m_prog.ventana, &EstadoVentana::tituloCambiado, this, &QWidget::setWindowTitle);
     connect(&m_prog.ventana, &EstadoVentana::panelCambiado, this, &PpalMdi::actualizarPanel);
+    connect(&m_prog.vista(), &EstadoVista::zoomCambiado, this, &PpalMdi::mostrarZoom);
+    connect(&m_prog.vista(), &EstadoVista::hojaCambiada, this, &PpalMdi::mostrarHoja);
     connect(&p.documento, &Documento::abiertoCambiado, this, &PpalMdi::editorCambiado);
     connect(&p, &Principal::terminar, this, &PpalMdi::terminar);
     connect(&p.barra, &BarraHerramientas::cambiada, this, &PpalMdi::actualizarAccion);
@@ -93,8 +94,8 @@ PpalMdi::PpalMdi(Programa& programa, QWidget* padre) : QMainWindow(padre), m_pro
     });
     m_prog.OrdenesVentanas(ventanas());
 
-    for (int n = 1; n <= 4; ++n)
-        actualizarPanel(n);
+    for (Panel panel : kPaneles)
+        actualizarPanel(panel);
     editorCambiado(p.documento.abierto());
     setAcceptDrops(true);
     colocar();
@@ -207,10 +208,6 @@ QAction* PpalMdi::accion(const QString& id) const {
     return m_acciones.value(id.toCaseFolded());
 }
 
-QLabel* PpalMdi::panel(int n) const {
-    return m_paneles[n - 1];
-}
-
 void PpalMdi::crearAcciones() {
     // The tools' actions are the core's own; the window gives them pictures.
     for (const Herramienta& h : m_prog.barra().herramientas()) {
@@ -313,34 +310,7 @@ void PpalMdi::crearBanda() {
         if (e == u"-") {
             banda->addSeparator();
         } else if (e == herramienta::CboMag) {
-            m_zoom = new QComboBox(banda);
-            m_zoom->setObjectName(herramienta::CboMag);
-            m_zoom->setEditable(true);
-            m_zoom->setInsertPolicy(QComboBox::NoInsert);
-            // What is typed is the zoom: no completion from the list ("7" is
-            // 7 %, not 70).
-            m_zoom->setCompleter(nullptr);
-            m_zoom->setMinimumContentsLength(4);
-            m_zoom->addItems(barra.entradasZoom());
-            m_zoom->setEditText(barra.textoZoom());
-            m_zoom->setEnabled(barra.utilizable(e));
-            banda->addWidget(m_zoom);
-            connect(&barra, &BarraHerramientas::textoZoomCambiado, m_zoom, &QComboBox::setEditText);
-            // A choice from the list, and Enter in the text, each reported once.
-            connect(m_zoom->lineEdit(), &QLineEdit::returnPressed, this, [this, &barra] {
-                m_introZoom = true;
-                barra.introducirZoom(m_zoom->currentText());
-                QTimer::singleShot(0, this, [this] { m_introZoom = false; });
-            });
-            connect(m_zoom, &QComboBox::activated, this, [this, &barra](int i) {
-                if (!m_introZoom && i >= 0)
-                    barra.elegirZoom(m_zoom->itemText(i));
-            });
-            connect(&barra, &BarraHerramientas::entradasZoomCambiadas, this, [this, &barra] {
-                m_zoom->clear();
-                m_zoom->addItems(barra.entradasZoom());
-                m_zoom->setEditText(barra.textoZoom());
-            });
+            banda->addWidget(crearCampoZoom(banda));
         } else if (e == herramienta::TxtHoja) {
             banda->addWidget(crearCampoHoja(banda));
         } else if (e == u"ID_Label") {
@@ -360,6 +330,41 @@ void PpalMdi::crearBanda() {
                 }
         }
     }
+}
+
+QComboBox* PpalMdi::crearCampoZoom(QWidget* padre) {
+    EstadoVista& vista = m_prog.vista();
+    m_zoom = new QComboBox(padre);
+    m_zoom->setObjectName(herramienta::CboMag);
+    m_zoom->setEditable(true);
+    m_zoom->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is the zoom: no completion from the list ("7" is 7 %, not 70).
+    m_zoom->setCompleter(nullptr);
+    m_zoom->setMinimumContentsLength(4);
+    for (int z : EstadoVista::EntradasZoom())
+        m_zoom->addItem(QString::number(z));
+    m_zoom->setEnabled(m_prog.barra().utilizable(herramienta::CboMag));
+    mostrarZoom();
+    // A choice from the list, and Enter in the text, each read once; the
+    // field then shows the zoom as it stands (a refused entry is put back).
+    connect(m_zoom->lineEdit(), &QLineEdit::returnPressed, this, [this, &vista] {
+        m_introZoom = true;
+        vista.IntroducirZoom(m_zoom->currentText(), OrigenZoom::Intro);
+        mostrarZoom();
+        QTimer::singleShot(0, this, [this] { m_introZoom = false; });
+    });
+    connect(m_zoom, &QComboBox::activated, this, [this, &vista](int i) {
+        if (m_introZoom || i < 0)
+            return;
+        vista.IntroducirZoom(m_zoom->itemText(i), OrigenZoom::Lista);
+        mostrarZoom();
+    });
+    return m_zoom;
+}
+
+void PpalMdi::mostrarZoom() {
+    if (m_zoom)
+        m_zoom->setEditText(m_prog.vista().textoZoom());
 }
 
 QWidget* PpalMdi::crearCampoHoja(QWidget* padre) {
@@ -384,43 +389,49 @@ QWidget* PpalMdi::crearCampoHoja(QWidget* padre) {
     m_totalHojas = new QLabel(caja);
     m_totalHojas->setObjectName(QStringLiteral("LblTotalHojas"));
     fila->addWidget(m_totalHojas);
-    const auto mostrar = [this, &barra] {
-        m_hoja->setText(barra.textoHoja());
-        m_totalHojas->setText(barra.totalHojas());
-    };
-    mostrar();
-    connect(&barra, &BarraHerramientas::hojaCambiada, this, mostrar);
-    connect(m_hoja, &QLineEdit::returnPressed, this,
-            [this, &barra] { barra.introducirHoja(m_hoja->text()); });
+    connect(m_hoja, &QLineEdit::returnPressed, this, [this] {
+        if (m_prog.documento().abierto())
+            m_prog.editor.IntroducirHoja(m_hoja->text());
+        mostrarHoja(); // a refused entry is put back
+    });
     // Left without Enter: the field shows the sheet shown again.
-    connect(m_hoja, &QLineEdit::editingFinished, this, [this, &barra] {
+    connect(m_hoja, &QLineEdit::editingFinished, this, [this] {
         if (!m_hoja->hasFocus())
-            m_hoja->setText(barra.textoHoja());
+            mostrarHoja();
     });
     return caja;
 }
 
+void PpalMdi::mostrarHoja() {
+    if (!m_hoja)
+        return;
+    const bool abierto = m_prog.documento().abierto();
+    const EstadoVista& v = m_prog.vista();
+    m_hoja->setText(abierto ? QString::number(v.hoja()) : QString());
+    m_totalHojas->setText(abierto ? QStringLiteral("de %1").arg(v.hojas()) : QString());
+}
+
 void PpalMdi::crearBarraEstado() {
     auto* barra = statusBar();
-    m_paneles[0] = new QLabel(barra);
-    m_paneles[0]->setMinimumWidth(180);
+    for (Panel p : kPaneles) {
+        m_paneles[static_cast<int>(p)] = new QLabel(barra);
+        panel(p)->setObjectName(QStringLiteral("Panel%1").arg(static_cast<int>(p) + 1));
+    }
+    panel(Panel::Posicion)->setMinimumWidth(180);
+    // The sheet's panel with its orientation's picture.
     auto* caja = new QWidget(barra);
     auto* fila = new QHBoxLayout(caja);
     fila->setContentsMargins(0, 0, 0, 0);
-    m_paneles[1] = new QLabel(caja);
+    panel(Panel::Hoja)->setParent(caja);
     m_imagenHoja = new QLabel(caja);
     m_imagenHoja->setObjectName(QStringLiteral("ImagenHoja"));
-    fila->addWidget(m_paneles[1]);
+    fila->addWidget(panel(Panel::Hoja));
     fila->addWidget(m_imagenHoja);
-    m_paneles[2] = new QLabel(barra);
-    m_paneles[3] = new QLabel(barra);
-    for (int i = 0; i < 4; ++i)
-        m_paneles[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
-    barra->addWidget(m_paneles[0], 1);
+    barra->addWidget(panel(Panel::Posicion), 1);
     barra->addWidget(caja, 1);
     // The sheet shown, then the printer at the far right.
-    barra->addPermanentWidget(m_paneles[3]);
-    barra->addPermanentWidget(m_paneles[2]);
+    barra->addPermanentWidget(panel(Panel::HojaTirada));
+    barra->addPermanentWidget(panel(Panel::Impresora));
 }
 
 void PpalMdi::actualizarAccion(const QString& id) {
@@ -432,10 +443,10 @@ void PpalMdi::actualizarAccion(const QString& id) {
         m_hoja->setEnabled(barra.utilizable(id));
 }
 
-void PpalMdi::actualizarPanel(int n) {
+void PpalMdi::actualizarPanel(Panel n) {
     const EstadoVentana& p = m_prog.ventana;
-    m_paneles[n - 1]->setText(p.panel(n));
-    if (n == 2) {
+    panel(n)->setText(p.panel(n));
+    if (n == Panel::Hoja) {
         m_imagenHoja->setPixmap(ImagenOrientacion(p.hojaVertical(), 16));
         m_imagenHoja->setToolTip(p.hojaVertical() ? QStringLiteral("Vertical")
                                                   : QStringLiteral("Horizontal"));
@@ -443,10 +454,11 @@ void PpalMdi::actualizarPanel(int n) {
 }
 
 void PpalMdi::editorCambiado(bool abierto) {
+    mostrarHoja();
     if (abierto && !m_editor) {
         m_editor = new FrmDrag(m_prog.documento(), m_prog.editor, m_centro);
         m_editor->hoja()->abrirPropiedades = [this](int i) { MostrarPropiedades(i); };
-        m_editor->hoja()->pasoZoom = [this](int sentido) { m_prog.PasoZoom(sentido); };
+        m_editor->hoja()->pasoZoom = [this](int sentido) { m_prog.vista().PasoZoom(sentido); };
         m_editor->hoja()->fijarFondo(&m_prog.fondo);
         m_editor->hoja()->abrirMenu = [this](const QString& id) {
             if (QMenu* m = m_emergentes.value(id))

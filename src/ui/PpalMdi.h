@@ -1,8 +1,12 @@
 // The main window: menus, the toolbar band "Estandard" with the zoom field,
-// the three-panel status bar, and the editor window while a job is open. It
-// shows the program's model and hands every click to the dispatcher. A job
-// file dropped on it opens; it opens where it was left, sized to the screen.
+// the status bar's panels, and the editor window while a job is open. It
+// shows the program's model: the tools' actions are the program's own, the
+// zoom and Hoja fields are views bound to the editor's view state, the
+// caption and panels follow the window's state. A job file dropped on it
+// opens; it opens where it was left, sized to the screen.
 #pragma once
+
+#include "core/programa/EstadoVentana.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -35,7 +39,7 @@ public:
     QLineEdit* hoja() const { return m_hoja; }
     QLabel* totalHojas() const { return m_totalHojas; }
     FrmDrag* editor() const { return m_editor; }
-    QLabel* panel(int n) const;
+    QLabel* panel(Panel p) const { return m_paneles[static_cast<int>(p)]; }
     QMenu* menuEmergente(const QString& id) const { return m_emergentes.value(id); }
     QMenu* menuRecientes() const { return m_recientes; }
 
@@ -64,10 +68,14 @@ private:
     void verBorde();
     void crearMenus();
     void crearBanda();
+    QComboBox* crearCampoZoom(QWidget* padre);
     QWidget* crearCampoHoja(QWidget* padre);
+    // The fields show the view state's numbers.
+    void mostrarZoom();
+    void mostrarHoja();
     void crearBarraEstado();
     void actualizarAccion(const QString& id);
-    void actualizarPanel(int n);
+    void actualizarPanel(Panel p);
     void editorCambiado(bool abierto);
 
     Programa& m_prog;
@@ -79,7 +87,7 @@ private:
     QLabel* m_totalHojas = nullptr;
     QStackedWidget* m_centro = nullptr;
     FrmDrag* m_editor = nullptr;
-    QLabel* m_paneles[4] = {};
+    QLabel* m_paneles[kPaneles.size()] = {};
     QLabel* m_imagenHoja = nullptr;
     // Where the window's inside lies from the corner of its frame, as last
     // seen while shown neither maximized nor minimized.

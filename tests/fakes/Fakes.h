@@ -453,7 +453,7 @@ struct Banco {
     Programa& abrir(const QString& ruta) {
         Programa& p = crear();
         dialogos.rutas = {ruta};
-        p.despachador.ejecutar(QStringLiteral("BtnAbrir"));
+        p.barra().pulsar(QStringLiteral("BtnAbrir"));
         return p;
     }
 };

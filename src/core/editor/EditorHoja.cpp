@@ -16,8 +16,8 @@ EditorHoja::EditorHoja(Documento& documento, Mensajes& mensajes, const QLocale& 
     // on the sheet after a cover put before them.
     const auto tirada = [this] {
         MedirTirada();
-        if (hojaMostrada() == 1 && SaltarTapa())
-            emit hojaMostradaCambiada();
+        if (hojaMostrada() == 1)
+            SaltarTapa();
         DibujarCuadros();
     };
     connect(&m_doc, &Documento::tablaCambiada, this, tirada);
@@ -50,8 +50,20 @@ EditorHoja::EditorHoja(Documento& documento, Mensajes& mensajes, const QLocale& 
             m_margenes.reset();
         // Nothing of the last job's drag, label or handles outlives it.
         m_seleccion.Olvidar();
+        if (!abierto)
+            m_estado.fijarPosicion({}); // no sheet under the pointer
         VolverAPrimeraHoja();
     });
+    connect(&m_estado, &EstadoVista::ayudasCambiadas, this, &EditorHoja::AyudasCambiadas);
+}
+
+void EditorHoja::AyudasCambiadas() {
+    if (vista().margenes != m_margenesVistos) {
+        m_margenesVistos = vista().margenes;
+        RefrescarVista();
+        return;
+    }
+    emit vistaCambiada();
 }
 
 std::optional<Margenes> EditorHoja::margenes() const {
@@ -62,19 +74,8 @@ std::optional<Margenes> EditorHoja::margenes() const {
                     m_margenes->inferior * z};
 }
 
-std::optional<QString> EditorHoja::CambiarZoom(const QString& texto, OrigenZoom origen) {
-    const EntradaZoom e = ::CambiarZoom(texto, origen);
-    if (!e.mensaje.isEmpty())
-        m_mensajes.mostrar(e.mensaje, QStringLiteral("Error"),
-                           e.exclamacion ? Icono::Exclamacion : Icono::Ninguno, Botones::Aceptar);
-    if (!e.zoom)
-        return std::nullopt;
-    m_doc.fijarZoom(*e.zoom);
-    return e.textoCampo;
-}
-
 void EditorHoja::RefrescarVista() {
-    if (m_doc.abierto() && m_vista.margenes && comprobarMargenes)
+    if (m_doc.abierto() && vista().margenes && comprobarMargenes)
         m_margenes = comprobarMargenes();
     else
         m_margenes.reset();
@@ -82,31 +83,33 @@ void EditorHoja::RefrescarVista() {
 }
 
 void EditorHoja::AlternarReglas(bool si) {
-    m_vista.reglas = si;
-    emit vistaCambiada();
+    VistaEditor v = vista();
+    v.reglas = si;
+    m_estado.fijarAyudas(v);
 }
 
 void EditorHoja::AlternarEjes(bool si) {
-    m_vista.ejes = si;
-    emit vistaCambiada();
+    VistaEditor v = vista();
+    v.ejes = si;
+    m_estado.fijarAyudas(v);
 }
 
 void EditorHoja::AlternarMargenes(bool si) {
-    m_vista.margenes = si;
-    RefrescarVista();
+    VistaEditor v = vista();
+    v.margenes = si;
+    m_estado.fijarAyudas(v);
 }
 
 void EditorHoja::AplicarVista(const VistaInicial& inicial) {
-    if (inicial.reglas)
-        AlternarReglas(*inicial.reglas);
-    if (inicial.margenes)
-        AlternarMargenes(*inicial.margenes);
-    if (inicial.ejes)
-        AlternarEjes(*inicial.ejes);
+    VistaEditor v = vista();
+    v.reglas = inicial.reglas.value_or(v.reglas);
+    v.margenes = inicial.margenes.value_or(v.margenes);
+    v.ejes = inicial.ejes.value_or(v.ejes);
+    m_estado.fijarAyudas(v);
 }
 
 void EditorHoja::MostrarPosicion(double x, double y) {
-    emit posicionCambiada(TextoPosicion(x, y, m_doc.Trabajo().Zoom, m_idioma));
+    m_estado.fijarPosicion(TextoPosicion(x, y, m_doc.Trabajo().Zoom, m_idioma));
 }
 
 void EditorHoja::RedibujarHoja() {
@@ -167,45 +170,38 @@ bool EditorHoja::MedirTirada() {
     }
     m_elementos.fijarSecuencia(secuencia);
     const bool acortada = hojaMostrada() > hojas;
-    if (hojas == m_hojasTirada && !acortada)
-        return false;
-    m_hojasTirada = hojas;
-    if (acortada)
-        m_elementos.fijarHoja(hojas - 1);
-    emit hojaMostradaCambiada();
+    m_estado.fijarHoja(acortada ? hojas : hojaMostrada(), hojas);
     return acortada;
 }
 
 void EditorHoja::VolverAPrimeraHoja() {
     const qint32 antes = hojaMostrada();
-    m_elementos.fijarHoja(0);
+    m_estado.fijarHoja(1, hojasTirada());
     MedirTirada();
     SaltarTapa();
     if (hojaMostrada() != antes) {
         m_elementos.RedibujarHoja(m_doc.estado());
         emit vistaCambiada();
     }
-    emit hojaMostradaCambiada();
 }
 
 bool EditorHoja::SaltarTapa() {
     const SecuenciaHojas* s = m_elementos.secuencia();
-    const qint32 k = m_elementos.hoja();
-    if (!s || k >= s->total() || s->en(k).clase != ClaseHoja::Tapa || k + 1 >= m_hojasTirada)
+    const qint32 k = hojaMostrada() - 1;
+    if (!s || k >= s->total() || s->en(k).clase != ClaseHoja::Tapa || k + 1 >= hojasTirada())
         return false;
     // A job of books shows its tickets, not the cover before them.
-    m_elementos.fijarHoja(k + 1);
+    m_estado.fijarHoja(k + 2, hojasTirada());
     return true;
 }
 
 bool EditorHoja::MostrarHoja(qint32 k) {
-    if (k < 1 || k > m_hojasTirada)
+    if (k < 1 || k > hojasTirada())
         return false;
     if (k == hojaMostrada())
         return true;
-    m_elementos.fijarHoja(k - 1);
+    m_estado.fijarHoja(k, hojasTirada());
     m_elementos.RedibujarHoja(m_doc.estado());
-    emit hojaMostradaCambiada();
     emit vistaCambiada();
     return true;
 }
@@ -216,28 +212,29 @@ void EditorHoja::PasarHoja(PasoHoja paso) {
         MostrarHoja(std::max(1, hojaMostrada() - 1));
         break;
     case PasoHoja::Siguiente:
-        MostrarHoja(std::min(m_hojasTirada, hojaMostrada() + 1));
+        MostrarHoja(std::min(hojasTirada(), hojaMostrada() + 1));
         break;
     case PasoHoja::Primera:
         MostrarHoja(1);
         break;
     case PasoHoja::Ultima:
-        MostrarHoja(m_hojasTirada);
+        MostrarHoja(hojasTirada());
         break;
     }
 }
 
-QString EditorHoja::IntroducirHoja(const QString& texto) {
+bool EditorHoja::IntroducirHoja(const QString& texto) {
     // Digits only: "1.000" is not taken for sheet 1 nor for a thousand.
     const QString t = texto.trimmed();
     bool entero = !t.isEmpty() && t.size() <= 10;
     for (const QChar c : t)
         entero = entero && c >= u'0' && c <= u'9';
     const qint64 k = entero ? t.toLongLong() : 0;
-    if (!entero || k < 1 || k > m_hojasTirada || !MostrarHoja(static_cast<qint32>(k)))
-        m_mensajes.mostrar(QStringLiteral("El valor ingresado debe ser un número entero, mayor o "
-                                          "igual que 1\ry menor o igual que %1")
-                               .arg(m_hojasTirada),
-                           QStringLiteral("Error"), Icono::Exclamacion, Botones::Aceptar);
-    return QString::number(hojaMostrada());
+    if (entero && k >= 1 && k <= hojasTirada() && MostrarHoja(static_cast<qint32>(k)))
+        return true;
+    m_mensajes.mostrar(QStringLiteral("El valor ingresado debe ser un número entero, mayor o "
+                                      "igual que 1\ry menor o igual que %1")
+                           .arg(hojasTirada()),
+                       QStringLiteral("Error"), Icono::Exclamacion, Botones::Aceptar);
+    return false;
 }

@@ -1,11 +1,12 @@
 // What the sheet editor shows besides the boxes, decided without widgets: the
-// zoom, the rulers, the central axes and the printer's printable area (its
-// own view state; the main window's toggles reflect it), the sheet of the run
-// whose texts the boxes show, and the pointer's position for the status bar. It follows the open
-// job's changes; the editor widget draws what this says.
+// rulers, the central axes and the printer's printable area, the sheet of the
+// run whose texts the boxes show, and the pointer's position for the status
+// bar, all kept in its view state (EstadoVista). It follows the open job's
+// changes and its view state's; the editor widget draws what this says.
 #pragma once
 
 #include "core/editor/ElementosHoja.h"
+#include "core/editor/EstadoVista.h"
 #include "core/editor/GeometriaHoja.h"
 #include "core/editor/SeleccionHoja.h"
 #include "core/impresora/ComprobacionPapel.h"
@@ -18,15 +19,6 @@
 
 class Documento;
 class Mensajes;
-
-// The aids the operator switches on and off: the one place they live. The
-// main window's toggles show them while a job is open, and stand up while
-// none is (the aids come back as they were with the next job).
-struct VistaEditor {
-    bool reglas = false;
-    bool ejes = false;
-    bool margenes = false;
-};
 
 // A step through the run's sheets (Re Pág, Av Pág, Inicio, Fin).
 enum class PasoHoja { Anterior, Siguiente, Primera, Ultima };
@@ -41,16 +33,15 @@ public:
     // (after the paper check, which may warn); nothing without a printer.
     std::function<std::optional<Margenes>()> comprobarMargenes;
 
-    const VistaEditor& vista() const { return m_vista; }
-    bool reglas() const { return m_vista.reglas; }
-    bool ejes() const { return m_vista.ejes; }
+    // What the editor shows that is not the job: zoom, sheet shown, aids.
+    EstadoVista& estadoVista() { return m_estado; }
+    const EstadoVista& estadoVista() const { return m_estado; }
+    const VistaEditor& vista() const { return m_estado.ayudas(); }
+    bool reglas() const { return vista().reglas; }
+    bool ejes() const { return vista().ejes; }
     // The printable area's edges while shown, screen twips.
     std::optional<Margenes> margenes() const;
 
-    // The zoom field: an entry chosen from the list or typed and Enter. The
-    // text the field must show when it changes (a value out of range is put
-    // back, after its message).
-    std::optional<QString> CambiarZoom(const QString& texto, OrigenZoom origen);
     // The printable area asked of the printer again (after the printer or
     // the sheet changed).
     void RefrescarVista();
@@ -61,21 +52,21 @@ public:
     // The aids the start-up settings name (an aid they leave open keeps its
     // state).
     void AplicarVista(const VistaInicial& inicial);
-    // Status text for a point of the sheet, screen twips (see posicionCambiada).
+    // The status bar's reading of a point of the sheet, screen twips.
     void MostrarPosicion(double x, double y);
 
     // The sheet of the run the boxes show (1 the first) and the run's length
     // R (at least 1). View state: never written to the job, never a step of
     // its history. Sheet 1 when a job opens or is made; held to R when the
     // run gets shorter.
-    qint32 hojaMostrada() const { return m_elementos.hoja() + 1; }
-    qint32 hojasTirada() const { return m_hojasTirada; }
+    qint32 hojaMostrada() const { return m_estado.hoja(); }
+    qint32 hojasTirada() const { return m_estado.hojas(); }
     // Shows sheet k; false, and nothing changes, outside 1..R.
     bool MostrarHoja(qint32 k);
     void PasarHoja(PasoHoja paso);
     // The Hoja field's text on Enter: a whole number 1..R is shown; anything
-    // else is refused with a message. The text the field must show.
-    QString IntroducirHoja(const QString& texto);
+    // else is refused with a message. True when the sheet was shown.
+    bool IntroducirHoja(const QString& texto);
 
     // The boxes as shown.
     const ElementosHoja& elementos() const { return m_elementos; }
@@ -98,10 +89,6 @@ public:
 
 signals:
     void vistaCambiada();
-    // The status bar's position panel ("X= 01,00 Y= 02,00").
-    void posicionCambiada(const QString& texto);
-    // The sheet shown or the run's length changed.
-    void hojaMostradaCambiada();
 
 private:
     // The run's length measured again after the boxes changed; the sheet
@@ -109,6 +96,8 @@ private:
     // drawn again).
     bool MedirTirada();
     void VolverAPrimeraHoja();
+    // The aids changed: the printable area asked for when its aid did.
+    void AyudasCambiadas();
     // The sheet shown moved past a cover to the tickets after it; false
     // when it shows no cover.
     bool SaltarTapa();
@@ -116,9 +105,9 @@ private:
     Documento& m_doc;
     Mensajes& m_mensajes;
     QLocale m_idioma;
-    VistaEditor m_vista;
+    EstadoVista m_estado{m_doc, m_mensajes, m_idioma};
     std::optional<Margenes> m_margenes; // model twips
-    qint32 m_hojasTirada = 1;
-    ElementosHoja m_elementos;
-    SeleccionHoja m_seleccion{m_doc, m_elementos, m_idioma};
+    bool m_margenesVistos = false;      // the aid m_margenes was asked for
+    ElementosHoja m_elementos{&m_estado};
+    SeleccionHoja m_seleccion{m_doc, m_elementos, m_idioma, m_estado.puntoInsercion()};
 };

@@ -1,5 +1,6 @@
 #include "ElementosHoja.h"
 
+#include "core/editor/EstadoVista.h"
 #include "core/editor/GeometriaHoja.h"
 #include "core/editor/Vista.h"
 #include "core/fallas/Falla.h"
@@ -124,15 +125,15 @@ void ElementosHoja::DibujarCuadro(const Estado& estado, int i) {
     // In a run of books the sheet shown is the run's, and a barcode's number
     // is the set's, as the print run takes it.
     std::optional<qint64> valor;
-    if (m_secuencia && m_hoja < m_secuencia->total()) {
-        const HojaImpresa h = m_secuencia->en(m_hoja);
+    if (m_secuencia && hoja() < m_secuencia->total()) {
+        const HojaImpresa h = m_secuencia->en(hoja());
         e.texto = ::TextoEnHoja(estado.Cuadros, i, *m_secuencia, h);
         if (c.Codigo.activo())
             valor = NumeroEnHoja(estado.Cuadros, i, *m_secuencia, h);
     } else {
-        e.texto = TextoEnHoja(c, m_hoja);
+        e.texto = TextoEnHoja(c, hoja());
         if (c.Codigo.activo())
-            valor = NumeroDeSerie(c, m_hoja);
+            valor = NumeroDeSerie(c, hoja());
     }
     e.vacio = e.texto.isEmpty();
     const float zoom = estado.Trabajo.Zoom;
@@ -310,4 +311,8 @@ void ElementosHoja::EtiquetaArrastre(const Estado& estado, QPointF puntero, QSiz
         left = 0;
     m_etiqueta.rect = QRectF(QPointF(left, top), t);
     m_etiqueta.visible = true;
+}
+
+qint32 ElementosHoja::hoja() const {
+    return m_vista ? m_vista->hoja() - 1 : 0;
 }

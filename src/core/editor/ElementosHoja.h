@@ -46,8 +46,14 @@ struct Etiqueta {
     bool visible = false;
 };
 
+class EstadoVista;
+
 class ElementosHoja {
 public:
+    // The boxes show their texts for the sheet `vista` shows; the first
+    // sheet without one.
+    explicit ElementosHoja(const EstadoVista* vista = nullptr) : m_vista(vista) {}
+
     const std::vector<Elemento>& elementos() const { return m_elementos; }
     const Etiqueta& etiqueta() const { return m_etiqueta; }
     // Where the shown boxes and their guide lines are.
@@ -65,8 +71,7 @@ public:
     void DibujarCuadro(const Estado& estado, int i);
     // The sheet of the run the boxes show their texts for, 0 the first.
     // Taken by the next placing or drawing of a box.
-    void fijarHoja(qint32 k) { m_hoja = k; }
-    qint32 hoja() const { return m_hoja; }
+    qint32 hoja() const;
     // A job of books of sets: the run's order, whose sheet k (a part, a
     // cover) the boxes show; null for any other job.
     void fijarSecuencia(std::shared_ptr<const SecuenciaHojas> s) { m_secuencia = std::move(s); }
@@ -132,6 +137,6 @@ private:
     Etiqueta m_etiqueta;
     IndiceCuadros m_indice;
     int m_indicePara = 0; // the boxes the index's grid was laid for
-    qint32 m_hoja = 0;
+    const EstadoVista* m_vista = nullptr;
     std::shared_ptr<const SecuenciaHojas> m_secuencia;
 };

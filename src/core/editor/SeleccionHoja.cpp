@@ -9,8 +9,9 @@
 #include <QScopeGuard>
 #include <QtGui/qtguiglobal.h>
 
-SeleccionHoja::SeleccionHoja(Documento& documento, ElementosHoja& elementos, const QLocale& idioma)
-    : m_doc(documento), m_el(elementos), m_idioma(idioma) {}
+SeleccionHoja::SeleccionHoja(Documento& documento, ElementosHoja& elementos, const QLocale& idioma,
+                             PuntoInsercion& insercion)
+    : m_doc(documento), m_el(elementos), m_idioma(idioma), m_insercion(insercion) {}
 
 QSizeF SeleccionHoja::hoja() const {
     const ::Trabajo& t = m_doc.Trabajo();

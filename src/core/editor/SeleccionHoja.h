@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/editor/Arrastre.h"
+#include "core/editor/EstadoVista.h"
 #include "core/trabajo/Documento.h"
 
 #include <QLocale>
@@ -35,16 +36,11 @@ struct HerramientasCuadro {
     bool operator==(const HerramientasCuadro&) const = default;
 };
 
-// Where the sheet was last right-clicked (screen twips): a new or pasted box
-// chosen from the sheet's pop-up menu goes there.
-struct PuntoInsercion {
-    QPointF punto;
-    bool marcado = false;
-};
-
 class SeleccionHoja {
 public:
-    SeleccionHoja(Documento& documento, ElementosHoja& elementos, const QLocale& idioma);
+    // A right-click on the sheet marks `insercion` (the view state's).
+    SeleccionHoja(Documento& documento, ElementosHoja& elementos, const QLocale& idioma,
+                  PuntoInsercion& insercion);
 
     // Told of every change the selection makes to the box tools.
     std::function<void(const HerramientasCuadro&)> alCambiarHerramientas;
@@ -106,7 +102,7 @@ private:
     Documento& m_doc;
     ElementosHoja& m_el;
     QLocale m_idioma;
-    PuntoInsercion m_insercion;
+    PuntoInsercion& m_insercion;
     Arrastre m_arrastre = Arrastre::Ninguno;
     QPointF m_desvio;
     QPointF m_origen;

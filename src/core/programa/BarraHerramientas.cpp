@@ -10,7 +10,9 @@ void BarraHerramientas::agregar(const QString& id, const QString& titulo, const 
     h.accion = new QAction(titulo, this);
     h.accion->setObjectName(id);
     h.accion->setCheckable(conmutable);
-    connect(h.accion, &QAction::triggered, this, [this, id] { activada(id); });
+    // The operator's toggle: its state is shown before its command runs.
+    if (conmutable)
+        connect(h.accion, &QAction::toggled, this, [this, id] { emit cambiada(id); });
     m_indice.insert(h.id.toCaseFolded(), static_cast<int>(m_herramientas.size()));
     m_herramientas.push_back(h);
     reflejar(m_herramientas.back());
@@ -334,66 +336,20 @@ bool BarraHerramientas::pulsada(const QString& id) const {
     return h && h->pulsada();
 }
 
-void BarraHerramientas::fijarPulsada(const QString& id, bool si) {
+void BarraHerramientas::reflejarPulsada(const QString& id, bool si) {
     Herramienta* h = buscar(id);
-    if (!h || !h->conmutable)
-        return;
-    const bool cambio = h->pulsada() != si;
-    h->accion->setChecked(si);
-    if (cambio)
-        emit cambiada(h->id);
-    emit clic(h->id);
+    if (h && h->conmutable)
+        h->accion->setChecked(si);
+}
+
+void BarraHerramientas::fijarPulsada(const QString& id, bool si) {
+    const Herramienta* h = buscar(id);
+    if (h && h->conmutable && h->pulsada() != si)
+        pulsar(h->id);
 }
 
 void BarraHerramientas::pulsar(const QString& id) {
-    Herramienta* h = buscar(id);
-    if (!h)
-        return;
-    if (h->conmutable) {
-        fijarPulsada(h->id, !h->pulsada());
-        return;
-    }
-    emit clic(h->id);
-}
-
-void BarraHerramientas::activada(const QString& id) {
-    // A toggle's action has already changed its own state.
-    if (buscar(id)->conmutable)
-        emit cambiada(id);
-    emit clic(id);
-}
-
-void BarraHerramientas::agregarEntradaZoom(const QString& texto) {
-    m_entradasZoom.append(texto);
-    emit entradasZoomCambiadas();
-}
-
-void BarraHerramientas::fijarTextoZoom(const QString& texto) {
-    if (m_textoZoom == texto)
-        return;
-    m_textoZoom = texto;
-    emit textoZoomCambiado(texto);
-}
-
-void BarraHerramientas::elegirZoom(const QString& texto) {
-    m_textoZoom = texto;
-    emit zoomElegido(texto);
-}
-
-void BarraHerramientas::introducirZoom(const QString& texto) {
-    m_textoZoom = texto;
-    emit zoomIntroducido(texto);
-}
-
-void BarraHerramientas::fijarHoja(const QString& texto, const QString& total) {
-    if (m_textoHoja == texto && m_totalHojas == total)
-        return;
-    m_textoHoja = texto;
-    m_totalHojas = total;
-    emit hojaCambiada();
-}
-
-void BarraHerramientas::introducirHoja(const QString& texto) {
-    m_textoHoja = texto;
-    emit hojaIntroducida(texto);
+    const Herramienta* h = buscar(id);
+    if (h && h->accion->isEnabled())
+        h->accion->trigger();
 }

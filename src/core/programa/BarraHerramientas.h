@@ -1,9 +1,10 @@
 // The main window's commands: every tool is a QAction of its own, made here
 // (caption, keys, tooltip, checkable, enabled, pressed), and the menus and
 // the toolbar band they stand in are data. The window only adds these
-// actions to its menus and bars (and gives them their pictures); the
-// operator's trigger reaches the dispatcher through clic. Also the zoom
-// field and the Hoja field. Tool ids match without regard to case.
+// actions to its menus and bars (and gives them their pictures); each
+// action's trigger is connected straight to its work (conectar). The tools
+// are found by id without regard to case. The zoom and Hoja fields stand here
+// by id only: they are views of the editor's view state.
 #pragma once
 
 #include <QAction>
@@ -37,25 +38,7 @@ struct Menu {
 class BarraHerramientas : public QObject {
     Q_OBJECT
 public:
-    // Marks a scope in which the program itself changes tool states, list
-    // entries or field texts: the clicks and entries this causes do nothing.
-    class Actualizar {
-    public:
-        explicit Actualizar(BarraHerramientas& b) : m_b(b), m_antes(b.m_actualizando) {
-            b.m_actualizando = true;
-        }
-        ~Actualizar() { m_b.m_actualizando = m_antes; }
-        Actualizar(const Actualizar&) = delete;
-        Actualizar& operator=(const Actualizar&) = delete;
-
-    private:
-        BarraHerramientas& m_b;
-        bool m_antes;
-    };
-
     explicit BarraHerramientas(QObject* padre = nullptr);
-
-    bool actualizando() const { return m_actualizando; }
 
     // Nullptr for an unknown id.
     const Herramienta* herramienta(const QString& id) const;
@@ -68,16 +51,31 @@ public:
     bool utilizable(const QString& id) const;
     void habilitar(const QString& id, bool si);
     void marcarImplementada(const QString& id);
+    // Connects the tool's trigger to its work (run in `contexto`'s life) and
+    // makes it usable. A toggle's work is given its new state. False for an
+    // unknown id.
+    template <typename F> bool conectar(const QString& id, QObject* contexto, F trabajo) {
+        Herramienta* h = buscar(id);
+        Q_ASSERT_X(h, "conectar", qPrintable(id));
+        if (!h)
+            return false;
+        QObject::connect(h->accion, &QAction::triggered, contexto, trabajo);
+        marcarImplementada(id);
+        return true;
+    }
     // A tool whose caption says what it will do ("&Deshacer mover 3 cuadros").
     void fijarTitulo(const QString& id, const QString& titulo, const QString& consejo);
 
     bool pulsada(const QString& id) const;
-    // Sets a toggle's state; like the operator's toggle, this raises the click
-    // notification (start-up relies on it to show or hide the rulers and aids).
+    // Shows a toggle's state as the program derived it: no command runs.
+    void reflejarPulsada(const QString& id, bool si);
+    // The operator brings a toggle to a state: it is pressed (its command
+    // runs) when it stands otherwise.
     void fijarPulsada(const QString& id, bool si);
 
-    // The operator's click on a menu entry, button or pop-up entry. A toggle
-    // changes state first.
+    // The operator's click on a menu entry, button or pop-up entry: the
+    // tool's action is triggered, if it is enabled (a toggle changes state
+    // first).
     void pulsar(const QString& id);
 
     const std::vector<Menu>& menus() const { return m_menus; }
@@ -86,31 +84,8 @@ public:
     QString tituloBanda() const { return QStringLiteral("Estandard"); }
     const std::vector<Herramienta>& herramientas() const { return m_herramientas; }
 
-    // The zoom field.
-    QStringList entradasZoom() const { return m_entradasZoom; }
-    void agregarEntradaZoom(const QString& texto);
-    QString textoZoom() const { return m_textoZoom; }
-    void fijarTextoZoom(const QString& texto);
-    // The operator chose an entry of the list, or pressed Enter in the text.
-    void elegirZoom(const QString& texto);
-    void introducirZoom(const QString& texto);
-
-    // The Hoja field: the sheet of the run shown, and "de R" after it.
-    QString textoHoja() const { return m_textoHoja; }
-    QString totalHojas() const { return m_totalHojas; }
-    void fijarHoja(const QString& texto, const QString& total);
-    // The operator pressed Enter in it.
-    void introducirHoja(const QString& texto);
-
 signals:
     void cambiada(const QString& id); // enabled or pressed state changed
-    void clic(const QString& id);     // dispatched by the dispatcher
-    void textoZoomCambiado(const QString& texto);
-    void zoomElegido(const QString& texto);
-    void zoomIntroducido(const QString& texto);
-    void entradasZoomCambiadas();
-    void hojaCambiada(); // the Hoja field's text or its "de R"
-    void hojaIntroducida(const QString& texto);
 
 private:
     Herramienta* buscar(const QString& id);
@@ -127,16 +102,9 @@ private:
     void fijarAtajos(const QString& id, const QList<QKeySequence>& atajos);
     // The action's enabled state and tooltip from the tool's.
     void reflejar(Herramienta& h);
-    // The operator triggered the action (it already changed a toggle).
-    void activada(const QString& id);
     std::vector<Herramienta> m_herramientas;
     QHash<QString, int> m_indice; // case-folded id -> position
     std::vector<Menu> m_menus;
     std::vector<Menu> m_emergentes;
     QStringList m_banda;
-    QStringList m_entradasZoom;
-    QString m_textoZoom;
-    QString m_textoHoja;
-    QString m_totalHojas;
-    bool m_actualizando = false;
 };

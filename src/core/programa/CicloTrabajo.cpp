@@ -1,5 +1,6 @@
 #include "CicloTrabajo.h"
 
+#include "core/editor/EstadoVista.h"
 #include "core/fallas/Fallas.h"
 #include "core/programa/TrabajosRecientes.h"
 #include "core/puertos/Ajustes.h"
@@ -11,6 +12,7 @@
 #include "core/trabajo/Numeracion.h"
 #include "core/trabajo/PerdidaZul.h"
 #include "core/trabajo/Preferencias.h"
+#include "core/trabajo/TablaPapeles.h"
 #include "core/trabajo/Valores.h"
 
 #include <QDir>
@@ -25,24 +27,56 @@ const QString kTituloGuardar = QStringLiteral("Guardar Trabajo");
 
 CicloTrabajo::CicloTrabajo(Documento& documento, Preferencias& preferencias,
                            TrabajosRecientes& recientes, PoliticaFallas& politica,
-                           Mensajes& mensajes, DialogosArchivo& dialogos, VentanaTrabajo ventana)
-    : m_doc(documento), m_pref(preferencias), m_recientes(recientes), m_politica(politica),
-      m_mensajes(mensajes), m_dialogos(dialogos), m_ventana(std::move(ventana)) {}
+                           Mensajes& mensajes, DialogosArchivo& dialogos, EstadoVista& vista,
+                           QObject* padre)
+    : QObject(padre), m_doc(documento), m_pref(preferencias), m_recientes(recientes),
+      m_politica(politica), m_mensajes(mensajes), m_dialogos(dialogos), m_vista(vista) {}
 
-QString CicloTrabajo::NombreArchivo(const QString& ruta) const {
-    // Two jobs of one name from two customers' folders: the folder tells them apart.
-    const QString distinguido = TrabajosRecientes::NombreDistinguido(ruta, m_recientes.lista());
-    if (distinguido != QFileInfo(ruta).fileName())
-        return distinguido;
-    const qsizetype i = std::max(ruta.lastIndexOf(u'\\'), ruta.lastIndexOf(u'/'));
-    return ruta.mid(i + 1);
+void CicloTrabajo::FijarNombreNuevo(const QString& nombre) {
+    if (m_nombreNuevo == nombre)
+        return;
+    m_nombreNuevo = nombre;
+    emit nombreCambiado();
+}
+
+void CicloTrabajo::TerminarArranque() {
+    if (!m_arranque)
+        return;
+    m_arranque = false;
+    emit nombreCambiado();
+}
+
+void CicloTrabajo::LeerHoja() {
+    m_doc.fijarHoja(m_pref.conHojaGuardada(m_doc.Trabajo()));
+}
+
+void CicloTrabajo::HojaConNombre() {
+    if (!m_doc.Trabajo().HName.isEmpty())
+        return;
+    ::Trabajo h = m_doc.Trabajo();
+    FijarCarta(h);
+    m_doc.fijarHoja(h);
+    m_pref.guardarHoja(h);
+}
+
+void CicloTrabajo::AplicarVistaInicial() {
+    const VistaInicial inicial = m_pref.vistaInicial();
+    VistaEditor v = m_vista.ayudas();
+    v.reglas = inicial.reglas.value_or(v.reglas);
+    v.margenes = inicial.margenes.value_or(v.margenes);
+    v.ejes = inicial.ejes.value_or(v.ejes);
+    m_vista.fijarAyudas(v);
 }
 
 void CicloTrabajo::AbrirEditor() {
     if (m_doc.abierto())
         return;
+    // A job read from a bare name (the command line's) leaves the start-up
+    // caption as it stands.
     m_doc.fijarAbierto(true);
-    m_ventana.actualizarPegar();
+    const QString ruta = m_doc.RutaTrabajo();
+    if (ruta.isEmpty() || ruta.contains(u'\\') || ruta.contains(u'/'))
+        TerminarArranque();
 }
 
 void CicloTrabajo::NuevoTrabajo() {
@@ -50,22 +84,22 @@ void CicloTrabajo::NuevoTrabajo() {
         return;
     Documento& d = m_doc;
     d.fijarRuta({});
-    m_nombreNuevo = kNombreNuevo;
-    m_ventana.titulo(kNombreProducto + QStringLiteral(" [") + kNombreNuevo + u']');
-    m_ventana.mostrarHoja();
+    FijarNombreNuevo(kNombreNuevo);
+    HojaConNombre();
     ::Trabajo h = d.Trabajo();
     h.TamTip = 10;
     h.AltoCuadro = 310;
     h.AnchoCuadro = 500;
-    const auto zoom = LeerNumero(m_ventana.textoZoom());
-    h.Zoom = zoom && *zoom >= 5 && *zoom <= 1000 ? static_cast<float>(*zoom / 100) : 0.5f;
+    // The zoom the field shows: the last job's, kept with the sheet.
+    const double zoom = static_cast<double>(h.Zoom) * 100;
+    h.Zoom = zoom >= 5 && zoom <= 1000 ? h.Zoom : 0.5f;
     d.fijarHoja(h);
     AbrirEditor();
     d.olvidarHistoria();
-    m_ventana.aplicarVistaInicial();
+    AplicarVistaInicial();
 }
 
-void CicloTrabajo::SinTrabajo(bool tituloProducto) {
+void CicloTrabajo::SinTrabajo(bool rechazado) {
     Documento& d = m_doc;
     OlvidarArchivo();
     d.fijarRuta({});
@@ -73,12 +107,10 @@ void CicloTrabajo::SinTrabajo(bool tituloProducto) {
         d.limpiar();
         d.fijarAbierto(false);
     }
-    if (tituloProducto)
-        m_ventana.titulo(kNombreProducto);
-    m_ventana.actualizarHerramientas();
-    m_ventana.actualizarPegar();
-    m_ventana.leerHoja();
-    m_ventana.mostrarHoja();
+    if (rechazado)
+        TerminarArranque();
+    LeerHoja();
+    HojaConNombre();
 }
 
 void CicloTrabajo::AbrirTrabajo() {
@@ -90,7 +122,6 @@ void CicloTrabajo::AbrirTrabajo() {
     if (!ruta) {
         // The job closed for this open is no longer in the caption.
         SinTrabajo(habia);
-        m_ventana.actualizarPegar();
         return;
     }
     LeerElegido(*ruta);
@@ -103,7 +134,7 @@ bool CicloTrabajo::AbrirRuta(const QString& ruta) {
 void CicloTrabajo::Cargar(LecturaTrabajo& l) {
     Documento& d = m_doc;
     d.fijarHoja(l.hoja);
-    m_ventana.mostrarHoja();
+    HojaConNombre();
     AbrirEditor();
     const bool hayCuadros =
         std::any_of(l.cuadros.begin(), l.cuadros.end(), [](const Cuadro& c) { return c.EnUso; });
@@ -137,14 +168,10 @@ bool CicloTrabajo::NuevoDesdePlantilla(const QString& ruta) {
     }
     d.fijarRuta({});
     // A template holds what only a ".zulx" keeps: its first save offers one.
-    m_nombreNuevo = ConFormato(kNombreNuevo, FormatoTrabajo::Zulx);
-    m_ventana.titulo(kNombreProducto + QStringLiteral(" [") + m_nombreNuevo + u']');
+    FijarNombreNuevo(ConFormato(kNombreNuevo, FormatoTrabajo::Zulx));
     Cargar(l);
     d.olvidarHistoria();
-    m_ventana.fijarTextoZoom(
-        FormatoGeneral(static_cast<double>(d.Trabajo().Zoom) * 100, m_pref.idioma()));
-    m_ventana.aplicarVistaInicial();
-    m_ventana.actualizarPegar();
+    AplicarVistaInicial();
     return true;
 }
 
@@ -152,13 +179,10 @@ bool CicloTrabajo::LeerElegido(const QString& ruta) {
     m_doc.fijarRuta(ruta);
     m_pref.fijarCarpetaInicial(ruta);
     const bool leido = LeerTrabajo();
-    if (leido) {
-        m_ventana.titulo(kNombreProducto + QStringLiteral(" [") + NombreArchivo(ruta) + u']');
-        m_ventana.aplicarVistaInicial();
-    } else {
+    if (leido)
+        AplicarVistaInicial();
+    else
         SinTrabajo(true);
-    }
-    m_ventana.actualizarPegar();
     return leido;
 }
 
@@ -225,10 +249,6 @@ bool CicloTrabajo::LeerTrabajo() {
     d.olvidarHistoria();
     if (!incompleto.isEmpty())
         d.marcarDistinto();
-    {
-        m_ventana.fijarTextoZoom(
-            FormatoGeneral(static_cast<double>(d.Trabajo().Zoom) * 100, m_pref.idioma()));
-    }
     // A cut or damaged file opens, so what it holds can be saved, but never as if whole.
     if (!incompleto.isEmpty())
         m_mensajes.mostrar(incompleto.join(u'\r'), QStringLiteral("Archivo incompleto"),
@@ -324,7 +344,6 @@ bool CicloTrabajo::GuardarEn(const QString& ruta) {
     const QString guardada = d.RutaTrabajo();
     if (QFileInfo(anterior) != QFileInfo(guardada) && !m_candado.esDe(guardada))
         m_candado.Tomar(guardada);
-    m_ventana.titulo(kNombreProducto + QStringLiteral(" [") + NombreArchivo(guardada) + u']');
     return true;
 }
 
@@ -352,12 +371,10 @@ bool CicloTrabajo::GuardarComo() {
 
 void CicloTrabajo::Guardar() {
     Documento& d = m_doc;
-    if (!d.RutaTrabajo().isEmpty()) {
+    if (!d.RutaTrabajo().isEmpty())
         GuardarTrabajo();
-    } else {
+    else
         GuardarComo();
-        m_ventana.actualizarPegar();
-    }
 }
 
 bool CicloTrabajo::CerrarEditor() {
@@ -382,7 +399,9 @@ bool CicloTrabajo::CerrarEditor() {
     OlvidarArchivo();
     d.fijarRuta({});
     d.limpiar();
-    m_ventana.guardarVistas();
+    const VistaEditor& vista = m_vista.ayudas();
+    m_pref.guardarVistas(vista.reglas, vista.margenes, vista.ejes);
+    TerminarArranque();
     d.fijarAbierto(false);
     return true;
 }
@@ -391,17 +410,13 @@ bool CicloTrabajo::CerrarTrabajo() {
     if (!CerrarEditor())
         return false;
     // The sheet returns to the stored one; an open job keeps its own.
-    m_ventana.leerHoja();
+    LeerHoja();
     return true;
 }
 
 void CicloTrabajo::CerrarComando() {
-    if (CerrarTrabajo()) {
-        m_ventana.actualizarHerramientas();
-        m_ventana.actualizarPegar();
-        m_ventana.mostrarHoja();
-        m_ventana.titulo(kNombreProducto);
-    }
+    if (CerrarTrabajo())
+        HojaConNombre();
 }
 
 void CicloTrabajo::AbrirLineaComandos(const QString& lineaComandos) {
@@ -418,9 +433,7 @@ void CicloTrabajo::AbrirLineaComandos(const QString& lineaComandos) {
     d.fijarRuta(ruta);
     if (!LeerTrabajo())
         return;
-    if (ruta.contains(u'\\') || ruta.contains(u'/'))
-        m_ventana.titulo(kNombreProducto + QStringLiteral(" [") + NombreArchivo(ruta) + u']');
-    m_ventana.aplicarVistaInicial();
+    AplicarVistaInicial();
 }
 
 bool CicloTrabajo::Salir() {

@@ -1,7 +1,10 @@
 // The job lifecycle: new, open, save, save as, close with the save prompt,
 // and reading a job named on the command line. Works on the open job
-// (Documento) with the services it is given; of the main window it asks only
-// what VentanaTrabajo names. The editor window opens and closes with the job.
+// (Documento) and the editor's view state (its aids come from the start-up
+// settings and are stored when a job closes) with the services it is given.
+// It knows no window: the caption and the tools follow the job's signals and
+// the two facts kept here (the name a new job is offered under, and whether
+// the start-up caption still stands).
 #pragma once
 
 #include "core/puertos/Mensajes.h"
@@ -9,39 +12,36 @@
 #include "core/trabajo/CandadoTrabajo.h"
 #include "core/trabajo/HuellaArchivo.h"
 
+#include <QObject>
 #include <QString>
 #include <functional>
 
 class DialogosArchivo;
 class Documento;
+class EstadoVista;
 class Mensajes;
 class PoliticaFallas;
 class Preferencias;
 class TrabajosRecientes;
 
-// What the lifecycle asks of the main window as a job opens, is saved or
-// closes: the caption (set at the moments the program's behaviour names),
-// the sheet shown in the status bar, the view toggles, the tools' states and
-// the zoom field's text.
-struct VentanaTrabajo {
-    std::function<void(const QString&)> titulo;
-    // The stored sheet into the job; the sheet's status panel.
-    std::function<void()> leerHoja;
-    std::function<void()> mostrarHoja;
-    // The view toggles from the start-up settings; stored when a job closes.
-    std::function<void()> aplicarVistaInicial;
-    std::function<void()> guardarVistas;
-    std::function<void()> actualizarHerramientas;
-    std::function<void()> actualizarPegar;
-    std::function<QString()> textoZoom;
-    std::function<void(const QString&)> fijarTextoZoom;
-};
-
-class CicloTrabajo {
+class CicloTrabajo : public QObject {
+    Q_OBJECT
 public:
     CicloTrabajo(Documento& documento, Preferencias& preferencias, TrabajosRecientes& recientes,
                  PoliticaFallas& politica, Mensajes& mensajes, DialogosArchivo& dialogos,
-                 VentanaTrabajo ventana);
+                 EstadoVista& vista, QObject* padre = nullptr);
+
+    // The name a job not saved yet is offered under ("Trabajo1.zul", or
+    // ".zulx" for one made from a template).
+    QString nombreNuevo() const { return m_nombreNuevo; }
+    // Nothing was opened by name, made, closed or refused since start-up:
+    // the caption still shows the application title.
+    bool arranque() const { return m_arranque; }
+
+    // The stored sheet into the job (no job is open).
+    void LeerHoja();
+    // A sheet without a name becomes "Carta", stored.
+    void HojaConNombre();
 
     // Told after every save that wrote the job to RutaTrabajo (also the
     // first save, and a save under a new name).
@@ -95,6 +95,10 @@ public:
     // The message of a file that is not a job file.
     static void AvisarNoEsTrabajo(Mensajes& mensajes);
 
+signals:
+    // nombreNuevo or arranque changed.
+    void nombreCambiado();
+
 private:
     void AbrirEditor();
     // A job read (a file or a template) into the document and the editor:
@@ -102,8 +106,13 @@ private:
     void Cargar(LecturaTrabajo& l);
     // Reads the chosen file, the open job closed already.
     bool LeerElegido(const QString& ruta);
-    void SinTrabajo(bool tituloProducto);
-    QString NombreArchivo(const QString& ruta) const;
+    // No job is left open. `rechazado`: after the operator's own choice
+    // failed or was cancelled, which ends the start-up caption.
+    void SinTrabajo(bool rechazado);
+    void FijarNombreNuevo(const QString& nombre);
+    void TerminarArranque();
+    // The aids the start-up settings name.
+    void AplicarVistaInicial();
     // The lock of the job at `ruta`; false when another copy of the program
     // has it open and the operator chose not to open it too.
     bool TomarCandado(const QString& ruta);
@@ -128,7 +137,7 @@ private:
     PoliticaFallas& m_politica;
     Mensajes& m_mensajes;
     DialogosArchivo& m_dialogos;
-    VentanaTrabajo m_ventana;
+    EstadoVista& m_vista;
     CandadoTrabajo m_candado;
     // What the ".zulx" the job was read from held beyond the model; written
     // back when it is saved as ".zulx".
@@ -136,4 +145,5 @@ private:
     HuellaArchivo m_huella;
     // The name a job not saved yet is offered under.
     QString m_nombreNuevo = kNombreNuevo;
+    bool m_arranque = true;
 };

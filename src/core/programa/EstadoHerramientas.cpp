@@ -114,13 +114,11 @@ void EstadoHerramientas::Actualizar() {
 }
 
 void EstadoHerramientas::Aplicar() {
-    BarraHerramientas::Actualizar actualizando(m_barra);
     for (const EstadoHerramienta& e : DerivarHerramientas(m_s)) {
         m_barra.habilitar(e.id, e.habilitada);
-        // A toggle already so raises no second click (the operator's own
-        // toggle has moved before its command runs).
-        if (e.pulsada && m_barra.pulsada(e.id) != *e.pulsada)
-            m_barra.fijarPulsada(e.id, *e.pulsada);
+        // Shown only: a state the program derived runs no command.
+        if (e.pulsada)
+            m_barra.reflejarPulsada(e.id, *e.pulsada);
         if (!e.titulo.isEmpty())
             m_barra.fijarTitulo(e.id, e.titulo, e.consejo);
     }

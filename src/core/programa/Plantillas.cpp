@@ -1,5 +1,8 @@
 #include "Plantillas.h"
 
+#include "core/programa/CicloTrabajo.h"
+#include "core/puertos/Mensajes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,4 +42,20 @@ QList<Plantilla> ListarPlantillas(const QString& carpeta) {
         return QString::localeAwareCompare(a.titulo, b.titulo) < 0;
     });
     return l;
+}
+
+void NuevoDesdePlantilla(const QString& carpeta, const ElegirPlantilla& elegir, Mensajes& mensajes,
+                         CicloTrabajo& ciclo) {
+    const QList<Plantilla> plantillas = ListarPlantillas(carpeta);
+    if (plantillas.isEmpty()) {
+        mensajes.mostrar(QStringLiteral("No hay plantillas instaladas en %1.")
+                             .arg(QDir::toNativeSeparators(carpeta)),
+                         QStringLiteral("Nuevo desde plantilla"), Icono::Informacion,
+                         Botones::Aceptar);
+        return;
+    }
+    const auto i = elegir ? elegir(plantillas) : std::nullopt;
+    if (!i || *i < 0 || *i >= plantillas.size())
+        return;
+    ciclo.NuevoDesdePlantilla(plantillas[*i].ruta);
 }

@@ -6,6 +6,11 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
+#include <optional>
+
+class CicloTrabajo;
+class Mensajes;
 
 struct Plantilla {
     QString titulo; // what the operator reads in the list
@@ -19,3 +24,12 @@ QString CarpetaPlantillas(const QString& carpetaPrograma);
 // text its top-level "extra" object holds as "plantilla", else by its name.
 // Nothing when the folder is missing or unreadable.
 QList<Plantilla> ListarPlantillas(const QString& carpeta);
+
+// The template the operator chose of those offered (by place); nothing when
+// cancelled.
+using ElegirPlantilla = std::function<std::optional<qsizetype>(const QList<Plantilla>&)>;
+
+// "Nuevo desde plantilla...": the operator chooses one of the templates in
+// `carpeta` and a new job is made of it; a message when there are none.
+void NuevoDesdePlantilla(const QString& carpeta, const ElegirPlantilla& elegir, Mensajes& mensajes,
+                         CicloTrabajo& ciclo);

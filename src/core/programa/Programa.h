@@ -1,7 +1,8 @@
-// Everything the program is made of, without widgets: the main window's model,
-// the dispatcher and the job lifecycle, wired together with the commands that
-// need no window. The one place where the tools meet the editor, the box
-// commands and the print run. The desktop program and the tests build one.
+// Everything the program is made of, without widgets: the open job and the
+// editor with its view state, the tools' and the main window's states derived
+// from them, the job lifecycle, the print run and its outputs. Each tool's
+// action is connected here straight to the work it starts in the part it
+// belongs to. The desktop program and the tests build one.
 #pragma once
 
 #include "core/editor/ComandosCuadro.h"
@@ -11,13 +12,12 @@
 #include "core/impresora/ImpresoraPrograma.h"
 #include "core/orden/SecuenciaHojas.h"
 #include "core/programa/CicloTrabajo.h"
-#include "core/programa/Despachador.h"
 #include "core/programa/EstadoHerramientas.h"
 #include "core/programa/EstadoVentana.h"
 #include "core/programa/Plantillas.h"
 #include "core/programa/Principal.h"
+#include "core/programa/SalidaTirada.h"
 
-#include <QStringList>
 #include <functional>
 
 class RepetirCuadros;
@@ -27,16 +27,6 @@ class ConfiguracionPagina;
 class AjusteImpresora;
 class ConfiguracionTalonarios;
 class ReimprimirNumeros;
-class ImpresionEntrega;
-
-// "Hoja de entrega...": the sheet's lines, and what its window offers to do
-// with them (each a whole command: it asks what it needs and says how it went).
-struct HojaEntregaPresentada {
-    QStringList lineas;
-    std::function<void()> imprimir;
-    std::function<void()> vistaPreliminar;
-    std::function<void()> guardarPdf;
-};
 
 // The commands whose work is a window of its own: the desktop program's main
 // window shows each with what the command prepared. Every command is still
@@ -53,9 +43,7 @@ struct VentanasPrograma {
     std::function<void(ConfiguracionTalonarios&)> talonarios;
     // True when the operator accepted the numbers (the presenter's Aceptar).
     std::function<bool(ReimprimirNumeros&)> reimprimirNumeros;
-    // The template the operator chose of those offered (by place); nothing
-    // when cancelled.
-    std::function<std::optional<qsizetype>(const QList<Plantilla>&)> elegirPlantilla;
+    ElegirPlantilla elegirPlantilla;
     // Without it the delivery sheet goes straight to a PDF file.
     std::function<void(HojaEntregaPresentada&)> hojaEntrega;
 };
@@ -65,36 +53,35 @@ public:
     explicit Programa(const Servicios& servicios);
 
     Principal principal;
-    // The caption and the status bar's panels.
-    EstadoVentana ventana;
-    Despachador despachador;
+    EditorHoja editor;
     // Every tool's state, from the job, the selection, the history, the
     // clipboard, the picture and the view aids.
     EstadoHerramientas herramientas;
     CicloTrabajo ciclo;
+    // The caption and the status bar's panels.
+    EstadoVentana ventana;
     ImpresoraPrograma impresora;
     Impresion impresion;
-    EditorHoja editor;
     ComandosCuadro comandos;
     // The form's picture under the boxes, on screen only.
     FondoHoja fondo;
+    SalidaTirada salida;
 
     Documento& documento() { return principal.documento; }
     Preferencias& preferencias() { return principal.preferencias; }
     BarraHerramientas& barra() { return principal.barra; }
+    // What the editor shows that is not the job: zoom, sheet shown, aids.
+    EstadoVista& vista() { return editor.estadoVista(); }
 
-    // "Exportar a PDF...": the run into a PDF file chosen by the operator.
-    void ExportarPdf();
-    // "Hoja de entrega...": the books and piles of the run and how to stack
-    // them, printed, previewed or written into a PDF file.
-    void HojaEntrega();
-    // "Reimprimir números...": the sheets of the spoiled numbers the
-    // operator names, printed through the print dialog.
-    void ReimprimirPorNumeros();
-    // The commands that show a window, wired once a window can show them.
+    // The commands that show a window, wired the first time a window can
+    // show them; a later call changes only how they are shown.
     void OrdenesVentanas(VentanasPrograma ventanas);
 
 private:
+    // Connects tool `id`'s action to its work.
+    template <typename F> void Conectar(const QString& id, F trabajo) {
+        barra().conectar(id, &principal, std::move(trabajo));
+    }
     // The commands wired to the tools: the job's, the view's, the boxes'.
     void OrdenesTrabajo();
     void OrdenesVista();
@@ -104,25 +91,11 @@ private:
     // "Imagen de fondo..." and "Quitar imagen de fondo", their states
     // following the job and its picture; the picture follows the saves.
     void OrdenesFondo();
+    // The dialogs' commands.
+    void OrdenesDialogos();
+    void OrdenesAjustes();
+    // The tools and the editor follow the job as it opens or closes.
+    void SeguirTrabajo();
     VentanasPrograma m_ventanas;
-    // What the job lifecycle asks of the main window's model.
-    VentanaTrabajo ventanaTrabajo();
-    // The zoom field's entry: the editor's zoom, the field's text.
-    void CambiarZoom(const QString& texto, OrigenZoom origen);
-    // The job's whole run, a plain job's too (one part, no books); nothing
-    // when it cannot be printed as it asks (the operator was told, under `titulo`).
-    std::optional<SecuenciaHojas> TiradaEntera(const QString& titulo);
-    // "Nuevo desde plantilla...": the operator chooses one of the shipped
-    // templates and a new job is made of it.
-    void NuevoDesdePlantilla();
-    // The delivery sheet on paper.
-    ImpresionEntrega Entrega();
-    // The delivery sheet's lines into a PDF file the operator chooses.
-    void GuardarPdfEntrega(const QStringList& lineas);
-    // The Hoja field and status panel 4 as the editor's sheet stands.
-    void MostrarHojaTirada();
-
-public:
-    // One step of the common zooms in (1) or out (-1): the keys and the wheel.
-    void PasoZoom(int sentido);
+    bool m_ventanasConectadas = false;
 };
