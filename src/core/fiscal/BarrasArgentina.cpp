@@ -12,7 +12,8 @@ bool SoloCifras(QStringView s) {
 
 QString ErrorCampos(const DatosAutorizacion& a, const std::optional<QString>& cuit) {
     if (!cuit || cuit->size() != 11)
-        return QStringLiteral("El CUIT del emisor (%1) debe tener 11 cifras para el código de barras.")
+        return QStringLiteral(
+                   "El CUIT del emisor (%1) debe tener 11 cifras para el código de barras.")
             .arg(a.identificacion);
     if (a.codigoDocumento < 1 || a.codigoDocumento > 999)
         return QStringLiteral("El código de comprobante (%1) debe tener de 1 a 3 cifras.")

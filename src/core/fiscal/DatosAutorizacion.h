@@ -12,11 +12,11 @@
 
 struct DatosAutorizacion {
     Pais pais = Pais::Argentina;
-    QString clase;          // "CAI", "autorización SUNAT", "resolución DIAN", "timbrado"
-    QString numero;         // the authorisation's number as the office wrote it
-    QString identificacion; // the issuer's tax ID, as typed
+    QString clase;           // "CAI", "autorización SUNAT", "resolución DIAN", "timbrado"
+    QString numero;          // the authorisation's number as the office wrote it
+    QString identificacion;  // the issuer's tax ID, as typed
     int codigoDocumento = 0; // Argentina's comprobante code (1 Factura A, 6 Factura B ...)
-    QString letra;          // A, B, C, E; empty where the country has none
+    QString letra;           // A, B, C, E; empty where the country has none
     // Point of sale (AR), series (PE), prefix (CO), establishment and point
     // of issue "001-001" (PY): what comes before the number.
     QString serie;

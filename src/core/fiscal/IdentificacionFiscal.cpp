@@ -9,11 +9,12 @@ namespace {
 // Argentina and Peru weigh 5,4,3,2,7,6,5,4,3,2 from the left: the 2-to-7
 // cycle of the box's mod 11 read from the right.
 constexpr std::array<int, 10> kPesosCuit = {2, 3, 4, 5, 6, 7, 2, 3, 4, 5};
-constexpr std::array<int, 15> kPesosNit = {3, 7, 13, 17, 19, 23, 29, 37, 41, 43, 47, 53, 59, 67, 71};
+constexpr std::array<int, 15> kPesosNit = {3,  7,  13, 17, 19, 23, 29, 37,
+                                           41, 43, 47, 53, 59, 67, 71};
 constexpr std::array<int, 8> kPesosRucPy = {2, 3, 4, 5, 6, 7, 8, 9};
 
 struct Reglas {
-    int minimo, maximo;  // digits, check digit included
+    int minimo, maximo;   // digits, check digit included
     QStringList prefijos; // the leading two digits allowed; empty: any
 };
 
@@ -58,8 +59,8 @@ std::optional<Pais> PaisDeClave(QStringView clave) {
 }
 
 QString ClavePais(Pais p) {
-    static const QString claves[] = {QStringLiteral("AR"), QStringLiteral("PE"), QStringLiteral("CO"),
-                                     QStringLiteral("PY")};
+    static const QString claves[] = {QStringLiteral("AR"), QStringLiteral("PE"),
+                                     QStringLiteral("CO"), QStringLiteral("PY")};
     return claves[static_cast<int>(p)];
 }
 
@@ -126,7 +127,8 @@ QString ErrorIdentificacion(Pais p, QStringView id, const QString& campo) {
     if (cifras->size() < r.minimo || cifras->size() > r.maximo)
         return QStringLiteral("%1 no es válido: debe tener %2.").arg(nombre, Longitud(r));
     if (!r.prefijos.isEmpty() && !r.prefijos.contains(cifras->left(2)))
-        return QStringLiteral("%1 no es válido: no puede empezar por %2.").arg(nombre, cifras->left(2));
+        return QStringLiteral("%1 no es válido: no puede empezar por %2.")
+            .arg(nombre, cifras->left(2));
     const std::optional<QChar> dv = DigitoIdentificacion(p, QStringView(*cifras).chopped(1));
     if (!dv || *dv != cifras->back())
         return QStringLiteral("%1 no es válido: su dígito verificador debería ser %2.")
