@@ -2,6 +2,7 @@
 // examples and python-stdnum, Argentina's RG 1702 barcode digit and its 42
 // digits, the preset files shipped in fiscal/ and their reader, the guards
 // before a run.
+#include "core/fiscal/ArchivoPedido.h"
 #include "core/fiscal/BarrasArgentina.h"
 #include "core/fiscal/GuardasFiscales.h"
 #include "core/fiscal/IdentificacionFiscal.h"
@@ -588,6 +589,51 @@ private slots:
         QCOMPARE(propios.size(), dicen.size());
         for (qsizetype i = 0; i < dicen.size(); ++i)
             QVERIFY2(propios[i].contains(dicen[i]), qPrintable(propios[i]));
+    }
+
+    // A request file that is not one is refused naming the key; nothing half read.
+    void pedidoDanado_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("dice");
+        const QByteArray a = R"("autorizacion": {"numero": "1", "desde": 1, "hasta": 9})";
+        QTest::newRow("no json") << QByteArray("{") << "no es un objeto JSON";
+        QTest::newRow("sin autorización")
+            << QByteArray(R"({"primero": 1, "ultimo": 2})") << "«autorizacion»: falta";
+        QTest::newRow("desde texto") << QByteArray(R"({"autorizacion": {"desde": "1", "hasta": 9},
+                                        "primero": 1, "ultimo": 2})")
+                                     << "«autorizacion.desde»: debe ser un entero";
+        QTest::newRow("sin último") << "{" + a + R"(, "primero": 1})"
+                                    << "«ultimo»: falta";
+        QTest::newRow("negativo") << "{" + a + R"(, "primero": -1, "ultimo": 2})"
+                                  << "«primero»";
+        QTest::newRow("fecha") << "{" + a + R"(, "primero": 1, "ultimo": 2, "fecha": "14/12/2026"})"
+                               << "«fecha»: «14/12/2026» no es una fecha";
+        QTest::newRow("valor no texto")
+            << "{" + a + R"(, "primero": 1, "ultimo": 2, "valores": {"razonSocial": 5}})"
+            << "«valores.razonSocial»";
+    }
+    void pedidoDanado() {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, dice);
+        const LecturaPedido l =
+            LeerPedido(json, Leido(QStringLiteral("ar-factura-a.json")), QDate(2026, 12, 14));
+        QVERIFY2(l.error.contains(dice), qPrintable(l.error));
+        QCOMPARE(l.pedido.primero, 0);
+    }
+
+    // What the file leaves out comes from the preset (code, letter) and the day.
+    void pedidoLeido() {
+        const LecturaPedido l = LeerPedido(
+            R"({"autorizacion": {"numero": "12345678901234", "identificacion": "20055361682",
+                "serie": "3", "desde": 1, "hasta": 1000, "emision": "2026-01-02",
+                "vencimiento": "2027-12-31"}, "primero": 1, "ultimo": 100})",
+            Leido(QStringLiteral("ar-factura-b.json")), QDate(2026, 12, 14));
+        QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
+        QCOMPARE(l.pedido.autorizacion.codigoDocumento, 6);
+        QCOMPARE(l.pedido.autorizacion.letra, QStringLiteral("B"));
+        QCOMPARE(l.pedido.fecha, QDate(2026, 12, 14));
+        QCOMPARE(ContenidoBarrasArgentina(l.pedido.autorizacion).cifras.mid(11, 3),
+                 QStringLiteral("006"));
     }
 };
 

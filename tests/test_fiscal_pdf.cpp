@@ -191,6 +191,71 @@ private slots:
             QVERIFY(BarrasArgentinaValidas(s));
         }
     }
+
+    // velquira-cli fiscal: the shop's profile from the settings, the request
+    // from its file; a request the guards refuse writes nothing.
+    void comandoFiscal_data() {
+        QTest::addColumn<QString>("cai");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("dice");
+        QTest::newRow("bien") << "12345678901234" << 0 << "Trabajo escrito en";
+        QTest::newRow("cai corto")
+            << "123" << 1 << "El número de CAI (123) no es válido: debe tener 14 cifras.";
+    }
+    void comandoFiscal() {
+        QFETCH(QString, cai);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("ajustes"))));
+        QFile ini(dir.filePath(QStringLiteral("ajustes/ZUL Velquira.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Settings]\nImprentaNombre=Imprenta Lugo\n"
+                                 "ImprentaIdAR=30-71234567-1\nImprentaRegistroAR=1234\n")
+                      .toUtf8());
+        ini.close();
+        QFile pedido(dir.filePath(QStringLiteral("pedido.json")));
+        QVERIFY(pedido.open(QIODevice::WriteOnly));
+        pedido.write(QStringLiteral(
+                         R"({"autorizacion": {"numero": "%1", "identificacion": "20-05536168-2",
+                             "serie": "3", "desde": 1, "hasta": 1000,
+                             "emision": "2026-01-02", "vencimiento": "2027-12-31"},
+                             "valores": {"razonSocial": "Panadería Sol", "domicilio": "Calle 1",
+                             "condicionIva": "IVA Responsable Inscripto", "ingresosBrutos": "901-1",
+                             "inicioActividades": "01/03/2020"},
+                             "primero": 1, "ultimo": 950, "fecha": "2026-12-14"})")
+                         .arg(cai)
+                         .toUtf8());
+        pedido.close();
+        const QString zulx = dir.filePath(QStringLiteral("fiscal.zulx"));
+        const QProcessEnvironment env = externos::EntornoCli(dir.path(), dir.filePath("tiradas"));
+        int codigo = -1;
+        const QString salida = externos::Ejecutar(
+            QStringLiteral(VELQUIRA_CLI),
+            {QStringLiteral("fiscal"), QStringLiteral(VELQUIRA_FISCAL_DIR "/ar-factura-a.json"),
+             pedido.fileName(), zulx},
+            &codigo, env);
+        QFETCH(QString, dice);
+        QVERIFY2(salida.contains(dice), qPrintable(salida));
+        QTEST(codigo, "codigo");
+        QCOMPARE(QFileInfo::exists(zulx), codigo == 0);
+        if (codigo != 0)
+            return;
+        QVERIFY2(salida.contains(u"Aviso: Después de esta tirada quedan 50 de los 1.000"),
+                 qPrintable(salida));
+        QString textos;
+        QCOMPARE(externos::Correr(QStringLiteral(VELQUIRA_CLI),
+                                  {QStringLiteral("textos"), zulx, QStringLiteral("--hasta"),
+                                   QStringLiteral("1")},
+                                  &textos),
+                 0);
+        QVERIFY2(textos.contains(u"Imprenta Lugo – CUIT 30-71234567-1 – Hab. N° 1234"),
+                 qPrintable(textos));
+        QVERIFY2(textos.contains(u"Panadería Sol"), qPrintable(textos));
+        // Not over a job that is there.
+        QCOMPARE(externos::Correr(QStringLiteral(VELQUIRA_CLI),
+                                  {QStringLiteral("fiscal"), QStringLiteral("ar-factura-a"),
+                                   pedido.fileName(), zulx}),
+                 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(PruebaFiscalPdf)

@@ -137,6 +137,11 @@ QStringList ErroresAutorizacion(const PresetFiscal& p, const DatosAutorizacion& 
     if (a.pais != p.pais)
         e.append(QStringLiteral("La autorización es de %1 y el preset de %2.")
                      .arg(NombrePais(a.pais), NombrePais(p.pais)));
+    if (p.codigo > 0 && a.codigoDocumento != p.codigo)
+        e.append(QStringLiteral("La autorización es para el comprobante de código %1 y el preset "
+                                "para el %2.")
+                     .arg(a.codigoDocumento)
+                     .arg(p.codigo));
     if (!Coincide(p.patronAutorizacion, a.numero))
         e.append(QStringLiteral("El número de %1 (%2) no es válido: debe tener %3.")
                      .arg(p.claseAutorizacion, a.numero, p.descripcionAutorizacion));
