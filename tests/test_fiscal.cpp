@@ -6,6 +6,7 @@
 #include "core/fiscal/BarrasArgentina.h"
 #include "core/fiscal/GuardasFiscales.h"
 #include "core/fiscal/IdentificacionFiscal.h"
+#include "core/fiscal/TrabajoFiscal.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -589,6 +590,23 @@ private slots:
         QCOMPARE(propios.size(), dicen.size());
         for (qsizetype i = 0; i < dicen.size(); ++i)
             QVERIFY2(propios[i].contains(dicen[i]), qPrintable(propios[i]));
+    }
+
+    // An optional header field left empty takes no line and prints no
+    // placeholder; every form of the run gets the same lines.
+    void camposOpcionales() {
+        PedidoFiscal q = PedidoValido(QStringLiteral("PE"));
+        q.valores.remove(QStringLiteral("nombreComercial"));
+        q.valores.remove(QStringLiteral("establecimiento"));
+        const Estado e = TrabajoDePedido(q);
+        int lineas = 0;
+        for (const Cuadro& c : e.Cuadros) {
+            QVERIFY2(!c.TextoIzq.contains(u'{'), qPrintable(c.TextoIzq));
+            lineas += c.Inicio == 1 && c.Tipo == TipoCuadro::Numero ? 1 : 0;
+        }
+        // 6 header lines of 8, 3 footer lines and the number box, on the first form.
+        QCOMPARE(lineas, 10);
+        QCOMPARE(e.Talonario.partes, 3);
     }
 
     // A request file that is not one is refused naming the key; nothing half read.

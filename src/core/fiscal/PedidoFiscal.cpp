@@ -69,7 +69,8 @@ QString ValorCampo(const QString& campo, const PedidoFiscal& q) {
     default:
         break;
     }
-    return q.valores.value(campo, QStringLiteral("{%1}").arg(campo));
+    // An optional field not filled prints nothing (the reader let only known fields in).
+    return q.valores.value(campo);
 }
 } // namespace
 
