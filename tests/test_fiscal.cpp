@@ -609,6 +609,15 @@ private slots:
         QCOMPARE(e.Talonario.partes, 3);
     }
 
+    // Called with no run at all, the builder makes an empty job, not a
+    // series that counts down.
+    void sinTirada() {
+        PedidoFiscal q = PedidoValido(QStringLiteral("AR"));
+        q.primero = 10;
+        q.ultimo = 9;
+        QCOMPARE(TrabajoDePedido(q).cuadrosVivos(), 0);
+    }
+
     // A request file that is not one is refused naming the key; nothing half read.
     void pedidoDanado_data() {
         QTest::addColumn<QByteArray>("json");

@@ -98,6 +98,8 @@ Estado TrabajoDePedido(const PedidoFiscal& q) {
     e.Trabajo.HAlto = kAltoA4;
     e.Trabajo.HOrienta = true;
     e.Trabajo.HName = QStringLiteral("A4");
+    if (q.ultimo < q.primero || q.primero < 1)
+        return e; // not a run: the guards say why; a new job's one free slot
     e.Cuadros.clear();
     const qint64 formularios = q.ultimo - q.primero + 1;
     const int porHoja = q.preset.porHoja;

@@ -14,5 +14,5 @@ inline constexpr qint32 kAltoA4 = 16840;
 
 // The job of a request the guards let through. Tickets are cut and stacked:
 // ticket t of every sheet carries the t-th slice of the run, so a cut pile
-// comes out in order.
+// comes out in order. No run (the last number before the first): an empty job.
 Estado TrabajoDePedido(const PedidoFiscal& pedido);
