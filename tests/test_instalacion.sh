@@ -42,6 +42,9 @@ esperados=(
     usr/share/velquira/plantillas/recibo-2-por-hoja.zulx
     usr/share/velquira/plantillas/rifa-matriz-y-boleto.zulx
 )
+for p in "$fuente"/fiscal/*.json; do
+    esperados+=("usr/share/velquira/fiscal/$(basename "$p")")
+done
 lados=(16 22 24 32 48 64 128 256)
 for l in "${lados[@]}"; do
     esperados+=("usr/share/icons/hicolor/${l}x${l}/apps/velquira.png")

@@ -3,6 +3,7 @@
 #include "cli/Calibrar.h"
 #include "cli/Continuar.h"
 #include "cli/Convertir.h"
+#include "cli/Fiscal.h"
 #include "cli/InteraccionConsola.h"
 #include "cli/Opciones.h"
 #include "cli/TiradaJuegos.h"
@@ -470,7 +471,8 @@ int Historial(const Opciones& o, Entorno& e, std::FILE* salida, std::FILE* error
 
 } // namespace
 
-QString TextoUso() {
+namespace {
+QString TextoUsoComandos() {
     return QStringLiteral(
         "Uso:\n"
         "  velquira-cli info TRABAJO.zul\n"
@@ -492,6 +494,7 @@ QString TextoUso() {
         "  velquira-cli calibrar --escaneo ARCHIVO [--impresora NOMBRE] "
         "[--orientacion vertical|horizontal] [--resolucion PPP] [--guardar [--escala]]\n"
         "  velquira-cli entrega TRABAJO.zulx [--pdf ARCHIVO.pdf]\n"
+        "  velquira-cli fiscal PRESET PEDIDO.json SALIDA.zulx | fiscal --lista\n"
         "\n"
         "Un trabajo puede ser .zul o .zulx: lo que contiene decide cómo se lee.\n"
         "info    muestra la hoja, la orientación, los cuadros y las hojas de la tirada.\n"
@@ -542,6 +545,11 @@ QString TextoUso() {
         "        imprimen después, en su papel.\n"
         "--forzar imprime también un trabajo incompleto (un archivo cortado o dañado).\n");
 }
+} // namespace
+
+QString TextoUso() {
+    return TextoUsoComandos() + UsoFiscal();
+}
 
 int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
              std::FILE* errores) {
@@ -550,6 +558,8 @@ int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
         Escribir(salida, TextoUso());
         return Exito;
     }
+    if (!argumentos.isEmpty() && argumentos[0] == u"fiscal")
+        return Fiscal(argumentos.mid(1), entorno, salida, errores);
     QString error;
     const auto o = Analizar(argumentos, error);
     if (!o) {

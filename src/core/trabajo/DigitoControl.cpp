@@ -84,6 +84,25 @@ std::optional<QString> CaracterControl(const DigitoControl& d, QStringView texto
     return std::nullopt;
 }
 
+std::optional<int> SumaPesosDesdeLaDerecha(QStringView texto, std::span<const int> pesos) {
+    int suma = 0;
+    bool cabe = true;
+    CifrasDesdeLaDerecha(texto, [&](int d, int p) {
+        if (p >= static_cast<int>(pesos.size()))
+            cabe = false;
+        else
+            suma += d * pesos[static_cast<size_t>(p)];
+    });
+    return cabe ? std::optional<int>(suma) : std::nullopt;
+}
+
+int Pesos31DesdeLaIzquierda(QStringView texto) {
+    int cifras = 0;
+    CifrasDesdeLaDerecha(texto, [&](int, int) { ++cifras; });
+    // A trailing 0 adds nothing and moves the leftmost digit to a weight of 3.
+    return cifras % 2 == 1 ? Pesos31(texto) : Pesos31(texto.toString() + u'0');
+}
+
 QString NombreMetodoControl(MetodoControl metodo) {
     switch (metodo) {
     case MetodoControl::Ninguno:

@@ -10,6 +10,7 @@
 #include <QStringView>
 #include <QtGlobal>
 #include <optional>
+#include <span>
 
 enum class MetodoControl : quint8 { Ninguno, Luhn, Pesos31, Modulo11, Modulo7 };
 
@@ -37,6 +38,16 @@ int ValorControl(MetodoControl metodo, QStringView texto);
 // The check character as the box prints it; nothing when mod 11 gives 10 and
 // such numbers are skipped. Empty for MetodoControl::Ninguno.
 std::optional<QString> CaracterControl(const DigitoControl& d, QStringView texto);
+
+// The sum of the digits of `texto`, the rightmost times pesos[0], the next
+// times pesos[1] and so on; nothing when it has more digits than weights (a
+// tax ID's weights cover its legal length only).
+std::optional<int> SumaPesosDesdeLaDerecha(QStringView texto, std::span<const int> pesos);
+
+// Mod 10 with weight 3 on the odd positions counted from the left and 1 on
+// the even ones (Argentina's RG 1702 barcode digit): Pesos31 read from the
+// other end, which is the same for an odd count of digits.
+int Pesos31DesdeLaIzquierda(QStringView texto);
 
 // The name the dialog lists the method under ("Módulo 10 (Luhn)").
 QString NombreMetodoControl(MetodoControl metodo);

@@ -51,6 +51,11 @@ const QString Reciente = QStringLiteral("Reciente");
 const QString ImagenesFondo = QStringLiteral("ImagenesFondo");
 const QString FondoTrabajo = QStringLiteral("Trabajo");
 const QString FondoImagen = QStringLiteral("Imagen");
+// The print shop's profile: "ImprentaNombre", and per country code
+// "ImprentaIdAR", "ImprentaRegistroAR" ...
+const QString ImprentaNombre = QStringLiteral("ImprentaNombre");
+const QString ImprentaId = QStringLiteral("ImprentaId");
+const QString ImprentaRegistro = QStringLiteral("ImprentaRegistro");
 } // namespace clave
 
 constexpr auto P = Aplicacion::Producto;
@@ -271,6 +276,31 @@ bool Preferencias::ordenInverso() const {
 
 void Preferencias::fijarOrdenInverso(bool si) {
     escribirBooleano(P, clave::OrdenInverso, si);
+}
+
+QString Preferencias::imprentaNombre() const {
+    return texto(P, clave::ImprentaNombre, {}).trimmed().left(kMaxDatoImprenta);
+}
+
+void Preferencias::fijarImprentaNombre(const QString& nombre) {
+    escribirTexto(P, clave::ImprentaNombre, nombre.trimmed().left(kMaxDatoImprenta));
+}
+
+QString Preferencias::imprentaIdentificacion(const QString& pais) const {
+    return texto(P, clave::ImprentaId + pais.toUpper(), {}).trimmed().left(kMaxDatoImprenta);
+}
+
+void Preferencias::fijarImprentaIdentificacion(const QString& pais, const QString& id) {
+    escribirTexto(P, clave::ImprentaId + pais.toUpper(), id.trimmed().left(kMaxDatoImprenta));
+}
+
+QString Preferencias::imprentaRegistro(const QString& pais) const {
+    return texto(P, clave::ImprentaRegistro + pais.toUpper(), {}).trimmed().left(kMaxDatoImprenta);
+}
+
+void Preferencias::fijarImprentaRegistro(const QString& pais, const QString& registro) {
+    escribirTexto(P, clave::ImprentaRegistro + pais.toUpper(),
+                  registro.trimmed().left(kMaxDatoImprenta));
 }
 
 QString Preferencias::carpetaInicial() const {

@@ -121,6 +121,18 @@ public:
     // An empty `imagen` forgets the job's picture.
     void fijarImagenFondo(const QString& rutaTrabajo, const QString& imagen);
 
+    // The print shop's profile, which every fiscal form's footer prints: its
+    // name, and per country (by its code, "AR", "PE", "CO", "PY") its tax ID
+    // and its registration number there (Argentina's habilitación ...).
+    // Empty when not entered; each at most kMaxDatoImprenta characters.
+    static constexpr int kMaxDatoImprenta = 200;
+    QString imprentaNombre() const;
+    void fijarImprentaNombre(const QString& nombre);
+    QString imprentaIdentificacion(const QString& pais) const;
+    void fijarImprentaIdentificacion(const QString& pais, const QString& id);
+    QString imprentaRegistro(const QString& pais) const;
+    void fijarImprentaRegistro(const QString& pais, const QString& registro);
+
     // Typed readers and writers of a key in the "Settings" section: a missing
     // key, or a number that does not convert, gives the default.
     QString texto(Aplicacion app, const QString& clave, const QString& defecto) const {

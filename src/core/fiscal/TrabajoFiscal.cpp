@@ -1,0 +1,118 @@
+#include "TrabajoFiscal.h"
+
+#include "core/fiscal/BarrasArgentina.h"
+
+namespace {
+constexpr qint32 kMargen = 600;          // twips from the sheet's left edge and a form's top
+constexpr qint32 kColumnaDerecha = 6600; // the number and the legend
+constexpr qint32 kPorPunto = 20;         // twips a point
+
+Cuadro Base(qint64 inicio, qint64 fin, float puntos, bool negrita = false) {
+    Cuadro c;
+    c.EnUso = true;
+    c.Inicio = static_cast<double>(inicio);
+    c.Fin = static_cast<double>(fin);
+    c.Salto = 1;
+    c.FontName = QStringLiteral("Arial");
+    c.FontSize = puntos;
+    c.FontBold = negrita;
+    c.ColorFondo = 0xFFFFFF;
+    return c;
+}
+
+// The job model has no box of fixed text yet: a line rides on a number box
+// of the form's series, so it ends with the form's number. The one place to
+// change once the editor has a text box.
+Cuadro Linea(const QString& texto, const PedidoFiscal& q, qint64 inicio, qint64 fin, float puntos) {
+    Cuadro c = Base(inicio, fin, puntos);
+    c.TextoIzq = texto + QStringLiteral("  Nº ") + PrefijoNumero(q.preset, q.autorizacion.serie);
+    c.Cifras = static_cast<qint16>(q.preset.cifrasNumero);
+    return c;
+}
+
+Cuadro Numero(const PedidoFiscal& q, qint64 inicio, qint64 fin) {
+    Cuadro c = Base(inicio, fin, 12, true);
+    c.TextoIzq = QStringLiteral("Nº ") + PrefijoNumero(q.preset, q.autorizacion.serie);
+    c.Cifras = static_cast<qint16>(q.preset.cifrasNumero);
+    return c;
+}
+
+Cuadro Barras(const QString& cifras, qint64 inicio, qint64 fin) {
+    Cuadro c = Base(inicio, fin, 8);
+    c.Codigo.simbologia = Simbologia::Itf;
+    c.Codigo.modulo = 0.33; // 4 pixels a module on a 300 dpi scan
+    c.Codigo.alto = 10;
+    c.Codigo.legible = LineaLegible::Debajo;
+    c.Codigo.contenido = cifras; // the same symbol on every form of the run
+    c.Cifras = 1;
+    return c;
+}
+
+// Appends `c` at (x, y) and returns its slot.
+int Poner(Estado& e, Cuadro c, qint32 x, qint32 y) {
+    c.PosX = x;
+    c.PosY = y;
+    e.Cuadros.push_back(c);
+    return static_cast<int>(e.Cuadros.size()) - 1;
+}
+
+bool TextoVacio(const QString& linea) {
+    return linea.trimmed().isEmpty();
+}
+
+void PonerFormulario(Estado& e, const PedidoFiscal& q, qint64 inicio, qint64 fin, qint32 arriba,
+                     qint32 alto) {
+    const PresetFiscal& p = q.preset;
+    const int numero = Poner(e, Numero(q, inicio, fin), kColumnaDerecha, arriba + kMargen / 2);
+    Cuadro leyenda = Base(inicio, fin, 9, true);
+    leyenda.Tipo = TipoCuadro::Leyenda;
+    leyenda.Boleto = numero + 1;
+    Poner(e, leyenda, kColumnaDerecha, arriba + kMargen / 2 + 16 * kPorPunto);
+    qint32 y = arriba + kMargen / 2;
+    for (const QString& linea : p.encabezado) {
+        const QString texto = LlenarTextoFiscal(linea, q);
+        if (TextoVacio(texto))
+            continue; // an optional field left empty takes no line
+        Poner(e, Linea(texto, q, inicio, fin, 8), kMargen, y);
+        y += 12 * kPorPunto;
+    }
+    qint32 abajo = arriba + alto - kMargen / 2 - static_cast<qint32>(p.pie.size()) * 11 * kPorPunto;
+    for (const QString& linea : p.pie) {
+        Poner(e, Linea(LlenarTextoFiscal(linea, q), q, inicio, fin, 7), kMargen, abajo);
+        abajo += 11 * kPorPunto;
+    }
+    if (p.barras == ReglaBarras::Rg1702) {
+        const BarrasArgentina b = ContenidoBarrasArgentina(q.autorizacion);
+        // 10 mm of bars and the digits under them, above the footer.
+        const qint32 lugar =
+            arriba + alto - kMargen / 2 - static_cast<qint32>(p.pie.size()) * 11 * kPorPunto - 900;
+        if (b.error.isEmpty())
+            Poner(e, Barras(b.cifras, inicio, fin), kMargen, lugar);
+    }
+}
+} // namespace
+
+Estado TrabajoDePedido(const PedidoFiscal& q) {
+    Estado e;
+    e.Trabajo.HAncho = kAnchoA4;
+    e.Trabajo.HAlto = kAltoA4;
+    e.Trabajo.HOrienta = true;
+    e.Trabajo.HName = QStringLiteral("A4");
+    if (q.ultimo < q.primero || q.primero < 1)
+        return e; // not a run: the guards say why; a new job's one free slot
+    e.Cuadros.clear();
+    const qint64 formularios = q.ultimo - q.primero + 1;
+    const int porHoja = q.preset.porHoja;
+    const qint64 hojas = (formularios + porHoja - 1) / porHoja;
+    const qint32 alto = kAltoA4 / porHoja;
+    for (int t = 0; t < porHoja; ++t) {
+        const qint64 inicio = q.primero + t * hojas;
+        if (inicio > q.ultimo)
+            break; // a run shorter than a sheet leaves the last places blank
+        PonerFormulario(e, q, inicio, std::min(q.ultimo, inicio + hojas - 1), t * alto, alto);
+    }
+    e.Talonario.partes = static_cast<int>(q.preset.partes.size());
+    for (const QStringList& leyendas : q.preset.partes)
+        e.Talonario.leyendas.append(leyendas.join(QStringLiteral(" – ")));
+    return e;
+}

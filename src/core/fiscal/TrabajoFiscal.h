@@ -1,0 +1,18 @@
+// A job built from a fiscal request: its forms placed on an A4 sheet, 4 or 2
+// to a sheet as the preset says, each with its header lines, the number in
+// its legal form, the legend of the part, the Argentine barcode and the
+// footer. The parts of the preset become the job's parts and legends. The
+// job is an ordinary one: it opens in the editor and its boxes move like any.
+#pragma once
+
+#include "core/fiscal/PedidoFiscal.h"
+#include "core/trabajo/Estado.h"
+
+// A4 in twips.
+inline constexpr qint32 kAnchoA4 = 11907;
+inline constexpr qint32 kAltoA4 = 16840;
+
+// The job of a request the guards let through. Tickets are cut and stacked:
+// ticket t of every sheet carries the t-th slice of the run, so a cut pile
+// comes out in order. No run (the last number before the first): an empty job.
+Estado TrabajoDePedido(const PedidoFiscal& pedido);

@@ -1,0 +1,262 @@
+// A whole fiscal run per country, from the preset file to the PDF the batch
+// tool writes, read back: the header fields, the number in its legal form,
+// the legend of each part, the footer's range, and Argentina's barcode as a
+// reader decodes it, with its check digit.
+#include "core/fiscal/BarrasArgentina.h"
+#include "core/fiscal/GuardasFiscales.h"
+#include "core/fiscal/TrabajoFiscal.h"
+#include "core/trabajo/ArchivoZulx.h"
+#include "fakes/Externos.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+PedidoFiscal Pedido(const QString& pais) {
+    PedidoFiscal q;
+    q.fecha = QDate(2026, 12, 14);
+    q.primero = 1;
+    q.ultimo = 8;
+    DatosAutorizacion& a = q.autorizacion;
+    a.desde = 1;
+    a.hasta = 1000;
+    a.emision = QDate(2026, 1, 2);
+    a.vencimiento = QDate(2027, 12, 31);
+    QString archivo;
+    if (pais == u"AR") {
+        archivo = QStringLiteral("ar-factura-a.json");
+        a.clase = QStringLiteral("CAI");
+        a.numero = QStringLiteral("12345678901234");
+        a.identificacion = QStringLiteral("20-05536168-2");
+        a.codigoDocumento = 1;
+        a.letra = QStringLiteral("A");
+        a.serie = QStringLiteral("3");
+        q.imprenta = {QStringLiteral("Imprenta Lugo"), QStringLiteral("30-71234567-1"),
+                      QStringLiteral("1234")};
+    } else if (pais == u"PE") {
+        archivo = QStringLiteral("pe-factura.json");
+        a.pais = Pais::Peru;
+        a.numero = QStringLiteral("123456789");
+        a.identificacion = QStringLiteral("20512333797");
+        a.serie = QStringLiteral("1");
+        q.imprenta = {QStringLiteral("Imprenta Lima"), QStringLiteral("10123456781"), {}};
+    } else if (pais == u"CO") {
+        archivo = QStringLiteral("co-factura-talonario.json");
+        a.pais = Pais::Colombia;
+        a.numero = QStringLiteral("18764000001234");
+        a.identificacion = QStringLiteral("213.123.432-1");
+        a.serie = QStringLiteral("SETP");
+        q.imprenta = {QStringLiteral("Litografía Andes"), QStringLiteral("900123456-8"), {}};
+    } else {
+        archivo = QStringLiteral("py-factura-timbrado.json");
+        a.pais = Pais::Paraguay;
+        a.numero = QStringLiteral("12345678");
+        a.identificacion = QStringLiteral("80028061-0");
+        a.serie = QStringLiteral("001-001");
+        q.imprenta = {QStringLiteral("Gráfica Asunción"), QStringLiteral("80012345-0"),
+                      QStringLiteral("77")};
+    }
+    const LecturaPreset l = LeerArchivoPreset(QStringLiteral(VELQUIRA_FISCAL_DIR "/") + archivo);
+    if (!l.error.isEmpty())
+        qFatal("%s", qPrintable(l.error));
+    q.preset = l.preset;
+    for (const CampoPreset& c : q.preset.campos)
+        q.valores[c.clave] = QStringLiteral("%1-%2").arg(c.clave, pais);
+    return q;
+}
+
+QStringList Paginas(const QString& pdf) {
+    QStringList paginas;
+    for (const auto& pagina : externos::Palabras(pdf)) {
+        QStringList palabras;
+        for (const auto& p : pagina)
+            palabras.append(p.texto);
+        paginas.append(palabras.join(u' '));
+    }
+    return paginas;
+}
+} // namespace
+
+class PruebaFiscalPdf : public QObject {
+    Q_OBJECT
+private slots:
+    void tirada_data() {
+        QTest::addColumn<QString>("pais");
+        QTest::addColumn<int>("paginas"); // sheets x parts
+        QTest::addColumn<QStringList>("primera");
+        QTest::addColumn<QStringList>("segunda");
+        QTest::newRow("AR") << "AR" << 4
+                            << QStringList{"razonSocial-AR",
+                                           "CUIT: 20-05536168-2",
+                                           "COD. 01",
+                                           "Nº 00003-00000001",
+                                           "Nº 00003-00000007",
+                                           "ORIGINAL",
+                                           "Del N° 00003-00000001 al N° 00003-00000008",
+                                           "CAI N° 12345678901234 Fecha de Vto. 31/12/2027",
+                                           "Imprenta Lugo – CUIT 30-71234567-1 – Hab. N° 1234"}
+                            << QStringList{"DUPLICADO", "Nº 00003-00000001"};
+        QTest::newRow("PE") << "PE" << 12
+                            << QStringList{"COMPROBANTE DE PAGO EMITIDO EN CONTINGENCIA",
+                                           "R.U.C. 20512333797",
+                                           "Nº 0001-00000001",
+                                           "Nº 0001-00000005",
+                                           "ADQUIRENTE o USUARIO",
+                                           "Autorización SUNAT N° 123456789"}
+                            << QStringList{"EMISOR – COPIA SIN DERECHO A CRÉDITO FISCAL DEL IGV",
+                                           "Nº 0001-00000001"};
+        QTest::newRow("CO") << "CO" << 8
+                            << QStringList{"NIT 213.123.432-1", "Nº SETP-1", "Nº SETP-5",
+                                           "Rango autorizado: del SETP-1 al SETP-1000",
+                                           "Del N° SETP-1 al N° SETP-8"}
+                            << QStringList{"COPIA", "Nº SETP-1"};
+        QTest::newRow("PY") << "PY" << 4
+                            << QStringList{"TIMBRADO N° 12345678", "RUC 80028061-0",
+                                           "Nº 001-001-0000001", "ORIGINAL: CLIENTE",
+                                           "Fin de vigencia: 31/12/2027"}
+                            << QStringList{"DUPLICADO: ARCHIVO TRIBUTARIO"};
+    }
+    void tirada() {
+        QFETCH(QString, pais);
+        QFETCH(QStringList, primera);
+        QFETCH(QStringList, segunda);
+        const PedidoFiscal q = Pedido(pais);
+        const VeredictoFiscal v = ComprobarPedido(q);
+        QVERIFY2(v.imprimible(), qPrintable(v.errores.join(u'\n')));
+        QTemporaryDir dir;
+        const QString zulx = dir.filePath(QStringLiteral("fiscal.zulx"));
+        const QString pdf = dir.filePath(QStringLiteral("fiscal.pdf"));
+        QFile f(zulx);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(SerializarZulx(TrabajoDePedido(q)));
+        f.close();
+        QString salida;
+        const QProcessEnvironment env = externos::EntornoCli(dir.path(), dir.filePath("tiradas"));
+        int codigo = -1;
+        salida = externos::Ejecutar(QStringLiteral(VELQUIRA_CLI),
+                                    {QStringLiteral("pdf"), zulx, pdf}, &codigo, env);
+        QVERIFY2(codigo == 0, qPrintable(salida));
+        const QStringList paginas = Paginas(pdf);
+        QTEST(int(paginas.size()), "paginas");
+        for (const QString& t : primera)
+            QVERIFY2(paginas[0].contains(t), qPrintable(t + " / " + paginas[0]));
+        for (const QString& t : segunda)
+            QVERIFY2(paginas[1].contains(t), qPrintable(t + " / " + paginas[1]));
+        QVERIFY(!paginas[1].contains(primera.contains("ORIGINAL") ? "ORIGINAL" : "\x01"));
+    }
+
+    // The symbol as zbar reads it from the page at 300 dpi: all 42 digits
+    // (zbar would return a shorter ITF read by default), ending in their
+    // own check digit.
+    void barrasLeidas() {
+        const PedidoFiscal q = Pedido(QStringLiteral("AR"));
+        QTemporaryDir dir;
+        const QString zulx = dir.filePath(QStringLiteral("ar.zulx"));
+        const QString pdf = dir.filePath(QStringLiteral("ar.pdf"));
+        QFile f(zulx);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(SerializarZulx(TrabajoDePedido(q)));
+        f.close();
+        const QProcessEnvironment env = externos::EntornoCli(dir.path(), dir.filePath("tiradas"));
+        int codigo = -1;
+        const QString salida = externos::Ejecutar(
+            QStringLiteral(VELQUIRA_CLI),
+            {QStringLiteral("pdf"), zulx, pdf, QStringLiteral("--prueba")}, &codigo, env);
+        QVERIFY2(codigo == 0, qPrintable(salida));
+        QVERIFY(
+            externos::Correr(QStringLiteral("pdftoppm"),
+                             {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                              QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("1"),
+                              QStringLiteral("-l"), QStringLiteral("1"), pdf,
+                              dir.filePath(QStringLiteral("hoja"))}) == 0);
+        const QStringList png = QDir(dir.path()).entryList({QStringLiteral("hoja*.png")});
+        QCOMPARE(png.size(), 1);
+        // zbar merges equal symbols of one image: each form is read on its own.
+        const QImage hoja(dir.filePath(png[0]));
+        for (int t = 0; t < 4; ++t) {
+            const QString corte = dir.filePath(QStringLiteral("formulario%1.png").arg(t));
+            const int alto = hoja.height() / 4;
+            QVERIFY(hoja.copy(0, t * alto, hoja.width(), alto).save(corte));
+            QString leido;
+            QCOMPARE(externos::Correr(QStringLiteral("zbarimg"),
+                                      {QStringLiteral("--quiet"), QStringLiteral("--raw"),
+                                       QStringLiteral("-Sdisable"), QStringLiteral("-Si25.enable"),
+                                       QStringLiteral("-Si25.min-length=42"),
+                                       QStringLiteral("-Si25.max-length=42"), corte},
+                                      &leido),
+                     0);
+            const QString s = leido.split(u'\n', Qt::SkipEmptyParts).value(0).trimmed();
+            QCOMPARE(s, QStringLiteral("200553616820010000312345678901234202712315"));
+            QVERIFY(BarrasArgentinaValidas(s));
+        }
+    }
+
+    // velquira-cli fiscal: the shop's profile from the settings, the request
+    // from its file; a request the guards refuse writes nothing.
+    void comandoFiscal_data() {
+        QTest::addColumn<QString>("cai");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("dice");
+        QTest::newRow("bien") << "12345678901234" << 0 << "Trabajo escrito en";
+        QTest::newRow("cai corto")
+            << "123" << 1 << "El número de CAI (123) no es válido: debe tener 14 cifras.";
+    }
+    void comandoFiscal() {
+        QFETCH(QString, cai);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("ajustes"))));
+        QFile ini(dir.filePath(QStringLiteral("ajustes/ZUL Velquira.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Settings]\nImprentaNombre=Imprenta Lugo\n"
+                                 "ImprentaIdAR=30-71234567-1\nImprentaRegistroAR=1234\n")
+                      .toUtf8());
+        ini.close();
+        QFile pedido(dir.filePath(QStringLiteral("pedido.json")));
+        QVERIFY(pedido.open(QIODevice::WriteOnly));
+        pedido.write(QStringLiteral(
+                         R"({"autorizacion": {"numero": "%1", "identificacion": "20-05536168-2",
+                             "serie": "3", "desde": 1, "hasta": 1000,
+                             "emision": "2026-01-02", "vencimiento": "2027-12-31"},
+                             "valores": {"razonSocial": "Panadería Sol", "domicilio": "Calle 1",
+                             "condicionIva": "IVA Responsable Inscripto", "ingresosBrutos": "901-1",
+                             "inicioActividades": "01/03/2020"},
+                             "primero": 1, "ultimo": 950, "fecha": "2026-12-14"})")
+                         .arg(cai)
+                         .toUtf8());
+        pedido.close();
+        const QString zulx = dir.filePath(QStringLiteral("fiscal.zulx"));
+        const QProcessEnvironment env = externos::EntornoCli(dir.path(), dir.filePath("tiradas"));
+        int codigo = -1;
+        const QString salida = externos::Ejecutar(
+            QStringLiteral(VELQUIRA_CLI),
+            {QStringLiteral("fiscal"), QStringLiteral(VELQUIRA_FISCAL_DIR "/ar-factura-a.json"),
+             pedido.fileName(), zulx},
+            &codigo, env);
+        QFETCH(QString, dice);
+        QVERIFY2(salida.contains(dice), qPrintable(salida));
+        QTEST(codigo, "codigo");
+        QCOMPARE(QFileInfo::exists(zulx), codigo == 0);
+        if (codigo != 0)
+            return;
+        QVERIFY2(salida.contains(u"Aviso: Después de esta tirada quedan 50 de los 1.000"),
+                 qPrintable(salida));
+        QString textos;
+        QCOMPARE(externos::Correr(QStringLiteral(VELQUIRA_CLI),
+                                  {QStringLiteral("textos"), zulx, QStringLiteral("--hasta"),
+                                   QStringLiteral("1")},
+                                  &textos),
+                 0);
+        QVERIFY2(textos.contains(u"Imprenta Lugo – CUIT 30-71234567-1 – Hab. N° 1234"),
+                 qPrintable(textos));
+        QVERIFY2(textos.contains(u"Panadería Sol"), qPrintable(textos));
+        // Not over a job that is there.
+        QCOMPARE(externos::Correr(QStringLiteral(VELQUIRA_CLI),
+                                  {QStringLiteral("fiscal"), QStringLiteral("ar-factura-a"),
+                                   pedido.fileName(), zulx}),
+                 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaFiscalPdf)
+#include "test_fiscal_pdf.moc"
