@@ -8,6 +8,8 @@
 #include "platform/CodificadorZint.h"
 #include "platform/Fuentes.h"
 #include "platform/ImpresoraQt.h"
+#include "platform/LectorCodigosZxing.h"
+#include "platform/LectorDigitosTesseract.h"
 #include "platform/LectorImagenesQt.h"
 #include "platform/PrensaCups.h"
 
@@ -79,6 +81,9 @@ int main(int argc, char** argv) {
                          &prensa};
     LectorImagenesAparte imagenes(QCoreApplication::applicationFilePath());
     entorno.imagenes = &imagenes;
+    const LectorCodigosZxing codigos;
+    entorno.codigos = &codigos;
+    entorno.digitos = [] { return std::make_unique<LectorDigitosTesseract>(); };
     if (argumentos.value(0) == u"pdf" || argumentos.value(0) == u"imprimir")
         VigilarInterrupcion();
     return cli::Ejecutar(argumentos, entorno, stdout, stderr);

@@ -23,6 +23,9 @@ struct Opciones {
     bool perder = false;       // convertir and continuar: a ".zul" may drop what it cannot hold
     QString orientacion;       // prueba-ajuste and calibrar: "vertical" or "horizontal"
     QString escaneo;           // calibrar: the scanned test page
+    QStringList escaneos;      // verificar: the scanned pages, in the stack's order
+    QString tirada;            // verificar: the run of the log the scans are of
+    QString csv;               // verificar: the account written as CSV too
     QString resolucion;        // calibrar: the scan's dots per inch, when its file does not say
     bool guardar = false;      // calibrar: the measured correction stored
     bool escala = false;       // calibrar --guardar: the printer's stretch stored too

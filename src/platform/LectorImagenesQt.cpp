@@ -167,7 +167,9 @@ QImage LectorImagenesAparte::leer(const QString& ruta, int maxLado, QString* err
         return {};
     }
     if (hijo.exitStatus() != QProcess::NormalExit || hijo.exitCode() != 0) {
-        const QString dicho = QString::fromUtf8(hijo.readAllStandardError()).trimmed();
+        // The reason is the child's last line; a decoder's own notes may come before it.
+        const QString dicho =
+            QString::fromUtf8(hijo.readAllStandardError()).trimmed().split(u'\n').last();
         // Killed by the memory limit, or refused with its reason.
         if (dicho.isEmpty() || hijo.exitStatus() != QProcess::NormalExit) {
             if (excedido)
