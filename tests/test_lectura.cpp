@@ -124,8 +124,15 @@ void PruebaLectura::escribirTrabajo(const QString& nombre, int inicio, int inici
 "CodigoLegible":"debajo","CodigoContenido":"")");
     const auto uno = [&](int cifras, int desde, const QString& izq, int puntos, int y, int x,
                          int color, const QString& mas) {
-        return caja.arg(cifras).arg(desde).arg(desde + 3).arg(izq).arg(puntos).arg(y).arg(x).arg(
-            color).arg(mas);
+        return caja.arg(cifras)
+            .arg(desde)
+            .arg(desde + 3)
+            .arg(izq)
+            .arg(puntos)
+            .arg(y)
+            .arg(x)
+            .arg(color)
+            .arg(mas);
     };
     const QString json =
         QStringLiteral(R"({"formato":"ZUL Velquira","version":2,"textosZul":"windows-1252",
@@ -159,14 +166,14 @@ void PruebaLectura::initTestCase() {
               {"-rotate", "1.5", "-gravity", "center", "-extent", "1181x591", "-blur", "0x1",
                "-attenuate", "0.6", "+noise", "Gaussian", "-quality", "70"},
               "g1.jpg");
-    convertir("trabajo-2.png", {"-rotate", "-2", "-blur", "0x1.2", "-attenuate", "0.5", "+noise",
-                                "Gaussian"},
+    convertir("trabajo-2.png",
+              {"-rotate", "-2", "-blur", "0x1.2", "-attenuate", "0.5", "+noise", "Gaussian"},
               "g2.png");
     convertir("trabajo-3.png", {"-rotate", "180"}, "g3.png");
     // Sheet 4 with sheet 2's barcode pasted over its own.
     convertir("trabajo-4.png",
-              {"(", ruta("trabajo-2.png"), "-crop", "420x160+80+255", ")", "-geometry",
-               "+80+255", "-composite"},
+              {"(", ruta("trabajo-2.png"), "-crop", "420x160+80+255", ")", "-geometry", "+80+255",
+               "-composite"},
               "tachada.png");
     convertir("trabajo-1.png", {"-fill", "white", "-colorize", "100%"}, "blanca.png");
     convertir("trabajo-1.png", {"-fill", "black", "-colorize", "100%"}, "negra.png");
@@ -185,19 +192,37 @@ void PruebaLectura::comparar_data() {
     const Cuadro llano = Caja(4, false);
     const auto C = int(Veredicto::Correcto), D = int(Veredicto::Distinto),
                I = int(Veredicto::Ilegible);
-    QTest::newRow("igual") << luhn << "Nº 001001-7" << "Nº 001001-7" << C << qint64(1001);
-    QTest::newRow("sin las letras") << luhn << "001001-7" << "Nº 001001-7" << C << qint64(1001);
-    QTest::newRow("otro número") << luhn << "001002-5" << "Nº 001001-7" << D << qint64(1002);
-    QTest::newRow("dígito de control mal") << luhn << "001002-7" << "Nº 001001-7" << I << -1ll;
-    QTest::newRow("una cifra menos") << luhn << "01001-7" << "Nº 001001-7" << I << -1ll;
-    QTest::newRow("sin separador") << luhn << "0010017" << "Nº 001001-7" << I << -1ll;
-    QTest::newRow("cifra de más") << luhn << "001001-78" << "Nº 001001-7" << I << -1ll;
-    QTest::newRow("nada") << luhn << "" << "Nº 001001-7" << I << -1ll;
-    QTest::newRow("llano igual") << llano << "0051" << "0051" << C << qint64(51);
-    QTest::newRow("llano otro") << llano << "0057" << "0051" << D << qint64(57);
-    QTest::newRow("llano corto") << llano << "051" << "0051" << I << -1ll;
-    QTest::newRow("llano largo") << llano << "00051" << "0051" << I << -1ll;
-    QTest::newRow("la hoja no imprimió") << llano << "0051" << "" << I << -1ll;
+    QTest::newRow("igual") << luhn << "Nº 001001-7"
+                           << "Nº 001001-7" << C << qint64(1001);
+    QTest::newRow("sin las letras") << luhn << "001001-7"
+                                    << "Nº 001001-7" << C << qint64(1001);
+    QTest::newRow("otro número") << luhn << "001002-5"
+                                 << "Nº 001001-7" << D << qint64(1002);
+    QTest::newRow("dígito de control mal") << luhn << "001002-7"
+                                           << "Nº 001001-7" << I << -1ll;
+    QTest::newRow("una cifra menos") << luhn << "01001-7"
+                                     << "Nº 001001-7" << I << -1ll;
+    QTest::newRow("sin separador") << luhn << "0010017"
+                                   << "Nº 001001-7" << I << -1ll;
+    QTest::newRow("cifra de más") << luhn << "001001-78"
+                                  << "Nº 001001-7" << I << -1ll;
+    QTest::newRow("nada") << luhn << ""
+                          << "Nº 001001-7" << I << -1ll;
+    QTest::newRow("llano igual") << llano << "0051"
+                                 << "0051" << C << qint64(51);
+    QTest::newRow("llano otro") << llano << "0057"
+                                << "0051" << D << qint64(57);
+    QTest::newRow("llano corto") << llano << "051"
+                                 << "0051" << I << -1ll;
+    QTest::newRow("llano largo") << llano << "00051"
+                                 << "0051" << I << -1ll;
+    // A box that printed nothing on the sheet.
+    QTest::newRow("en blanco") << llano << ""
+                               << "" << C << -1ll;
+    QTest::newRow("número donde no iba") << llano << "0051"
+                                         << "" << D << qint64(51);
+    QTest::newRow("manchas donde no iba") << llano << "5-"
+                                          << "" << I << -1ll;
 }
 
 void PruebaLectura::comparar() {
@@ -217,13 +242,27 @@ void PruebaLectura::codigo_data() {
     QTest::addColumn<int>("veredicto");
     const auto C = int(Veredicto::Correcto), D = int(Veredicto::Distinto),
                I = int(Veredicto::Ilegible);
-    QTest::newRow("igual") << "" << "001001-7" << "001001-7" << C;
-    QTest::newRow("otro número") << "" << "001002-5" << "001001-7" << D;
-    QTest::newRow("control mal") << "" << "001002-7" << "001001-7" << I;
-    QTest::newRow("parcial") << "" << "01001-7" << "001001-7" << I;
-    QTest::newRow("nada") << "" << "" << "001001-7" << I;
-    QTest::newRow("plantilla otro") << "FAC{numero}" << "FAC001002" << "FAC001001" << D;
-    QTest::newRow("plantilla corto") << "FAC{numero}" << "FAC00100" << "FAC001001" << I;
+    QTest::newRow("igual") << ""
+                           << "001001-7"
+                           << "001001-7" << C;
+    QTest::newRow("otro número") << ""
+                                 << "001002-5"
+                                 << "001001-7" << D;
+    QTest::newRow("control mal") << ""
+                                 << "001002-7"
+                                 << "001001-7" << I;
+    QTest::newRow("parcial") << ""
+                             << "01001-7"
+                             << "001001-7" << I;
+    QTest::newRow("nada") << ""
+                          << ""
+                          << "001001-7" << I;
+    QTest::newRow("plantilla otro") << "FAC{numero}"
+                                    << "FAC001002"
+                                    << "FAC001001" << D;
+    QTest::newRow("plantilla corto") << "FAC{numero}"
+                                     << "FAC00100"
+                                     << "FAC001001" << I;
 }
 
 void PruebaLectura::codigo() {
@@ -263,23 +302,78 @@ void PruebaLectura::cuenta_data() {
     QTest::addColumn<QString>("ajenas");
     QTest::addColumn<QString>("numeros");
     // Sheets from 1 and pages from 1, as the operator reads them.
-    QTest::newRow("entera") << "0 1 2 3 4 5" << "1-6" << "" << "" << "" << "" << ""
+    QTest::newRow("entera") << "0 1 2 3 4 5"
+                            << "1-6"
+                            << ""
+                            << ""
+                            << ""
+                            << ""
+                            << ""
                             << "51-56";
-    QTest::newRow("falta una") << "0 1 3 4 5" << "1-2, 4-6" << "3" << "" << "" << "" << ""
+    QTest::newRow("falta una") << "0 1 3 4 5"
+                               << "1-2, 4-6"
+                               << "3"
+                               << ""
+                               << ""
+                               << ""
+                               << ""
                                << "51-52, 54-56";
-    QTest::newRow("dos veces") << "0 1 2 2 3 4 5" << "1-6" << "" << "3" << "" << "" << ""
+    QTest::newRow("dos veces") << "0 1 2 2 3 4 5"
+                               << "1-6"
+                               << ""
+                               << "3"
+                               << ""
+                               << ""
+                               << ""
                                << "51-56";
-    QTest::newRow("cambiadas") << "0 2 1 3 4 5" << "1-6" << "" << "" << "3" << "" << ""
+    QTest::newRow("cambiadas") << "0 2 1 3 4 5"
+                               << "1-6"
+                               << ""
+                               << ""
+                               << "3"
+                               << ""
+                               << ""
                                << "51-56";
-    QTest::newRow("repetida tarde") << "0 1 2 3 1 4 5" << "1-6" << "" << "2" << "" << ""
-                                    << "" << "51-56";
-    QTest::newRow("ajena") << "0 1 x 2 3 4 5" << "1-6" << "" << "" << "" << "" << "3"
+    QTest::newRow("repetida tarde") << "0 1 2 3 1 4 5"
+                                    << "1-6"
+                                    << ""
+                                    << "2"
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "51-56";
+    QTest::newRow("ajena") << "0 1 x 2 3 4 5"
+                           << "1-6"
+                           << ""
+                           << ""
+                           << ""
+                           << ""
+                           << "3"
                            << "51-56";
-    QTest::newRow("ilegible") << "0 ? 1 2 3 4 5" << "1-6" << "" << "" << "" << "2" << ""
+    QTest::newRow("ilegible") << "0 ? 1 2 3 4 5"
+                              << "1-6"
+                              << ""
+                              << ""
+                              << ""
+                              << "2"
+                              << ""
                               << "51-56";
-    QTest::newRow("otro número") << "0 1 2! 3 4 5" << "1-2, 4-6" << "" << "" << "" << ""
-                                 << "" << "51-52, 54-56";
-    QTest::newRow("ninguna") << "" << "" << "1-6" << "" << "" << "" << "" << "";
+    QTest::newRow("otro número") << "0 1 2! 3 4 5"
+                                 << "1-2, 4-6"
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "51-52, 54-56";
+    QTest::newRow("ninguna") << ""
+                             << ""
+                             << "1-6"
+                             << ""
+                             << ""
+                             << ""
+                             << ""
+                             << "";
 }
 
 void PruebaLectura::cuenta() {
@@ -342,8 +436,10 @@ void PruebaLectura::escaneos_data() {
         << QStringList{"g1.jpg", "g2.png", "g3.png", "trabajo-4.png"} << 0
         << QStringList{"Hojas verificadas: 4 de 4 (1-4).",
                        "Números verificados: 8 (51-54, 1001-1004).",
-                       "Hojas que faltan: ninguna.", "Hojas repetidas: ninguna.",
-                       "Páginas fuera de orden: ninguna.", "Páginas ilegibles: ninguna.",
+                       "Hojas que faltan: ninguna.",
+                       "Hojas repetidas: ninguna.",
+                       "Páginas fuera de orden: ninguna.",
+                       "Páginas ilegibles: ninguna.",
                        "Páginas que no son de esta tirada: ninguna."};
     // Sheet 4 missing, a page of another job, sheets 2 and 3 swapped and
     // sheet 2 twice.
@@ -351,16 +447,18 @@ void PruebaLectura::escaneos_data() {
         << QStringList{"trabajo-1.png", "otro-1.png", "trabajo-3.png", "trabajo-2.png",
                        "trabajo-2.png"}
         << 1
-        << QStringList{"Hojas verificadas: 3 de 4 (1-3).", "Hojas que faltan: 1 (4).",
-                       "Hojas repetidas: 1 (2).", "Páginas fuera de orden: 1 (4).",
-                       "Páginas ilegibles: ninguna.",
-                       "Páginas que no son de esta tirada: 1 (2)."};
+        << QStringList{
+               "Hojas verificadas: 3 de 4 (1-3).", "Hojas que faltan: 1 (4).",
+               "Hojas repetidas: 1 (2).",          "Páginas fuera de orden: 1 (4).",
+               "Páginas ilegibles: ninguna.",      "Páginas que no son de esta tirada: 1 (2)."};
     QTest::newRow("tapada, blanca, negra y cortada")
-        << QStringList{"blanca.png", "negra.png", "cortada.png", "trabajo-1.png",
+        << QStringList{"blanca.png",    "negra.png",     "cortada.png", "trabajo-1.png",
                        "trabajo-2.png", "trabajo-3.png", "tachada.png"}
         << 1
-        << QStringList{"Hojas verificadas: 3 de 4 (1-3).", "Hojas repetidas: ninguna.",
-                       "Páginas ilegibles: 3 (1-3).", "Página 1: la página está en blanco.",
+        << QStringList{"Hojas verificadas: 3 de 4 (1-3).",
+                       "Hojas repetidas: ninguna.",
+                       "Páginas ilegibles: 3 (1-3).",
+                       "Página 1: la página está en blanco.",
                        "Página 2: la página está negra o casi negra.",
                        "Página 3: La imagen cortada.png está dañada o es demasiado grande.",
                        "Página 7 (tachada.png), hoja 4, cuadro Nº 2: se esperaba «001004», se "

@@ -81,7 +81,8 @@ bool EscribirCsv(const QString& ruta, const QString& csv, std::FILE* errores) {
     QSaveFile f(ruta);
     if (f.open(QIODevice::WriteOnly) && f.write(csv.toUtf8()) >= 0 && f.commit())
         return true;
-    Escribir(errores, QStringLiteral("No se pudo escribir %1.\n").arg(QDir::toNativeSeparators(ruta)));
+    Escribir(errores,
+             QStringLiteral("No se pudo escribir %1.\n").arg(QDir::toNativeSeparators(ruta)));
     return false;
 }
 } // namespace
@@ -97,7 +98,8 @@ int Verificar(const Opciones& o, const LecturaTrabajo& l, const SecuenciaHojas* 
         return Fallo;
     std::optional<TiradaEsperada> tirada;
     try {
-        tirada.emplace(l.cuadros, secuencia, rango->desde, rango->hasta, &ElementosHoja::MedirTexto);
+        tirada.emplace(l.cuadros, secuencia, rango->desde, rango->hasta,
+                       &ElementosHoja::MedirTexto);
     } catch (const Falla& f) {
         Escribir(errores, f.descripcion + u'\n');
         return Fallo;

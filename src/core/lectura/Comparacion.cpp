@@ -49,10 +49,23 @@ std::optional<qint64> NumeroBienFormado(const Cuadro& c, const QString& leido) {
     return n;
 }
 
-Comprobacion CompararTexto(const Cuadro& c, const QString& leido, const QString& esperado) {
-    Comprobacion r{Veredicto::Ilegible, leido, std::nullopt, false};
-    if (esperado.isEmpty())
+namespace {
+// A box that printed nothing on its sheet is proved so by no ink; a number
+// there is one too many.
+Comprobacion EnBlanco(const Cuadro& c, const QString& leido, bool codigo) {
+    Comprobacion r{Veredicto::Correcto, leido, std::nullopt, codigo};
+    if (leido.trimmed().isEmpty())
         return r;
+    r.numero = NumeroBienFormado(c, leido);
+    r.veredicto = r.numero || codigo ? Veredicto::Distinto : Veredicto::Ilegible;
+    return r;
+}
+} // namespace
+
+Comprobacion CompararTexto(const Cuadro& c, const QString& leido, const QString& esperado) {
+    if (esperado.isEmpty())
+        return EnBlanco(c, leido, false);
+    Comprobacion r{Veredicto::Ilegible, leido, std::nullopt, false};
     r.numero = NumeroBienFormado(c, leido);
     if (!r.numero)
         return r;
@@ -61,8 +74,10 @@ Comprobacion CompararTexto(const Cuadro& c, const QString& leido, const QString&
 }
 
 Comprobacion CompararCodigo(const Cuadro& c, const QString& leido, const QString& esperado) {
+    if (esperado.isEmpty())
+        return EnBlanco(c, leido, true);
     Comprobacion r{Veredicto::Ilegible, leido, std::nullopt, true};
-    if (esperado.isEmpty() || leido.isEmpty())
+    if (leido.isEmpty())
         return r;
     if (leido == esperado) {
         r.veredicto = Veredicto::Correcto;

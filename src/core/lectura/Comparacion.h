@@ -23,7 +23,8 @@ struct Comprobacion {
 // digits-only reading drops are not asked for. Nothing otherwise.
 std::optional<qint64> NumeroBienFormado(const Cuadro& c, const QString& leido);
 
-// A read of box c's text against `esperado` (what the sheet printed).
+// A read of box c's text against `esperado` (what the sheet printed). Where
+// the box printed nothing, nothing read is "correcto" and a number "distinto".
 Comprobacion CompararTexto(const Cuadro& c, const QString& leido, const QString& esperado);
 // A read of box c's symbol against `esperado` (what it holds): a content of
 // the expected length whose number, where the box's text is its content, is

@@ -6,11 +6,11 @@
 #include <algorithm>
 
 namespace {
+// Every box as printed (a box that printed nothing read as blank).
 bool TodoCorrecto(const PaginaLeida& p) {
     return !p.casillas.empty() &&
-           std::all_of(p.casillas.begin(), p.casillas.end(), [](const Comprobacion& c) {
-               return c.veredicto == Veredicto::Correcto;
-           });
+           std::all_of(p.casillas.begin(), p.casillas.end(),
+                       [](const Comprobacion& c) { return c.veredicto == Veredicto::Correcto; });
 }
 
 QList<qint64> Ordenados(const QSet<qint64>& s) {
@@ -25,8 +25,6 @@ void Casillas(const TiradaEsperada& t, const PaginaLeida& p, int i, CuentaTirada
     const HojaEsperada* h = t.hoja(*p.lugar);
     for (size_t k = 0; k < p.casillas.size() && k < h->casillas.size(); ++k) {
         const CasillaEsperada& e = h->casillas[k];
-        if (e.texto.isEmpty())
-            continue; // the box printed nothing there
         const Comprobacion& leida = p.casillas[k];
         if (leida.veredicto == Veredicto::Correcto && e.numero)
             numeros.insert(*e.numero);
@@ -102,13 +100,15 @@ QString Discrepancia1(const Discrepancia& d, const std::vector<PaginaLeida>& pag
     const QString leido = d.leida.leido.trimmed().isEmpty()
                               ? QStringLiteral("nada legible")
                               : QStringLiteral("«%1»").arg(d.leida.leido.trimmed());
-    return QStringLiteral("Página %1 (%2), hoja %3, cuadro Nº %4: se esperaba «%5», se leyó %6 "
+    const QString esperado =
+        d.esperado.isEmpty() ? QStringLiteral("nada") : QStringLiteral("«%1»").arg(d.esperado);
+    return QStringLiteral("Página %1 (%2), hoja %3, cuadro Nº %4: se esperaba %5, se leyó %6 "
                           "(%7).")
         .arg(d.pagina + 1)
         .arg(paginas[static_cast<size_t>(d.pagina)].nombre)
         .arg(d.lugar + 1)
         .arg(d.slot + 1)
-        .arg(d.esperado, leido, NombreVeredicto(d.leida.veredicto));
+        .arg(esperado, leido, NombreVeredicto(d.leida.veredicto));
 }
 } // namespace
 
@@ -160,8 +160,8 @@ QString CsvCuenta(const TiradaEsperada& t, const std::vector<PaginaLeida>& pagin
         const HojaEsperada* h = p.lugar ? t.hoja(*p.lugar) : nullptr;
         const QString inicio = QStringLiteral("%1;%2;").arg(i + 1).arg(CampoCsv(p.nombre));
         if (!h) {
-            const QString motivo = p.ajena ? QStringLiteral("no es de esta tirada")
-                                           : QStringLiteral("ilegible");
+            const QString motivo =
+                p.ajena ? QStringLiteral("no es de esta tirada") : QStringLiteral("ilegible");
             csv += inicio + QStringLiteral(";;;%1;%2\n").arg(CampoCsv(p.error), motivo);
             continue;
         }

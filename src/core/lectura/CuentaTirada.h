@@ -16,11 +16,11 @@ class TiradaEsperada;
 
 // One scanned page as it was read.
 struct PaginaLeida {
-    QString nombre;               // the file (and page) it came from, as the operator names it
-    QString error;                // why it could not be read at all (Spanish); empty when read
-    std::optional<qint64> lugar;  // the sheet it was found to be (place in the run, from 0)
-    bool ajena = false;           // numbers were read, but of no sheet of the run
-    int vuelta = 0;               // 0 or 180: how it lay in the scan
+    QString nombre;              // the file (and page) it came from, as the operator names it
+    QString error;               // why it could not be read at all (Spanish); empty when read
+    std::optional<qint64> lugar; // the sheet it was found to be (place in the run, from 0)
+    bool ajena = false;          // numbers were read, but of no sheet of the run
+    int vuelta = 0;              // 0 or 180: how it lay in the scan
     std::vector<Comprobacion> casillas; // against sheet `lugar`, one per checked box
 };
 
@@ -35,14 +35,14 @@ struct Discrepancia {
 };
 
 struct CuentaTirada {
-    qint64 hojas = 0;                // sheets checked against
-    QList<qint64> hojasVerificadas;  // places: a page read every box of as printed
+    qint64 hojas = 0;                 // sheets checked against
+    QList<qint64> hojasVerificadas;   // places: a page read every box of as printed
     QList<qint64> numerosVerificados; // the numbers read as printed, ascending, once each
-    QList<qint64> faltan;            // places no page was found to be
-    QList<qint64> repetidas;         // places two or more pages were found to be
-    QList<int> fueraDeOrden;         // pages (from 0) that came before a sheet they follow
-    QList<int> ilegibles;            // pages nothing could be told of
-    QList<int> ajenas;               // pages that are no sheet of the run
+    QList<qint64> faltan;             // places no page was found to be
+    QList<qint64> repetidas;          // places two or more pages were found to be
+    QList<int> fueraDeOrden;          // pages (from 0) that came before a sheet they follow
+    QList<int> ilegibles;             // pages nothing could be told of
+    QList<int> ajenas;                // pages that are no sheet of the run
     std::vector<Discrepancia> discrepancias;
 
     bool hayFalla() const {

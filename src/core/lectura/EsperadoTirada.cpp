@@ -38,9 +38,8 @@ QString TiradaEsperada::Clave(const QString& texto, bool codigo) {
     return clave;
 }
 
-TiradaEsperada::TiradaEsperada(const std::vector<Cuadro>& cuadros,
-                               const SecuenciaHojas* secuencia, qint64 desde, qint64 hasta,
-                               const MedidaCuadro& medir)
+TiradaEsperada::TiradaEsperada(const std::vector<Cuadro>& cuadros, const SecuenciaHojas* secuencia,
+                               qint64 desde, qint64 hasta, const MedidaCuadro& medir)
     : m_cuadros(cuadros) {
     for (int slot = 0; slot < static_cast<int>(cuadros.size()); ++slot) {
         const Cuadro& c = cuadros[static_cast<size_t>(slot)];
@@ -58,8 +57,8 @@ TiradaEsperada::TiradaEsperada(const std::vector<Cuadro>& cuadros,
             CasillaEsperada e{p.texto, {}, p.numero};
             QSizeF tamano;
             if (l.codigo && !p.texto.isEmpty() && p.numero) {
-                const FiguraCodigo f =
-                    FigurarCodigo(c, p.texto, *p.numero, [&](const QString& t) { return medir(c, t); });
+                const FiguraCodigo f = FigurarCodigo(c, p.texto, *p.numero,
+                                                     [&](const QString& t) { return medir(c, t); });
                 e.codigo = f.contenido;
                 tamano = f.tamano;
                 for (const QRectF& b : f.barras)

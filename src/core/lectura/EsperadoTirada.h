@@ -32,7 +32,7 @@ struct LugarCasilla {
 };
 
 struct HojaEsperada {
-    qint64 lugar = 0; // place in the run, from 0
+    qint64 lugar = 0;                      // place in the run, from 0
     std::vector<CasillaEsperada> casillas; // one per LugarCasilla, in that order
 };
 

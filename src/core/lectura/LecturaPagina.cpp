@@ -27,7 +27,8 @@ constexpr int kContraste = 60;
 // The paper's gray: a bright percentile, so that ink and noise do not move it.
 int Papel(const QImage& gris) {
     std::array<int, 256> h{};
-    const int paso = std::max(1, static_cast<int>(std::sqrt(double(gris.width()) * gris.height() / 40000)));
+    const int paso =
+        std::max(1, static_cast<int>(std::sqrt(double(gris.width()) * gris.height() / 40000)));
     int n = 0;
     for (int y = 0; y < gris.height(); y += paso) {
         const uchar* fila = gris.constScanLine(y);
@@ -82,7 +83,8 @@ std::optional<QRectF> TintaCerca(const QImage& gris, QPointF cerca, double pixel
         return std::nullopt; // a dark crop: no paper to tell ink from
     const int umbral = papel - kContraste;
     const int celda = std::max(1, static_cast<int>(std::lround(pixelesPorMm * 0.4)));
-    const int ancho = (gris.width() + celda - 1) / celda, alto = (gris.height() + celda - 1) / celda;
+    const int ancho = (gris.width() + celda - 1) / celda,
+              alto = (gris.height() + celda - 1) / celda;
     std::vector<int> cuenta(static_cast<size_t>(ancho) * alto, 0);
     for (int y = 0; y < gris.height(); ++y) {
         const uchar* fila = gris.constScanLine(y);
@@ -219,8 +221,7 @@ QRect Ventana(const QRectF& caja, double margen, const QImage& gris) {
 }
 } // namespace
 
-LecturaPagina::Intento LecturaPagina::intentar(const QImage& gris, double escala,
-                                                QPointF origen) {
+LecturaPagina::Intento LecturaPagina::intentar(const QImage& gris, double escala, QPointF origen) {
     const std::vector<LugarCasilla>& lugares = m_tirada.lugares();
     const double ppmm = escala * kTwipsPorPulgada / kMmPorPulgada;
     const escaneo::Afin nominal{escala, 0, origen.x(), 0, escala, origen.y()};
@@ -243,7 +244,8 @@ LecturaPagina::Intento LecturaPagina::intentar(const QImage& gris, double escala
                 a.push_back(leido->lugar.boundingRect().center() + ventana.topLeft());
             }
         } else if (const auto t = lectura::TintaCerca(
-                       recorte, QPointF(caja.left(), caja.center().y()) - ventana.topLeft(), ppmm)) {
+                       recorte, QPointF(caja.left(), caja.center().y()) - ventana.topLeft(),
+                       ppmm)) {
             de.push_back(QPointF(l.rect.left(), l.rect.center().y()));
             a.push_back(QPointF(t->left(), t->center().y()) + ventana.topLeft());
         }
@@ -292,9 +294,8 @@ PaginaLeida LecturaPagina::juzgar(const Intento& intento, const QString& nombre)
         const Cuadro& c = m_tirada.cuadros()[static_cast<size_t>(lugares[i].slot)];
         const QString& leido = intento.leidos[i];
         const CasillaEsperada* e = h ? &h->casillas[i] : nullptr;
-        Comprobacion k = lugares[i].codigo
-                             ? CompararCodigo(c, leido, e ? e->codigo : QString())
-                             : CompararTexto(c, leido, e ? e->texto : QString());
+        Comprobacion k = lugares[i].codigo ? CompararCodigo(c, leido, e ? e->codigo : QString())
+                                           : CompararTexto(c, leido, e ? e->texto : QString());
         k.leido = leido;
         bienFormado = bienFormado || (lugares[i].codigo ? !leido.isEmpty()
                                                         : NumeroBienFormado(c, leido).has_value());
