@@ -177,6 +177,9 @@ void PruebaLectura::initTestCase() {
               "tachada.png");
     convertir("trabajo-1.png", {"-fill", "white", "-colorize", "100%"}, "blanca.png");
     convertir("trabajo-1.png", {"-fill", "black", "-colorize", "100%"}, "negra.png");
+    // A feeder's batch as one TIFF, sheet 3 missing from it.
+    QVERIFY(correr("convert", {ruta("trabajo-1.png"), ruta("trabajo-2.png"), ruta("trabajo-4.png"),
+                               "-compress", "lzw", ruta("lote.tif")}));
     QFile entera(ruta("trabajo-4.png")), cortada(ruta("cortada.png"));
     QVERIFY(entera.open(QIODevice::ReadOnly) && cortada.open(QIODevice::WriteOnly));
     cortada.write(entera.read(3000));
@@ -441,6 +444,14 @@ void PruebaLectura::escaneos_data() {
                        "Páginas fuera de orden: ninguna.",
                        "Páginas ilegibles: ninguna.",
                        "Páginas que no son de esta tirada: ninguna."};
+    // Every page of a PDF (the export itself, rendered) and of a TIFF.
+    QTest::newRow("PDF de varias páginas")
+        << QStringList{"trabajo.pdf"} << 0
+        << QStringList{"Páginas leídas: 4.", "Hojas verificadas: 4 de 4 (1-4)."};
+    QTest::newRow("TIFF de varias páginas")
+        << QStringList{"lote.tif"} << 1
+        << QStringList{"Páginas leídas: 3.", "Hojas verificadas: 3 de 4 (1-2, 4).",
+                       "Hojas que faltan: 1 (3)."};
     // Sheet 4 missing, a page of another job, sheets 2 and 3 swapped and
     // sheet 2 twice.
     QTest::newRow("falta, ajena, cambiadas y repetida")

@@ -63,18 +63,29 @@ std::optional<Rango> Hojas(const Opciones& o, qint32 hojas, Entorno& e, std::FIL
     return Rango{desde - 1, hasta - 1};
 }
 
-PaginaLeida Pagina(const QString& ruta, const Opciones& o, LecturaPagina& lectura, Entorno& e) {
-    const QString nombre = QFileInfo(ruta).fileName();
-    QString error;
-    const QImage escaneo = e.imagenes->leer(ruta, kMaxLadoEscaneo, &error);
-    if (escaneo.isNull()) {
-        PaginaLeida p;
-        p.nombre = nombre;
-        p.error = error;
-        return p;
+// Every page of file `ruta` (a PDF or TIFF of a feeder's batch holds
+// several), read in turn: a page that cannot be read is said and the next
+// one tried; a file that cannot be opened is one page that could not be read.
+void Paginas(const QString& ruta, const Opciones& o, LecturaPagina& lectura, Entorno& e,
+             std::vector<PaginaLeida>& paginas) {
+    const QString archivo = QFileInfo(ruta).fileName();
+    int cuantas = 1;
+    for (int i = 0; i < cuantas; ++i) {
+        QString error;
+        const QImage escaneo =
+            e.imagenes->leerPagina(ruta, i, kMaxLadoEscaneo, &error, i == 0 ? &cuantas : nullptr);
+        const QString nombre =
+            cuantas > 1 ? QStringLiteral("%1, página %2").arg(archivo).arg(i + 1) : archivo;
+        if (escaneo.isNull()) {
+            PaginaLeida p;
+            p.nombre = nombre;
+            p.error = error;
+            paginas.push_back(p);
+            continue;
+        }
+        const double ppp = o.resolucion.isEmpty() ? PppDeImagen(escaneo) : o.resolucion.toDouble();
+        paginas.push_back(lectura.leer(escaneo, ppp, nombre));
     }
-    const double ppp = o.resolucion.isEmpty() ? PppDeImagen(escaneo) : o.resolucion.toDouble();
-    return lectura.leer(escaneo, ppp, nombre);
 }
 
 bool EscribirCsv(const QString& ruta, const QString& csv, std::FILE* errores) {
@@ -121,7 +132,7 @@ int Verificar(const Opciones& o, const LecturaTrabajo& l, const SecuenciaHojas* 
     LecturaPagina lectura(*tirada, QSizeF(l.hoja.HAncho, l.hoja.HAlto), *e.codigos, *digitos);
     std::vector<PaginaLeida> paginas;
     for (const QString& ruta : o.escaneos)
-        paginas.push_back(Pagina(ruta, o, lectura, e));
+        Paginas(ruta, o, lectura, e, paginas);
     const CuentaTirada cuenta = ContarTirada(*tirada, paginas);
     Escribir(salida, QStringLiteral("Hojas %1 a %2 de la tirada.\n")
                          .arg(rango->desde + 1)

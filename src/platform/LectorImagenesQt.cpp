@@ -11,6 +11,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPdfDocument>
+#include <algorithm>
+#include <cstdio>
 #include <sys/resource.h>
 
 namespace {
@@ -38,20 +40,39 @@ bool EsTiff(const QString& ruta) {
     return c == QByteArray("II*\0", 4) || c == QByteArray("MM\0*", 4);
 }
 
-QImage LeerPdf(const QString& ruta, int maxLado, QString* error) {
+// "la primera página", "la página 3".
+QString TextoPagina(int pagina) {
+    return pagina == 0 ? QStringLiteral("la primera página")
+                       : QStringLiteral("la página %1").arg(pagina + 1);
+}
+
+QString SinPagina(const QString& ruta, int pagina) {
+    return QStringLiteral("El archivo %1 no tiene %2.").arg(Nombre(ruta), TextoPagina(pagina));
+}
+
+QImage LeerPdf(const QString& ruta, int pagina, int maxLado, QString* error, int* paginas) {
     QPdfDocument pdf;
     if (pdf.load(ruta) != QPdfDocument::Error::None || pdf.pageCount() < 1) {
         *error = QStringLiteral("El archivo %1 no es un PDF que se pueda leer.").arg(Nombre(ruta));
         return {};
     }
-    const QSizeF puntos = pdf.pagePointSize(0);
-    if (puntos.isEmpty()) {
-        *error = QStringLiteral("La primera página de %1 no tiene tamaño.").arg(Nombre(ruta));
+    if (paginas)
+        *paginas = std::min(pdf.pageCount(), LectorImagenesQt::kMaxPaginas);
+    if (pagina < 0 || pagina >= std::min(pdf.pageCount(), LectorImagenesQt::kMaxPaginas)) {
+        *error = SinPagina(ruta, pagina);
         return {};
     }
-    QImage imagen = pdf.render(0, Reducido(puntos * 4, maxLado)); // up to 288 dpi
+    const QSizeF puntos = pdf.pagePointSize(pagina);
+    if (puntos.isEmpty()) {
+        const QString p = TextoPagina(pagina);
+        *error = QStringLiteral("%1 de %2 no tiene tamaño.")
+                     .arg(p.left(1).toUpper() + p.mid(1), Nombre(ruta));
+        return {};
+    }
+    QImage imagen = pdf.render(pagina, Reducido(puntos * 4, maxLado)); // up to 288 dpi
     if (imagen.isNull()) {
-        *error = QStringLiteral("No se pudo dibujar la primera página de %1.").arg(Nombre(ruta));
+        *error =
+            QStringLiteral("No se pudo dibujar %1 de %2.").arg(TextoPagina(pagina), Nombre(ruta));
         return {};
     }
     // Pdfium leaves the paper transparent; a form is printed on white.
@@ -67,6 +88,11 @@ QImage LeerPdf(const QString& ruta, int maxLado, QString* error) {
 } // namespace
 
 QImage LectorImagenesQt::leer(const QString& ruta, int maxLado, QString* error, bool*) const {
+    return leerPagina(ruta, 0, maxLado, error, nullptr);
+}
+
+QImage LectorImagenesQt::leerPagina(const QString& ruta, int pagina, int maxLado, QString* error,
+                                    int* paginas, bool*) const {
     QString nada;
     if (!error)
         error = &nada;
@@ -80,10 +106,18 @@ QImage LectorImagenesQt::leer(const QString& ruta, int maxLado, QString* error, 
         return {};
     }
     if (EsPdf(ruta))
-        return LeerPdf(ruta, maxLado, error);
+        return LeerPdf(ruta, pagina, maxLado, error, paginas);
     QImageReader lector(ruta);
     lector.setDecideFormatFromContent(true); // a PNG named .jpg is still read
     lector.setAutoTransform(true);           // a photographed form taken sideways
+    // A TIFF of a feeder's batch holds a page an image.
+    const int cuantas = std::clamp(lector.imageCount(), 1, kMaxPaginas);
+    if (paginas)
+        *paginas = cuantas;
+    if (pagina < 0 || pagina >= cuantas || (pagina > 0 && !lector.jumpToImage(pagina))) {
+        *error = SinPagina(ruta, pagina);
+        return {};
+    }
     const QSize tamano = lector.size();
     if (tamano.isValid() && (tamano.width() > maxLado || tamano.height() > maxLado))
         lector.setScaledSize(Reducido(tamano, maxLado));
@@ -122,6 +156,11 @@ LectorImagenesAparte::LectorImagenesAparte(QString programa, int segundos)
 
 QImage LectorImagenesAparte::leer(const QString& ruta, int maxLado, QString* error,
                                   bool* excedido) const {
+    return leerPagina(ruta, 0, maxLado, error, nullptr, excedido);
+}
+
+QImage LectorImagenesAparte::leerPagina(const QString& ruta, int pagina, int maxLado,
+                                        QString* error, int* paginas, bool* excedido) const {
     QString nada;
     if (!error)
         error = &nada;
@@ -136,7 +175,8 @@ QImage LectorImagenesAparte::leer(const QString& ruta, int maxLado, QString* err
     const QString salida = carpeta.filePath(QStringLiteral("fondo.png"));
     QProcess hijo;
     hijo.setProgram(m_programa);
-    hijo.setArguments({QStringLiteral("--leer-imagen"), ruta, QString::number(maxLado), salida});
+    hijo.setArguments({QStringLiteral("--leer-imagen"), ruta, QString::number(maxLado), salida,
+                       QString::number(pagina)});
     hijo.setProcessChannelMode(QProcess::SeparateChannels);
     hijo.setChildProcessModifier([] {
         const rlimit memoria{rlim_t(kMemoria), rlim_t(kMemoria)};
@@ -186,17 +226,22 @@ QImage LectorImagenesAparte::leer(const QString& ruta, int maxLado, QString* err
     QImage imagen = lector.read();
     if (imagen.isNull())
         *error = QStringLiteral("No se pudo leer la imagen %1.").arg(info.fileName());
+    else if (paginas)
+        *paginas = std::clamp(hijo.readAllStandardOutput().trimmed().toInt(), 1,
+                              LectorImagenesQt::kMaxPaginas);
     return imagen;
 }
 
 int LectorImagenesAparte::Hijo(const QStringList& a) {
-    if (a.size() != 4 || a[0] != u"--leer-imagen")
+    if ((a.size() != 4 && a.size() != 5) || a[0] != u"--leer-imagen")
         return 2;
     // A 600 dpi colour scan of a page decodes to some 140 MB, past Qt's own
     // 128 MB; this process is held to kMemoria anyway.
     QImageReader::setAllocationLimit(LectorImagenesQt::kLimiteDecodificacion);
     QString error;
-    const QImage imagen = LectorImagenesQt().leer(a[1], a[2].toInt(), &error);
+    int paginas = 1;
+    const QImage imagen =
+        LectorImagenesQt().leerPagina(a[1], a.value(4).toInt(), a[2].toInt(), &error, &paginas);
     if (imagen.isNull() || !imagen.save(a[3], "PNG")) {
         std::fprintf(
             stderr, "%s\n",
@@ -205,5 +250,6 @@ int LectorImagenesAparte::Hijo(const QStringList& a) {
                 .constData());
         return 1;
     }
+    std::printf("%d\n", paginas);
     return 0;
 }
