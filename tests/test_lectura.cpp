@@ -10,6 +10,9 @@
 #include "core/lectura/LecturaPagina.h"
 #include "fakes/Externos.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -107,6 +110,7 @@ private slots:
     void tinta();
     void escaneos_data();
     void escaneos();
+    void tirada();
 };
 
 // A 10 x 5 cm sheet, 4 of them: "Nº 001001-7" (Luhn) in black, its number as a
@@ -180,6 +184,7 @@ void PruebaLectura::initTestCase() {
     // A feeder's batch as one TIFF, sheet 3 missing from it.
     QVERIFY(correr("convert", {ruta("trabajo-1.png"), ruta("trabajo-2.png"), ruta("trabajo-4.png"),
                                "-compress", "lzw", ruta("lote.tif")}));
+    QVERIFY(QImage(1, 1, QImage::Format_RGB32).save(ruta("punto.png")));
     QFile entera(ruta("trabajo-4.png")), cortada(ruta("cortada.png"));
     QVERIFY(entera.open(QIODevice::ReadOnly) && cortada.open(QIODevice::WriteOnly));
     cortada.write(entera.read(3000));
@@ -462,17 +467,18 @@ void PruebaLectura::escaneos_data() {
                "Hojas verificadas: 3 de 4 (1-3).", "Hojas que faltan: 1 (4).",
                "Hojas repetidas: 1 (2).",          "Páginas fuera de orden: 1 (4).",
                "Páginas ilegibles: ninguna.",      "Páginas que no son de esta tirada: 1 (2)."};
-    QTest::newRow("tapada, blanca, negra y cortada")
-        << QStringList{"blanca.png",    "negra.png",     "cortada.png", "trabajo-1.png",
-                       "trabajo-2.png", "trabajo-3.png", "tachada.png"}
+    QTest::newRow("tapada, blanca, negra, cortada y de un punto")
+        << QStringList{"blanca.png",    "negra.png",     "cortada.png",   "punto.png",
+                       "trabajo-1.png", "trabajo-2.png", "trabajo-3.png", "tachada.png"}
         << 1
         << QStringList{"Hojas verificadas: 3 de 4 (1-3).",
                        "Hojas repetidas: ninguna.",
-                       "Páginas ilegibles: 3 (1-3).",
+                       "Páginas ilegibles: 4 (1-4).",
                        "Página 1: la página está en blanco.",
                        "Página 2: la página está negra o casi negra.",
                        "Página 3: La imagen cortada.png está dañada o es demasiado grande.",
-                       "Página 7 (tachada.png), hoja 4, cuadro Nº 2: se esperaba «001004», se "
+                       "Página 4: la imagen está vacía o es demasiado pequeña para ser una hoja.",
+                       "Página 8 (tachada.png), hoja 4, cuadro Nº 2: se esperaba «001004», se "
                        "leyó «001002» (distinto)."};
 }
 
@@ -497,9 +503,29 @@ void PruebaLectura::escaneos() {
         QCOMPARE(c.size(), 7);
         const bool plantada = c[1] == u"otro-1.png" || c[1].startsWith(u"blanca") ||
                               c[1].startsWith(u"negra") || c[1].startsWith(u"cortada") ||
-                              (c[1] == u"tachada.png" && c[3] == u"2");
+                              c[1].startsWith(u"punto") || (c[1] == u"tachada.png" && c[3] == u"2");
         QVERIFY2(plantada != (c[6] == u"correcto"), qPrintable(f));
     }
+}
+
+// --tirada checks the sheets a run of the log printed: here an export of
+// sheets 2 and 3. A run the log does not hold is refused.
+void PruebaLectura::tirada() {
+    Resultado r = cli({"pdf", m_trabajo, ruta("parte.pdf"), "--desde", "2", "--hasta", "3"});
+    QCOMPARE(r.codigo, 0);
+    r = cli({"historial", "--json"});
+    QString id;
+    for (const QJsonValue v : QJsonDocument::fromJson(r.salida.toUtf8()).array())
+        if (v[u"destino"].toString().endsWith(u"parte.pdf"))
+            id = v[u"id"].toString();
+    QVERIFY2(!id.isEmpty(), qPrintable(r.salida));
+    r = cli({"verificar", m_trabajo, "--tirada", id, "--escaneo", ruta("trabajo-2.png"),
+             ruta("trabajo-3.png")});
+    QCOMPARE(r.codigo, 0);
+    QVERIFY2(r.salida.contains(u"Hojas verificadas: 2 de 2 (2-3).\n"), qPrintable(r.salida));
+    r = cli({"verificar", m_trabajo, "--tirada", "no-existe", "--escaneo", ruta("trabajo-2.png")});
+    QCOMPARE(r.codigo, 1);
+    QCOMPARE(r.errores, "La tirada no-existe no está en el historial.\n");
 }
 
 QTEST_MAIN(PruebaLectura)

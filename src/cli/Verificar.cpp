@@ -42,6 +42,12 @@ std::optional<Rango> Hojas(const Opciones& o, qint32 hojas, Entorno& e, std::FIL
                      QStringLiteral("La tirada %1 no está en el historial.\n").arg(o.tirada));
             return std::nullopt;
         }
+        const QString trabajo = QFileInfo(o.archivo).absoluteFilePath();
+        if (!r->trabajo.isEmpty() && QFileInfo(r->trabajo).absoluteFilePath() != trabajo) {
+            Escribir(errores, QStringLiteral("La tirada %1 es de otro trabajo (%2).\n")
+                                  .arg(o.tirada, QDir::toNativeSeparators(r->trabajo)));
+            return std::nullopt;
+        }
         if (r->hojasTirada != hojas) {
             Escribir(errores, QStringLiteral("La tirada %1 tenía %2 hojas y el trabajo tiene ahora "
                                              "%3: no es la misma tirada.\n")
