@@ -88,6 +88,8 @@ class PruebaLectura : public QObject {
         QProcess p;
         QProcessEnvironment env = externos::EntornoCli(m_dir.path(), m_dir.filePath("tiradas"));
         env.insert("LC_ALL", "es_ES.UTF-8");
+        // SANE's "test" backend only: two scanners that scan a black page.
+        env.insert("SANE_CONFIG_DIR", m_dir.filePath("sane"));
         p.setProcessEnvironment(env);
         p.start(VELQUIRA_CLI, args);
         if (!p.waitForFinished(120000))
@@ -111,6 +113,7 @@ private slots:
     void escaneos_data();
     void escaneos();
     void tirada();
+    void escaner();
 };
 
 // A 10 x 5 cm sheet, 4 of them: "Nº 001001-7" (Luhn) in black, its number as a
@@ -185,6 +188,11 @@ void PruebaLectura::initTestCase() {
     QVERIFY(correr("convert", {ruta("trabajo-1.png"), ruta("trabajo-2.png"), ruta("trabajo-4.png"),
                                "-compress", "lzw", ruta("lote.tif")}));
     QVERIFY(QImage(1, 1, QImage::Format_RGB32).save(ruta("punto.png")));
+    QVERIFY(QDir().mkpath(ruta("sane")));
+    QFile dll(ruta("sane/dll.conf")), prueba(ruta("sane/test.conf"));
+    QVERIFY(dll.open(QIODevice::WriteOnly) && prueba.open(QIODevice::WriteOnly));
+    dll.write("test\n");
+    prueba.write("number_of_devices 2\nmode Gray\ndepth 8\n");
     QFile entera(ruta("trabajo-4.png")), cortada(ruta("cortada.png"));
     QVERIFY(entera.open(QIODevice::ReadOnly) && cortada.open(QIODevice::WriteOnly));
     cortada.write(entera.read(3000));
@@ -526,6 +534,24 @@ void PruebaLectura::tirada() {
     r = cli({"verificar", m_trabajo, "--tirada", "no-existe", "--escaneo", ruta("trabajo-2.png")});
     QCOMPARE(r.codigo, 1);
     QCOMPARE(r.errores, "La tirada no-existe no está en el historial.\n");
+}
+
+// Pages straight from a scanner (SANE's test device, whose page is black):
+// each page scanned is checked and said; a scanner that is not there is
+// said for its page, and nothing is verified.
+void PruebaLectura::escaner() {
+    Resultado r = cli(
+        {"verificar", m_trabajo, "--escaner", "test:0", "--paginas", "2", "--resolucion", "75"});
+    QCOMPARE(r.codigo, 1);
+    for (const QString& l :
+         {"Páginas leídas: 2.", "Hojas verificadas: 0 de 4.", "Páginas ilegibles: 2 (1-2).",
+          "Página 2: la página está negra o casi negra."})
+        QVERIFY2(r.salida.contains(l + u'\n'), qPrintable(r.salida + r.errores));
+    r = cli({"verificar", m_trabajo, "--escaner", "test:9"});
+    QCOMPARE(r.codigo, 1);
+    QVERIFY2(r.salida.contains(u"Página 1: No se encuentra el escáner test:9. Compruebe que esté "
+                               "encendido y conectado.\n"),
+             qPrintable(r.salida));
 }
 
 QTEST_MAIN(PruebaLectura)

@@ -6,6 +6,7 @@
 #include "core/puertos/MensajesConsola.h"
 #include "platform/AjustesQt.h"
 #include "platform/CodificadorZint.h"
+#include "platform/EscanerSane.h"
 #include "platform/Fuentes.h"
 #include "platform/ImpresoraQt.h"
 #include "platform/LectorCodigosZxing.h"
@@ -84,6 +85,8 @@ int main(int argc, char** argv) {
     const LectorCodigosZxing codigos;
     entorno.codigos = &codigos;
     entorno.digitos = [] { return std::make_unique<LectorDigitosTesseract>(); };
+    EscanerSane escaner;
+    entorno.escaner = &escaner;
     if (argumentos.value(0) == u"pdf" || argumentos.value(0) == u"imprimir")
         VigilarInterrupcion();
     return cli::Ejecutar(argumentos, entorno, stdout, stderr);

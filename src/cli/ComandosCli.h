@@ -12,6 +12,7 @@ class Ajustes;
 class CatalogoImpresoras;
 class LectorCodigos;
 class LectorDigitos;
+class Escaner;
 class LectorImagenes;
 class Prensa;
 
@@ -42,6 +43,8 @@ struct Entorno {
     // loaded once, for the whole batch).
     const LectorCodigos* codigos = nullptr;
     std::function<std::unique_ptr<LectorDigitos>()> digitos = {};
+    // The scanners verificar may scan its pages on (SANE).
+    Escaner* escaner = nullptr;
 };
 
 // Runs the command line (without the program name). Output goes to `salida`

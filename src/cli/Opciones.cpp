@@ -47,6 +47,8 @@ const std::vector<Opcion>& Todas() {
          "Falta el archivo después de --escaneo."},
         {"tirada", {"verificar"}, &Opciones::tirada, "Falta la tirada después de --tirada."},
         {"csv", {"verificar"}, &Opciones::csv, "Falta el archivo después de --csv."},
+        {"escaner", {"verificar"}, &Opciones::escaner, "Falta el escáner después de --escaner."},
+        {"paginas", {"verificar"}, &Opciones::paginas},
         {"resolucion",
          {"calibrar", "verificar"},
          &Opciones::resolucion,
@@ -156,8 +158,11 @@ std::optional<QString> Conflicto(const Opciones& o) {
         return QStringLiteral("--sin-esperar no admite --prueba.");
     if (!o.orientacion.isEmpty() && o.orientacion != u"vertical" && o.orientacion != u"horizontal")
         return QStringLiteral("--orientacion es vertical u horizontal.");
-    if (o.comando == u"verificar" && o.escaneos.isEmpty())
-        return QStringLiteral("Faltan los escaneos de la tirada: --escaneo ARCHIVO...");
+    if (o.comando == u"verificar" && o.escaneos.isEmpty() && o.escaner.isEmpty())
+        return QStringLiteral(
+            "Faltan los escaneos de la tirada: --escaneo ARCHIVO... o --escaner NOMBRE.");
+    if (o.paginas && o.escaner.isEmpty())
+        return QStringLiteral("--paginas va con --escaner.");
     if (o.comando == u"calibrar" && o.escaneo.isEmpty())
         return QStringLiteral("Falta el escaneo de la página de prueba: --escaneo ARCHIVO.");
     if (!o.resolucion.isEmpty()) {

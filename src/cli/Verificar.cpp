@@ -10,6 +10,7 @@
 #include "core/lectura/CuentaTirada.h"
 #include "core/lectura/EsperadoTirada.h"
 #include "core/lectura/LecturaPagina.h"
+#include "core/puertos/Escaner.h"
 #include "core/puertos/LectorCodigos.h"
 #include "core/puertos/LectorDigitos.h"
 #include "core/puertos/LectorImagenes.h"
@@ -94,6 +95,27 @@ void Paginas(const QString& ruta, const Opciones& o, LecturaPagina& lectura, Ent
     }
 }
 
+// `paginas` pages scanned on `nombre` one after another (a feeder feeds the
+// next): a page the scanner fails on is said with SANE's reason, and the
+// batch goes on, so a scanner gone mid-batch leaves every later page unread.
+void Escanear(const Opciones& o, LecturaPagina& lectura, Escaner& escaner,
+              std::vector<PaginaLeida>& paginas) {
+    const int ppp = o.resolucion.isEmpty() ? 300 : qRound(o.resolucion.toDouble());
+    for (qint64 i = 0; i < o.paginas.value_or(1); ++i) {
+        const QString nombre = QStringLiteral("%1, página %2").arg(o.escaner).arg(i + 1);
+        QString error;
+        const QImage escaneo = escaner.escanear(o.escaner, ppp, &error, {});
+        if (escaneo.isNull()) {
+            PaginaLeida p;
+            p.nombre = nombre;
+            p.error = error;
+            paginas.push_back(p);
+            continue;
+        }
+        paginas.push_back(lectura.leer(escaneo, PppDeImagen(escaneo), nombre));
+    }
+}
+
 bool EscribirCsv(const QString& ruta, const QString& csv, std::FILE* errores) {
     QSaveFile f(ruta);
     if (f.open(QIODevice::WriteOnly) && f.write(csv.toUtf8()) >= 0 && f.commit())
@@ -106,7 +128,7 @@ bool EscribirCsv(const QString& ruta, const QString& csv, std::FILE* errores) {
 
 int Verificar(const Opciones& o, const LecturaTrabajo& l, const SecuenciaHojas* secuencia,
               qint32 hojas, Entorno& e, std::FILE* salida, std::FILE* errores) {
-    if (!e.imagenes || !e.codigos || !e.digitos) {
+    if (!e.imagenes || !e.codigos || !e.digitos || (!o.escaner.isEmpty() && !e.escaner)) {
         Escribir(errores, QStringLiteral("Esta instalación no puede leer escaneos.\n"));
         return Fallo;
     }
@@ -139,6 +161,8 @@ int Verificar(const Opciones& o, const LecturaTrabajo& l, const SecuenciaHojas* 
     std::vector<PaginaLeida> paginas;
     for (const QString& ruta : o.escaneos)
         Paginas(ruta, o, lectura, e, paginas);
+    if (!o.escaner.isEmpty())
+        Escanear(o, lectura, *e.escaner, paginas);
     const CuentaTirada cuenta = ContarTirada(*tirada, paginas);
     Escribir(salida, QStringLiteral("Hojas %1 a %2 de la tirada.\n")
                          .arg(rango->desde + 1)
