@@ -157,8 +157,10 @@ PaginaLeida LecturaPagina::leer(const QImage& escaneo, double ppp, const QString
     }
     const QImage gris = escaneo.convertToFormat(QImage::Format_Grayscale8);
     const double escala = ppp > 0 ? ppp / kTwipsPorPulgada : gris.width() / m_hoja.width();
+    // A ticket may lie small on a large glass; a sheet four times the scan is
+    // a resolution the file gets wrong.
     if (!(escala > 0) || m_hoja.width() * escala > 4 * gris.width() ||
-        m_hoja.width() * escala < gris.width() / 4.0) {
+        m_hoja.width() * escala < gris.width() / 20.0) {
         p.error = QStringLiteral("la imagen no tiene el tamaño de una hoja del trabajo a %1 ppp.")
                       .arg(std::lround(ppp));
         return p;
@@ -184,7 +186,12 @@ PaginaLeida LecturaPagina::leer(const QImage& escaneo, double ppp, const QString
         if (otro.mejores > 0)
             mejor = std::move(otro);
     }
-    return juzgar(mejor, nombre);
+    p = juzgar(mejor, nombre);
+    if (!p.error.isEmpty())
+        p.error.insert(
+            p.error.size() - 1,
+            QStringLiteral(" (leída a %1 ppp)").arg(std::lround(escala * kTwipsPorPulgada)));
+    return p;
 }
 
 namespace {
@@ -238,8 +245,9 @@ LecturaPagina::Intento LecturaPagina::intentar(const QImage& gris, double escala
         const QImage recorte = gris.copy(ventana);
         if (l.codigo) {
             const Cuadro& c = m_tirada.cuadros()[static_cast<size_t>(l.slot)];
+            // Only where the symbol lies: the read that counts is made once the
+            // page is placed, where no neighbour's symbol is in the crop.
             if (const auto leido = m_codigos.leer(recorte, c.Codigo.simbologia)) {
-                r.leidos[i] = leido->texto;
                 de.push_back(l.simbolo.center());
                 a.push_back(leido->lugar.boundingRect().center() + ventana.topLeft());
             }
@@ -253,8 +261,6 @@ LecturaPagina::Intento LecturaPagina::intentar(const QImage& gris, double escala
     // Then each is read where the placed page puts it.
     const escaneo::Afin ajuste = Ajustar(nominal, de, a, ppmm);
     for (size_t i = 0; i < lugares.size(); ++i) {
-        if (!r.leidos[i].isEmpty())
-            continue;
         const LugarCasilla& l = lugares[i];
         const Cuadro& c = m_tirada.cuadros()[static_cast<size_t>(l.slot)];
         const QRect ventana = Ventana(Llevar(ajuste, l.rect), kHolgura * ppmm, gris);
