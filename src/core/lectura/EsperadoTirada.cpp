@@ -56,14 +56,19 @@ TiradaEsperada::TiradaEsperada(const std::vector<Cuadro>& cuadros, const Secuenc
             const Impreso p = EnHoja(cuadros, l.slot, secuencia, lugar);
             CasillaEsperada e{p.texto, {}, p.numero};
             QSizeF tamano;
-            if (l.codigo && !p.texto.isEmpty() && p.numero) {
+            // The symbol is drawn (its size and bars) at the range's ends
+            // only: in between its content is enough.
+            const bool extremo = lugar == desde || lugar == hasta;
+            if (l.codigo && !p.texto.isEmpty() && p.numero && !extremo) {
+                e.codigo = ContenidoHoja(c, p.texto, *p.numero).texto;
+            } else if (l.codigo && !p.texto.isEmpty() && p.numero) {
                 const FiguraCodigo f = FigurarCodigo(c, p.texto, *p.numero,
                                                      [&](const QString& t) { return medir(c, t); });
                 e.codigo = f.contenido;
                 tamano = f.tamano;
                 for (const QRectF& b : f.barras)
                     l.simbolo |= b.translated(c.PosX, c.PosY);
-            } else if (!p.texto.isEmpty() && (lugar == desde || lugar == hasta)) {
+            } else if (!p.texto.isEmpty() && extremo) {
                 tamano = medir(c, p.texto);
             }
             l.rect.setWidth(std::max(l.rect.width(), tamano.width()));
