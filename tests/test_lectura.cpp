@@ -55,7 +55,7 @@ std::vector<PaginaLeida> Lote(const TiradaEsperada& t, const QString& paginas) {
             p.error = QStringLiteral("la página está en blanco.");
         } else {
             p.lugar = QString(w).remove(u'!').toLongLong();
-            const CasillaEsperada& e = t.hoja(*p.lugar)->casillas[0];
+            const CasillaEsperada e = t.hoja(*p.lugar)->casillas[0];
             p.casillas.push_back(w.endsWith(u'!')
                                      ? Comprobacion{Veredicto::Distinto, "0099", 99}
                                      : Comprobacion{Veredicto::Correcto, e.texto, e.numero});

@@ -22,7 +22,7 @@ QList<qint64> Ordenados(const QSet<qint64>& s) {
 // The boxes of page `i` that did not read as printed, and the numbers that did.
 void Casillas(const TiradaEsperada& t, const PaginaLeida& p, int i, CuentaTirada& c,
               QSet<qint64>& numeros) {
-    const HojaEsperada* h = t.hoja(*p.lugar);
+    const std::optional<HojaEsperada> h = t.hoja(*p.lugar);
     for (size_t k = 0; k < p.casillas.size() && k < h->casillas.size(); ++k) {
         const CasillaEsperada& e = h->casillas[k];
         const Comprobacion& leida = p.casillas[k];
@@ -37,7 +37,7 @@ void Casillas(const TiradaEsperada& t, const PaginaLeida& p, int i, CuentaTirada
 
 CuentaTirada ContarTirada(const TiradaEsperada& t, const std::vector<PaginaLeida>& paginas) {
     CuentaTirada c;
-    c.hojas = static_cast<qint64>(t.hojas().size());
+    c.hojas = std::max<qint64>(0, t.hasta() - t.desde() + 1);
     QHash<qint64, int> vistas;
     QSet<qint64> verificadas, numeros;
     qint64 anterior = -1;
@@ -47,7 +47,7 @@ CuentaTirada ContarTirada(const TiradaEsperada& t, const std::vector<PaginaLeida
             c.ajenas.append(i);
             continue;
         }
-        if (!p.lugar || !t.hoja(*p.lugar)) {
+        if (!p.lugar || !t.contiene(*p.lugar)) {
             c.ilegibles.append(i);
             continue;
         }
@@ -62,9 +62,9 @@ CuentaTirada ContarTirada(const TiradaEsperada& t, const std::vector<PaginaLeida
             verificadas.insert(*p.lugar);
         Casillas(t, p, i, c, numeros);
     }
-    for (const HojaEsperada& h : t.hojas())
-        if (!vistas.contains(h.lugar))
-            c.faltan.append(h.lugar);
+    for (qint64 lugar = t.desde(); lugar <= t.hasta(); ++lugar)
+        if (!vistas.contains(lugar))
+            c.faltan.append(lugar);
     std::sort(c.repetidas.begin(), c.repetidas.end());
     c.hojasVerificadas = Ordenados(verificadas);
     c.numerosVerificados = Ordenados(numeros);
@@ -157,7 +157,7 @@ QString CsvCuenta(const TiradaEsperada& t, const std::vector<PaginaLeida>& pagin
     QString csv = QStringLiteral("pagina;archivo;hoja;cuadro;esperado;leido;resultado\n");
     for (size_t i = 0; i < paginas.size(); ++i) {
         const PaginaLeida& p = paginas[i];
-        const HojaEsperada* h = p.lugar ? t.hoja(*p.lugar) : nullptr;
+        const std::optional<HojaEsperada> h = p.lugar ? t.hoja(*p.lugar) : std::nullopt;
         const QString inicio = QStringLiteral("%1;%2;").arg(i + 1).arg(CampoCsv(p.nombre));
         if (!h) {
             const QString motivo =

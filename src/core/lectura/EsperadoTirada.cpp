@@ -4,6 +4,8 @@
 #include "core/impresion/SecuenciaHojas.h"
 #include "core/trabajo/Numeracion.h"
 
+#include <algorithm>
+
 namespace {
 bool EsNumerico(TipoCuadro t) {
     return t == TipoCuadro::Numero || t == TipoCuadro::NumeroTalonario ||
@@ -40,7 +42,9 @@ QString TiradaEsperada::Clave(const QString& texto, bool codigo) {
 
 TiradaEsperada::TiradaEsperada(const std::vector<Cuadro>& cuadros, const SecuenciaHojas* secuencia,
                                qint64 desde, qint64 hasta, const MedidaCuadro& medir)
-    : m_cuadros(cuadros) {
+    : m_cuadros(cuadros), m_desde(desde), m_hasta(hasta) {
+    if (secuencia)
+        m_secuencia = *secuencia;
     for (int slot = 0; slot < static_cast<int>(cuadros.size()); ++slot) {
         const Cuadro& c = cuadros[static_cast<size_t>(slot)];
         // A turned box is left to the eye: its crop would need its own turn.
@@ -48,50 +52,58 @@ TiradaEsperada::TiradaEsperada(const std::vector<Cuadro>& cuadros, const Secuenc
             m_lugares.push_back({slot, QRectF(c.PosX, c.PosY, 0, 0), c.Codigo.activo()});
     }
     m_indice.resize(m_lugares.size());
-    for (qint64 lugar = desde; lugar <= hasta; ++lugar) {
-        HojaEsperada h{lugar, {}};
-        for (size_t i = 0; i < m_lugares.size(); ++i) {
-            LugarCasilla& l = m_lugares[i];
-            const Cuadro& c = cuadros[static_cast<size_t>(l.slot)];
-            const Impreso p = EnHoja(cuadros, l.slot, secuencia, lugar);
-            CasillaEsperada e{p.texto, {}, p.numero};
-            QSizeF tamano;
-            // The symbol is drawn (its size and bars) at the range's ends
-            // only: in between its content is enough.
-            const bool extremo = lugar == desde || lugar == hasta;
-            if (l.codigo && !p.texto.isEmpty() && p.numero && !extremo) {
-                e.codigo = ContenidoHoja(c, p.texto, *p.numero).texto;
-            } else if (l.codigo && !p.texto.isEmpty() && p.numero) {
-                const FiguraCodigo f = FigurarCodigo(c, p.texto, *p.numero,
+    for (size_t i = 0; i < m_lugares.size(); ++i) {
+        LugarCasilla& l = m_lugares[i];
+        const Cuadro& c = cuadros[static_cast<size_t>(l.slot)];
+        // The box's size (a symbol drawn) at the range's ends: a number
+        // gains digits toward one of them.
+        for (const qint64 lugar : {desde, hasta}) {
+            const CasillaEsperada e = casilla(i, lugar);
+            if (e.texto.isEmpty())
+                continue;
+            QSizeF tamano = medir(c, e.texto);
+            if (l.codigo && e.numero) {
+                const FiguraCodigo f = FigurarCodigo(c, e.texto, *e.numero,
                                                      [&](const QString& t) { return medir(c, t); });
-                e.codigo = f.contenido;
                 tamano = f.tamano;
                 for (const QRectF& b : f.barras)
                     l.simbolo |= b.translated(c.PosX, c.PosY);
-            } else if (!p.texto.isEmpty() && extremo) {
-                tamano = medir(c, p.texto);
             }
             l.rect.setWidth(std::max(l.rect.width(), tamano.width()));
             l.rect.setHeight(std::max(l.rect.height(), tamano.height()));
+        }
+        m_indice[i].reserve(static_cast<qsizetype>(std::max<qint64>(0, hasta - desde + 1)));
+        for (qint64 lugar = desde; lugar <= hasta; ++lugar) {
+            const CasillaEsperada e = casilla(i, lugar);
             const QString clave = Clave(l.codigo ? e.codigo : e.texto, l.codigo);
             if (!clave.isEmpty())
-                m_indice[i][clave].append(lugar);
-            h.casillas.push_back(std::move(e));
+                m_indice[i].insert(clave, lugar);
         }
-        m_hojas.push_back(std::move(h));
     }
+}
+
+CasillaEsperada TiradaEsperada::casilla(size_t i, qint64 lugar) const {
+    const LugarCasilla& l = m_lugares[i];
+    const Impreso p = EnHoja(m_cuadros, l.slot, m_secuencia ? &*m_secuencia : nullptr, lugar);
+    CasillaEsperada e{p.texto, {}, p.numero};
+    if (l.codigo && !p.texto.isEmpty() && p.numero)
+        e.codigo = ContenidoHoja(m_cuadros[static_cast<size_t>(l.slot)], p.texto, *p.numero).texto;
+    return e;
 }
 
 QList<qint64> TiradaEsperada::conValor(int i, const QString& clave) const {
     if (i < 0 || i >= static_cast<int>(m_indice.size()))
         return {};
-    return m_indice[static_cast<size_t>(i)].value(clave);
+    QList<qint64> lugares = m_indice[static_cast<size_t>(i)].values(clave);
+    std::sort(lugares.begin(), lugares.end());
+    return lugares;
 }
 
-const HojaEsperada* TiradaEsperada::hoja(qint64 lugar) const {
-    if (m_hojas.empty())
-        return nullptr;
-    const qint64 i = lugar - m_hojas.front().lugar;
-    return i >= 0 && i < static_cast<qint64>(m_hojas.size()) ? &m_hojas[static_cast<size_t>(i)]
-                                                             : nullptr;
+std::optional<HojaEsperada> TiradaEsperada::hoja(qint64 lugar) const {
+    if (!contiene(lugar))
+        return std::nullopt;
+    HojaEsperada h{lugar, {}};
+    for (size_t i = 0; i < m_lugares.size(); ++i)
+        h.casillas.push_back(casilla(i, lugar));
+    return h;
 }

@@ -4,17 +4,17 @@
 // each checked box lies on the sheet (twips from the sheet's top-left corner).
 #pragma once
 
+#include "core/impresion/SecuenciaHojas.h"
 #include "core/trabajo/Cuadro.h"
 
 #include <QHash>
 #include <QList>
+#include <QMultiHash>
 #include <QRectF>
 #include <QString>
 #include <functional>
 #include <optional>
 #include <vector>
-
-struct SecuenciaHojas;
 
 // One box of one sheet as it was printed.
 struct CasillaEsperada {
@@ -49,19 +49,27 @@ public:
 
     const std::vector<Cuadro>& cuadros() const { return m_cuadros; }
     const std::vector<LugarCasilla>& lugares() const { return m_lugares; }
-    const std::vector<HojaEsperada>& hojas() const { return m_hojas; }
+    // The range checked, places from 0.
+    qint64 desde() const { return m_desde; }
+    qint64 hasta() const { return m_hasta; }
+    bool contiene(qint64 lugar) const { return lugar >= m_desde && lugar <= m_hasta; }
     // The places of the sheets whose casilla `i` printed `clave` (see Clave).
     QList<qint64> conValor(int i, const QString& clave) const;
-    // The sheet at place `lugar`; null when outside the range checked.
-    const HojaEsperada* hoja(qint64 lugar) const;
+    // The sheet at place `lugar`, computed again from the run (a long run's
+    // sheets are not all held); nothing outside the range checked.
+    std::optional<HojaEsperada> hoja(qint64 lugar) const;
 
     // What a read is matched on: a barcode's content as it is, a text's
     // characters that a digits-only reading keeps (digits, "-", K and X).
     static QString Clave(const QString& texto, bool codigo);
 
 private:
+    CasillaEsperada casilla(size_t i, qint64 lugar) const;
+
     std::vector<Cuadro> m_cuadros;
+    std::optional<SecuenciaHojas> m_secuencia;
+    qint64 m_desde = 0;
+    qint64 m_hasta = -1;
     std::vector<LugarCasilla> m_lugares;
-    std::vector<HojaEsperada> m_hojas;
-    std::vector<QHash<QString, QList<qint64>>> m_indice; // by casilla
+    std::vector<QMultiHash<QString, qint64>> m_indice; // by casilla: key to places
 };

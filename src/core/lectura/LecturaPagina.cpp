@@ -294,7 +294,8 @@ PaginaLeida LecturaPagina::juzgar(const Intento& intento, const QString& nombre)
     p.nombre = nombre;
     p.vuelta = intento.vuelta;
     const std::vector<LugarCasilla>& lugares = m_tirada.lugares();
-    const HojaEsperada* h = intento.mejores > 0 ? m_tirada.hoja(intento.lugar) : nullptr;
+    const std::optional<HojaEsperada> h =
+        intento.mejores > 0 ? m_tirada.hoja(intento.lugar) : std::nullopt;
     bool bienFormado = false;
     for (size_t i = 0; i < lugares.size(); ++i) {
         const Cuadro& c = m_tirada.cuadros()[static_cast<size_t>(lugares[i].slot)];
