@@ -6,8 +6,11 @@
 #include "core/puertos/MensajesConsola.h"
 #include "platform/AjustesQt.h"
 #include "platform/CodificadorZint.h"
+#include "platform/EscanerSane.h"
 #include "platform/Fuentes.h"
 #include "platform/ImpresoraQt.h"
+#include "platform/LectorCodigosZxing.h"
+#include "platform/LectorDigitosTesseract.h"
 #include "platform/LectorImagenesQt.h"
 #include "platform/PrensaCups.h"
 
@@ -79,6 +82,11 @@ int main(int argc, char** argv) {
                          &prensa};
     LectorImagenesAparte imagenes(QCoreApplication::applicationFilePath());
     entorno.imagenes = &imagenes;
+    const LectorCodigosZxing codigos;
+    entorno.codigos = &codigos;
+    entorno.digitos = [] { return std::make_unique<LectorDigitosTesseract>(); };
+    EscanerSane escaner;
+    entorno.escaner = &escaner;
     if (argumentos.value(0) == u"pdf" || argumentos.value(0) == u"imprimir")
         VigilarInterrupcion();
     return cli::Ejecutar(argumentos, entorno, stdout, stderr);

@@ -7,6 +7,7 @@
 #include "cli/InteraccionConsola.h"
 #include "cli/Opciones.h"
 #include "cli/TiradaJuegos.h"
+#include "cli/Verificar.h"
 
 #include "core/fallas/Fallas.h"
 #include "core/historial/RegistroTiradas.h"
@@ -495,6 +496,10 @@ QString TextoUsoComandos() {
         "[--orientacion vertical|horizontal] [--resolucion PPP] [--guardar [--escala]]\n"
         "  velquira-cli entrega TRABAJO.zulx [--pdf ARCHIVO.pdf]\n"
         "  velquira-cli fiscal PRESET PEDIDO.json SALIDA.zulx | fiscal --lista\n"
+        "  velquira-cli verificar TRABAJO --escaneo ARCHIVO... [--tirada ID] [--desde K] "
+        "[--hasta M] [--resolucion PPP] [--csv ARCHIVO.csv]\n"
+        "  velquira-cli verificar TRABAJO --escaner NOMBRE [--paginas N] [--tirada ID] "
+        "[--resolucion PPP] [--csv ARCHIVO.csv]\n"
         "\n"
         "Un trabajo puede ser .zul o .zulx: lo que contiene decide cómo se lee.\n"
         "info    muestra la hoja, la orientación, los cuadros y las hojas de la tirada.\n"
@@ -529,6 +534,16 @@ QString TextoUsoComandos() {
         "        --resolucion da los ppp de un escaneo que no los dice.\n"
         "entrega escribe la hoja de entrega: los talonarios con su primer y último\n"
         "        número, las partes y las pilas de la guillotina (con --pdf, en un PDF).\n"
+        "verificar lee los escaneos de la tirada impresa (PNG, JPEG, TIFF o PDF, una\n"
+        "        página cada uno) y los compara con lo que imprimió cada hoja: los\n"
+        "        códigos de barras y, donde no los hay, las cifras. Dice las hojas y\n"
+        "        los números verificados, las hojas que faltan, las repetidas, las\n"
+        "        fuera de orden, las páginas ilegibles o de otra tirada y cada número\n"
+        "        que no se leyó como se imprimió (con --csv, también en ese archivo).\n"
+        "        Sólo lo leído igual a lo impreso cuenta como verificado. Termina con\n"
+        "        el código 1 si encuentra alguna falta. --tirada comprueba las hojas\n"
+        "        de esa tirada del historial. Con --escaner escanea las páginas\n"
+        "        (N con --paginas, del alimentador; 300 ppp o --resolucion).\n"
         "--perder escribe el .zul de todos modos, sin lo que no puede guardar.\n"
         "--orden-inverso imprime la última hoja primero; cada hoja lleva sus números.\n"
         "--continuar sigue la última tirada del trabajo que no se completó, desde la\n"
@@ -594,6 +609,8 @@ int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
         return codigo;
     if (o->comando == u"info")
         return Info(*t, salida);
+    if (o->comando == u"verificar")
+        return Verificar(*o, t->l, t->secuencia.get(), t->hojas, entorno, salida, errores);
     if (o->comando == u"textos")
         return Textos(*o, *t, politica, salida);
     if (o->comando == u"pdf")

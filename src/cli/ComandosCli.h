@@ -6,9 +6,13 @@
 #include <QStringList>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 class Ajustes;
 class CatalogoImpresoras;
+class LectorCodigos;
+class LectorDigitos;
+class Escaner;
 class LectorImagenes;
 class Prensa;
 
@@ -34,6 +38,13 @@ struct Entorno {
     Prensa* prensa = nullptr;
     // The picture reader a scan of the test page is read with (calibrar).
     LectorImagenes* imagenes = nullptr;
+    // What verificar reads a scan's barcodes and printed digits with; the
+    // digit reader is made only by the command that needs it (its model is
+    // loaded once, for the whole batch).
+    const LectorCodigos* codigos = nullptr;
+    std::function<std::unique_ptr<LectorDigitos>()> digitos = {};
+    // The scanners verificar may scan its pages on (SANE).
+    Escaner* escaner = nullptr;
 };
 
 // Runs the command line (without the program name). Output goes to `salida`

@@ -22,7 +22,7 @@ struct Opcion {
 };
 
 const std::vector<Opcion>& Todas() {
-    static const QStringList conRango = {"textos", "pdf", "imprimir"};
+    static const QStringList conRango = {"textos", "pdf", "imprimir", "verificar"};
     static const QStringList imprimen = {"pdf", "imprimir"};
     static const std::vector<Opcion> k = {
         {"desde", conRango, &Opciones::desde},
@@ -41,9 +41,16 @@ const std::vector<Opcion>& Todas() {
          &Opciones::orientacion,
          "Falta la orientación después de --orientacion (vertical u horizontal)."},
         {"pdf", {"prueba-ajuste"}, &Opciones::salida, "Falta el archivo después de --pdf."},
-        {"escaneo", {"calibrar"}, &Opciones::escaneo, "Falta el archivo después de --escaneo."},
+        {"escaneo",
+         {"calibrar", "verificar"},
+         &Opciones::escaneo,
+         "Falta el archivo después de --escaneo."},
+        {"tirada", {"verificar"}, &Opciones::tirada, "Falta la tirada después de --tirada."},
+        {"csv", {"verificar"}, &Opciones::csv, "Falta el archivo después de --csv."},
+        {"escaner", {"verificar"}, &Opciones::escaner, "Falta el escáner después de --escaner."},
+        {"paginas", {"verificar"}, &Opciones::paginas},
         {"resolucion",
-         {"calibrar"},
+         {"calibrar", "verificar"},
          &Opciones::resolucion,
          "Falta la resolución después de --resolucion."},
         {"guardar", {"calibrar"}, &Opciones::guardar},
@@ -66,7 +73,7 @@ const QHash<QString, int>& Posicionales() {
     static const QHash<QString, int> k = {{"info", 1},      {"textos", 1},     {"pdf", 2},
                                           {"imprimir", 1},  {"impresoras", 0}, {"continuar", 1},
                                           {"historial", 0}, {"convertir", 2},  {"prueba-ajuste", 0},
-                                          {"calibrar", 0},  {"entrega", 1}};
+                                          {"calibrar", 0},  {"entrega", 1},    {"verificar", 1}};
     return k;
 }
 
@@ -151,6 +158,11 @@ std::optional<QString> Conflicto(const Opciones& o) {
         return QStringLiteral("--sin-esperar no admite --prueba.");
     if (!o.orientacion.isEmpty() && o.orientacion != u"vertical" && o.orientacion != u"horizontal")
         return QStringLiteral("--orientacion es vertical u horizontal.");
+    if (o.comando == u"verificar" && o.escaneos.isEmpty() && o.escaner.isEmpty())
+        return QStringLiteral(
+            "Faltan los escaneos de la tirada: --escaneo ARCHIVO... o --escaner NOMBRE.");
+    if (o.paginas && o.escaner.isEmpty())
+        return QStringLiteral("--paginas va con --escaner.");
     if (o.comando == u"calibrar" && o.escaneo.isEmpty())
         return QStringLiteral("Falta el escaneo de la página de prueba: --escaneo ARCHIVO.");
     if (!o.resolucion.isEmpty()) {
@@ -221,6 +233,13 @@ std::optional<Opciones> Analizar(const QStringList& args, QString& error) {
     for (QString& a : posicionales)
         a = Desmarcar(a);
     const int esperados = Posicionales().value(o.comando);
+    // verificar's scans: every --escaneo, and the words after the job.
+    if (o.comando == u"verificar") {
+        for (const QString& v : p.values(QStringLiteral("escaneo")))
+            o.escaneos.append(Desmarcar(v));
+        o.escaneos += posicionales.mid(1);
+        posicionales = posicionales.mid(0, 1);
+    }
     if (posicionales.size() != esperados) {
         error = posicionales.size() < esperados ? QStringLiteral("Faltan argumentos.")
                                                 : QStringLiteral("Sobran argumentos.");

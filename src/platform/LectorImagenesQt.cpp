@@ -13,6 +13,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPdfDocument>
+#include <algorithm>
+#include <cstdio>
 #include <sys/resource.h>
 
 namespace {
@@ -40,20 +42,39 @@ bool EsTiff(const QString& ruta) {
     return c == QByteArray("II*\0", 4) || c == QByteArray("MM\0*", 4);
 }
 
-QImage LeerPdf(const QString& ruta, int maxLado, QString* error) {
+// "la primera página", "la página 3".
+QString TextoPagina(int pagina) {
+    return pagina == 0 ? QStringLiteral("la primera página")
+                       : QStringLiteral("la página %1").arg(pagina + 1);
+}
+
+QString SinPagina(const QString& ruta, int pagina) {
+    return QStringLiteral("El archivo %1 no tiene %2.").arg(Nombre(ruta), TextoPagina(pagina));
+}
+
+QImage LeerPdf(const QString& ruta, int pagina, int maxLado, QString* error, int* paginas) {
     QPdfDocument pdf;
     if (pdf.load(ruta) != QPdfDocument::Error::None || pdf.pageCount() < 1) {
         *error = QStringLiteral("El archivo %1 no es un PDF que se pueda leer.").arg(Nombre(ruta));
         return {};
     }
-    const QSizeF puntos = pdf.pagePointSize(0);
-    if (puntos.isEmpty()) {
-        *error = QStringLiteral("La primera página de %1 no tiene tamaño.").arg(Nombre(ruta));
+    if (paginas)
+        *paginas = std::min(pdf.pageCount(), LectorImagenesQt::kMaxPaginas);
+    if (pagina < 0 || pagina >= std::min(pdf.pageCount(), LectorImagenesQt::kMaxPaginas)) {
+        *error = SinPagina(ruta, pagina);
         return {};
     }
-    QImage imagen = pdf.render(0, Reducido(puntos * 4, maxLado)); // up to 288 dpi
+    const QSizeF puntos = pdf.pagePointSize(pagina);
+    if (puntos.isEmpty()) {
+        const QString p = TextoPagina(pagina);
+        *error = QStringLiteral("%1 de %2 no tiene tamaño.")
+                     .arg(p.left(1).toUpper() + p.mid(1), Nombre(ruta));
+        return {};
+    }
+    QImage imagen = pdf.render(pagina, Reducido(puntos * 4, maxLado)); // up to 288 dpi
     if (imagen.isNull()) {
-        *error = QStringLiteral("No se pudo dibujar la primera página de %1.").arg(Nombre(ruta));
+        *error =
+            QStringLiteral("No se pudo dibujar %1 de %2.").arg(TextoPagina(pagina), Nombre(ruta));
         return {};
     }
     // Pdfium leaves the paper transparent; a form is printed on white.
@@ -95,6 +116,11 @@ QImage LectorImagenesQt::leerGris(const QString& ruta, int maxLado, QString* err
 }
 
 QImage LectorImagenesQt::leer(const QString& ruta, int maxLado, QString* error, bool*) const {
+    return leerPagina(ruta, 0, maxLado, error, nullptr);
+}
+
+QImage LectorImagenesQt::leerPagina(const QString& ruta, int pagina, int maxLado, QString* error,
+                                    int* paginas, bool*) const {
     QString nada;
     if (!error)
         error = &nada;
@@ -103,10 +129,18 @@ QImage LectorImagenesQt::leer(const QString& ruta, int maxLado, QString* error, 
         return {};
     }
     if (EsPdf(ruta))
-        return LeerPdf(ruta, maxLado, error);
+        return LeerPdf(ruta, pagina, maxLado, error, paginas);
     QImageReader lector(ruta);
     lector.setDecideFormatFromContent(true); // a PNG named .jpg is still read
     lector.setAutoTransform(true);           // a photographed form taken sideways
+    // A TIFF of a feeder's batch holds a page an image.
+    const int cuantas = std::clamp(lector.imageCount(), 1, kMaxPaginas);
+    if (paginas)
+        *paginas = cuantas;
+    if (pagina < 0 || pagina >= cuantas || (pagina > 0 && !lector.jumpToImage(pagina))) {
+        *error = SinPagina(ruta, pagina);
+        return {};
+    }
     const QSize tamano = lector.size();
     // A JPEG is decoded straight at the reduced size. Others are reduced
     // below, once: Qt's PNG reader reducing by itself would also reduce the
@@ -149,16 +183,22 @@ LectorImagenesAparte::LectorImagenesAparte(QString programa, int segundos)
 
 QImage LectorImagenesAparte::leer(const QString& ruta, int maxLado, QString* error,
                                   bool* excedido) const {
-    return leerAparte(ruta, maxLado, error, excedido, false);
+    return leerAparte(ruta, 0, maxLado, error, nullptr, excedido, false);
 }
 
 QImage LectorImagenesAparte::leerGris(const QString& ruta, int maxLado, QString* error,
                                       bool* excedido) const {
-    return leerAparte(ruta, maxLado, error, excedido, true);
+    return leerAparte(ruta, 0, maxLado, error, nullptr, excedido, true);
 }
 
-QImage LectorImagenesAparte::leerAparte(const QString& ruta, int maxLado, QString* error,
-                                        bool* excedido, bool gris) const {
+QImage LectorImagenesAparte::leerPagina(const QString& ruta, int pagina, int maxLado,
+                                        QString* error, int* paginas, bool* excedido) const {
+    return leerAparte(ruta, pagina, maxLado, error, paginas, excedido, false);
+}
+
+QImage LectorImagenesAparte::leerAparte(const QString& ruta, int pagina, int maxLado,
+                                        QString* error, int* paginas, bool* excedido,
+                                        bool gris) const {
     QString nada;
     if (!error)
         error = &nada;
@@ -173,7 +213,8 @@ QImage LectorImagenesAparte::leerAparte(const QString& ruta, int maxLado, QStrin
     const QString salida = carpeta.filePath(QStringLiteral("fondo.png"));
     QProcess hijo;
     hijo.setProgram(m_programa);
-    QStringList argumentos{QStringLiteral("--leer-imagen"), ruta, QString::number(maxLado), salida};
+    QStringList argumentos{QStringLiteral("--leer-imagen"), ruta, QString::number(maxLado), salida,
+                           QString::number(pagina)};
     if (gris)
         argumentos.append(QStringLiteral("--gris"));
     hijo.setArguments(argumentos);
@@ -207,7 +248,9 @@ QImage LectorImagenesAparte::leerAparte(const QString& ruta, int maxLado, QStrin
         return {};
     }
     if (hijo.exitStatus() != QProcess::NormalExit || hijo.exitCode() != 0) {
-        const QString dicho = QString::fromUtf8(hijo.readAllStandardError()).trimmed();
+        // The reason is the child's last line; a decoder's own notes may come before it.
+        const QString dicho =
+            QString::fromUtf8(hijo.readAllStandardError()).trimmed().split(u'\n').last();
         // Killed by the memory limit, or refused with its reason.
         if (dicho.isEmpty() || hijo.exitStatus() != QProcess::NormalExit) {
             if (excedido)
@@ -224,20 +267,29 @@ QImage LectorImagenesAparte::leerAparte(const QString& ruta, int maxLado, QStrin
     QImage imagen = lector.read();
     if (imagen.isNull())
         *error = QStringLiteral("No se pudo leer la imagen %1.").arg(info.fileName());
+    else if (paginas)
+        *paginas = std::clamp(hijo.readAllStandardOutput().trimmed().toInt(), 1,
+                              LectorImagenesQt::kMaxPaginas);
     return imagen;
 }
 
 int LectorImagenesAparte::Hijo(const QStringList& a) {
-    const bool gris = a.size() == 5 && a[4] == u"--gris";
-    if ((a.size() != 4 && !gris) || a[0] != u"--leer-imagen")
+    const bool gris = a.size() == 6 && a[5] == u"--gris";
+    if ((a.size() != 4 && a.size() != 5 && !gris) || a[0] != u"--leer-imagen")
         return 2;
     // A 600 dpi colour scan of a page decodes to some 140 MB, past Qt's own
     // 128 MB; this process is held to kMemoria anyway.
     QImageReader::setAllocationLimit(LectorImagenesQt::kLimiteDecodificacion);
     QString error;
-    const QImage imagen = gris ? LectorImagenesQt().leerGris(a[1], a[2].toInt(), &error)
-                               : LectorImagenesQt().leer(a[1], a[2].toInt(), &error);
-    // The hand-over file lives a moment: written fast (deflate level 1).
+    int paginas = 1;
+    const int pagina = a.value(4).toInt();
+    const LectorImagenesQt lector;
+    QImage imagen = gris && pagina == 0
+                        ? lector.leerGris(a[1], a[2].toInt(), &error)
+                        : lector.leerPagina(a[1], pagina, a[2].toInt(), &error, &paginas);
+    if (gris && pagina > 0 && !imagen.isNull())
+        imagen = imagen.convertToFormat(QImage::Format_Grayscale8);
+    // The hand-over file lives a moment: a gray one is written fast (deflate level 1).
     if (imagen.isNull() || !imagen.save(a[3], "PNG", gris ? 90 : -1)) {
         std::fprintf(
             stderr, "%s\n",
@@ -246,5 +298,6 @@ int LectorImagenesAparte::Hijo(const QStringList& a) {
                 .constData());
         return 1;
     }
+    std::printf("%d\n", paginas);
     return 0;
 }

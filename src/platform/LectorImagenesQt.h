@@ -8,6 +8,8 @@
 
 class LectorImagenesQt : public LectorImagenes {
 public:
+    // The most pages a file is read as: a scanned batch, not a book.
+    static constexpr int kMaxPaginas = 10000;
     // The most a picture may take decoded, MB, in a process that reads
     // scans (a 600 dpi colour page is about 140 MB): set by that process
     // for Qt's readers (QImageReader::setAllocationLimit).
@@ -17,6 +19,8 @@ public:
     // A JPEG, PNG or TIFF decoded straight to gray (DecodificadorGris).
     QImage leerGris(const QString& ruta, int maxLado, QString* error,
                     bool* excedido = nullptr) const override;
+    QImage leerPagina(const QString& ruta, int pagina, int maxLado, QString* error, int* paginas,
+                      bool* excedido = nullptr) const override;
 };
 
 // The same reader in a child process (`programa --leer-imagen`), so that a
@@ -32,15 +36,18 @@ public:
                 bool* excedido = nullptr) const override;
     QImage leerGris(const QString& ruta, int maxLado, QString* error,
                     bool* excedido = nullptr) const override;
+    QImage leerPagina(const QString& ruta, int pagina, int maxLado, QString* error, int* paginas,
+                      bool* excedido = nullptr) const override;
 
-    // The child's side: reads `ruta` (in gray after "--gris") and writes it
-    // as a PNG to `salida`; the exit code of the child (0 read, 1 refused
-    // with the reason on standard error).
+    // The child's side: reads `ruta` (its page given after `salida`, or the
+    // first; in gray after that with "--gris") and writes it as a PNG to
+    // `salida`, and the file's page count on standard output; the exit code
+    // of the child (0 read, 1 refused with the reason on standard error).
     static int Hijo(const QStringList& argumentos);
 
 private:
-    QImage leerAparte(const QString& ruta, int maxLado, QString* error, bool* excedido,
-                      bool gris) const;
+    QImage leerAparte(const QString& ruta, int pagina, int maxLado, QString* error, int* paginas,
+                      bool* excedido, bool gris) const;
 
     QString m_programa;
     int m_segundos;

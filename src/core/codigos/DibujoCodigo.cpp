@@ -19,14 +19,13 @@ constexpr double kTwipsPorMm = kTwipsPorCm / 10.0;
 bool GiroRecto(int grados) {
     return grados == 0 || grados == 90 || grados == 180 || grados == 270;
 }
+} // namespace
 
-// What the symbol holds on this sheet: the template filled, or the text.
 Contenido ContenidoHoja(const Cuadro& c, const QString& texto, qint64 valor) {
     const QString numero = FormatearNumero(valor, c.Cifras);
     const QString control = ControlDeNumero(c, numero).value_or(QString());
     return LlenarPlantilla(c.Codigo.contenido, texto, numero, control, c.Control.activo());
 }
-} // namespace
 
 QString MensajeCodigo(int indice, const QString& motivo) {
     return QStringLiteral("El cuadro Nº %1: %2").arg(indice + 1).arg(motivo);

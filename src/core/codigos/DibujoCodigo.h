@@ -28,6 +28,10 @@ struct FiguraCodigo {
 // The size of a text in the box's font, twips: width and cell height.
 using MedidaTexto = std::function<QSizeF(const QString&)>;
 
+// What box c's symbol holds on a sheet where it prints `texto` (never
+// empty) for the number `valor`: its template filled, or the text.
+Contenido ContenidoHoja(const Cuadro& c, const QString& texto, qint64 valor);
+
 // Box c's symbol for the text it prints on a sheet (`texto`, never empty),
 // whose number is `valor`.
 FiguraCodigo FigurarCodigo(const Cuadro& c, const QString& texto, qint64 valor,

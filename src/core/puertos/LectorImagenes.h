@@ -25,4 +25,17 @@ public:
                    ? imagen
                    : imagen.convertToFormat(QImage::Format_Grayscale8);
     }
+    // Page `pagina` (from 0) of a file of several (a PDF, a TIFF), as leer()
+    // reads the first; `paginas` is set to how many the file holds (1 for a
+    // picture of one) when it was read. A reader of first pages only has one.
+    virtual QImage leerPagina(const QString& ruta, int pagina, int maxLado, QString* error,
+                              int* paginas, bool* excedido = nullptr) const {
+        if (paginas)
+            *paginas = 1;
+        if (pagina == 0)
+            return leer(ruta, maxLado, error, excedido);
+        if (error)
+            *error = QStringLiteral("No se puede leer más que la primera página de %1.").arg(ruta);
+        return {};
+    }
 };

@@ -1,0 +1,35 @@
+// The rule a read of a box is judged by. Only a read equal to what the sheet
+// printed proves the number; a well-formed other number (its length and its
+// check digit as the box prints them) is "distinto": a double, a misplaced
+// sheet or a misread, for a person to decide; anything else is "ilegible".
+#pragma once
+
+#include "core/trabajo/Cuadro.h"
+
+#include <QString>
+#include <optional>
+
+enum class Veredicto { Correcto, Distinto, Ilegible };
+
+struct Comprobacion {
+    Veredicto veredicto = Veredicto::Ilegible;
+    QString leido;                // what was read, as read
+    std::optional<qint64> numero; // the number a well-formed read holds
+    bool porCodigo = false;       // the barcode decided it
+};
+
+// The number `leido` holds when it is exactly what box c prints for some
+// number (its padding, sign, check digit and texts); the characters a
+// digits-only reading drops are not asked for. Nothing otherwise.
+std::optional<qint64> NumeroBienFormado(const Cuadro& c, const QString& leido);
+
+// A read of box c's text against `esperado` (what the sheet printed). Where
+// the box printed nothing, nothing read is "correcto" and a number "distinto".
+Comprobacion CompararTexto(const Cuadro& c, const QString& leido, const QString& esperado);
+// A read of box c's symbol against `esperado` (what it holds): a content of
+// the expected length whose number, where the box's text is its content, is
+// well formed, is "distinto".
+Comprobacion CompararCodigo(const Cuadro& c, const QString& leido, const QString& esperado);
+
+// "correcto", "distinto", "ilegible".
+QString NombreVeredicto(Veredicto v);
