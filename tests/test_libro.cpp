@@ -4,6 +4,7 @@
 // skipped, saying so, without it.
 #include "core/registro/Libro.h"
 
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -149,6 +150,9 @@ private slots:
     void soloLectura();
     void dosPuestos_data() { intrusoSolapado_data(); }
     void dosPuestos();
+    void cli_data() { intrusoSolapado_data(); }
+    void cli();
+    void cliSelloRoto();
 };
 
 void TestLibro::rangos_data() {
@@ -516,6 +520,117 @@ void TestLibro::dosPuestos() {
     auto libro = Libro::Abrir(*almacen.conexion(), error);
     QCOMPARE(libro->serie(kSerie)->siguiente, todos.rangos()[0].hi + 1);
     QCOMPARE(libro->reservas().size(), 1000u);
+}
+
+namespace {
+struct Salida {
+    int codigo = -1;
+    QString texto;
+    QString errores;
+};
+
+Salida Cli(const QString& registro, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELQUIRA_REGISTRO", registro);
+    // Never the user's own settings.
+    static QTemporaryDir ajustes;
+    env.insert("VELQUIRA_AJUSTES", ajustes.path());
+    p.setProcessEnvironment(env);
+    p.start(VELQUIRA_CLI, QStringList{"registro"} + args);
+    if (!p.waitForFinished(60000))
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+} // namespace
+
+// The batch tool's ledger commands, one after another as a shop would run
+// them: what each prints and its exit code.
+void TestLibro::cli() {
+    QFETCH(QString, motor);
+    Almacen almacen(motor);
+    { ABRIR(almacen, libro); }
+    QTemporaryDir dir;
+    QFile cai(dir.filePath("cai.pdf"));
+    QVERIFY(cai.open(QIODevice::WriteOnly) && cai.write("CAI 12345678901234") > 0);
+    cai.close();
+    struct Paso {
+        QStringList args;
+        int codigo;
+        QString esperado; // on standard output, or on standard error when it failed
+    };
+    const QList<Paso> pasos{
+        {{"cliente-nuevo", "--nombre", "Ferretería Sur", "--cuit", "20-05536168-2"}, 0, "1\n"},
+        {{"cliente-nuevo", "--nombre", "Otro", "--cuit", "20-05536168-3"}, 1, "dígito verificador"},
+        {{"autorizacion-nueva", "--cliente", "1", "--tipo", "CAI", "--numero", "12345678901234",
+          "--serie", kSerie, "--desde", "1", "--hasta", "1000", "--vence", "2099-12-31",
+          "--archivo", cai.fileName()},
+         0,
+         "1\n"},
+        {{"autorizacion-nueva", "--cliente", "1", "--tipo", "CAI", "--numero", "9", "--serie",
+          "AR:otra", "--desde", "50", "--hasta", "10"},
+         1,
+         "invertido"},
+        {{"autorizaciones", "--json"},
+         0,
+         QString::fromLatin1(
+             QCryptographicHash::hash("CAI 12345678901234", QCryptographicHash::Sha256).toHex())},
+        {{"reservar", "--serie", kSerie, "--cantidad", "100", "--puesto", "PC-1", "--tirada", "T1"},
+         0,
+         "1-100\tT1"},
+        {{"reservar", "--serie", kSerie, "--cantidad", "901"}, 1, "Quedan sólo 900"},
+        {{"reservar", "--serie", kSerie}, 2, "--cantidad"},
+        {{"anular", "--serie", kSerie, "--numeros", "5-7", "--motivo", "atasco"}, 0, ""},
+        {{"anular", "--serie", kSerie, "--numeros", "7-5", "--motivo", "atasco"}, 2, "N ≤ M"},
+        {{"entrega", "--serie", kSerie, "--numeros", "1-100", "--retira", "Juan Pérez"}, 0, ""},
+        {{"conciliacion", "--serie", kSerie, "--csv"},
+         0,
+         "Reservados sin imprimir,\"1-4, 8-100\",97"},
+        {{"conciliacion", "--serie", kSerie, "--json"},
+         0,
+         "\"sinReservar\": [\n        [\n            101"},
+        {{"sello"}, 0, "Cadena íntegra: 2 eventos"},
+        {{"series"}, 0, kSerie + "\t1-1000\t101"},
+        {{"reservar", "--serie", "no-existe", "--cantidad", "1"}, 1, "no está en el registro"},
+    };
+    for (const Paso& paso : pasos) {
+        const Salida s = Cli(almacen.textoConexion(), paso.args);
+        const QString donde = paso.args.join(u' ') + u'\n' + s.texto + s.errores;
+        QVERIFY2(s.codigo == paso.codigo, qPrintable(donde));
+        QVERIFY2((paso.codigo == 0 ? s.texto : s.errores).contains(paso.esperado),
+                 qPrintable(donde));
+    }
+}
+
+// The seal check says where an edited ledger breaks, with exit 1; a ledger
+// of a newer schema is not opened (exit 3).
+void TestLibro::cliSelloRoto() {
+    Almacen almacen(QStringLiteral("sqlite"));
+    {
+        ABRIR(almacen, libro);
+        Preparar(*libro);
+        QString error;
+        QVERIFY(libro->anotar(Evento(TipoEvento::Confirmado, {1, 5}), error));
+        QVERIFY(libro->anotar(Evento(TipoEvento::Confirmado, {6, 10}), error));
+    }
+    {
+        QSqlQuery q(almacen.crudo());
+        QVERIFY(q.exec("DROP TRIGGER evento_sin_cambios"));
+        QVERIFY(q.exec("UPDATE evento SET tirada = 'T9' WHERE id = 1"));
+    }
+    Almacen::cerrarCrudo();
+    Salida s = Cli(almacen.ruta(), {"sello"});
+    QCOMPARE(s.codigo, 1);
+    QVERIFY2(s.errores.contains(u"evento 1 fue modificado"), qPrintable(s.errores));
+    {
+        QSqlQuery q(almacen.crudo());
+        QVERIFY(q.exec("UPDATE version SET numero = 2"));
+    }
+    Almacen::cerrarCrudo();
+    s = Cli(almacen.ruta(), {"series"});
+    QCOMPARE(s.codigo, 3);
+    QVERIFY2(s.errores.contains(u"versión más nueva"), qPrintable(s.errores));
 }
 
 QTEST_GUILESS_MAIN(TestLibro)

@@ -5,6 +5,7 @@
 #include "cli/Convertir.h"
 #include "cli/InteraccionConsola.h"
 #include "cli/Opciones.h"
+#include "cli/Registro.h"
 #include "cli/TiradaJuegos.h"
 
 #include "core/fallas/Fallas.h"
@@ -492,6 +493,7 @@ QString TextoUso() {
         "  velquira-cli calibrar --escaneo ARCHIVO [--impresora NOMBRE] "
         "[--orientacion vertical|horizontal] [--resolucion PPP] [--guardar [--escala]]\n"
         "  velquira-cli entrega TRABAJO.zulx [--pdf ARCHIVO.pdf]\n"
+        "  velquira-cli registro SUBCOMANDO [OPCIONES]   (velquira-cli registro ayuda)\n"
         "\n"
         "Un trabajo puede ser .zul o .zulx: lo que contiene decide cómo se lee.\n"
         "info    muestra la hoja, la orientación, los cuadros y las hojas de la tirada.\n"
@@ -524,6 +526,8 @@ QString TextoUso() {
         "        corrección de la impresora para esa orientación; con --escala,\n"
         "        también su escala (sin --escala, la escala queda sin corregir).\n"
         "        --resolucion da los ppp de un escaneo que no los dice.\n"
+        "registro lleva el registro de numeración del taller: clientes, autorizaciones,\n"
+        "        series, reservas, anulados, entregas, la conciliación y el sello.\n"
         "entrega escribe la hoja de entrega: los talonarios con su primer y último\n"
         "        número, las partes y las pilas de la guillotina (con --pdf, en un PDF).\n"
         "--perder escribe el .zul de todos modos, sin lo que no puede guardar.\n"
@@ -550,6 +554,8 @@ int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
         Escribir(salida, TextoUso());
         return Exito;
     }
+    if (argumentos.value(0) == u"registro")
+        return Registro(argumentos.mid(1), entorno, salida, errores);
     QString error;
     const auto o = Analizar(argumentos, error);
     if (!o) {

@@ -49,6 +49,17 @@ struct SerieLibro {
     qint64 autorizacion = 0; // 0: none (a raffle needs none)
 };
 
+// A run as the ledger keeps it (also one of the run log's, imported).
+struct TiradaLibro {
+    QString id;
+    QString huella;
+    QString puesto;
+    QString operador;
+    QString creada; // ISO 8601
+    QString estado;
+    qint64 hojas = 0;
+};
+
 struct PedidoReserva {
     QString serie;
     qint64 cantidad = 0;          // from the watermark on...
@@ -87,6 +98,8 @@ public:
     // Reserves numbers for a run before it prints anything.
     std::optional<ReservaLibro> reservar(const PedidoReserva& p, QString& error);
     std::vector<ReservaLibro> reservas(const QString& serie = {});
+    // Notes run `t` unless the ledger has it: true when it was noted now.
+    std::optional<bool> anotarTirada(const TiradaLibro& t, QString& error);
     // A run cancelled: the numbers from `desde` on of reservation `id` that
     // the printer never took are handed back (to the watermark when they are
     // the series' tail, else kept aside as released, still to be accounted).

@@ -216,3 +216,15 @@ bool Libro::apartar(const ReservaLibro& r, qint64 lo, QString& error) {
                                 {r.serie, lo, r.numeros.hi, r.tirada, r.puesto, sql::Ahora()});
     return sql::Correr(a, error) && sql::Correr(b, error);
 }
+
+std::optional<bool> Libro::anotarTirada(const TiradaLibro& t, QString& error) {
+    QSqlQuery q = sql::Preparar(
+        base(),
+        QStringLiteral("INSERT INTO tirada(id, huella, puesto, operador, hojas, creada, estado) "
+                       "SELECT ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM tirada WHERE "
+                       "id = ?)"),
+        {t.id, t.huella, t.puesto, t.operador, t.hojas, t.creada, t.estado, t.id});
+    if (!sql::Correr(q, error))
+        return std::nullopt;
+    return q.numRowsAffected() == 1;
+}
