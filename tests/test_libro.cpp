@@ -264,6 +264,18 @@ void TestLibro::conciliacion() {
     QCOMPARE(c.hojas, 40 + 8 + 2 + 2 + 10);
     QVERIFY(c.cuadra());
     QVERIFY(!c.cerrable());
+    // Delivered 1-20; 21-45 and 61-70 wait, confirmed 61 days ago.
+    Conciliacion d = c;
+    d.entregas.push_back({1, kSerie, {1, 20}, "2 talonarios", "Juan", "2026-03-01", {}});
+    for (EventoLibro& e : eventos)
+        e.momento = QStringLiteral("2026-01-01T10:00:00.000Z");
+    AnotarSinRetirar(d, eventos, QDate(2026, 3, 3));
+    QCOMPARE(d.sinRetirar.texto(), QStringLiteral("21-45, 61-70"));
+    QCOMPARE(d.diasSinRetirar, 61);
+    QVERIFY2(TextoConciliacion(d).contains(u"Aviso: 35 números impresos sin retirar hace 61 días"),
+             qPrintable(TextoConciliacion(d)));
+    AnotarSinRetirar(d, eventos, QDate(2026, 2, 28));
+    QVERIFY(!TextoConciliacion(d).contains(u"Aviso"));
     const QString csv = CsvConciliacion(c);
     QVERIFY2(csv.contains(u"Faltantes,51-60,10\n"), qPrintable(csv));
     QVERIFY2(csv.contains(u"Duplicados,38-40,3\n"), qPrintable(csv));

@@ -1,5 +1,6 @@
 #include "core/registro/Conciliacion.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QLocale>
 
@@ -76,4 +77,21 @@ Conciliacion Conciliar(const QString& serie, Rango autorizado, qint64 siguiente,
     c.fueraDeReserva = c.impresos.menos(u.reservados);
     c.hojas = u.hojas;
     return c;
+}
+
+void AnotarSinRetirar(Conciliacion& c, const std::vector<EventoLibro>& eventos, const QDate& hoy) {
+    ConjuntoRangos entregados;
+    for (const EntregaLibro& e : c.entregas)
+        entregados.agregar(e.numeros);
+    c.sinRetirar = c.impresos.menos(c.anulados).menos(entregados);
+    c.diasSinRetirar = 0;
+    for (const EventoLibro& e : eventos) {
+        if (e.tipo != TipoEvento::Confirmado && e.tipo != TipoEvento::Reimpreso)
+            continue;
+        if (ConjuntoRangos{e.numeros}.comun(c.sinRetirar).vacio())
+            continue;
+        const QDate d = QDateTime::fromString(e.momento, Qt::ISODateWithMs).date();
+        if (d.isValid())
+            c.diasSinRetirar = std::max(c.diasSinRetirar, int(d.daysTo(hoy)));
+    }
 }

@@ -8,6 +8,7 @@
 #include "core/registro/Rangos.h"
 #include "core/registro/Sello.h"
 
+#include <QDate>
 #include <QJsonObject>
 #include <QString>
 #include <vector>
@@ -46,8 +47,13 @@ struct Conciliacion {
     ConjuntoRangos fueraDeReserva; // printed, yet in no reservation
     qint64 hojas = 0;              // sheets spent: confirmed, reprinted and spoiled
     std::vector<EntregaLibro> entregas;
+    ConjuntoRangos sinRetirar; // printed, not voided, in no delivery
+    int diasSinRetirar = 0;    // since the oldest of them was confirmed
     QString ultimoSello;
     qint64 eventos = 0;
+
+    // Work not collected is reported past this many days (Argentina: two months).
+    static constexpr int kDiasAviso = 60;
 
     // authorised = printed (not voided) + voided + pending + not yet reserved + gaps
     bool cuadra() const;
@@ -58,6 +64,10 @@ struct Conciliacion {
 Conciliacion Conciliar(const QString& serie, Rango autorizado, qint64 siguiente,
                        const std::vector<ReservaLibro>& reservas,
                        const std::vector<EventoLibro>& eventos);
+
+// Fills in what was printed and not collected (c.entregas must be set), and
+// for how many days up to `hoy`.
+void AnotarSinRetirar(Conciliacion& c, const std::vector<EventoLibro>& eventos, const QDate& hoy);
 
 QString TextoConciliacion(const Conciliacion& c);
 QString CsvConciliacion(const Conciliacion& c);

@@ -126,6 +126,7 @@ private:
     std::optional<ReservaLibro> reservarEn(const PedidoReserva& p, QString& error);
     QString titular(const QString& serie, Rango numeros);
     QString negativaEvento(const EventoLibro& e);
+    bool anotarEn(EventoLibro& e, QString& error);
     bool devolverCola(const ReservaLibro& r, qint64 lo, QString& error);
     bool apartar(const ReservaLibro& r, qint64 lo, QString& error);
     QSqlDatabase base() const;

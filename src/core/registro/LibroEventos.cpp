@@ -48,20 +48,24 @@ QString Libro::negativaEvento(const EventoLibro& e) {
 std::optional<EventoLibro> Libro::anotar(EventoLibro e, QString& error) {
     if (!empezar(error))
         return std::nullopt;
+    const bool ok = anotarEn(e, error);
+    if (!terminar(ok, error))
+        return std::nullopt;
+    return e;
+}
+
+// Seals and inserts `e` inside the caller's transaction.
+bool Libro::anotarEn(EventoLibro& e, QString& error) {
     // One writer appends to the chain at a time (SQLite: the immediate
     // transaction already is one); the unique previous seal backs it.
     if (postgres() &&
-        !sql::Correr(base(), QStringLiteral("LOCK TABLE evento IN EXCLUSIVE MODE"), error)) {
-        terminar(false, error);
-        return std::nullopt;
-    }
+        !sql::Correr(base(), QStringLiteral("LOCK TABLE evento IN EXCLUSIVE MODE"), error))
+        return false;
     error = negativaEvento(e);
     QSqlQuery u =
         sql::Preparar(base(), QStringLiteral("SELECT sello FROM evento ORDER BY id DESC LIMIT 1"));
-    if (!error.isEmpty() || !sql::Correr(u, error)) {
-        terminar(false, error);
-        return std::nullopt;
-    }
+    if (!error.isEmpty() || !sql::Correr(u, error))
+        return false;
     e.selloPrevio = u.next() ? u.value(0).toString() : QString();
     e.momento = sql::Ahora();
     e.sello = Sellar(e.selloPrevio, e);
@@ -72,12 +76,10 @@ std::optional<EventoLibro> Libro::anotar(EventoLibro e, QString& error) {
                        "?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {e.serie, e.numeros.lo, e.numeros.hi, e.tirada, e.hojaDesde, e.hojaHasta, e.parte,
          NombreTipo(e.tipo), e.motivo, e.operador, e.momento, e.selloPrevio, e.sello});
-    const bool ok = sql::Correr(q, error);
-    if (ok)
-        e.id = sql::UltimoId(base(), q, QStringLiteral("evento")).value_or(0);
-    if (!terminar(ok, error))
-        return std::nullopt;
-    return e;
+    if (!sql::Correr(q, error))
+        return false;
+    e.id = sql::UltimoId(base(), q, QStringLiteral("evento")).value_or(0);
+    return true;
 }
 
 std::vector<EventoLibro> Libro::eventos(const QString& serie) {
@@ -106,7 +108,8 @@ std::optional<qint64> Libro::nuevaEntrega(const EntregaLibro& d, const QString& 
     e.tipo = TipoEvento::Entregado;
     e.motivo = QStringLiteral("retirado por %1").arg(d.retiradoPor);
     e.operador = operador;
-    if (!anotar(e, error))
+    // The delivery and its sealed event together, or neither.
+    if (!empezar(error))
         return std::nullopt;
     QSqlQuery q =
         sql::Preparar(base(),
@@ -117,9 +120,11 @@ std::optional<qint64> Libro::nuevaEntrega(const EntregaLibro& d, const QString& 
                        d.retirado.isEmpty() ? sql::Fecha(QDate::currentDate()) : d.retirado,
                        d.confirmado.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
                                               : QVariant(d.confirmado)});
-    if (!sql::Correr(q, error))
+    const bool ok = anotarEn(e, error) && sql::Correr(q, error);
+    const auto id = ok ? sql::UltimoId(base(), q, QStringLiteral("entrega")) : std::nullopt;
+    if (!terminar(ok, error))
         return std::nullopt;
-    return sql::UltimoId(base(), q, QStringLiteral("entrega"));
+    return id;
 }
 
 std::vector<EntregaLibro> Libro::entregas(const QString& serie) {
@@ -145,8 +150,10 @@ std::optional<Conciliacion> Libro::conciliar(const QString& clave, QString& erro
         error = QStringLiteral("La serie %1 no está en el registro de numeración.").arg(clave);
         return std::nullopt;
     }
-    Conciliacion c = Conciliar(clave, s->rango, s->siguiente, reservas(clave), eventos(clave));
+    const std::vector<EventoLibro> suyos = eventos(clave);
+    Conciliacion c = Conciliar(clave, s->rango, s->siguiente, reservas(clave), suyos);
     c.entregas = entregas(clave);
+    AnotarSinRetirar(c, suyos, QDate::currentDate());
     const VerificacionSello v = verificarSello();
     c.ultimoSello = v.integra ? v.ultimo : QString();
     c.eventos = v.eventos;

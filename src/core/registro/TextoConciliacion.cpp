@@ -21,7 +21,8 @@ std::vector<Fila> Filas(const Conciliacion& c, const ConjuntoRangos& impresosViv
             {QStringLiteral("Sin reservar"), &c.sinReservar, {}},
             {QStringLiteral("Faltantes"), &c.faltantes, {}},
             {QStringLiteral("Duplicados"), &c.dobles, {}},
-            {QStringLiteral("Impresos sin reserva"), &c.fueraDeReserva, {}}};
+            {QStringLiteral("Impresos sin reserva"), &c.fueraDeReserva, {}},
+            {QStringLiteral("Impresos sin retirar"), &c.sinRetirar, {}}};
 }
 
 QString Csv(QString v) {
@@ -63,6 +64,11 @@ QString TextoConciliacion(const Conciliacion& c) {
         t += QStringLiteral("Entrega: %1 (%2), retirado por %3, %4; confirmación del cliente: %5\n")
                  .arg(ConjuntoRangos{e.numeros}.texto(), e.libros, e.retiradoPor, e.retirado,
                       e.confirmado.isEmpty() ? QStringLiteral("pendiente") : e.confirmado);
+    if (!c.sinRetirar.vacio() && c.diasSinRetirar > Conciliacion::kDiasAviso)
+        t += QStringLiteral("Aviso: %1 números impresos sin retirar hace %2 días (más de %3).\n")
+                 .arg(c.sinRetirar.cantidad())
+                 .arg(c.diasSinRetirar)
+                 .arg(Conciliacion::kDiasAviso);
     t += QStringLiteral("Sello del registro: SHA-256 %1 (cadena de %2 eventos)\n")
              .arg(c.ultimoSello.isEmpty() ? QStringLiteral("—") : c.ultimoSello)
              .arg(c.eventos);
@@ -97,6 +103,8 @@ QJsonObject JsonConciliacion(const Conciliacion& c) {
                        {QStringLiteral("dobles"), Rangos(c.dobles)},
                        {QStringLiteral("fueraDeReserva"), Rangos(c.fueraDeReserva)},
                        {QStringLiteral("hojas"), c.hojas},
+                       {QStringLiteral("sinRetirar"), Rangos(c.sinRetirar)},
+                       {QStringLiteral("diasSinRetirar"), c.diasSinRetirar},
                        {QStringLiteral("cierra"), c.cerrable()},
                        {QStringLiteral("sello"), c.ultimoSello},
                        {QStringLiteral("eventos"), c.eventos}};
