@@ -127,6 +127,9 @@ private slots:
     void repetidos();
     void conexion_data();
     void conexion();
+    void eleccion_data();
+    void eleccion();
+    void inalcanzable();
     void cuit_data();
     void cuit();
     void conciliacion();
@@ -227,6 +230,44 @@ void TestLibro::conexion() {
     QVERIFY2(c, qPrintable(error));
     QCOMPARE(static_cast<int>(c->motor), motor);
     QCOMPARE(motor == 0 ? c->ruta : c->opciones, esperado);
+}
+
+void TestLibro::eleccion_data() {
+    QTest::addColumn<QString>("entorno");
+    QTest::addColumn<QString>("ajuste");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("el entorno primero") << "/a/r.sqlite"
+                                        << "host=x dbname=y"
+                                        << "/a/r.sqlite";
+    QTest::newRow("luego el ajuste") << ""
+                                     << "host=x dbname=y"
+                                     << "host=x dbname=y";
+    QTest::newRow("si no, la carpeta de datos") << ""
+                                                << "  "
+                                                << "/datos/registro.sqlite";
+}
+
+void TestLibro::eleccion() {
+    QFETCH(QString, entorno);
+    QFETCH(QString, ajuste);
+    const QByteArray antes = qgetenv("VELQUIRA_REGISTRO");
+    qputenv("VELQUIRA_REGISTRO", entorno.toUtf8());
+    QString error;
+    const auto c = ConexionElegida(ajuste, QStringLiteral("/datos"), error);
+    qputenv("VELQUIRA_REGISTRO", antes);
+    QVERIFY2(c, qPrintable(error));
+    QTEST(c->motor == ConexionLibro::Motor::Sqlite ? c->ruta : c->opciones, "esperado");
+}
+
+// A shared database that does not answer: said, and nothing opened.
+void TestLibro::inalcanzable() {
+    QTemporaryDir vacia;
+    QString error;
+    const auto c = LeerConexion(QStringLiteral("host=%1 dbname=libro").arg(vacia.path()), error);
+    QVERIFY(c);
+    QVERIFY(!Libro::Abrir(*c, error));
+    QVERIFY2(error.startsWith(u"No se pudo abrir el registro de numeración (PostgreSQL"),
+             qPrintable(error));
 }
 
 void TestLibro::cuit_data() {
