@@ -341,6 +341,8 @@ void TestLibro::reservar_data() {
             << m << 0LL << 5LL << 12LL << hoy << "tirada T1 (puesto PC-1" << 11LL;
         fila("más allá del rango") << m << 0LL << 95LL << 105LL << hoy << "fuera del rango" << 11LL;
         fila("más de los que quedan") << m << 95LL << 0LL << 0LL << hoy << "Quedan sólo 90" << 11LL;
+        fila("una cantidad enorme") << m << std::numeric_limits<qint64>::max() << 0LL << 0LL << hoy
+                                    << "Quedan sólo 90" << 11LL;
         fila("rango invertido") << m << 0LL << 20LL << 15LL << hoy << "invertido" << 11LL;
         fila("autorización vencida")
             << m << 1LL << 0LL << 0LL << QDate(2027, 1, 1) << "venció" << 11LL;

@@ -97,8 +97,12 @@ std::optional<ReservaLibro> Libro::reservarEn(const PedidoReserva& p, QString& e
     const auto s = LeerSerie(base(), p.serie, postgres(), error);
     if (!s)
         return std::nullopt;
+    // A count past what is left stops one past the range (no overflow of
+    // a huge count): refused below as more than is left.
+    const qint64 quedan = s->rango.hi - s->siguiente + 1;
     const Rango numeros =
-        p.numeros ? *p.numeros : Rango{s->siguiente, s->siguiente + p.cantidad - 1};
+        p.numeros ? *p.numeros
+                  : Rango{s->siguiente, s->siguiente + std::min(p.cantidad, quedan + 1) - 1};
     error = Negativa(p.serie, *s, numeros, p.hoy, !p.numeros);
     if (error.isEmpty())
         error = titular(p.serie, numeros);
