@@ -19,6 +19,10 @@ bash scripts/deps.sh desktop-file-utils appstream shared-mime-info libglib2.0-bi
   bsdextrautils dpkg-dev lintian
 bash scripts/build.sh
 bash scripts/cups.sh
+# The ledger's PostgreSQL server of the tests' own (a Unix socket in a
+# scratch folder); the ledger tests run on it and on SQLite.
+VELQUIRA_PRUEBA_PG="$(bash scripts/postgres.sh)"
+export VELQUIRA_PRUEBA_PG
 export VELQUIRA_COLA=VelquiraPrueba
 export VELQUIRA_COLA_DIR=/var/spool/velquira-pdf
 cd build

@@ -58,3 +58,7 @@ for tam in 260000 44000000; do
   rss="$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$tmp/time_aj_$tam")"
   printf '%-22s %10s %12.1f\n' "$tam bytes (x2)" "$(segundos "$reloj")" "$(awk -v k="$rss" 'BEGIN { print k / 1024 }')"
 done
+
+echo
+echo "== The number ledger (PostgreSQL: the tests' own server)"
+VELQUIRA_PRUEBA_PG="$(bash scripts/postgres.sh)" build/bin/bench_registro

@@ -6,7 +6,8 @@ bash scripts/deps.sh build-essential cmake ninja-build qt6-base-dev qt6-base-dev
   qt6-svg-dev libqt6svg6 qt6-pdf-dev libqt6pdf6 libgl-dev libcups2-dev libharfbuzz-dev libdeflate-dev zlib1g-dev pkg-config \
   libsane-dev qt6-image-formats-plugins libjpeg-dev libpng-dev libtiff-dev \
   libzxing-dev libtesseract-dev tesseract-ocr-eng \
-  fonts-liberation2 fonts-wine fontconfig qt6-translations-l10n librsvg2-bin libzint-dev
+  fonts-liberation2 fonts-wine fontconfig qt6-translations-l10n librsvg2-bin libzint-dev \
+  libqt6sql6-sqlite libqt6sql6-psql
 if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi

@@ -6,6 +6,7 @@
 #include "cli/Fiscal.h"
 #include "cli/InteraccionConsola.h"
 #include "cli/Opciones.h"
+#include "cli/Registro.h"
 #include "cli/TiradaJuegos.h"
 #include "cli/Verificar.h"
 
@@ -500,6 +501,7 @@ QString TextoUsoComandos() {
         "[--hasta M] [--resolucion PPP] [--csv ARCHIVO.csv]\n"
         "  velquira-cli verificar TRABAJO --escaner NOMBRE [--paginas N] [--tirada ID] "
         "[--resolucion PPP] [--csv ARCHIVO.csv]\n"
+        "  velquira-cli registro SUBCOMANDO [OPCIONES]   (velquira-cli registro ayuda)\n"
         "\n"
         "Un trabajo puede ser .zul o .zulx: lo que contiene decide cómo se lee.\n"
         "info    muestra la hoja, la orientación, los cuadros y las hojas de la tirada.\n"
@@ -532,6 +534,8 @@ QString TextoUsoComandos() {
         "        corrección de la impresora para esa orientación; con --escala,\n"
         "        también su escala (sin --escala, la escala queda sin corregir).\n"
         "        --resolucion da los ppp de un escaneo que no los dice.\n"
+        "registro lleva el registro de numeración del taller: clientes, autorizaciones,\n"
+        "        series, reservas, anulados, entregas, la conciliación y el sello.\n"
         "entrega escribe la hoja de entrega: los talonarios con su primer y último\n"
         "        número, las partes y las pilas de la guillotina (con --pdf, en un PDF).\n"
         "verificar lee los escaneos de la tirada impresa (PNG, JPEG, TIFF o PDF, una\n"
@@ -575,6 +579,8 @@ int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
     }
     if (!argumentos.isEmpty() && argumentos[0] == u"fiscal")
         return Fiscal(argumentos.mid(1), entorno, salida, errores);
+    if (argumentos.value(0) == u"registro")
+        return Registro(argumentos.mid(1), entorno, salida, errores);
     QString error;
     const auto o = Analizar(argumentos, error);
     if (!o) {

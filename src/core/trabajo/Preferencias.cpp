@@ -22,6 +22,7 @@ const QString FontStrikethru = QStringLiteral("FontStrikethru");
 const QString FontColor = QStringLiteral("FontColor");
 const QString Rotacion = QStringLiteral("Rotacion");
 const QString Printer = QStringLiteral("Printer");
+const QString Registro = QStringLiteral("Registro");
 const QString PrinterDefault = QStringLiteral("PrinterDefault");
 const QString OrdenInverso = QStringLiteral("OrdenInverso");
 const QString VerRegla = QStringLiteral("VerRegla");
@@ -260,6 +261,14 @@ std::optional<QString> Preferencias::impresora() const {
 void Preferencias::fijarImpresora(const QString& nombre) {
     escribirTexto(P, clave::Printer, nombre);
     emit impresoraCambiada();
+}
+
+QString Preferencias::registro() const {
+    return texto(P, clave::Registro, {});
+}
+
+void Preferencias::fijarRegistro(const QString& conexion) {
+    escribirTexto(P, clave::Registro, conexion);
 }
 
 bool Preferencias::impresoraFija() const {

@@ -84,6 +84,10 @@ public:
     // The program's printer ("Printer"), nothing when none is stored.
     std::optional<QString> impresora() const;
     void fijarImpresora(const QString& nombre);
+    // "Registro": the number ledger, a file or a PostgreSQL connection
+    // string (never a password); empty for the file in the data folder.
+    QString registro() const;
+    void fijarRegistro(const QString& conexion);
     // "PrinterDefault": the program prints on its own printer, not the
     // system's current one.
     bool impresoraFija() const;

@@ -1,0 +1,433 @@
+#include "cli/Registro.h"
+
+#include "cli/ComandosCli.h"
+#include "core/impresion/RegistroTiradas.h"
+#include "core/registro/Libro.h"
+#include "core/trabajo/Preferencias.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QSysInfo>
+#include <functional>
+#include <memory>
+
+namespace cli {
+namespace {
+const QStringList kBanderas{QStringLiteral("json"), QStringLiteral("csv")};
+
+struct Orden {
+    QMap<QString, QString> valores; // --clave valor
+    QStringList banderas;           // --json, --csv
+    bool tiene(const QString& b) const { return banderas.contains(b); }
+    QString operator[](const QString& c) const { return valores.value(c); }
+};
+
+// "--clave valor" pairs and the flags; nothing (and why) for anything else.
+std::optional<Orden> Leer(const QStringList& a, const QStringList& permitidas, QString& error) {
+    Orden o;
+    for (int i = 0; i < a.size(); ++i) {
+        const QString clave = a[i].startsWith(u"--") ? a[i].mid(2) : QString();
+        if (kBanderas.contains(clave) && permitidas.contains(clave)) {
+            o.banderas << clave;
+        } else if (permitidas.contains(clave) && i + 1 < a.size()) {
+            o.valores[clave] = a[++i];
+        } else {
+            error = QStringLiteral("Opción no válida para registro: %1").arg(a[i]);
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+struct Contexto {
+    Libro& libro;
+    const Orden& o;
+    std::FILE* salida;
+    std::FILE* errores;
+};
+
+int Fallar(std::FILE* errores, const QString& error, int codigo = Fallo) {
+    Escribir(errores, error + u'\n');
+    return codigo;
+}
+
+int Listo(std::FILE* salida) {
+    return std::fflush(salida) == 0 ? Exito : Fallo;
+}
+
+int Json(std::FILE* salida, const QJsonValue& v) {
+    Escribir(salida, QString::fromUtf8(v.isArray() ? QJsonDocument(v.toArray()).toJson()
+                                                   : QJsonDocument(v.toObject()).toJson()));
+    return Listo(salida);
+}
+
+std::optional<qint64> Entero(const Orden& o, const QString& clave, QString& error) {
+    bool ok = false;
+    const qint64 v = o[clave].toLongLong(&ok);
+    if (!ok)
+        error = QStringLiteral("--%1 debe ser un número entero.").arg(clave);
+    return ok ? std::optional<qint64>(v) : std::nullopt;
+}
+
+// An empty value is no date; a bad one is said.
+std::optional<QDate> Fecha(const Orden& o, const QString& clave, QString& error) {
+    if (o[clave].isEmpty())
+        return QDate();
+    const QDate d = QDate::fromString(o[clave], Qt::ISODate);
+    if (!d.isValid())
+        error = QStringLiteral("--%1 debe ser una fecha AAAA-MM-DD.").arg(clave);
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
+QString Puesto(const Orden& o) {
+    return o["puesto"].isEmpty() ? QSysInfo::machineHostName() : o["puesto"];
+}
+
+int Clientes(Contexto& c) {
+    const auto lista = c.libro.clientes();
+    if (c.o.tiene("json")) {
+        QJsonArray a;
+        for (const ClienteLibro& x : lista)
+            a.append(QJsonObject{
+                {"id", x.id}, {"nombre", x.nombre}, {"cuit", x.cuit}, {"creado", x.creado}});
+        return Json(c.salida, a);
+    }
+    for (const ClienteLibro& x : lista)
+        Escribir(c.salida, QStringLiteral("%1\t%2\t%3\n").arg(x.id).arg(x.nombre, x.cuit));
+    return Listo(c.salida);
+}
+
+int ClienteNuevo(Contexto& c) {
+    QString error;
+    const auto id = c.libro.nuevoCliente(c.o["nombre"], c.o["cuit"], error);
+    if (!id)
+        return Fallar(c.errores, error);
+    Escribir(c.salida, QStringLiteral("%1\n").arg(*id));
+    return Listo(c.salida);
+}
+
+int Autorizaciones(Contexto& c) {
+    const auto lista = c.libro.autorizaciones();
+    if (c.o.tiene("json")) {
+        QJsonArray a;
+        for (const AutorizacionLibro& x : lista)
+            a.append(QJsonObject{{"id", x.id},
+                                 {"cliente", x.cliente},
+                                 {"tipo", x.tipo},
+                                 {"numero", x.numero},
+                                 {"comprobante", x.comprobante},
+                                 {"serie", x.serie},
+                                 {"desde", x.rango.lo},
+                                 {"hasta", x.rango.hi},
+                                 {"validaHasta", x.validaHasta.toString(Qt::ISODate)},
+                                 {"archivoSha256", x.archivoSha256},
+                                 {"estado", x.estado}});
+        return Json(c.salida, a);
+    }
+    for (const AutorizacionLibro& x : lista)
+        Escribir(c.salida, QStringLiteral("%1\t%2 %3\t%4\t%5-%6\t%7\t%8\n")
+                               .arg(x.id)
+                               .arg(x.tipo, x.numero, x.serie)
+                               .arg(x.rango.lo)
+                               .arg(x.rango.hi)
+                               .arg(x.validaHasta.toString(Qt::ISODate), x.estado));
+    return Listo(c.salida);
+}
+
+// The SHA-256 of the authorisation's source file, read whole.
+std::optional<QString> Huella(const QString& ruta, QString& error) {
+    QFile f(ruta);
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !h.addData(&f)) {
+        error = QStringLiteral("No se pudo leer %1: %2")
+                    .arg(QDir::toNativeSeparators(ruta), f.errorString());
+        return std::nullopt;
+    }
+    return QString::fromLatin1(h.result().toHex());
+}
+
+int AutorizacionNueva(Contexto& c) {
+    QString error;
+    AutorizacionLibro a;
+    const auto cliente = Entero(c.o, "cliente", error);
+    const auto desde = cliente ? Entero(c.o, "desde", error) : std::nullopt;
+    const auto hasta = desde ? Entero(c.o, "hasta", error) : std::nullopt;
+    const auto valida = hasta ? Fecha(c.o, "valida-desde", error) : std::nullopt;
+    const auto vence = valida ? Fecha(c.o, "vence", error) : std::nullopt;
+    if (!vence)
+        return Fallar(c.errores, error, Uso);
+    a.cliente = *cliente;
+    a.tipo = c.o["tipo"];
+    a.numero = c.o["numero"];
+    a.comprobante = c.o["comprobante"];
+    a.serie = c.o["serie"];
+    a.rango = {*desde, *hasta};
+    a.validaDesde = *valida;
+    a.validaHasta = *vence;
+    if (!c.o["archivo"].isEmpty()) {
+        const auto sha = Huella(c.o["archivo"], error);
+        if (!sha)
+            return Fallar(c.errores, error);
+        a.archivo = QFileInfo(c.o["archivo"]).fileName();
+        a.archivoSha256 = *sha;
+    }
+    const auto id = c.libro.nuevaAutorizacion(a, error);
+    if (!id)
+        return Fallar(c.errores, error);
+    Escribir(c.salida, QStringLiteral("%1\n").arg(*id));
+    return Listo(c.salida);
+}
+
+int Series(Contexto& c) {
+    const auto lista = c.libro.series();
+    if (c.o.tiene("json")) {
+        QJsonArray a;
+        for (const SerieLibro& x : lista)
+            a.append(QJsonObject{{"serie", x.clave},
+                                 {"desde", x.rango.lo},
+                                 {"hasta", x.rango.hi},
+                                 {"siguiente", x.siguiente},
+                                 {"validaHasta", x.validaHasta.toString(Qt::ISODate)},
+                                 {"autorizacion", x.autorizacion}});
+        return Json(c.salida, a);
+    }
+    for (const SerieLibro& x : lista)
+        Escribir(c.salida, QStringLiteral("%1\t%2-%3\t%4\t%5\n")
+                               .arg(x.clave)
+                               .arg(x.rango.lo)
+                               .arg(x.rango.hi)
+                               .arg(x.siguiente)
+                               .arg(x.validaHasta.toString(Qt::ISODate)));
+    return Listo(c.salida);
+}
+
+int SerieNueva(Contexto& c) {
+    QString error;
+    const auto desde = Entero(c.o, "desde", error);
+    const auto hasta = desde ? Entero(c.o, "hasta", error) : std::nullopt;
+    const auto vence = hasta ? Fecha(c.o, "vence", error) : std::nullopt;
+    if (!vence)
+        return Fallar(c.errores, error, Uso);
+    if (!c.libro.nuevaSerie({c.o["serie"], {*desde, *hasta}, *desde, *vence, 0}, error))
+        return Fallar(c.errores, error);
+    return Listo(c.salida);
+}
+
+int Reservar(Contexto& c) {
+    QString error;
+    const auto cantidad = Entero(c.o, "cantidad", error);
+    if (!cantidad)
+        return Fallar(c.errores, error, Uso);
+    PedidoReserva p;
+    p.serie = c.o["serie"];
+    p.cantidad = *cantidad;
+    p.puesto = Puesto(c.o);
+    p.tirada =
+        c.o["tirada"].isEmpty()
+            ? QStringLiteral("bloque-%1-%2")
+                  .arg(p.puesto, QDateTime::currentDateTimeUtc().toString("yyyyMMddHHmmsszzz"))
+            : c.o["tirada"];
+    const auto r = c.libro.reservar(p, error);
+    if (!r)
+        return Fallar(c.errores, error);
+    Escribir(c.salida,
+             QStringLiteral("%1-%2\t%3\n").arg(r->numeros.lo).arg(r->numeros.hi).arg(r->tirada));
+    return Listo(c.salida);
+}
+
+std::optional<Rango> Numeros(const Orden& o, QString& error) {
+    const auto r = LeerRango(o["numeros"]);
+    if (!r)
+        error = QStringLiteral("--numeros debe ser N o N-M (con N ≤ M): %1").arg(o["numeros"]);
+    return r;
+}
+
+int Anular(Contexto& c) {
+    QString error;
+    const auto numeros = Numeros(c.o, error);
+    if (!numeros)
+        return Fallar(c.errores, error, Uso);
+    if (c.o["motivo"].trimmed().isEmpty())
+        return Fallar(c.errores, QStringLiteral("Anular números necesita un motivo (--motivo)."),
+                      Uso);
+    EventoLibro e;
+    e.serie = c.o["serie"];
+    e.numeros = *numeros;
+    e.tipo = TipoEvento::Anulado;
+    e.motivo = c.o["motivo"];
+    e.operador = c.o["operador"];
+    if (!c.libro.anotar(e, error))
+        return Fallar(c.errores, error);
+    return Listo(c.salida);
+}
+
+int Entrega(Contexto& c) {
+    QString error;
+    const auto numeros = Numeros(c.o, error);
+    const auto fecha = numeros ? Fecha(c.o, "fecha", error) : std::nullopt;
+    if (!fecha)
+        return Fallar(c.errores, error, Uso);
+    EntregaLibro d;
+    d.serie = c.o["serie"];
+    d.numeros = *numeros;
+    d.libros = c.o["libros"];
+    d.retiradoPor = c.o["retira"];
+    d.retirado = fecha->toString(Qt::ISODate);
+    if (!c.libro.nuevaEntrega(d, c.o["operador"], error))
+        return Fallar(c.errores, error);
+    return Listo(c.salida);
+}
+
+int Conciliacion_(Contexto& c) {
+    QString error;
+    const auto k = c.libro.conciliar(c.o["serie"], error);
+    if (!k)
+        return Fallar(c.errores, error);
+    if (c.o.tiene("json"))
+        return Json(c.salida, JsonConciliacion(*k));
+    Escribir(c.salida, c.o.tiene("csv") ? CsvConciliacion(*k) : TextoConciliacion(*k));
+    return Listo(c.salida);
+}
+
+int Sello(Contexto& c) {
+    const VerificacionSello v = c.libro.verificarSello();
+    if (!v.integra)
+        return Fallar(
+            c.errores,
+            QStringLiteral("La cadena de sellos del registro se rompe: %1.").arg(v.motivo));
+    Escribir(c.salida, QStringLiteral("Cadena íntegra: %1 eventos, último sello SHA-256 %2\n")
+                           .arg(v.eventos)
+                           .arg(v.ultimo.isEmpty() ? QStringLiteral("—") : v.ultimo));
+    return Listo(c.salida);
+}
+} // namespace
+
+namespace {
+QString Estado(const RegistroTirada& r) {
+    return r.completa() ? QStringLiteral("completa") : TextoResultado(r);
+}
+
+// The run log's runs, noted once: a second import adds only runs new since.
+int ImportarHistorial(Contexto& c, const QString& carpetaTiradas) {
+    const RegistroTiradas::Lectura l = RegistroTiradas(carpetaTiradas).leer();
+    if (l.ilegible)
+        return Fallar(c.errores, QStringLiteral("No se pudo leer el historial de tiradas."));
+    int nuevas = 0, ya = 0;
+    QString error;
+    for (const RegistroTirada& r : l.tiradas) {
+        const auto nueva = c.libro.anotarTirada({r.id, r.huella, r.destino, QString(),
+                                                 r.inicio.toUTC().toString(Qt::ISODateWithMs),
+                                                 Estado(r), r.confirmadas},
+                                                error);
+        if (!nueva)
+            return Fallar(c.errores, error);
+        (*nueva ? nuevas : ya)++;
+    }
+    Escribir(c.salida,
+             QStringLiteral("Tiradas importadas: %1; ya estaban: %2.\n").arg(nuevas).arg(ya));
+    return Listo(c.salida);
+}
+
+struct Subcomando {
+    const char* nombre;
+    QStringList opciones;
+    QStringList obligatorias;
+    std::function<int(Contexto&)> correr;
+};
+
+std::vector<Subcomando> Subcomandos(const QString& carpetaTiradas) {
+    return {
+        {"clientes", {"json"}, {}, Clientes},
+        {"cliente-nuevo", {"nombre", "cuit"}, {"nombre"}, ClienteNuevo},
+        {"autorizaciones", {"json"}, {}, Autorizaciones},
+        {"autorizacion-nueva",
+         {"cliente", "tipo", "numero", "comprobante", "serie", "desde", "hasta", "valida-desde",
+          "vence", "archivo"},
+         {"cliente", "tipo", "numero", "serie", "desde", "hasta"},
+         AutorizacionNueva},
+        {"series", {"json"}, {}, Series},
+        {"serie-nueva",
+         {"serie", "desde", "hasta", "vence"},
+         {"serie", "desde", "hasta"},
+         SerieNueva},
+        {"reservar", {"serie", "cantidad", "puesto", "tirada"}, {"serie", "cantidad"}, Reservar},
+        {"anular",
+         {"serie", "numeros", "motivo", "operador"},
+         {"serie", "numeros", "motivo"},
+         Anular},
+        {"entrega",
+         {"serie", "numeros", "retira", "libros", "fecha", "operador"},
+         {"serie", "numeros", "retira"},
+         Entrega},
+        {"conciliacion", {"serie", "csv", "json"}, {"serie"}, Conciliacion_},
+        {"sello", {}, {}, Sello},
+        {"importar-historial",
+         {},
+         {},
+         [carpetaTiradas](Contexto& c) { return ImportarHistorial(c, carpetaTiradas); }},
+    };
+}
+
+std::unique_ptr<Libro> AbrirLibro(Entorno& e, QString& error) {
+    const Preferencias pref(e.ajustes);
+    const auto conexion = ConexionElegida(pref.registro(), e.carpetaTiradas, error);
+    return conexion ? Libro::Abrir(*conexion, error) : nullptr;
+}
+} // namespace
+
+int Registro(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
+             std::FILE* errores) {
+    const auto subcomandos = Subcomandos(entorno.carpetaTiradas);
+    const QString nombre = argumentos.value(0);
+    if (nombre == u"ayuda" || nombre == u"--help") {
+        Escribir(salida, QStringLiteral("Uso:\n") + TextoUsoRegistro());
+        return Listo(salida);
+    }
+    const auto s = std::find_if(subcomandos.begin(), subcomandos.end(), [&](const Subcomando& x) {
+        return nombre == QLatin1String(x.nombre);
+    });
+    if (s == subcomandos.end())
+        return Fallar(errores,
+                      QStringLiteral("Subcomando de registro no válido: %1\n%2")
+                          .arg(nombre, TextoUsoRegistro()),
+                      Uso);
+    QString error;
+    const auto o = Leer(argumentos.mid(1), s->opciones, error);
+    if (!o)
+        return Fallar(errores, error, Uso);
+    for (const QString& falta : s->obligatorias)
+        if ((*o)[falta].isEmpty())
+            return Fallar(errores, QStringLiteral("registro %1 necesita --%2.").arg(nombre, falta),
+                          Uso);
+    auto libro = AbrirLibro(entorno, error);
+    if (!libro)
+        return Fallar(errores, error, NoLeido);
+    Contexto c{*libro, *o, salida, errores};
+    return s->correr(c);
+}
+
+QString TextoUsoRegistro() {
+    return QStringLiteral(
+        "  velquira-cli registro clientes [--json]\n"
+        "  velquira-cli registro cliente-nuevo --nombre NOMBRE [--cuit CUIT]\n"
+        "  velquira-cli registro autorizaciones [--json]\n"
+        "  velquira-cli registro autorizacion-nueva --cliente ID --tipo TIPO --numero N --serie "
+        "CLAVE --desde N --hasta M [--comprobante COD] [--valida-desde AAAA-MM-DD] [--vence "
+        "AAAA-MM-DD] [--archivo ARCHIVO]\n"
+        "  velquira-cli registro series [--json]\n"
+        "  velquira-cli registro serie-nueva --serie CLAVE --desde N --hasta M [--vence "
+        "AAAA-MM-DD]\n"
+        "  velquira-cli registro reservar --serie CLAVE --cantidad N [--puesto P] [--tirada ID]\n"
+        "  velquira-cli registro anular --serie CLAVE --numeros N-M --motivo TEXTO [--operador O]\n"
+        "  velquira-cli registro entrega --serie CLAVE --numeros N-M --retira NOMBRE [--libros "
+        "TEXTO] [--fecha AAAA-MM-DD]\n"
+        "  velquira-cli registro conciliacion --serie CLAVE [--csv | --json]\n"
+        "  velquira-cli registro sello\n"
+        "  velquira-cli registro importar-historial\n");
+}
+} // namespace cli

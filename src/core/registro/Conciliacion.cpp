@@ -1,0 +1,97 @@
+#include "core/registro/Conciliacion.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QLocale>
+
+namespace {
+struct Uniones {
+    ConjuntoRangos confirmados, reimpresos, anulados, reservados;
+    std::vector<Rango> confirmaciones;
+    qint64 hojas = 0;
+};
+
+Uniones Reunir(const std::vector<ReservaLibro>& reservas, const std::vector<EventoLibro>& eventos) {
+    Uniones u;
+    for (const ReservaLibro& r : reservas)
+        u.reservados.agregar(r.numeros);
+    for (const EventoLibro& e : eventos) {
+        const qint64 hojas =
+            e.hojaHasta >= e.hojaDesde && e.hojaDesde > 0 ? e.hojaHasta - e.hojaDesde + 1 : 0;
+        switch (e.tipo) {
+        case TipoEvento::Confirmado:
+            u.confirmados.agregar(e.numeros);
+            u.confirmaciones.push_back(e.numeros);
+            u.hojas += hojas;
+            break;
+        case TipoEvento::Reimpreso:
+            u.reimpresos.agregar(e.numeros);
+            u.hojas += hojas;
+            break;
+        case TipoEvento::Estropeado:
+            u.hojas += hojas;
+            break;
+        case TipoEvento::Anulado:
+            u.anulados.agregar(e.numeros);
+            break;
+        default:
+            break;
+        }
+    }
+    return u;
+}
+} // namespace
+
+bool Conciliacion::cuadra() const {
+    return impresos.menos(anulados).cantidad() + anulados.cantidad() + pendientes.cantidad() +
+               sinReservar.cantidad() + faltantes.cantidad() ==
+           autorizado.cantidad();
+}
+
+bool Conciliacion::cerrable() const {
+    return cuadra() && pendientes.vacio() && faltantes.vacio() && dobles.vacio() &&
+           fueraDeReserva.vacio();
+}
+
+Conciliacion Conciliar(const QString& serie, Rango autorizado, qint64 siguiente,
+                       const std::vector<ReservaLibro>& reservas,
+                       const std::vector<EventoLibro>& eventos) {
+    const Uniones u = Reunir(reservas, eventos);
+    const ConjuntoRangos rango{autorizado};
+    Conciliacion c;
+    c.serie = serie;
+    c.autorizado = autorizado;
+    c.siguiente = siguiente;
+    c.impresos = u.confirmados;
+    c.impresos.agregar(u.reimpresos);
+    c.impresos = c.impresos.comun(rango);
+    c.reimpresos = u.reimpresos.comun(rango);
+    c.anulados = u.anulados.comun(rango);
+    ConjuntoRangos cuentan = c.impresos;
+    cuentan.agregar(c.anulados);
+    c.pendientes = u.reservados.comun(rango).menos(cuentan);
+    const ConjuntoRangos debajo{{autorizado.lo, std::min(siguiente - 1, autorizado.hi)}};
+    c.sinReservar = rango.menos(debajo).menos(u.reservados).menos(cuentan);
+    c.faltantes = debajo.menos(u.reservados).menos(cuentan);
+    c.dobles = Repetidos(u.confirmaciones);
+    c.fueraDeReserva = c.impresos.menos(u.reservados);
+    c.hojas = u.hojas;
+    return c;
+}
+
+void AnotarSinRetirar(Conciliacion& c, const std::vector<EventoLibro>& eventos, const QDate& hoy) {
+    ConjuntoRangos entregados;
+    for (const EntregaLibro& e : c.entregas)
+        entregados.agregar(e.numeros);
+    c.sinRetirar = c.impresos.menos(c.anulados).menos(entregados);
+    c.diasSinRetirar = 0;
+    for (const EventoLibro& e : eventos) {
+        if (e.tipo != TipoEvento::Confirmado && e.tipo != TipoEvento::Reimpreso)
+            continue;
+        if (ConjuntoRangos{e.numeros}.comun(c.sinRetirar).vacio())
+            continue;
+        const QDate d = QDateTime::fromString(e.momento, Qt::ISODateWithMs).date();
+        if (d.isValid())
+            c.diasSinRetirar = std::max(c.diasSinRetirar, int(d.daysTo(hoy)));
+    }
+}

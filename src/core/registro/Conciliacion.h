@@ -1,0 +1,74 @@
+// The reconciliation of a series: every number of its authorised range is
+// accounted exactly once as printed (confirmed by the printer, perhaps by a
+// reprint), voided, reserved and not printed (must be 0 to close), or not yet
+// reserved; numbers below the watermark that no reservation holds are gaps,
+// numbers confirmed by two runs are doubles. Pure: the store gathers the rows.
+#pragma once
+
+#include "core/registro/Rangos.h"
+#include "core/registro/Sello.h"
+
+#include <QDate>
+#include <QJsonObject>
+#include <QString>
+#include <vector>
+
+struct ReservaLibro {
+    qint64 id = 0;
+    QString serie;
+    Rango numeros;
+    QString tirada;
+    QString puesto;
+    QString estado; // reservada | imprimiendo | impresa | liberada
+    QString reservada;
+};
+
+struct EntregaLibro {
+    qint64 id = 0;
+    QString serie;
+    Rango numeros;
+    QString libros;
+    QString retiradoPor;
+    QString retirado;   // date, ISO
+    QString confirmado; // the customer's confirmation, empty while none
+};
+
+struct Conciliacion {
+    QString serie;
+    Rango autorizado;
+    qint64 siguiente = 0;          // the watermark
+    ConjuntoRangos impresos;       // distinct numbers printed (confirmed or reprinted)
+    ConjuntoRangos reimpresos;     // of them, printed again
+    ConjuntoRangos anulados;       // voided (also printed ones spoiled and voided)
+    ConjuntoRangos pendientes;     // reserved, neither printed nor voided
+    ConjuntoRangos sinReservar;    // above the watermark
+    ConjuntoRangos faltantes;      // below the watermark, in no reservation
+    ConjuntoRangos dobles;         // confirmed by more than one event
+    ConjuntoRangos fueraDeReserva; // printed, yet in no reservation
+    qint64 hojas = 0;              // sheets spent: confirmed, reprinted and spoiled
+    std::vector<EntregaLibro> entregas;
+    ConjuntoRangos sinRetirar; // printed, not voided, in no delivery
+    int diasSinRetirar = 0;    // since the oldest of them was confirmed
+    QString ultimoSello;
+    qint64 eventos = 0;
+
+    // Work not collected is reported past this many days (Argentina: two months).
+    static constexpr int kDiasAviso = 60;
+
+    // authorised = printed (not voided) + voided + pending + not yet reserved + gaps
+    bool cuadra() const;
+    // Nothing pending, no gaps, no doubles: the authorisation can close.
+    bool cerrable() const;
+};
+
+Conciliacion Conciliar(const QString& serie, Rango autorizado, qint64 siguiente,
+                       const std::vector<ReservaLibro>& reservas,
+                       const std::vector<EventoLibro>& eventos);
+
+// Fills in what was printed and not collected (c.entregas must be set), and
+// for how many days up to `hoy`.
+void AnotarSinRetirar(Conciliacion& c, const std::vector<EventoLibro>& eventos, const QDate& hoy);
+
+QString TextoConciliacion(const Conciliacion& c);
+QString CsvConciliacion(const Conciliacion& c);
+QJsonObject JsonConciliacion(const Conciliacion& c);

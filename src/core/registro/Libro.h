@@ -1,0 +1,136 @@
+// The shop's number ledger over Qt SQL, the same schema and rules on SQLite
+// and PostgreSQL (see EsquemaLibro.h). Every write is one short transaction:
+// SQLite's BEGIN IMMEDIATE (one writer at a time, waiting up to
+// kEsperaOcupado ms), PostgreSQL's row lock on the series. A refused or failed
+// write leaves nothing behind and says why in Spanish in `error`.
+#pragma once
+
+#include "core/registro/Conciliacion.h"
+#include "core/registro/ConexionLibro.h"
+#include "core/registro/Rangos.h"
+#include "core/registro/Sello.h"
+
+#include <QDate>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QSqlDatabase;
+
+struct ClienteLibro {
+    qint64 id = 0;
+    QString nombre;
+    QString cuit;
+    QString creado;
+};
+
+// An Argentine CUIT/CUIL (11 digits, dashes allowed) with its check digit right.
+bool CuitValido(const QString& cuit);
+
+struct AutorizacionLibro {
+    qint64 id = 0;
+    qint64 cliente = 0;
+    QString tipo; // CAI, timbrado, resolución...
+    QString numero;
+    QString comprobante; // document type code
+    QString serie;       // the ledger series it authorises
+    Rango rango;
+    QDate validaDesde, validaHasta; // invalid: no bound
+    QString archivo, archivoSha256;
+    QString estado = QStringLiteral("activa"); // activa | agotada | vencida | inhabilitada
+};
+
+struct SerieLibro {
+    QString clave;
+    Rango rango;
+    qint64 siguiente = 0; // the watermark: the first number never handed out
+    QDate validaHasta;
+    qint64 autorizacion = 0; // 0: none (a raffle needs none)
+};
+
+// A run as the ledger keeps it (also one of the run log's, imported).
+struct TiradaLibro {
+    QString id;
+    QString huella;
+    QString puesto;
+    QString operador;
+    QString creada; // ISO 8601
+    QString estado;
+    qint64 hojas = 0;
+};
+
+struct PedidoReserva {
+    QString serie;
+    qint64 cantidad = 0;          // from the watermark on...
+    std::optional<Rango> numeros; // ...or these very numbers
+    QString tirada;
+    QString puesto;
+    QString operador;
+    QString huella; // the job's hash
+    QDate hoy = QDate::currentDate();
+};
+
+class Libro {
+public:
+    static constexpr int kEsperaOcupado = 10000;
+
+    // Opens the ledger and brings its schema up to date; nothing (and why)
+    // when it cannot be reached, is of a newer schema, or cannot be made.
+    static std::unique_ptr<Libro> Abrir(const ConexionLibro& conexion, QString& error);
+    ~Libro();
+    Libro(const Libro&) = delete;
+    Libro& operator=(const Libro&) = delete;
+
+    bool postgres() const { return m_conexion.motor == ConexionLibro::Motor::Postgres; }
+    const ConexionLibro& conexion() const { return m_conexion; }
+    int version();
+
+    std::optional<qint64> nuevoCliente(const QString& nombre, const QString& cuit, QString& error);
+    std::vector<ClienteLibro> clientes();
+    // Also makes its series (unless one of that key exists) bound to it.
+    std::optional<qint64> nuevaAutorizacion(const AutorizacionLibro& a, QString& error);
+    std::vector<AutorizacionLibro> autorizaciones();
+    bool nuevaSerie(const SerieLibro& s, QString& error);
+    std::vector<SerieLibro> series();
+    std::optional<SerieLibro> serie(const QString& clave);
+
+    // Reserves numbers for a run before it prints anything.
+    std::optional<ReservaLibro> reservar(const PedidoReserva& p, QString& error);
+    std::vector<ReservaLibro> reservas(const QString& serie = {});
+    // Notes run `t` unless the ledger has it: true when it was noted now.
+    std::optional<bool> anotarTirada(const TiradaLibro& t, QString& error);
+    // A run cancelled: the numbers from `desde` on of reservation `id` that
+    // the printer never took are handed back (to the watermark when they are
+    // the series' tail, else kept aside as released, still to be accounted).
+    bool liberar(qint64 id, qint64 desde, QString& error);
+
+    // Seals and appends event `e` (its id, moment and seals are set here).
+    std::optional<EventoLibro> anotar(EventoLibro e, QString& error);
+    std::vector<EventoLibro> eventos(const QString& serie = {});
+    std::optional<qint64> nuevaEntrega(const EntregaLibro& e, const QString& operador,
+                                       QString& error);
+    std::vector<EntregaLibro> entregas(const QString& serie = {});
+
+    std::optional<Conciliacion> conciliar(const QString& serie, QString& error);
+    VerificacionSello verificarSello();
+
+    // The store's native handle name (tests reach the raw tables with it).
+    QString nombreConexion() const { return m_nombre; }
+
+private:
+    Libro(ConexionLibro conexion, QString nombre);
+    bool migrar(QString& error);
+    bool empezar(QString& error);
+    bool terminar(bool confirmar, QString& error);
+    std::optional<ReservaLibro> reservarEn(const PedidoReserva& p, QString& error);
+    QString titular(const QString& serie, Rango numeros);
+    QString negativaEvento(const EventoLibro& e);
+    bool anotarEn(EventoLibro& e, QString& error);
+    bool devolverCola(const ReservaLibro& r, qint64 lo, QString& error);
+    bool apartar(const ReservaLibro& r, qint64 lo, QString& error);
+    QSqlDatabase base() const;
+
+    ConexionLibro m_conexion;
+    QString m_nombre;
+};

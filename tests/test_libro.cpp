@@ -1,0 +1,692 @@
+// The shop's number ledger: the range maths, the seal, and the store on
+// SQLite and on PostgreSQL from one table of cases. The PostgreSQL rows run
+// on the server VELQUIRA_PRUEBA_PG names (test.sh starts one) and are
+// skipped, saying so, without it.
+#include "core/registro/Libro.h"
+
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+const QString kSerie = QStringLiteral("AR:20055361682:001:00003");
+
+// A store of its own for one test: a new SQLite file, or a new database on
+// the test server.
+class Almacen {
+public:
+    explicit Almacen(const QString& motor) : m_motor(motor) {}
+    ~Almacen() { borrar(); }
+
+    // The ledger's connection; nothing (and QSKIP by the caller) without a server.
+    std::optional<ConexionLibro> conexion() {
+        if (m_motor == u"sqlite")
+            return ConexionLibro{
+                ConexionLibro::Motor::Sqlite, m_dir.filePath("registro.sqlite"), {}};
+        const QString pg = qEnvironmentVariable("VELQUIRA_PRUEBA_PG");
+        if (pg.isEmpty())
+            return std::nullopt;
+        if (m_base.isEmpty()) {
+            static int n = 0;
+            m_base = QStringLiteral("prueba_%1_%2").arg(getpid()).arg(++n);
+            administrar(QStringLiteral("CREATE DATABASE %1").arg(m_base));
+        }
+        return ConexionLibro{
+            ConexionLibro::Motor::Postgres, {}, pg + QStringLiteral(" dbname=") + m_base};
+    }
+    // A connection of its own to the raw tables, past the ledger's rules.
+    QSqlDatabase crudo() {
+        const auto c = conexion();
+        QSqlDatabase db = QSqlDatabase::addDatabase(m_motor == u"sqlite" ? "QSQLITE" : "QPSQL",
+                                                    QStringLiteral("crudo"));
+        if (m_motor == u"sqlite")
+            db.setDatabaseName(c->ruta);
+        else
+            db.setConnectOptions(c->opciones);
+        if (!db.open())
+            qWarning() << db.lastError().text();
+        return db;
+    }
+    static void cerrarCrudo() {
+        QSqlDatabase::database(QStringLiteral("crudo"), false).close();
+        QSqlDatabase::removeDatabase(QStringLiteral("crudo"));
+    }
+    QString ruta() const { return m_dir.filePath("registro.sqlite"); }
+    QString textoConexion() {
+        const auto c = conexion();
+        return c->motor == ConexionLibro::Motor::Sqlite ? c->ruta : c->opciones;
+    }
+
+private:
+    void administrar(const QString& sql) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", QStringLiteral("admin"));
+            db.setConnectOptions(qEnvironmentVariable("VELQUIRA_PRUEBA_PG"));
+            if (!db.open() || !QSqlQuery(db).exec(sql))
+                qWarning() << "admin:" << sql << db.lastError().text();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+    }
+    void borrar() {
+        if (!m_base.isEmpty())
+            administrar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_base));
+    }
+
+    QString m_motor;
+    QTemporaryDir m_dir;
+    QString m_base;
+};
+
+#define ABRIR(almacen, libro)                                                                      \
+    const auto conexion_ = (almacen).conexion();                                                   \
+    if (!conexion_)                                                                                \
+        QSKIP("VELQUIRA_PRUEBA_PG vacía: sin servidor PostgreSQL de prueba (test.sh lo arranca)"); \
+    QString error_;                                                                                \
+    auto libro = Libro::Abrir(*conexion_, error_);                                                 \
+    QVERIFY2(libro, qPrintable(error_))
+
+void Motores() {
+    QTest::addColumn<QString>("motor");
+}
+
+// A series 1-100, valid until 2026-12-31, with numbers 1-10 held by run T1 at PC-1.
+void Preparar(Libro& libro) {
+    QString error;
+    QVERIFY2(libro.nuevaSerie({kSerie, {1, 100}, 1, QDate(2026, 12, 31), 0}, error),
+             qPrintable(error));
+    PedidoReserva p{kSerie, 10, {}, QStringLiteral("T1"), QStringLiteral("PC-1")};
+    p.hoy = QDate(2026, 6, 1);
+    QVERIFY2(libro.reservar(p, error), qPrintable(error));
+}
+
+EventoLibro Evento(TipoEvento tipo, Rango numeros, const QString& tirada = QStringLiteral("T1")) {
+    EventoLibro e;
+    e.serie = kSerie;
+    e.numeros = numeros;
+    e.tirada = tirada;
+    e.tipo = tipo;
+    e.hojaDesde = 1;
+    e.hojaHasta = static_cast<qint32>(numeros.cantidad());
+    e.operador = QStringLiteral("JP");
+    return e;
+}
+} // namespace
+
+class TestLibro : public QObject {
+    Q_OBJECT
+private slots:
+    void rangos_data();
+    void rangos();
+    void repetidos();
+    void conexion_data();
+    void conexion();
+    void eleccion_data();
+    void eleccion();
+    void inalcanzable();
+    void cuit_data();
+    void cuit();
+    void conciliacion();
+
+    void reservar_data();
+    void reservar();
+    void intrusoSolapado_data() {
+        Motores();
+        QTest::newRow("sqlite") << "sqlite";
+        QTest::newRow("postgres") << "postgres";
+    }
+    void intrusoSolapado();
+    void liberar_data() { intrusoSolapado_data(); }
+    void liberar();
+    void sello_data();
+    void sello();
+    void eventoAjeno_data() { intrusoSolapado_data(); }
+    void eventoAjeno();
+    void esquemaNuevo_data() { intrusoSolapado_data(); }
+    void esquemaNuevo();
+    void soloLectura();
+    void dosPuestos_data() { intrusoSolapado_data(); }
+    void dosPuestos();
+    void cli_data() { intrusoSolapado_data(); }
+    void cli();
+    void cliSelloRoto();
+};
+
+void TestLibro::rangos_data() {
+    QTest::addColumn<QList<qint64>>("agregados"); // lo, hi pairs
+    QTest::addColumn<QList<qint64>>("quitados");
+    QTest::addColumn<QString>("resto");
+    QTest::addColumn<qint64>("cantidad");
+    QTest::newRow("contiguos se unen")
+        << QList<qint64>{1, 5, 6, 10} << QList<qint64>{} << "1-10" << 10LL;
+    QTest::newRow("desordenados") << QList<qint64>{20, 30, 1, 2, 25, 40} << QList<qint64>{}
+                                  << "1-2, 20-40" << 23LL;
+    QTest::newRow("un hueco en medio")
+        << QList<qint64>{1, 100} << QList<qint64>{40, 59} << "1-39, 60-100" << 80LL;
+    QTest::newRow("quitar de más")
+        << QList<qint64>{10, 20} << QList<qint64>{1, 15, 18, 30} << "16-17" << 2LL;
+    QTest::newRow("todo quitado") << QList<qint64>{10, 20} << QList<qint64>{0, 100} << "—" << 0LL;
+    QTest::newRow("pasado 2^31") << QList<qint64>{4294967296LL, 4294967305LL}
+                                 << QList<qint64>{4294967300LL, 4294967300LL}
+                                 << "4294967296-4294967299, 4294967301-4294967305" << 9LL;
+}
+
+void TestLibro::rangos() {
+    QFETCH(QList<qint64>, agregados);
+    QFETCH(QList<qint64>, quitados);
+    ConjuntoRangos a, b;
+    for (int i = 0; i + 1 < agregados.size(); i += 2)
+        a.agregar({agregados[i], agregados[i + 1]});
+    for (int i = 0; i + 1 < quitados.size(); i += 2)
+        b.agregar({quitados[i], quitados[i + 1]});
+    const ConjuntoRangos r = a.menos(b);
+    QTEST(r.texto(), "resto");
+    QTEST(r.cantidad(), "cantidad");
+    QCOMPARE(r.comun(b).cantidad(), 0);
+    QCOMPARE(a.comun(b).cantidad() + r.cantidad(), a.cantidad());
+}
+
+void TestLibro::repetidos() {
+    QCOMPARE(Repetidos({{1, 10}, {11, 20}}).cantidad(), 0);
+    QCOMPARE(Repetidos({{1, 10}, {5, 12}, {12, 15}}).texto(), QStringLiteral("5-10, 12"));
+    QCOMPARE(Repetidos({{1, 100}, {20, 30}, {25, 26}}).texto(), QStringLiteral("20-30"));
+}
+
+void TestLibro::conexion_data() {
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("motor"); // -1: refused
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("archivo") << "/var/lib/velquira/registro.sqlite" << 0
+                             << "/var/lib/velquira/registro.sqlite";
+    QTest::newRow("uri")
+        << "postgresql://ana@servidor:5433/imprenta?sslmode=require" << 1
+        << "host='servidor' port=5433 user='ana' dbname='imprenta' sslmode='require'";
+    QTest::newRow("claves") << "host=/tmp/pg dbname=libro" << 1 << "host=/tmp/pg dbname=libro";
+    QTest::newRow("servicio") << "service=imprenta" << 1 << "service=imprenta";
+    QTest::newRow("contraseña en la uri")
+        << "postgresql://ana:secreto@servidor/imprenta" << -1 << ".pgpass";
+    QTest::newRow("contraseña en claves") << "host=x dbname=y password=secreto" << -1 << ".pgpass";
+    QTest::newRow("punto y coma") << "host=x dbname=y;sslmode=disable" << -1 << "«;»";
+}
+
+void TestLibro::conexion() {
+    QFETCH(QString, texto);
+    QFETCH(int, motor);
+    QFETCH(QString, esperado);
+    QString error;
+    const auto c = LeerConexion(texto, error);
+    if (motor < 0) {
+        QVERIFY(!c);
+        QVERIFY2(error.contains(esperado), qPrintable(error));
+        QVERIFY(!error.contains(u"secreto"));
+        return;
+    }
+    QVERIFY2(c, qPrintable(error));
+    QCOMPARE(static_cast<int>(c->motor), motor);
+    QCOMPARE(motor == 0 ? c->ruta : c->opciones, esperado);
+}
+
+void TestLibro::eleccion_data() {
+    QTest::addColumn<QString>("entorno");
+    QTest::addColumn<QString>("ajuste");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("el entorno primero") << "/a/r.sqlite"
+                                        << "host=x dbname=y"
+                                        << "/a/r.sqlite";
+    QTest::newRow("luego el ajuste") << ""
+                                     << "host=x dbname=y"
+                                     << "host=x dbname=y";
+    QTest::newRow("si no, la carpeta de datos") << ""
+                                                << "  "
+                                                << "/datos/registro.sqlite";
+}
+
+void TestLibro::eleccion() {
+    QFETCH(QString, entorno);
+    QFETCH(QString, ajuste);
+    const QByteArray antes = qgetenv("VELQUIRA_REGISTRO");
+    qputenv("VELQUIRA_REGISTRO", entorno.toUtf8());
+    QString error;
+    const auto c = ConexionElegida(ajuste, QStringLiteral("/datos"), error);
+    qputenv("VELQUIRA_REGISTRO", antes);
+    QVERIFY2(c, qPrintable(error));
+    QTEST(c->motor == ConexionLibro::Motor::Sqlite ? c->ruta : c->opciones, "esperado");
+}
+
+// A shared database that does not answer: said, and nothing opened.
+void TestLibro::inalcanzable() {
+    QTemporaryDir vacia;
+    QString error;
+    const auto c = LeerConexion(QStringLiteral("host=%1 dbname=libro").arg(vacia.path()), error);
+    QVERIFY(c);
+    QVERIFY(!Libro::Abrir(*c, error));
+    QVERIFY2(error.startsWith(u"No se pudo abrir el registro de numeración (PostgreSQL"),
+             qPrintable(error));
+}
+
+void TestLibro::cuit_data() {
+    QTest::addColumn<QString>("cuit");
+    QTest::addColumn<bool>("valido");
+    QTest::newRow("con guiones") << "20-05536168-2" << true;
+    QTest::newRow("sin guiones") << "30500010912" << true;
+    QTest::newRow("dígito mal") << "20-05536168-3" << false;
+    QTest::newRow("corto") << "2005536168" << false;
+    QTest::newRow("letras") << "2005536168X" << false;
+}
+
+void TestLibro::cuit() {
+    QFETCH(QString, cuit);
+    QTEST(CuitValido(cuit), "valido");
+}
+
+// Printed, reprinted, voided, pending, gaps and doubles each in their row,
+// and together exactly the authorised range.
+void TestLibro::conciliacion() {
+    const std::vector<ReservaLibro> reservas{{1, kSerie, {1, 50}, "T1", "PC-1", "impresa", {}},
+                                             {2, kSerie, {61, 80}, "T2", "PC-2", "reservada", {}}};
+    std::vector<EventoLibro> eventos{
+        Evento(TipoEvento::Confirmado, {1, 40}),  Evento(TipoEvento::Confirmado, {38, 45}),
+        Evento(TipoEvento::Estropeado, {44, 45}), Evento(TipoEvento::Reimpreso, {44, 45}),
+        Evento(TipoEvento::Anulado, {46, 50}),    Evento(TipoEvento::Confirmado, {61, 70}, "T2")};
+    const Conciliacion c = Conciliar(kSerie, {1, 100}, 81, reservas, eventos);
+    QCOMPARE(c.impresos.texto(), QStringLiteral("1-45, 61-70"));
+    QCOMPARE(c.reimpresos.texto(), QStringLiteral("44-45"));
+    QCOMPARE(c.anulados.texto(), QStringLiteral("46-50"));
+    QCOMPARE(c.pendientes.texto(), QStringLiteral("71-80"));
+    QCOMPARE(c.faltantes.texto(), QStringLiteral("51-60"));
+    QCOMPARE(c.sinReservar.texto(), QStringLiteral("81-100"));
+    QCOMPARE(c.dobles.texto(), QStringLiteral("38-40"));
+    QCOMPARE(c.hojas, 40 + 8 + 2 + 2 + 10);
+    QVERIFY(c.cuadra());
+    QVERIFY(!c.cerrable());
+    // Delivered 1-20; 21-45 and 61-70 wait, confirmed 61 days ago.
+    Conciliacion d = c;
+    d.entregas.push_back({1, kSerie, {1, 20}, "2 talonarios", "Juan", "2026-03-01", {}});
+    for (EventoLibro& e : eventos)
+        e.momento = QStringLiteral("2026-01-01T10:00:00.000Z");
+    AnotarSinRetirar(d, eventos, QDate(2026, 3, 3));
+    QCOMPARE(d.sinRetirar.texto(), QStringLiteral("21-45, 61-70"));
+    QCOMPARE(d.diasSinRetirar, 61);
+    QVERIFY2(TextoConciliacion(d).contains(u"Aviso: 35 números impresos sin retirar hace 61 días"),
+             qPrintable(TextoConciliacion(d)));
+    AnotarSinRetirar(d, eventos, QDate(2026, 2, 28));
+    QVERIFY(!TextoConciliacion(d).contains(u"Aviso"));
+    const QString csv = CsvConciliacion(c);
+    QVERIFY2(csv.contains(u"Faltantes,51-60,10\n"), qPrintable(csv));
+    QVERIFY2(csv.contains(u"Duplicados,38-40,3\n"), qPrintable(csv));
+}
+
+void TestLibro::reservar_data() {
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<qint64>("cantidad");
+    QTest::addColumn<qint64>("lo"); // explicit numbers when cantidad is 0
+    QTest::addColumn<qint64>("hi");
+    QTest::addColumn<QDate>("hoy");
+    QTest::addColumn<QString>("esperado"); // the range granted, or a piece of the refusal
+    QTest::addColumn<qint64>("siguiente"); // the watermark after
+    const QDate hoy(2026, 6, 1);
+    for (const char* m : {"sqlite", "postgres"}) {
+        const auto fila = [m](const char* caso) -> QTestData& {
+            return QTest::addRow("%s: %s", m, caso);
+        };
+        fila("desde la marca") << m << 5LL << 0LL << 0LL << hoy << "11-15" << 16LL;
+        fila("números libres") << m << 0LL << 50LL << 60LL << hoy << "50-60" << 61LL;
+        fila("solapa otra tirada")
+            << m << 0LL << 5LL << 12LL << hoy << "tirada T1 (puesto PC-1" << 11LL;
+        fila("más allá del rango") << m << 0LL << 95LL << 105LL << hoy << "fuera del rango" << 11LL;
+        fila("más de los que quedan") << m << 95LL << 0LL << 0LL << hoy << "Quedan sólo 90" << 11LL;
+        fila("una cantidad enorme") << m << std::numeric_limits<qint64>::max() << 0LL << 0LL << hoy
+                                    << "Quedan sólo 90" << 11LL;
+        fila("rango invertido") << m << 0LL << 20LL << 15LL << hoy << "invertido" << 11LL;
+        fila("autorización vencida")
+            << m << 1LL << 0LL << 0LL << QDate(2027, 1, 1) << "venció" << 11LL;
+    }
+}
+
+void TestLibro::reservar() {
+    QFETCH(QString, motor);
+    QFETCH(qint64, cantidad);
+    QFETCH(qint64, lo);
+    QFETCH(qint64, hi);
+    QFETCH(QDate, hoy);
+    QFETCH(QString, esperado);
+    Almacen almacen(motor);
+    ABRIR(almacen, libro);
+    Preparar(*libro);
+    PedidoReserva p{kSerie, cantidad, {}, QStringLiteral("T2"), QStringLiteral("PC-2")};
+    if (cantidad == 0)
+        p.numeros = Rango{lo, hi};
+    p.hoy = hoy;
+    QString error;
+    const auto r = libro->reservar(p, error);
+    if (r)
+        QCOMPARE(ConjuntoRangos{r->numeros}.texto(), esperado);
+    else
+        QVERIFY2(error.contains(esperado), qPrintable(error));
+    // A refusal leaves the ledger as it was.
+    QCOMPARE(libro->reservas().size(), r ? 2u : 1u);
+    QTEST(libro->serie(kSerie)->siguiente, "siguiente");
+}
+
+// A faulty client writing straight into the table cannot overlap either.
+void TestLibro::intrusoSolapado() {
+    QFETCH(QString, motor);
+    Almacen almacen(motor);
+    ABRIR(almacen, libro);
+    Preparar(*libro);
+    {
+        QSqlQuery q(almacen.crudo());
+        QVERIFY(!q.exec(QStringLiteral("INSERT INTO reserva(serie, lo, hi, tirada, puesto, "
+                                       "reservada) VALUES ('%1', 10, 20, 'X', 'PC-9', 'hoy')")
+                            .arg(kSerie)));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO reserva(serie, lo, hi, tirada, puesto, "
+                                      "reservada) VALUES ('%1', 11, 20, 'X', 'PC-9', 'hoy')")
+                           .arg(kSerie)));
+        QVERIFY(!q.exec(QStringLiteral("UPDATE reserva SET hi = 12 WHERE tirada = 'T1'")));
+    }
+    Almacen::cerrarCrudo();
+    QCOMPARE(libro->reservas().size(), 2u);
+}
+
+// A cancel hands back only the tail the printer never took; numbers
+// reserved after it stay aside for a resume or a void.
+void TestLibro::liberar() {
+    QFETCH(QString, motor);
+    Almacen almacen(motor);
+    ABRIR(almacen, libro);
+    Preparar(*libro);
+    QString error;
+    const qint64 t1 = libro->reservas()[0].id;
+    QVERIFY2(libro->liberar(t1, 7, error), qPrintable(error));
+    QCOMPARE(libro->serie(kSerie)->siguiente, 7);
+    PedidoReserva p{kSerie, 4, {}, QStringLiteral("T2"), QStringLiteral("PC-2")};
+    p.hoy = QDate(2026, 6, 1);
+    QCOMPARE(ConjuntoRangos{libro->reservar(p, error)->numeros}.texto(), QStringLiteral("7-10"));
+    p.tirada = QStringLiteral("T3");
+    QVERIFY(libro->reservar(p, error));
+    QVERIFY2(libro->liberar(libro->reservas()[1].id, 9, error), qPrintable(error));
+    QCOMPARE(libro->serie(kSerie)->siguiente, 15);
+    const auto rs = libro->reservas();
+    QCOMPARE(rs.size(), 4u);
+    QCOMPARE(rs[2].estado, QStringLiteral("liberada"));
+    QCOMPARE(ConjuntoRangos{rs[2].numeros}.texto(), QStringLiteral("9-10"));
+}
+
+void TestLibro::sello_data() {
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("alteracion");
+    QTest::addColumn<int>("rotoEn"); // the event where the chain breaks, 0: whole
+    for (const char* m : {"sqlite", "postgres"}) {
+        QTest::addRow("%s: intacto", m) << m << "" << 0;
+        QTest::addRow("%s: editado", m) << m << "UPDATE evento SET hi = 9 WHERE id = 2" << 2;
+        QTest::addRow("%s: borrado", m) << m << "DELETE FROM evento WHERE id = 2" << 3;
+        QTest::addRow("%s: resellado", m)
+            << m << "UPDATE evento SET motivo = 'otro', sello = 'x' WHERE id = 3" << 3;
+    }
+}
+
+// The seal finds an edited or deleted event, even when done past the
+// triggers that refuse it.
+void TestLibro::sello() {
+    QFETCH(QString, motor);
+    QFETCH(QString, alteracion);
+    QFETCH(int, rotoEn);
+    Almacen almacen(motor);
+    {
+        ABRIR(almacen, libro);
+        Preparar(*libro);
+        QString error;
+        for (const auto& e :
+             {Evento(TipoEvento::Confirmado, {1, 5}), Evento(TipoEvento::Confirmado, {6, 10}),
+              Evento(TipoEvento::Anulado, {11, 12})}) {
+            const auto anotado = libro->anotar(e, error);
+            QVERIFY2(anotado, qPrintable(error));
+        }
+        QVERIFY(libro->verificarSello().integra);
+        QCOMPARE(libro->verificarSello().eventos, 3);
+    }
+    if (!alteracion.isEmpty()) {
+        QSqlQuery q(almacen.crudo());
+        QVERIFY(!q.exec(alteracion)); // the triggers refuse it
+        QVERIFY(q.exec(motor == u"sqlite" ? "DROP TRIGGER evento_sin_cambios"
+                                          : "ALTER TABLE evento DISABLE TRIGGER USER"));
+        QVERIFY(motor != u"sqlite" || q.exec("DROP TRIGGER evento_sin_borrado"));
+        QVERIFY2(q.exec(alteracion), qPrintable(q.lastError().text()));
+    }
+    Almacen::cerrarCrudo();
+    QString error;
+    auto libro = Libro::Abrir(*almacen.conexion(), error);
+    QVERIFY2(libro, qPrintable(error));
+    const VerificacionSello v = libro->verificarSello();
+    QCOMPARE(v.integra, rotoEn == 0);
+    QCOMPARE(v.rotoEn, rotoEn);
+    QVERIFY(v.integra == v.motivo.isEmpty());
+}
+
+// Printing numbers of another run, or outside the series, is refused.
+void TestLibro::eventoAjeno() {
+    QFETCH(QString, motor);
+    Almacen almacen(motor);
+    ABRIR(almacen, libro);
+    Preparar(*libro);
+    QString error;
+    QVERIFY(!libro->anotar(Evento(TipoEvento::Confirmado, {8, 12}), error));
+    QVERIFY2(error.contains(u"11-12") && error.contains(u"T1"), qPrintable(error));
+    QVERIFY(!libro->anotar(Evento(TipoEvento::Anulado, {99, 101}), error));
+    QVERIFY2(error.contains(u"fuera del rango"), qPrintable(error));
+    QVERIFY(!libro->anotar(Evento(TipoEvento::Anulado, {9, 3}), error));
+    QVERIFY2(error.contains(u"invertido"), qPrintable(error));
+    QCOMPARE(libro->eventos().size(), 0u);
+}
+
+void TestLibro::esquemaNuevo() {
+    QFETCH(QString, motor);
+    Almacen almacen(motor);
+    {
+        ABRIR(almacen, libro);
+        Preparar(*libro);
+    }
+    {
+        QSqlQuery q(almacen.crudo());
+        QVERIFY(q.exec("UPDATE version SET numero = 99"));
+    }
+    Almacen::cerrarCrudo();
+    QString error;
+    QVERIFY(!Libro::Abrir(*almacen.conexion(), error));
+    QVERIFY2(error.contains(u"versión más nueva") && error.contains(u"99"), qPrintable(error));
+    {
+        QSqlQuery q(almacen.crudo());
+        QVERIFY(q.exec("SELECT COUNT(*) FROM reserva") && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+    }
+    Almacen::cerrarCrudo();
+}
+
+// A ledger file the user may only read: lists work, a reservation is
+// refused in Spanish and the file stays as it was. Root writes any file, so
+// as root the second program runs as "nobody".
+void TestLibro::soloLectura() {
+    Almacen almacen(QStringLiteral("sqlite"));
+    {
+        ABRIR(almacen, libro);
+        Preparar(*libro);
+    }
+    const QByteArray antes = [&] {
+        QFile f(almacen.ruta());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    QFile(almacen.ruta()).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile(QFileInfo(almacen.ruta()).absolutePath())
+        .setPermissions(QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                        QFile::ReadOther | QFile::ExeOther);
+    QProcess p;
+    QStringList args{almacen.ruta(), kSerie, "1", "PC-3"};
+    if (geteuid() == 0)
+        p.start("runuser", QStringList{"-u", "nobody", "--", VELQUIRA_AYUDANTE} + args);
+    else
+        p.start(VELQUIRA_AYUDANTE, args);
+    QVERIFY(p.waitForFinished(30000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(err.contains(u"sólo lectura"), qPrintable(err));
+    QFile f(almacen.ruta());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), antes);
+}
+
+// Two workstations reserving from one series at once, 1,000 times between them:
+// every number handed out once, none skipped.
+void TestLibro::dosPuestos() {
+    QFETCH(QString, motor);
+    Almacen almacen(motor);
+    {
+        ABRIR(almacen, libro);
+        QString error;
+        QVERIFY(libro->nuevaSerie({kSerie, {1, 1000000}, 1, {}, 0}, error));
+    }
+    std::array<QProcess, 2> puestos;
+    for (int i = 0; i < 2; ++i)
+        puestos[i].start(VELQUIRA_AYUDANTE,
+                         {almacen.textoConexion(), kSerie, "500", QStringLiteral("PC-%1").arg(i)});
+    std::vector<Rango> rangos;
+    for (QProcess& p : puestos) {
+        QVERIFY(p.waitForFinished(240000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        for (const QByteArray& linea : p.readAllStandardOutput().split('\n'))
+            if (!linea.isEmpty())
+                rangos.push_back(
+                    {linea.split(' ')[0].toLongLong(), linea.split(' ')[1].toLongLong()});
+    }
+    QCOMPARE(rangos.size(), 1000u);
+    QCOMPARE(Repetidos(rangos).cantidad(), 0);
+    ConjuntoRangos todos;
+    for (const Rango& r : rangos)
+        todos.agregar(r);
+    QCOMPARE(todos.rangos().size(), 1u);
+    QCOMPARE(todos.rangos()[0].lo, 1);
+    QString error;
+    auto libro = Libro::Abrir(*almacen.conexion(), error);
+    QCOMPARE(libro->serie(kSerie)->siguiente, todos.rangos()[0].hi + 1);
+    QCOMPARE(libro->reservas().size(), 1000u);
+}
+
+namespace {
+struct Salida {
+    int codigo = -1;
+    QString texto;
+    QString errores;
+};
+
+Salida Cli(const QString& registro, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELQUIRA_REGISTRO", registro);
+    // Never the user's own settings.
+    static QTemporaryDir ajustes;
+    env.insert("VELQUIRA_AJUSTES", ajustes.path());
+    p.setProcessEnvironment(env);
+    p.start(VELQUIRA_CLI, QStringList{"registro"} + args);
+    if (!p.waitForFinished(60000))
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+} // namespace
+
+// The batch tool's ledger commands, one after another as a shop would run
+// them: what each prints and its exit code.
+void TestLibro::cli() {
+    QFETCH(QString, motor);
+    Almacen almacen(motor);
+    { ABRIR(almacen, libro); }
+    QTemporaryDir dir;
+    QFile cai(dir.filePath("cai.pdf"));
+    QVERIFY(cai.open(QIODevice::WriteOnly) && cai.write("CAI 12345678901234") > 0);
+    cai.close();
+    struct Paso {
+        QStringList args;
+        int codigo;
+        QString esperado; // on standard output, or on standard error when it failed
+    };
+    const QList<Paso> pasos{
+        {{"cliente-nuevo", "--nombre", "Ferretería Sur", "--cuit", "20-05536168-2"}, 0, "1\n"},
+        {{"cliente-nuevo", "--nombre", "Otro", "--cuit", "20-05536168-3"}, 1, "dígito verificador"},
+        {{"autorizacion-nueva", "--cliente", "1", "--tipo", "CAI", "--numero", "12345678901234",
+          "--serie", kSerie, "--desde", "1", "--hasta", "1000", "--vence", "2099-12-31",
+          "--archivo", cai.fileName()},
+         0,
+         "1\n"},
+        {{"autorizacion-nueva", "--cliente", "1", "--tipo", "CAI", "--numero", "9", "--serie",
+          "AR:otra", "--desde", "50", "--hasta", "10"},
+         1,
+         "invertido"},
+        {{"autorizaciones", "--json"},
+         0,
+         QString::fromLatin1(
+             QCryptographicHash::hash("CAI 12345678901234", QCryptographicHash::Sha256).toHex())},
+        {{"reservar", "--serie", kSerie, "--cantidad", "100", "--puesto", "PC-1", "--tirada", "T1"},
+         0,
+         "1-100\tT1"},
+        {{"reservar", "--serie", kSerie, "--cantidad", "901"}, 1, "Quedan sólo 900"},
+        {{"reservar", "--serie", kSerie}, 2, "--cantidad"},
+        {{"anular", "--serie", kSerie, "--numeros", "5-7", "--motivo", "atasco"}, 0, ""},
+        {{"anular", "--serie", kSerie, "--numeros", "7-5", "--motivo", "atasco"}, 2, "N ≤ M"},
+        {{"entrega", "--serie", kSerie, "--numeros", "1-100", "--retira", "Juan Pérez"}, 0, ""},
+        {{"conciliacion", "--serie", kSerie, "--csv"},
+         0,
+         "Reservados sin imprimir,\"1-4, 8-100\",97"},
+        {{"conciliacion", "--serie", kSerie, "--json"},
+         0,
+         "\"sinReservar\": [\n        [\n            101"},
+        {{"sello"}, 0, "Cadena íntegra: 2 eventos"},
+        {{"series"}, 0, kSerie + "\t1-1000\t101"},
+        {{"reservar", "--serie", "no-existe", "--cantidad", "1"}, 1, "no está en el registro"},
+    };
+    for (const Paso& paso : pasos) {
+        const Salida s = Cli(almacen.textoConexion(), paso.args);
+        const QString donde = paso.args.join(u' ') + u'\n' + s.texto + s.errores;
+        QVERIFY2(s.codigo == paso.codigo, qPrintable(donde));
+        QVERIFY2((paso.codigo == 0 ? s.texto : s.errores).contains(paso.esperado),
+                 qPrintable(donde));
+    }
+}
+
+// The seal check says where an edited ledger breaks, with exit 1; a ledger
+// of a newer schema is not opened (exit 3).
+void TestLibro::cliSelloRoto() {
+    Almacen almacen(QStringLiteral("sqlite"));
+    {
+        ABRIR(almacen, libro);
+        Preparar(*libro);
+        QString error;
+        QVERIFY(libro->anotar(Evento(TipoEvento::Confirmado, {1, 5}), error));
+        QVERIFY(libro->anotar(Evento(TipoEvento::Confirmado, {6, 10}), error));
+    }
+    {
+        QSqlQuery q(almacen.crudo());
+        QVERIFY(q.exec("DROP TRIGGER evento_sin_cambios"));
+        QVERIFY(q.exec("UPDATE evento SET tirada = 'T9' WHERE id = 1"));
+    }
+    Almacen::cerrarCrudo();
+    Salida s = Cli(almacen.ruta(), {"sello"});
+    QCOMPARE(s.codigo, 1);
+    QVERIFY2(s.errores.contains(u"evento 1 fue modificado"), qPrintable(s.errores));
+    {
+        QSqlQuery q(almacen.crudo());
+        QVERIFY(q.exec("UPDATE version SET numero = 2"));
+    }
+    Almacen::cerrarCrudo();
+    s = Cli(almacen.ruta(), {"series"});
+    QCOMPARE(s.codigo, 3);
+    QVERIFY2(s.errores.contains(u"versión más nueva"), qPrintable(s.errores));
+}
+
+QTEST_GUILESS_MAIN(TestLibro)
+#include "test_libro.moc"
