@@ -4,9 +4,9 @@
 // noise. The goal is more than one page a second on one core (a sheet-fed
 // scanner's pace). Prints pages a second and whether every page was verified.
 #include "core/editor/ElementosHoja.h"
-#include "core/impresion/DibujoCodigo.h"
-#include "core/impresion/GeometriaImpresora.h"
-#include "core/impresion/MedicionEscaneo.h"
+#include "core/codigos/DibujoCodigo.h"
+#include "core/impresora/GeometriaImpresora.h"
+#include "core/calibracion/MedicionEscaneo.h"
 #include "core/lectura/CuentaTirada.h"
 #include "core/lectura/EsperadoTirada.h"
 #include "core/lectura/LecturaPagina.h"

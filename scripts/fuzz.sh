@@ -6,7 +6,9 @@
 # VELQUIRA_FUZZ_OBJETIVO=fuzz_ajustes fuzzes the settings reader instead,
 # VELQUIRA_FUZZ_OBJETIVO=fuzz_registro the run log's reader,
 # VELQUIRA_FUZZ_OBJETIVO=fuzz_zulx the .zulx reader and writer,
-# VELQUIRA_FUZZ_OBJETIVO=fuzz_gris the scans' gray decoder (JPEG, PNG, TIFF).
+# VELQUIRA_FUZZ_OBJETIVO=fuzz_gris the scans' gray decoder (JPEG, PNG, TIFF),
+# VELQUIRA_FUZZ_OBJETIVO=fuzz_fiscal the fiscal presets and requests,
+# VELQUIRA_FUZZ_OBJETIVO=fuzz_libro the number ledger from a tampered database.
 # A crash, leak or timeout leaves its input as crash-*, leak-* or timeout-* in
 # build-fuzz/hallazgos/; reproduce with build-fuzz/bin/<target> FILE.
 set -euo pipefail
@@ -16,7 +18,7 @@ segundos="${1:-60}"
 objetivo="${VELQUIRA_FUZZ_OBJETIVO:-fuzz_lector}"
 
 bash scripts/deps.sh clang-14 libclang-rt-14-dev cmake ninja-build qt6-base-dev qt6-base-dev-tools \
-  qt6-svg-dev qt6-pdf-dev libjpeg-dev libpng-dev libtiff-dev libgl-dev libcups2-dev libharfbuzz-dev libdeflate-dev zlib1g-dev pkg-config
+  qt6-svg-dev qt6-pdf-dev libjpeg-dev libpng-dev libtiff-dev libqt6sql6-sqlite libgl-dev libcups2-dev libharfbuzz-dev libdeflate-dev zlib1g-dev pkg-config
 
 if [ ! -f build-fuzz/CMakeCache.txt ]; then
   CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja \
@@ -84,6 +86,30 @@ DICT
     build-fuzz/bin/fuzz_zulx "$trabajo" -dict=build-fuzz/zulx.dict \
     -artifact_prefix=build-fuzz/hallazgos/ -max_total_time="$segundos" -max_len=8192 \
     -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 "$@"
+  exit
+fi
+
+if [ "$objetivo" = fuzz_libro ]; then
+  # A fresh SQLite ledger is made at every input: keep it in memory.
+  trabajo=build-fuzz/corpus-libro
+  mkdir -p "$trabajo" build-fuzz/hallazgos
+  cp -n fuzz/corpus_libro/* "$trabajo"/ 2>/dev/null || true
+  TMPDIR="${TMPDIR:-/dev/shm}" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
+  UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
+    build-fuzz/bin/fuzz_libro "$trabajo" -artifact_prefix=build-fuzz/hallazgos/ \
+    -max_total_time="$segundos" -max_len=8192 -rss_limit_mb=2048 -timeout=10 \
+    -print_final_stats=1 "$@"
+  exit
+fi
+
+if [ "$objetivo" = fuzz_fiscal ]; then
+  trabajo=build-fuzz/corpus-fiscal
+  mkdir -p "$trabajo" build-fuzz/hallazgos
+  cp -n fuzz/corpus_fiscal/* "$trabajo"/ 2>/dev/null || true
+  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
+    build-fuzz/bin/fuzz_fiscal "$trabajo" -artifact_prefix=build-fuzz/hallazgos/ \
+    -max_total_time="$segundos" -max_len=16384 -rss_limit_mb=2048 -timeout=10 \
+    -print_final_stats=1 "$@"
   exit
 fi
 

@@ -1,7 +1,7 @@
 #include "cli/Registro.h"
 
 #include "cli/ComandosCli.h"
-#include "core/impresion/RegistroTiradas.h"
+#include "core/historial/RegistroTiradas.h"
 #include "core/registro/Libro.h"
 #include "core/trabajo/Preferencias.h"
 

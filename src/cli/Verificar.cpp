@@ -5,8 +5,8 @@
 
 #include "core/editor/ElementosHoja.h"
 #include "core/fallas/Falla.h"
-#include "core/impresion/MedicionEscaneo.h"
-#include "core/impresion/RegistroTiradas.h"
+#include "core/calibracion/MedicionEscaneo.h"
+#include "core/historial/RegistroTiradas.h"
 #include "core/lectura/CuentaTirada.h"
 #include "core/lectura/EsperadoTirada.h"
 #include "core/lectura/LecturaPagina.h"

@@ -1,7 +1,7 @@
 #include "EsperadoTirada.h"
 
-#include "core/impresion/DibujoCodigo.h"
-#include "core/impresion/SecuenciaHojas.h"
+#include "core/codigos/DibujoCodigo.h"
+#include "core/orden/SecuenciaHojas.h"
 #include "core/trabajo/Numeracion.h"
 
 #include <algorithm>

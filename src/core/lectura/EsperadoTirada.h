@@ -4,7 +4,7 @@
 // each checked box lies on the sheet (twips from the sheet's top-left corner).
 #pragma once
 
-#include "core/impresion/SecuenciaHojas.h"
+#include "core/orden/SecuenciaHojas.h"
 #include "core/trabajo/Cuadro.h"
 
 #include <QHash>

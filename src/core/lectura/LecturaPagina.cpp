@@ -2,7 +2,7 @@
 
 #include "EsperadoTirada.h"
 
-#include "core/impresion/DianasEscaneo.h"
+#include "core/calibracion/DianasEscaneo.h"
 #include "core/puertos/LectorCodigos.h"
 #include "core/puertos/LectorDigitos.h"
 #include "core/trabajo/Unidades.h"
