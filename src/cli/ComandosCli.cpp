@@ -492,6 +492,7 @@ QString TextoUso() {
         "  velquira-cli calibrar --escaneo ARCHIVO [--impresora NOMBRE] "
         "[--orientacion vertical|horizontal] [--resolucion PPP] [--guardar [--escala]]\n"
         "  velquira-cli entrega TRABAJO.zulx [--pdf ARCHIVO.pdf]\n"
+        "  velquira-cli --version\n"
         "\n"
         "Un trabajo puede ser .zul o .zulx: lo que contiene decide cómo se lee.\n"
         "info    muestra la hoja, la orientación, los cuadros y las hojas de la tirada.\n"
@@ -543,11 +544,30 @@ QString TextoUso() {
         "--forzar imprime también un trabajo incompleto (un archivo cortado o dañado).\n");
 }
 
+QString TextoVersion() {
+    return QStringLiteral("velquira-cli (ZUL Velquira) " VELQUIRA_VERSION);
+}
+
+bool Dibuja(const QStringList& argumentos) {
+    QString error;
+    const auto o = Analizar(argumentos, error);
+    if (!o)
+        return false;
+    static const QStringList dibujan = {
+        QStringLiteral("pdf"), QStringLiteral("imprimir"), QStringLiteral("impresoras"),
+        QStringLiteral("prueba-ajuste"), QStringLiteral("calibrar")};
+    return dibujan.contains(o->comando) || (o->comando == u"entrega" && !o->salida.isEmpty());
+}
+
 int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
              std::FILE* errores) {
     // Asked for, the usage text goes to standard output (the manual page is made from it).
     if (argumentos.size() == 1 && (argumentos[0] == u"--help" || argumentos[0] == u"-h")) {
         Escribir(salida, TextoUso());
+        return Exito;
+    }
+    if (argumentos.size() == 1 && argumentos[0] == u"--version") {
+        Escribir(salida, TextoVersion() + u'\n');
         return Exito;
     }
     QString error;
