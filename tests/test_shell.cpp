@@ -5,8 +5,9 @@
 #include "core/programa/EstadoHerramientas.h"
 #include "core/programa/LugarVentana.h"
 #include "core/trabajo/CandadoTrabajo.h"
+#include "fakes/Banco.h"
 #include "fakes/Externos.h"
-#include "fakes/Fakes.h"
+#include "fakes/Trabajos.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
