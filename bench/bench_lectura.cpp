@@ -3,10 +3,10 @@
 // Code 128 symbols), drawn as the program draws the boxes, with light paper
 // noise. The goal is more than one page a second on one core (a sheet-fed
 // scanner's pace). Prints pages a second and whether every page was verified.
-#include "core/editor/ElementosHoja.h"
-#include "core/codigos/DibujoCodigo.h"
-#include "core/impresora/GeometriaImpresora.h"
 #include "core/calibracion/MedicionEscaneo.h"
+#include "core/codigos/DibujoCodigo.h"
+#include "core/editor/ElementosHoja.h"
+#include "core/impresora/GeometriaImpresora.h"
 #include "core/lectura/CuentaTirada.h"
 #include "core/lectura/EsperadoTirada.h"
 #include "core/lectura/LecturaPagina.h"

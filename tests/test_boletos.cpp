@@ -15,7 +15,7 @@
 #include "core/trabajo/ArchivoZulx.h"
 #include "core/trabajo/PerdidaZul.h"
 #include "fakes/Externos.h"
-#include "fakes/Fakes.h"
+#include "fakes/Mesa.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -359,6 +359,55 @@ private slots:
         QCOMPARE(r.salida, error.mid(error.indexOf(u'\n') + 1));
     }
 
+    void version() {
+        const Resultado r = Cli({"--version"});
+        QCOMPARE(r.codigo, 0);
+        QVERIFY(r.errores.isEmpty());
+        QVERIFY2(r.salida.startsWith("velquira-cli (ZUL Velquira) ") && r.salida.endsWith('\n'),
+                 qPrintable(r.salida));
+    }
+
+    // The commands that draw nothing load no print support, widgets or CUPS
+    // (the dynamic loader names every library it starts); those that draw do.
+    void bibliotecasCargadas_data() {
+        QTest::addColumn<QStringList>("args"); // "@": a file in a scratch folder
+        QTest::addColumn<bool>("dibuja");
+        const QString vacio = Fixture("vacio.zul");
+        QTest::newRow("info") << QStringList{"info", vacio} << false;
+        QTest::newRow("textos") << QStringList{"textos", Fixture("grande.zul"), "--hasta", "2"}
+                                << false;
+        QTest::newRow("historial") << QStringList{"historial"} << false;
+        QTest::newRow("convertir") << QStringList{"convertir", vacio, "@.zulx"} << false;
+        QTest::newRow("continuar") << QStringList{"continuar", vacio, "--salida", "@.zul"} << false;
+        QTest::newRow("entrega") << QStringList{"entrega", vacio} << false;
+        QTest::newRow("--help") << QStringList{"--help"} << false;
+        QTest::newRow("--version") << QStringList{"--version"} << false;
+        QTest::newRow("mal escrita") << QStringList{"borrar", vacio} << false;
+        QTest::newRow("pdf") << QStringList{"pdf", vacio, "@.pdf"} << true;
+        QTest::newRow("entrega --pdf") << QStringList{"entrega", vacio, "--pdf", "@.pdf"} << true;
+    }
+    void bibliotecasCargadas() {
+        QFETCH(QStringList, args);
+        QFETCH(bool, dibuja);
+        QTemporaryDir dir;
+        for (QString& a : args)
+            a.replace(u'@', dir.filePath("salida"));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_DEBUG", "libs");
+        env.insert("VELQUIRA_AJUSTES", dir.path());
+        env.insert("VELQUIRA_TIRADAS", dir.filePath("tiradas"));
+        p.setProcessEnvironment(env);
+        p.start(VELQUIRA_CLI, args);
+        QVERIFY(p.waitForFinished(60000));
+        const QString cargadas = QString::fromUtf8(p.readAllStandardError());
+        for (const char* nombre : {"libQt6Widgets.so", "libQt6PrintSupport.so", "libcups.so"})
+            QVERIFY2(cargadas.contains(QStringLiteral("calling init: ")) &&
+                         cargadas.contains(QRegularExpression(
+                             QStringLiteral("calling init: \\S*%1").arg(nombre))) == dibuja,
+                     nombre);
+    }
+
     // A job cut short says so on standard error, whatever the command; the
     // commands that print refuse it (exit 3) unless told --forzar.
     void trabajoIncompleto_data() {

@@ -16,8 +16,8 @@
 #include "core/trabajo/Numeracion.h"
 #include "core/trabajo/PerdidaZul.h"
 #include "core/trabajo/Unidades.h"
-#include "fakes/Fakes.h"
 #include "fakes/ImpresoraGrabadora.h"
+#include "fakes/Mesa.h"
 #include "platform/CodificadorZint.h"
 #include "platform/ImpresoraPdfPropia.h"
 #include "platform/ImpresoraQt.h"
@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtMath>
 #include <QtTest>
 #include <ZXing/ReadBarcode.h>
 
@@ -137,12 +138,18 @@ QStringList LeerZbar(const QString& png) {
     return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
-// The pages of `pdf` as PNG files at 300 dpi, in order.
-QStringList Renderizar(const QString& pdf, const QString& prefijo) {
+// The pages of `pdf` as PNG files at 300 dpi, in order; with `zona`, only
+// those pixels of each page (reading a box needs no more of it).
+QStringList Renderizar(const QString& pdf, const QString& prefijo, const QRect& zona = {}) {
+    QStringList args = {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                        QStringLiteral("-png")};
+    if (zona.isValid())
+        for (const auto& [opcion, valor] :
+             {std::pair{"-x", zona.x()}, std::pair{"-y", zona.y()}, std::pair{"-W", zona.width()},
+              std::pair{"-H", zona.height()}})
+            args << QString::fromLatin1(opcion) << QString::number(valor);
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
-             QStringLiteral("-png"), pdf, prefijo});
+    p.start(QStringLiteral("pdftoppm"), args << pdf << prefijo);
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};
     QStringList paginas;
@@ -231,13 +238,22 @@ private slots:
             ImpresoraPdfPropia imp(pdf, kLado, kLado);
             QCOMPARE(ImprimirHojas({c}, imp, Tirada{}, nullptr, politica), FinTirada::Terminada);
             QCOMPARE(imp.motivoRespaldo(), QString()); // drawn by the program's own writer
+            // Both sheets' boxes with a 5 mm margin, cut out of the page as rendered.
+            const QRect pagina(0, 0, qCeil(kLado * 300.0 / kTwipsPorPulgada),
+                               qCeil(kLado * 300.0 / kTwipsPorPulgada));
+            const QRect zona = (RectanguloPixeles(imp, c, 0) | RectanguloPixeles(imp, c, 1))
+                                   .toAlignedRect()
+                                   .adjusted(-60, -60, 60, 60) &
+                               pagina;
             const QStringList paginas =
-                Renderizar(pdf, dir.filePath(QStringLiteral("r%1").arg(rotacion)));
+                Renderizar(pdf, dir.filePath(QStringLiteral("r%1").arg(rotacion)), zona);
             QCOMPARE(paginas.size(), 2);
             for (qint32 k = 0; k < 2; ++k) {
                 const QRectF rect = RectanguloPixeles(imp, c, k);
-                const QList<Leido> leidos =
-                    Leer(paginas[k], simbologia, rect.toAlignedRect().adjusted(-60, -60, 60, 60));
+                QList<Leido> leidos =
+                    Leer(paginas[k], simbologia, QRect(QPoint(0, 0), zona.size()));
+                for (Leido& l : leidos)
+                    l.lugar.translate(zona.topLeft());
                 const QString donde = QStringLiteral("%1 grados, hoja %2").arg(rotacion).arg(k + 1);
                 QVERIFY2(leidos.size() == 1,
                          qPrintable(donde + QStringLiteral(": %1 símbolos").arg(leidos.size())));

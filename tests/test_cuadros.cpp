@@ -2,7 +2,8 @@
 #include "core/dialogos/PropiedadesCuadro.h"
 #include "core/impresora/GeometriaImpresora.h"
 #include "core/trabajo/Numeracion.h"
-#include "fakes/Fakes.h"
+#include "fakes/Banco.h"
+#include "fakes/Mesa.h"
 
 #include <QtTest>
 
@@ -324,9 +325,15 @@ private slots:
         m.conCuadros(EnDiagonal(2));
         m.agrupar({0, 1});
         m.comandos.CopiarCuadros(m.documento.CuadroActual(), false);
-        const Cuadro d = m.preferencias.defectosCuadro();
-        while (m.documento.cuadrosVivos() < Estado::kMaxCuadros - 1)
-            m.documento.agregarCuadro(d, {});
+        // The table filled in one step, as a job file loads it: box by box,
+        // the editor would measure the sheet again after each of 32,765.
+        std::vector<Cuadro> tabla = m.documento.Cuadros();
+        while (!tabla.back().EnUso)
+            tabla.pop_back();
+        Cuadro d = m.preferencias.defectosCuadro();
+        d.EnUso = true;
+        tabla.resize(Estado::kMaxCuadros - 1, d);
+        m.documento.cargar(std::move(tabla));
         m.comandos.PegarCuadros(false);
         QCOMPARE(m.documento.cuadrosVivos(), Estado::kMaxCuadros - 1);
         QCOMPARE(m.mensajes.mostrados.size(), 1);

@@ -7,7 +7,8 @@
 #include "core/puertos/Mensajes.h"
 #include "core/trabajo/ArchivoTrabajo.h"
 #include "core/trabajo/Numeracion.h"
-#include "fakes/Fakes.h"
+#include "core/trabajo/Preferencias.h"
+#include "fakes/ImpresorasFalsas.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

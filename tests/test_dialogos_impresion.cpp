@@ -1,8 +1,10 @@
 // The print dialogs as the operator meets them: what they say, what their
 // buttons read, a sheet range past the run refused with a message instead of
 // being cut while it is typed, and the print preview.
+#include "core/fallas/Fallas.h"
 #include "core/impresion/Tirada.h"
-#include "fakes/Fakes.h"
+#include "fakes/Guiones.h"
+#include "fakes/Trabajos.h"
 #include "platform/DialogosImpresionQt.h"
 #include "platform/ImpresoraQt.h"
 

@@ -4,7 +4,8 @@
 #include "core/editor/GeometriaHoja.h"
 #include "core/trabajo/Colores.h"
 #include "core/trabajo/Valores.h"
-#include "fakes/Fakes.h"
+#include "fakes/Banco.h"
+#include "fakes/Mesa.h"
 
 #include <QtTest>
 

@@ -4,7 +4,7 @@
 // anything printed.
 #include "core/programa/Herramientas.h"
 #include "core/programa/Programa.h"
-#include "fakes/Fakes.h"
+#include "fakes/Mesa.h"
 #include "platform/AjustesQt.h"
 #include "platform/DialogosImpresionQt.h"
 #include "platform/ImpresoraQt.h"

@@ -7,7 +7,8 @@
 #include "core/trabajo/ArchivoZulx.h"
 #include "core/trabajo/CandadoTrabajo.h"
 #include "core/trabajo/HuellaArchivo.h"
-#include "fakes/Fakes.h"
+#include "fakes/Banco.h"
+#include "fakes/Trabajos.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -7,7 +7,8 @@
 #include "core/dialogos/PropiedadesCuadro.h"
 #include "core/editor/RepetirCuadros.h"
 #include "core/trabajo/ArchivoTrabajo.h"
-#include "fakes/Fakes.h"
+#include "fakes/Banco.h"
+#include "fakes/Mesa.h"
 
 #include <QtTest>
 

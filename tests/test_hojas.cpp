@@ -6,7 +6,8 @@
 #include "core/editor/ElementosHoja.h"
 #include "core/trabajo/Colores.h"
 #include "core/trabajo/Numeracion.h"
-#include "fakes/Fakes.h"
+#include "fakes/Banco.h"
+#include "fakes/Mesa.h"
 #include "ui/FrmDrag.h"
 #include "ui/PpalMdi.h"
 

@@ -9,8 +9,9 @@
 #include "core/impresora/GeometriaImpresora.h"
 #include "core/programa/Programa.h"
 #include "core/trabajo/Numeracion.h"
+#include "fakes/Banco.h"
 #include "fakes/Externos.h"
-#include "fakes/Fakes.h"
+#include "fakes/Trabajos.h"
 
 #include <QImage>
 #include <QPainter>

@@ -9,7 +9,7 @@
 #include "core/trabajo/ArchivoTrabajo.h"
 #include "core/trabajo/Numeracion.h"
 #include "core/trabajo/OrdenGrupo.h"
-#include "fakes/Fakes.h"
+#include "fakes/Mesa.h"
 
 #include <QProcess>
 #include <QtTest>

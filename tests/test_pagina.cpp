@@ -2,7 +2,8 @@
 #include "core/dialogos/ConfiguracionPagina.h"
 #include "core/dialogos/Opciones.h"
 #include "core/trabajo/Limites.h"
-#include "fakes/Fakes.h"
+#include "fakes/Banco.h"
+#include "fakes/Mesa.h"
 
 #include <QtTest>
 

@@ -8,7 +8,7 @@
 #include "core/impresion/Tirada.h"
 #include "core/impresora/GeometriaImpresora.h"
 #include "fakes/Externos.h"
-#include "fakes/Fakes.h"
+#include "fakes/Guiones.h"
 #include "fakes/PalabrasPdf.h"
 #include "pdf/SintaxisPdf.h"
 #include "platform/Fuentes.h"

@@ -9,8 +9,8 @@
 #include "core/programa/Plantillas.h"
 #include "core/programa/Programa.h"
 #include "core/trabajo/ArchivoZulx.h"
+#include "fakes/Banco.h"
 #include "fakes/Externos.h"
-#include "fakes/Fakes.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>

@@ -10,8 +10,8 @@
 // machine's print server is never touched. Without cupsd the cases are skipped.
 #include "core/historial/RegistroTiradas.h"
 #include "core/impresion/CorridaTirada.h"
+#include "fakes/Banco.h"
 #include "fakes/Externos.h"
-#include "fakes/Fakes.h"
 #include "fakes/ServidorCups.h"
 #include "platform/ImpresoraQt.h"
 #include "platform/PrensaCups.h"

@@ -6,8 +6,9 @@
 #include "core/programa/LugarVentana.h"
 #include "core/trabajo/CandadoTrabajo.h"
 #include "core/trabajo/TablaPapeles.h"
+#include "fakes/Banco.h"
 #include "fakes/Externos.h"
-#include "fakes/Fakes.h"
+#include "fakes/Trabajos.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -12,7 +12,8 @@
 #include "core/programa/Herramientas.h"
 #include "core/trabajo/ArchivoZulx.h"
 #include "core/trabajo/PerdidaZul.h"
-#include "fakes/Fakes.h"
+#include "fakes/Banco.h"
+#include "fakes/Mesa.h"
 
 #include <QSignalSpy>
 #include <QtTest>

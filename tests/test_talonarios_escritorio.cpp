@@ -12,8 +12,9 @@
 #include "core/programa/Herramientas.h"
 #include "core/programa/HistorialTiradas.h"
 #include "core/trabajo/ArchivoZulx.h"
+#include "fakes/Banco.h"
 #include "fakes/Externos.h"
-#include "fakes/Fakes.h"
+#include "fakes/Mesa.h"
 
 #include <QRegularExpression>
 #include <QStandardPaths>

@@ -11,8 +11,10 @@
 #include "core/impresion/CandadoTirada.h"
 #include "core/impresion/CorridaTirada.h"
 #include "core/programa/HistorialTiradas.h"
+#include "core/trabajo/TablaPapeles.h"
+#include "fakes/Banco.h"
 #include "fakes/Externos.h"
-#include "fakes/Fakes.h"
+#include "fakes/Trabajos.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

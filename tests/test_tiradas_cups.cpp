@@ -7,8 +7,8 @@
 // history lists them all. Without root (queues, tmpfs) the cases are skipped.
 #include "core/fallas/Fallas.h"
 #include "core/historial/RegistroTiradas.h"
+#include "fakes/Banco.h"
 #include "fakes/Externos.h"
-#include "fakes/Fakes.h"
 #include "platform/ImpresoraQt.h"
 
 #include <QJsonArray>

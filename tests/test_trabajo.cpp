@@ -5,7 +5,8 @@
 #include "core/trabajo/Numeracion.h"
 #include "core/trabajo/TablaPapeles.h"
 #include "core/trabajo/Valores.h"
-#include "fakes/Fakes.h"
+#include "fakes/Banco.h"
+#include "fakes/Mesa.h"
 
 #include <QProcess>
 #include <QScopeGuard>

@@ -1,11 +1,12 @@
 // The ".zulx" reader and writer: round trips through the ".zul" and through
 // itself, the strict reader's refusals, what a newer version leaves behind,
 // and the size bound.
+#include "core/fallas/Fallas.h"
 #include "core/trabajo/ArchivoZulx.h"
 #include "core/trabajo/FormatoTrabajo.h"
 #include "core/trabajo/Preferencias.h"
 #include "core/trabajo/TablaPapeles.h"
-#include "fakes/Fakes.h"
+#include "fakes/Guiones.h"
 
 #include <QDir>
 #include <QRandomGenerator>

@@ -1,93 +1,76 @@
-// velquira-cli: batch work on job files. It never opens a window, so it runs
-// on the offscreen platform unless told otherwise.
+// velquira-cli: batch work on job files. The commands that draw nothing
+// (info, textos, historial, continuar, convertir, entrega's lines, the usage
+// and the version) run here on Qt Core: a script calling them in a loop
+// loads no print support, widgets, fonts or CUPS. The commands that draw or
+// print replace this process with velquira-cli-impresion beside it (exec:
+// the same process id, standard streams, signals and exit code).
 #include "app/Asignador.h"
 #include "cli/ComandosCli.h"
 #include "core/historial/RegistroTiradas.h"
+#include "core/puertos/Impresora.h"
 #include "core/puertos/MensajesConsola.h"
 #include "platform/AjustesQt.h"
 #include "platform/CodificadorZint.h"
-#include "platform/EscanerSane.h"
-#include "platform/Fuentes.h"
-#include "platform/ImpresoraQt.h"
-#include "platform/LectorCodigosZxing.h"
-#include "platform/LectorDigitosTesseract.h"
-#include "platform/LectorImagenesQt.h"
-#include "platform/PrensaCups.h"
 
-#include <QGuiApplication>
-#include <QImageReader>
-#include <csignal>
+#include <QCoreApplication>
+#include <cerrno>
 #include <cstdio>
-#include <signal.h>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
-// Standard error is for the operator's Spanish messages; Qt's own notices
-// (a missing runtime folder, font fallbacks) are not.
+// Standard error is for the operator's Spanish messages; Qt's own notices are not.
 void SoloGraves(QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
     if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
         std::fprintf(stderr, "%s\n", qPrintable(texto));
 }
-volatile std::sig_atomic_t g_interrumpido = 0;
 
-void AlInterrumpir(int) {
-    g_interrumpido = 1;
-}
+// The commands run here print nothing: no printer is ever asked for.
+class SinImpresoras : public CatalogoImpresoras {
+public:
+    QStringList impresoras() const override { return {}; }
+    QString predeterminada() const override { return {}; }
+    std::unique_ptr<Impresora> crear(const QString&) override { return nullptr; }
+    std::unique_ptr<Impresora> crearPdf(const QString&, qint32, qint32) override { return nullptr; }
+};
 
-// A print or export stops at the next sheet and throws its document away,
-// instead of dying with a half-written spool file or PDF behind it.
-void VigilarInterrupcion() {
-    struct sigaction accion {};
-    accion.sa_handler = AlInterrumpir;
-    sigemptyset(&accion.sa_mask);
-    accion.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &accion, nullptr);
-    sigaction(SIGTERM, &accion, nullptr);
+// Hands the whole command line (argv[0] too, so the program keeps its name
+// in the run log) to the drawing half. Returns only when it cannot start.
+int Dibujar(char** argv) {
+    std::error_code e;
+    const auto yo = std::filesystem::read_symlink("/proc/self/exe", e);
+    const std::string ruta = (yo.parent_path() / "velquira-cli-impresion").string();
+    if (!e)
+        execv(ruta.c_str(), argv);
+    const int error = e ? e.value() : errno;
+    std::fprintf(stderr, "No se pudo iniciar %s, que dibuja e imprime: %s.\n", ruta.c_str(),
+                 std::strerror(error));
+    return cli::Fallo;
 }
 } // namespace
 
 int main(int argc, char** argv) {
     AjustarAsignador();
-    // calibrar's scan is read by this program in a child process of its own
-    // (see LectorImagenesAparte): a looping PDF or a picture bomb is stopped
-    // at its time and memory bounds instead of hanging the command.
-    if (argc > 1 && qstrcmp(argv[1], "--leer-imagen") == 0) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-        QGuiApplication hijo(argc, argv);
-        return LectorImagenesAparte::Hijo(hijo.arguments().mid(1));
-    }
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i)
+        argumentos.append(QString::fromLocal8Bit(argv[i]));
+    if (argumentos.value(0) == u"--leer-imagen" || cli::Dibuja(argumentos))
+        return Dibujar(argv);
     qInstallMessageHandler(SoloGraves);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    // The scan the child hands back, decoded here: a 600 dpi page passes Qt's
-    // own 128 MB.
-    QImageReader::setAllocationLimit(LectorImagenesQt::kLimiteDecodificacion);
-    RegistrarFuentes();
-    static const CodificadorZint codificador;
+    QCoreApplication app(argc, argv);
+    static const CodificadorZint codificador; // info tells a barcode that cannot be made
     InstalarCodificadorBarras(&codificador);
     AjustesQt ajustes;
     // A settings file left unread is said, and the command goes on with the defaults.
     for (const QString& aviso : ajustes.avisos())
         MensajesConsola().mostrar(aviso, QStringLiteral("Ajustes"), Icono::Exclamacion,
                                   Botones::Aceptar);
-    CatalogoImpresorasQt impresoras;
-    PrensaCups prensa;
-    const QStringList argumentos = app.arguments().mid(1);
+    SinImpresoras impresoras;
     cli::Entorno entorno{ajustes,
                          impresoras,
                          {QCoreApplication::applicationDirPath(), ajustes.carpeta()},
-                         [] { return g_interrumpido != 0; },
-                         RegistroTiradas::CarpetaPorDefecto(),
-                         &prensa};
-    LectorImagenesAparte imagenes(QCoreApplication::applicationFilePath());
-    entorno.imagenes = &imagenes;
-    const LectorCodigosZxing codigos;
-    entorno.codigos = &codigos;
-    entorno.digitos = [] { return std::make_unique<LectorDigitosTesseract>(); };
-    EscanerSane escaner;
-    entorno.escaner = &escaner;
-    if (argumentos.value(0) == u"pdf" || argumentos.value(0) == u"imprimir")
-        VigilarInterrupcion();
-    return cli::Ejecutar(argumentos, entorno, stdout, stderr);
+                         [] { return false; },
+                         RegistroTiradas::CarpetaPorDefecto()};
+    return cli::Ejecutar(app.arguments().mid(1), entorno, stdout, stderr);
 }

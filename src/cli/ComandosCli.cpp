@@ -502,6 +502,7 @@ QString TextoUsoComandos() {
         "  velquira-cli verificar TRABAJO --escaner NOMBRE [--paginas N] [--tirada ID] "
         "[--resolucion PPP] [--csv ARCHIVO.csv]\n"
         "  velquira-cli registro SUBCOMANDO [OPCIONES]   (velquira-cli registro ayuda)\n"
+        "  velquira-cli --version\n"
         "\n"
         "Un trabajo puede ser .zul o .zulx: lo que contiene decide cómo se lee.\n"
         "info    muestra la hoja, la orientación, los cuadros y las hojas de la tirada.\n"
@@ -570,6 +571,21 @@ QString TextoUso() {
     return TextoUsoComandos() + UsoFiscal();
 }
 
+QString TextoVersion() {
+    return QStringLiteral("velquira-cli (ZUL Velquira) " VELQUIRA_VERSION);
+}
+
+bool Dibuja(const QStringList& argumentos) {
+    QString error;
+    const auto o = Analizar(argumentos, error);
+    if (!o)
+        return false;
+    static const QStringList dibujan = {
+        QStringLiteral("pdf"),           QStringLiteral("imprimir"), QStringLiteral("impresoras"),
+        QStringLiteral("prueba-ajuste"), QStringLiteral("calibrar"), QStringLiteral("verificar")};
+    return dibujan.contains(o->comando) || (o->comando == u"entrega" && !o->salida.isEmpty());
+}
+
 int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
              std::FILE* errores) {
     // Asked for, the usage text goes to standard output (the manual page is made from it).
@@ -581,6 +597,10 @@ int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
         return Fiscal(argumentos.mid(1), entorno, salida, errores);
     if (argumentos.value(0) == u"registro")
         return Registro(argumentos.mid(1), entorno, salida, errores);
+    if (argumentos.size() == 1 && argumentos[0] == u"--version") {
+        Escribir(salida, TextoVersion() + u'\n');
+        return Exito;
+    }
     QString error;
     const auto o = Analizar(argumentos, error);
     if (!o) {

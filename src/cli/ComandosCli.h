@@ -53,4 +53,11 @@ int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
              std::FILE* errores);
 
 QString TextoUso();
+// "velquira-cli (ZUL Velquira) 0.1.0".
+QString TextoVersion();
+
+// Whether the command line draws or prints (pdf, imprimir, impresoras,
+// prueba-ajuste, calibrar, entrega --pdf): those need the print support and
+// CUPS; the rest, and a command line that is refused, run without them.
+bool Dibuja(const QStringList& argumentos);
 } // namespace cli

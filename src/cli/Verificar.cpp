@@ -3,9 +3,9 @@
 #include "ComandosCli.h"
 #include "Opciones.h"
 
+#include "core/calibracion/MedicionEscaneo.h"
 #include "core/editor/ElementosHoja.h"
 #include "core/fallas/Falla.h"
-#include "core/calibracion/MedicionEscaneo.h"
 #include "core/historial/RegistroTiradas.h"
 #include "core/lectura/CuentaTirada.h"
 #include "core/lectura/EsperadoTirada.h"

@@ -186,22 +186,142 @@ QPointF PosicionCorregida(const Tirada& t, double x, double y) {
             t.centroEscala.y() + (y - t.centroEscala.y()) / t.escalaY};
 }
 
+namespace {
+// Step `f` under the failure policy; the message of a failure that stops
+// the run is kept in `falla`.
+R Paso(PoliticaFallas& politica, QString& falla, const std::function<void()>& f) {
+    return politica.ejecutar([&] {
+        try {
+            f();
+        } catch (const Falla& e) {
+            falla = e.descripcion;
+            throw;
+        }
+    });
+}
+
+// A printer that can settle beforehand how it draws the run is told what it prints.
+R Prever(const std::vector<Cuadro>& cuadros, Impresora& imp, PoliticaFallas& politica,
+         QString& falla) {
+    auto* prevision = dynamic_cast<PrevisionTextos*>(&imp);
+    const auto textos = prevision ? TextosDeCuadros(cuadros) : std::nullopt;
+    if (!textos)
+        return R::Hecho;
+    return Paso(politica, falla, [&] { prevision->preverTextos(*textos); });
+}
+
+// The parts a run is handed over in: the sheets drawn into the open part,
+// and the part ended (handed over whole, or not at all) at its last sheet.
+struct PartesEnCurso {
+    Impresora& imp;
+    SeguimientoTirada* seguimiento;
+    bool impreso = false;     // the open part has ink
+    bool algoImpreso = false; // some part had
+    qint32 enParte = 0;       // sheets in the open part
+    qint32 enviadas = 0;      // sheets of the parts sent, in the run's order
+
+    // The run's i-th sheet (from 0) is drawn: a new page follows, or the
+    // part ends with it. Abandonado when the printer gave up.
+    R hojaHecha(qint32 i, bool finParte,
+                const std::function<R(const std::function<void()>&)>& paso) {
+        if (!finParte)
+            return impreso ? paso([&] { imp.nuevaPagina(); }) : R::Hecho;
+        if (seguimiento && impreso)
+            seguimiento->enviando(i + 1);
+        if (impreso && paso([&] { imp.terminarDocumento(); }) != R::Hecho)
+            return R::Abandonado;
+        algoImpreso = algoImpreso || impreso;
+        impreso = false;
+        enParte = 0;
+        enviadas = i + 1;
+        if (seguimiento)
+            seguimiento->entregadas(enviadas);
+        return R::Hecho;
+    }
+};
+} // namespace
+
+namespace {
+// The progress window's side of the sheet loop: the line it shows for a
+// sheet, and the operator's cancel, confirmed when the window asks to.
+class ProgresoHojas {
+public:
+    ProgresoHojas(VentanaProgreso* ventana, PoliticaFallas& politica, const Tirada& t, qint32 n)
+        : m_ventana(ventana), m_politica(politica), m_t(t), m_n(n) {}
+
+    // Shows sheet k (from 0), at place `lugar` of the bar; true when the
+    // operator cancelled the run there.
+    bool cancelada(qint32 k, qint32 lugar) {
+        if (!m_ventana)
+            return false;
+        m_ventana->procesarEventos();
+        m_ventana->actualizar(lugar, m_ventana->muestraTexto() ? texto(k) : QString());
+        m_ventana->procesarEventos();
+        if (!m_ventana->tomarCancelacion())
+            return false;
+        return !m_ventana->confirmarCancelacion() ||
+               m_politica.mensajes().mostrar(QStringLiteral("¿Seguro desea cancelar la impresión?"),
+                                             QStringLiteral("Cancelar impresión"),
+                                             Icono::Informacion,
+                                             Botones::AceptarCancelar) == Respuesta::Aceptar;
+    }
+
+private:
+    QString texto(qint32 k) const {
+        QString texto = QStringLiteral("Imprimiendo hoja Nº %1 de %2").arg(k + 1).arg(m_n);
+        if (m_t.secuencia)
+            if (const QString d = DetalleHoja(*m_t.secuencia, m_t.secuencia->en(k)); !d.isEmpty())
+                texto += QStringLiteral(" · ") + d;
+        return texto;
+    }
+
+    VentanaProgreso* m_ventana;
+    PoliticaFallas& m_politica;
+    const Tirada& m_t;
+    qint32 m_n;
+};
+
+// Prints every live box of sheet k (from 0) under the failure policy, the
+// failure's message kept in `falla`. Abandonado when the policy gave up;
+// `tinta` tells whether some box printed.
+R ImprimirHoja(const std::vector<Cuadro>& cuadros, Impresora& imp, const Tirada& t, qint32 k,
+               PoliticaFallas& politica, QString& falla, bool& tinta) {
+    const std::optional<HojaImpresa> impresa =
+        t.secuencia ? std::optional(t.secuencia->en(k)) : std::nullopt;
+    for (size_t ci = 0; ci < cuadros.size(); ++ci) {
+        const Cuadro& c = cuadros[ci];
+        if (!c.EnUso)
+            continue;
+        QString s;
+        const auto r = Paso(politica, falla, [&] {
+            const int slot = static_cast<int>(ci);
+            s = impresa ? TextoEnHoja(cuadros, slot, *t.secuencia, *impresa)
+                        : TextoCuadroHoja(c, k);
+            if (s.isEmpty())
+                return;
+            // A barcode's fields take the number this sheet prints, which
+            // in a run of books is the set's, not the box's own series.
+            std::optional<qint64> valor;
+            if (c.Codigo.activo())
+                valor = impresa ? NumeroEnHoja(cuadros, slot, *t.secuencia, *impresa)
+                                : NumeroCuadroHoja(c, k);
+            Imprimir(imp, c, slot, valor.value_or(0), s, t);
+        });
+        if (r == R::Abandonado)
+            return r;
+        if (r == R::Hecho && !s.isEmpty())
+            tinta = true;
+    }
+    return R::Hecho;
+}
+} // namespace
+
 FinTirada ImprimirHojas(const std::vector<Cuadro>& cuadros, Impresora& imp, const Tirada& t,
                         VentanaProgreso* ventana, PoliticaFallas& politica, qint32* entregadas,
                         SeguimientoTirada* seguimiento) {
     if (entregadas)
         *entregadas = 0;
-    QString falla; // the message of the failure that stopped the run
-    const auto paso = [&](const std::function<void()>& f) {
-        return politica.ejecutar([&] {
-            try {
-                f();
-            } catch (const Falla& e) {
-                falla = e.descripcion;
-                throw;
-            }
-        });
-    };
+    QString falla;   // the message of the failure that stopped the run
     qint32 hoja = 0; // the sheet the run is at, from 1
     const auto acabar = [&](FinTirada fin) {
         if (seguimiento)
@@ -211,19 +331,13 @@ FinTirada ImprimirHojas(const std::vector<Cuadro>& cuadros, Impresora& imp, cons
     const std::optional<qint32> n = t.hojas       ? t.hojas
                                     : t.secuencia ? static_cast<qint32>(t.secuencia->total())
                                                   : MedirTirada(cuadros, politica);
-    if (!n)
-        return acabar(FinTirada::SinHojas);
-    const auto hojas = HojasDeTirada(t, *n);
+    const auto hojas = n ? HojasDeTirada(t, *n) : std::nullopt;
     if (!hojas)
         return acabar(FinTirada::SinHojas);
     const auto [desde, hasta] = *hojas;
     const qint32 total = hasta - desde + 1;
-    // A printer that can settle beforehand how it draws the run is told what it prints.
-    if (auto* prevision = dynamic_cast<PrevisionTextos*>(&imp); prevision) {
-        const auto textos = TextosDeCuadros(cuadros);
-        if (textos && paso([&] { prevision->preverTextos(*textos); }) == R::Abandonado)
-            return acabar(FinTirada::Abandonada);
-    }
+    if (Prever(cuadros, imp, politica, falla) == R::Abandonado)
+        return acabar(FinTirada::Abandonada);
 
     const qint32 colorAnterior = imp.colorFrente();
     const auto restaurarColor = qScopeGuard([&] { imp.fijarColor(colorAnterior); });
@@ -233,14 +347,13 @@ FinTirada ImprimirHojas(const std::vector<Cuadro>& cuadros, Impresora& imp, cons
         if (ventana)
             ventana->cerrar();
     });
-    bool impreso = false;     // the open part has ink
-    bool algoImpreso = false; // some part had
-    qint32 enParte = 0;       // sheets in the open part
-    qint32 enviadas = 0;      // sheets of the parts sent, in the run's order
+    ProgresoHojas progreso(ventana, politica, t, *n);
+    PartesEnCurso partes{imp, seguimiento};
     const auto contar = qScopeGuard([&] {
-        if (entregadas && algoImpreso)
-            *entregadas = enviadas;
+        if (entregadas && partes.algoImpreso)
+            *entregadas = partes.enviadas;
     });
+    const auto paso = [&](const std::function<void()>& f) { return Paso(politica, falla, f); };
     const auto abandonar = [&] {
         imp.abortarDocumento();
         return acabar(FinTirada::Abandonada);
@@ -248,77 +361,19 @@ FinTirada ImprimirHojas(const std::vector<Cuadro>& cuadros, Impresora& imp, cons
     for (qint32 i = 0; i < total; ++i) {
         const qint32 k = t.inverso ? hasta - 1 - i : desde - 1 + i; // the sheet, from 0
         hoja = k + 1;
-        const bool ultima = i == total - 1;
-        if (enParte == 0 && seguimiento && !seguimiento->antesDeParte(i))
+        if (partes.enParte == 0 && seguimiento && !seguimiento->antesDeParte(i))
             return acabar(FinTirada::Interrumpida);
-        if (ventana) {
-            ventana->procesarEventos();
-            QString texto;
-            if (ventana->muestraTexto()) {
-                texto = QStringLiteral("Imprimiendo hoja Nº %1 de %2").arg(k + 1).arg(*n);
-                if (t.secuencia)
-                    if (const QString d = DetalleHoja(*t.secuencia, t.secuencia->en(k));
-                        !d.isEmpty())
-                        texto += QStringLiteral(" · ") + d;
-            }
-            ventana->actualizar(desde - 1 + i, texto);
-            ventana->procesarEventos();
-            if (ventana->tomarCancelacion()) {
-                const auto r = !ventana->confirmarCancelacion()
-                                   ? Respuesta::Aceptar
-                                   : politica.mensajes().mostrar(
-                                         QStringLiteral("¿Seguro desea cancelar la impresión?"),
-                                         QStringLiteral("Cancelar impresión"), Icono::Informacion,
-                                         Botones::AceptarCancelar);
-                if (r == Respuesta::Aceptar) {
-                    imp.abortarDocumento();
-                    return acabar(FinTirada::Cancelada);
-                }
-            }
+        if (progreso.cancelada(k, desde - 1 + i)) {
+            imp.abortarDocumento();
+            return acabar(FinTirada::Cancelada);
         }
-        const std::optional<HojaImpresa> impresa =
-            t.secuencia ? std::optional(t.secuencia->en(k)) : std::nullopt;
-        for (size_t ci = 0; ci < cuadros.size(); ++ci) {
-            const Cuadro& c = cuadros[ci];
-            if (!c.EnUso)
-                continue;
-            QString s;
-            const auto r = paso([&] {
-                const int slot = static_cast<int>(ci);
-                s = impresa ? TextoEnHoja(cuadros, slot, *t.secuencia, *impresa)
-                            : TextoCuadroHoja(c, k);
-                if (s.isEmpty())
-                    return;
-                // A barcode's fields take the number this sheet prints, which
-                // in a run of books is the set's, not the box's own series.
-                std::optional<qint64> valor;
-                if (c.Codigo.activo())
-                    valor = impresa ? NumeroEnHoja(cuadros, slot, *t.secuencia, *impresa)
-                                    : NumeroCuadroHoja(c, k);
-                Imprimir(imp, c, slot, valor.value_or(0), s, t);
-            });
-            if (r == R::Abandonado)
-                return abandonar();
-            if (r == R::Hecho && !s.isEmpty())
-                impreso = true;
-        }
-        ++enParte;
-        const bool finParte = ultima || (t.hojasPorEntrega > 0 && enParte == t.hojasPorEntrega);
-        if (!finParte) {
-            if (impreso && paso([&] { imp.nuevaPagina(); }) == R::Abandonado)
-                return abandonar();
-            continue;
-        }
-        if (seguimiento && impreso)
-            seguimiento->enviando(i + 1);
-        if (impreso && paso([&] { imp.terminarDocumento(); }) != R::Hecho)
+        if (ImprimirHoja(cuadros, imp, t, k, politica, falla, partes.impreso) == R::Abandonado)
             return abandonar();
-        algoImpreso = algoImpreso || impreso;
-        impreso = false;
-        enParte = 0;
-        enviadas = i + 1;
-        if (seguimiento)
-            seguimiento->entregadas(enviadas);
+        ++partes.enParte;
+        const bool finParte =
+            i == total - 1 || (t.hojasPorEntrega > 0 && partes.enParte == t.hojasPorEntrega);
+        if (partes.hojaHecha(i, finParte, paso) == R::Abandonado)
+            return abandonar();
     }
     return acabar(FinTirada::Terminada);
 }

@@ -1,101 +1,18 @@
-// Scripted stand-ins for the platform services: a message box that answers
-// from a queue and remembers what it showed, file dialogs that return given
-// paths, an in-memory clipboard and printer list.
+// Printing without a printer: printer objects that record into a recorder
+// the test keeps, a printer list that makes them, print dialogs that answer
+// as told and a progress window that records what it showed.
 #pragma once
 
-#include "core/programa/Programa.h"
-#include "core/puertos/Ajustes.h"
-#include "core/puertos/DialogosArchivo.h"
 #include "core/puertos/DialogosImpresion.h"
 #include "core/puertos/Impresora.h"
-#include "core/puertos/Mensajes.h"
-#include "core/puertos/Portapapeles.h"
-#include "core/trabajo/TablaPapeles.h"
 #include "fakes/ImpresoraGrabadora.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QList>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <functional>
+#include <memory>
 #include <optional>
-
-// Changes the open job's sheet through the model, as page setup does.
-inline void CambiarHoja(Documento& d, const std::function<void(Trabajo&)>& cambio) {
-    Trabajo h = d.Trabajo();
-    cambio(h);
-    d.fijarHoja(h);
-}
-
-struct MensajeMostrado {
-    QString texto;
-    QString titulo;
-    Icono icono;
-    Botones botones;
-};
-
-class MensajesGuion : public Mensajes {
-public:
-    QList<Respuesta> respuestas; // empty: the first button
-    QList<MensajeMostrado> mostrados;
-
-    Respuesta mostrar(const QString& texto, const QString& titulo, Icono icono,
-                      Botones botones) override {
-        mostrados.append({texto, titulo, icono, botones});
-        if (!respuestas.isEmpty())
-            return respuestas.takeFirst();
-        switch (botones) {
-        case Botones::AnularReintentarOmitir:
-            return Respuesta::Anular;
-        case Botones::SiNo:
-        case Botones::SiNoCancelar:
-        case Botones::GuardarZulxZulCancelar:
-            return Respuesta::Si;
-        case Botones::ReintentarCancelar:
-            return Respuesta::Reintentar;
-        default:
-            return Respuesta::Aceptar;
-        }
-    }
-    QStringList titulos() const {
-        QStringList t;
-        for (const auto& m : mostrados)
-            t.append(m.titulo);
-        return t;
-    }
-};
-
-class DialogosGuion : public DialogosArchivo {
-public:
-    QList<std::optional<QString>> rutas; // nullopt = Cancel
-    QStringList titulos;
-    QStringList inicios;
-
-    std::optional<QString> abrir(const QString& titulo, const QString& carpeta) override {
-        titulos.append(titulo);
-        inicios.append(carpeta);
-        return rutas.isEmpty() ? std::nullopt : rutas.takeFirst();
-    }
-    std::optional<QString> guardar(const QString& titulo, const QString& nombre,
-                                   const QString& carpeta) override {
-        titulos.append(titulo);
-        inicios.append(nombre);
-        Q_UNUSED(carpeta);
-        return rutas.isEmpty() ? std::nullopt : rutas.takeFirst();
-    }
-    std::optional<QString> exportarPdf(const QString& nombre) override {
-        titulos.append(QStringLiteral("Exportar a PDF"));
-        inicios.append(nombre);
-        return rutas.isEmpty() ? std::nullopt : rutas.takeFirst();
-    }
-    std::optional<QString> imagenFondo(const QString& inicial) override {
-        titulos.append(QStringLiteral("Imagen de fondo"));
-        inicios.append(inicial);
-        return rutas.isEmpty() ? std::nullopt : rutas.takeFirst();
-    }
-};
+#include <vector>
 
 // A printer object handed to the program that records into a recorder the
 // test keeps, so what was printed can be read after the program dropped it.
@@ -291,22 +208,6 @@ private:
     RegistroProgreso& m_r;
 };
 
-class PortapapelesMemoria : public Portapapeles {
-public:
-    std::optional<QString> contenido;
-    std::optional<QByteArray> contenidoPropio;
-    void limpiar() override {
-        contenido.reset();
-        contenidoPropio.reset();
-    }
-    void fijarTexto(const QString& t, const QByteArray& propios = {}) override {
-        contenido = t;
-        contenidoPropio = propios.isEmpty() ? std::nullopt : std::optional(propios);
-    }
-    std::optional<QString> texto() const override { return contenido; }
-    std::optional<QByteArray> propios() const override { return contenidoPropio; }
-};
-
 // Printers that record what they are told. `creadas` lists the recorder of
 // every printer object created, in order; they outlive the objects.
 class CatalogoFalso : public CatalogoImpresoras {
@@ -339,121 +240,4 @@ private:
         return std::make_unique<ImpresoraDelegada>(g);
     }
     std::vector<std::unique_ptr<ImpresoraGrabadora>> m_todas;
-};
-
-// The editor, the box commands and the dialogs' logic over a bare open job:
-// no program, no tools, no print run. For the logic that needs only the
-// model, the settings and the ports. The job is new: the default sheet
-// ("Carta", portrait) at 50 %, no box, nothing stored in the settings; the
-// properties dialog hook is left unset.
-#ifdef VELQUIRA_FIXTURES_DIR
-// A fresh copy of fixture `nombre` (a path under the fixtures folder), with
-// the same file name, for a test to open as a job. The program locks the job
-// it opens beside the file: test programs running side by side must not see
-// each other's locks, nor leave them in the source tree.
-inline QString CopiaFixture(const QString& nombre) {
-    static QTemporaryDir dir;
-    const QString ruta = dir.filePath(QFileInfo(nombre).fileName());
-    QFile::remove(ruta);
-    QFile::copy(QStringLiteral(VELQUIRA_FIXTURES_DIR) + u'/' + nombre, ruta);
-    return ruta;
-}
-#endif
-
-// A job of one live box numbering 1..`fin` in 20-point Arial, 2 cm from the
-// sheet's corner: the smallest run for the printing tests.
-inline std::vector<Cuadro> UnaSerie(double fin, qint16 cifras = 0) {
-    std::vector<Cuadro> cuadros(1);
-    Cuadro& c = cuadros[0];
-    c.EnUso = true;
-    c.Inicio = 1;
-    c.Fin = fin;
-    c.Salto = 1;
-    c.Cifras = cifras;
-    c.FontName = QStringLiteral("Arial");
-    c.FontSize = 20;
-    c.PosX = c.PosY = 1134;
-    return cuadros;
-}
-
-struct Mesa {
-    AjustesMemoria ajustes;
-    MensajesGuion mensajes;
-    PortapapelesMemoria portapapeles;
-    CatalogoFalso impresoras;
-    Documento documento;
-    Preferencias preferencias{ajustes};
-    EditorHoja editor{documento, mensajes, preferencias.idioma()};
-    ComandosCuadro comandos{documento, editor, preferencias, mensajes, portapapeles};
-    // What the selection asked of the box tools, in order.
-    QList<HerramientasCuadro> pedidas;
-
-    Mesa() {
-        CambiarHoja(documento, FijarCarta);
-        documento.fijarAbierto(true);
-        editor.seleccion().alCambiarHerramientas = [this](const HerramientasCuadro& h) {
-            pedidas.append(h);
-        };
-    }
-
-    // The box tools as a toolbar following those requests shows them: each
-    // field as last asked, unset while never asked.
-    HerramientasCuadro herramientas() const {
-        HerramientasCuadro t;
-        for (const HerramientasCuadro& h : pedidas) {
-            for (auto campo : {&HerramientasCuadro::cuadro, &HerramientasCuadro::alinear,
-                               &HerramientasCuadro::lineasGuia, &HerramientasCuadro::bloqueado})
-                if (h.*campo)
-                    t.*campo = h.*campo;
-        }
-        return t;
-    }
-
-    // Boxes with the new-box defaults at the given model positions (in a job
-    // without boxes, the k-th in slot k), the sheet drawn at `zoom`, the job
-    // as if just opened.
-    void conCuadros(const QList<QPoint>& posiciones, float zoom = 1) {
-        documento.fijarZoom(zoom);
-        for (const QPoint& p : posiciones)
-            documento.agregarCuadro(preferencias.defectosCuadro(), p);
-        documento.olvidarHistoria();
-        editor.RedibujarHoja();
-    }
-    // Shift+click on each box in turn, as the operator builds a group.
-    void agrupar(std::initializer_list<int> cuadros) {
-        for (int i : cuadros)
-            editor.seleccion().PulsarCuadro(i, Boton::Izquierdo, true, {1, 1});
-    }
-    // Box i as shown, screen twips.
-    QRectF rect(int i) const { return editor.elementos().elementos()[i].rect; }
-};
-
-// A whole program without windows, on fakes.
-struct Banco {
-    AjustesMemoria ajustes;
-    MensajesGuion mensajes;
-    DialogosGuion dialogos;
-    PortapapelesMemoria portapapeles;
-    CatalogoFalso impresoras;
-    DialogosImpresionFalsos dialogosImpresion;
-    RegistroProgreso progreso;
-    QStringList carpetasAntiguas;
-    std::unique_ptr<Programa> programa;
-
-    Programa& crear() {
-        Servicios s{ajustes, mensajes, dialogos, portapapeles, impresoras, dialogosImpresion};
-        s.crearVentanaProgreso = [this]() -> std::unique_ptr<VentanaProgreso> {
-            return std::make_unique<VentanaProgresoFalsa>(progreso);
-        };
-        s.carpetasAjusteAntiguo = carpetasAntiguas;
-        programa = std::make_unique<Programa>(s);
-        return *programa;
-    }
-    // A program with the job at `ruta` opened as Abrir opens it.
-    Programa& abrir(const QString& ruta) {
-        Programa& p = crear();
-        dialogos.rutas = {ruta};
-        p.barra().pulsar(QStringLiteral("BtnAbrir"));
-        return p;
-    }
 };

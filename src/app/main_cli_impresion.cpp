@@ -1,0 +1,97 @@
+// velquira-cli-impresion: the batch tool's commands that draw, print or read
+// scans (pdf, imprimir, impresoras, prueba-ajuste, calibrar, verificar,
+// entrega --pdf), run by velquira-cli in its own process (exec) so that the
+// commands that draw nothing never load Qt's print support, widgets or
+// CUPS. It never opens a window, so it runs on the offscreen platform unless
+// told otherwise.
+#include "app/Asignador.h"
+#include "cli/ComandosCli.h"
+#include "core/historial/RegistroTiradas.h"
+#include "core/puertos/MensajesConsola.h"
+#include "platform/AjustesQt.h"
+#include "platform/CodificadorZint.h"
+#include "platform/EscanerSane.h"
+#include "platform/Fuentes.h"
+#include "platform/ImpresoraQt.h"
+#include "platform/LectorCodigosZxing.h"
+#include "platform/LectorDigitosTesseract.h"
+#include "platform/LectorImagenesQt.h"
+#include "platform/PrensaCups.h"
+
+#include <QGuiApplication>
+#include <QImageReader>
+#include <csignal>
+#include <cstdio>
+#include <signal.h>
+
+namespace {
+// Standard error is for the operator's Spanish messages; Qt's own notices
+// (a missing runtime folder, font fallbacks) are not.
+void SoloGraves(QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
+    if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(texto));
+}
+volatile std::sig_atomic_t g_interrumpido = 0;
+
+void AlInterrumpir(int) {
+    g_interrumpido = 1;
+}
+
+// A print or export stops at the next sheet and throws its document away,
+// instead of dying with a half-written spool file or PDF behind it.
+void VigilarInterrupcion() {
+    struct sigaction accion {};
+    accion.sa_handler = AlInterrumpir;
+    sigemptyset(&accion.sa_mask);
+    accion.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &accion, nullptr);
+    sigaction(SIGTERM, &accion, nullptr);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    AjustarAsignador();
+    // calibrar's scan is read by this program in a child process of its own
+    // (see LectorImagenesAparte): a looping PDF or a picture bomb is stopped
+    // at its time and memory bounds instead of hanging the command.
+    if (argc > 1 && qstrcmp(argv[1], "--leer-imagen") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        QGuiApplication hijo(argc, argv);
+        return LectorImagenesAparte::Hijo(hijo.arguments().mid(1));
+    }
+    qInstallMessageHandler(SoloGraves);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    // The scan the child hands back, decoded here: a 600 dpi page passes Qt's
+    // own 128 MB.
+    QImageReader::setAllocationLimit(LectorImagenesQt::kLimiteDecodificacion);
+    RegistrarFuentes();
+    static const CodificadorZint codificador;
+    InstalarCodificadorBarras(&codificador);
+    AjustesQt ajustes;
+    // A settings file left unread is said, and the command goes on with the defaults.
+    for (const QString& aviso : ajustes.avisos())
+        MensajesConsola().mostrar(aviso, QStringLiteral("Ajustes"), Icono::Exclamacion,
+                                  Botones::Aceptar);
+    CatalogoImpresorasQt impresoras;
+    PrensaCups prensa;
+    const QStringList argumentos = app.arguments().mid(1);
+    cli::Entorno entorno{ajustes,
+                         impresoras,
+                         {QCoreApplication::applicationDirPath(), ajustes.carpeta()},
+                         [] { return g_interrumpido != 0; },
+                         RegistroTiradas::CarpetaPorDefecto(),
+                         &prensa};
+    LectorImagenesAparte imagenes(QCoreApplication::applicationFilePath());
+    entorno.imagenes = &imagenes;
+    const LectorCodigosZxing codigos;
+    entorno.codigos = &codigos;
+    entorno.digitos = [] { return std::make_unique<LectorDigitosTesseract>(); };
+    EscanerSane escaner;
+    entorno.escaner = &escaner;
+    if (argumentos.value(0) == u"pdf" || argumentos.value(0) == u"imprimir")
+        VigilarInterrupcion();
+    return cli::Ejecutar(argumentos, entorno, stdout, stderr);
+}
