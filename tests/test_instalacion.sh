@@ -30,6 +30,7 @@ DESTDIR=$raiz "$cmake" --install "$build" --prefix /usr >"$tmp/instalar.log" ||
 esperados=(
     usr/bin/velquira
     usr/bin/velquira-cli
+    usr/libexec/velquira/velquira-cli-impresion
     usr/share/applications/velquira.desktop
     usr/share/icons/hicolor/scalable/apps/velquira.svg
     usr/share/doc/velquira/changelog.gz
@@ -130,6 +131,11 @@ for m in application/x-velquira-trabajo application/x-velquira-trabajo-zulx; do
     grep -q '^Default application for .*: velquira\.desktop$' <<<"$mime" ||
         falla "velquira.desktop no es quien abre $m: $mime"
 done
+
+# --- The installed tool finds its drawing half where it is installed.
+VELQUIRA_TIRADAS=$tmp/tiradas "$raiz/usr/bin/velquira-cli" pdf "$fuente/tests/fixtures/huecos.zul" \
+    "$tmp/hoja.pdf" --prueba >"$tmp/pdf.log" 2>&1 && [ -s "$tmp/hoja.pdf" ] ||
+    { cat "$tmp/pdf.log" >&2; falla "velquira-cli pdf desde lo instalado"; }
 
 # --- The manual page says what --help says (the installed tool's).
 "$raiz/usr/bin/velquira-cli" --help >"$tmp/ayuda.txt" || falla "velquira-cli --help"

@@ -479,9 +479,17 @@ private slots:
         if (!sueltas.isEmpty()) {
             const int a = sueltas.first().toInt(), b = sueltas.last().toInt();
             QCOMPARE(sueltas, Serie(a, b));
-            QVERIFY2(dicho.contains(QStringLiteral("salvo las hojas %1, que la impresora imprimió")
-                                        .arg(TextoHojas(a, b))),
-                     qPrintable(dicho));
+            // Every loose sheet is named: counted, or the one being printed
+            // when its part was withdrawn (it may reach the paper uncounted).
+            const bool contadas =
+                dicho.contains(QStringLiteral("salvo las hojas %1, que la impresora imprimió")
+                                   .arg(TextoHojas(a, b)));
+            const bool laUltimaEnCurso =
+                b > a &&
+                dicho.contains(QStringLiteral("salvo las hojas %1, que la impresora imprimió")
+                                   .arg(TextoHojas(a, b - 1))) &&
+                dicho.contains(QStringLiteral("La hoja %1 se imprimía cuando se retiró").arg(b));
+            QVERIFY2(contadas || laUltimaEnCurso, qPrintable(dicho));
         } else {
             QVERIFY2(!dicho.contains("salvo las hojas"), qPrintable(dicho));
         }

@@ -40,7 +40,13 @@ public:
 int Dibujar(char** argv) {
     std::error_code e;
     const auto yo = std::filesystem::read_symlink("/proc/self/exe", e);
-    const std::string ruta = (yo.parent_path() / "velquira-cli-impresion").string();
+    // Beside it in the build tree; installed, in libexec/velquira (it is a
+    // program for this one to run, not for a person).
+    std::string ruta = (yo.parent_path() / "velquira-cli-impresion").string();
+    const auto instalado =
+        yo.parent_path().parent_path() / "libexec" / "velquira" / "velquira-cli-impresion";
+    if (!e && access(ruta.c_str(), X_OK) != 0 && access(instalado.c_str(), X_OK) == 0)
+        ruta = instalado.string();
     if (!e)
         execv(ruta.c_str(), argv);
     const int error = e ? e.value() : errno;

@@ -579,9 +579,15 @@ void CorridaTirada::anotarSueltas() {
     for (const ParteViva& v : m_vivas) {
         const qint32 n =
             HojasConfirmadas(v.parte.hojas, v.parte.copias, v.parte.intercaladas, v.impresiones);
-        if (hueco && n > 0)
+        if (hueco && n > 0) {
             m_sueltas.append(
                 TextoHojas(r.hojaEn(v.parte.primera), r.hojaEn(v.parte.primera + n - 1)));
+            // Withdrawn mid-part: the sheet it was printing may reach the
+            // paper after the server last counted (the printer is stopped
+            // between the sheet and its count).
+            if (n < v.parte.hojas && !v.completa)
+                m_enCurso.append(QString::number(r.hojaEn(v.parte.primera + n)));
+        }
         hueco = hueco || !v.completa;
     }
 }
@@ -638,6 +644,12 @@ QString CorridaTirada::textoFin() const {
                                 "retiraran (al continuar se imprimirán de nuevo: descártelas)")
                      .arg(m_sueltas.join(QStringLiteral(", ")));
     texto += u'.';
+    if (!m_enCurso.isEmpty())
+        texto += QStringLiteral(" %1 %2 se imprimía cuando se retiró su parte: si salió, "
+                                "descártela también.")
+                     .arg(m_enCurso.size() == 1 ? QStringLiteral("La hoja")
+                                                : QStringLiteral("Cada una de las hojas"),
+                          m_enCurso.join(QStringLiteral(", ")));
     if (!m_noRetirados.isEmpty())
         texto += QStringLiteral(" No se pudieron retirar de la cola los trabajos Nº %1: "
                                 "retírelos desde la cola de la impresora.")

@@ -187,6 +187,7 @@ private:
     bool m_fallaDePrensa = false; // told by the printer, not yet to the operator
     QStringList m_noRetirados;    // jobs the server would not withdraw
     QStringList m_sueltas;        // sheets printed past a gap ("201 a 203")
+    QStringList m_enCurso;        // the sheet after each, being printed when withdrawn
 };
 
 // What the printer made of run `r`'s parts, found by id and by their tag in
