@@ -26,22 +26,34 @@ if [ ! -f build-fuzz/CMakeCache.txt ]; then
 fi
 cmake --build build-fuzz -j2 --target "$objetivo"
 
-if [ "$objetivo" = fuzz_registro ]; then
-  trabajo=build-fuzz/corpus-registro
+# Runs target $1 on a copy of its seeds (fuzz/$2) for $segundos, inputs up
+# to $3 bytes; further arguments go to libFuzzer. Scratch files of targets
+# that write one at every input stay in memory (/dev/shm). The fuzzer adds
+# what it finds to its first corpus folder: the repository's seeds stay as
+# they are.
+fuzzear() {
+  local objetivo=$1 semillas=$2 largo=$3
+  shift 3
+  local trabajo="build-fuzz/corpus-${objetivo#fuzz_}"
   mkdir -p "$trabajo" build-fuzz/hallazgos
-  cp -n fuzz/corpus_registro/* "$trabajo"/ 2>/dev/null || true
+  cp -n fuzz/"$semillas"/* "$trabajo"/ 2>/dev/null || true
   TMPDIR="${TMPDIR:-/dev/shm}" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
   UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
-    build-fuzz/bin/fuzz_registro "$trabajo" -artifact_prefix=build-fuzz/hallazgos/ \
-    -max_total_time="$segundos" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
+    build-fuzz/bin/"$objetivo" "$trabajo" -artifact_prefix=build-fuzz/hallazgos/ \
+    -max_total_time="$segundos" -max_len="$largo" -rss_limit_mb=2048 -timeout=10 \
     -print_final_stats=1 "$@"
-  exit
-fi
+}
+
+case "$objetivo" in
+  fuzz_registro) fuzzear fuzz_registro corpus_registro 65536 "$@"; exit ;;
+  fuzz_libro) fuzzear fuzz_libro corpus_libro 8192 "$@"; exit ;;
+  fuzz_fiscal) fuzzear fuzz_fiscal corpus_fiscal 16384 "$@"; exit ;;
+  fuzz_gris) fuzzear fuzz_gris corpus_gris 65536 "$@"; exit ;;
+  fuzz_ajustes) fuzzear fuzz_ajustes corpus_ajustes 8192 "$@"; exit ;;
+esac
 
 if [ "$objetivo" = fuzz_zulx ]; then
-  trabajo=build-fuzz/corpus-zulx
-  mkdir -p "$trabajo" build-fuzz/hallazgos
-  cp -n fuzz/corpus_zulx/* "$trabajo"/ 2>/dev/null || true
+  mkdir -p build-fuzz
   # The format's tokens and keys, so mutations reach the values' checks.
   cat > build-fuzz/zulx.dict <<'DICT'
 "{"
@@ -81,61 +93,7 @@ if [ "$objetivo" = fuzz_zulx ]; then
 "\xef\xbb\xbf"
 "<{ZUL54-091-560202}>"
 DICT
-  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
-  UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
-    build-fuzz/bin/fuzz_zulx "$trabajo" -dict=build-fuzz/zulx.dict \
-    -artifact_prefix=build-fuzz/hallazgos/ -max_total_time="$segundos" -max_len=8192 \
-    -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 "$@"
-  exit
-fi
-
-if [ "$objetivo" = fuzz_libro ]; then
-  # A fresh SQLite ledger is made at every input: keep it in memory.
-  trabajo=build-fuzz/corpus-libro
-  mkdir -p "$trabajo" build-fuzz/hallazgos
-  cp -n fuzz/corpus_libro/* "$trabajo"/ 2>/dev/null || true
-  TMPDIR="${TMPDIR:-/dev/shm}" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
-  UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
-    build-fuzz/bin/fuzz_libro "$trabajo" -artifact_prefix=build-fuzz/hallazgos/ \
-    -max_total_time="$segundos" -max_len=8192 -rss_limit_mb=2048 -timeout=10 \
-    -print_final_stats=1 "$@"
-  exit
-fi
-
-if [ "$objetivo" = fuzz_fiscal ]; then
-  trabajo=build-fuzz/corpus-fiscal
-  mkdir -p "$trabajo" build-fuzz/hallazgos
-  cp -n fuzz/corpus_fiscal/* "$trabajo"/ 2>/dev/null || true
-  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
-    build-fuzz/bin/fuzz_fiscal "$trabajo" -artifact_prefix=build-fuzz/hallazgos/ \
-    -max_total_time="$segundos" -max_len=16384 -rss_limit_mb=2048 -timeout=10 \
-    -print_final_stats=1 "$@"
-  exit
-fi
-
-if [ "$objetivo" = fuzz_gris ]; then
-  # Each input is written to a scratch file: keep it in memory.
-  trabajo=build-fuzz/corpus-gris
-  mkdir -p "$trabajo" build-fuzz/hallazgos
-  cp -n fuzz/corpus_gris/* "$trabajo"/ 2>/dev/null || true
-  TMPDIR="${TMPDIR:-/dev/shm}" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
-  UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
-    build-fuzz/bin/fuzz_gris "$trabajo" -artifact_prefix=build-fuzz/hallazgos/ \
-    -max_total_time="$segundos" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
-    -print_final_stats=1 "$@"
-  exit
-fi
-
-if [ "$objetivo" = fuzz_ajustes ]; then
-  # Settings files are written to a scratch folder at every input: keep it in memory.
-  trabajo=build-fuzz/corpus-ajustes
-  mkdir -p "$trabajo" build-fuzz/hallazgos
-  cp -n fuzz/corpus_ajustes/*.ini "$trabajo"/ 2>/dev/null || true
-  TMPDIR="${TMPDIR:-/dev/shm}" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
-  UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
-    build-fuzz/bin/fuzz_ajustes "$trabajo" -artifact_prefix=build-fuzz/hallazgos/ \
-    -max_total_time="$segundos" -max_len=8192 -rss_limit_mb=2048 -timeout=10 \
-    -print_final_stats=1 "$@"
+  fuzzear fuzz_zulx corpus_zulx 8192 -dict=build-fuzz/zulx.dict "$@"
   exit
 fi
 

@@ -196,6 +196,30 @@ int DecodificarJpeg(std::FILE* f, int maxLado, qint64 maxPixeles, QImage& g, dou
 
 // ---- PNG -----------------------------------------------------------------
 
+// The rows of a PNG into gray `g`, through the caller's buffers (a decoding
+// error jumps back over this frame, which owns nothing).
+void LeerFilasPng(png_structp p, int canales, bool entrelazado, std::vector<uchar>& lineas,
+                  std::vector<png_bytep>& filas, QImage& g) {
+    const int ancho = g.width(), alto = g.height();
+    if (entrelazado) {
+        // The passes fill rows of the whole picture, kept as it is read only
+        // for these (rare in scans).
+        lineas.assign(size_t(ancho) * canales * alto, 0);
+        filas.resize(size_t(alto));
+        for (int y = 0; y < alto; ++y)
+            filas[size_t(y)] = lineas.data() + size_t(y) * ancho * canales;
+        png_read_image(p, filas.data());
+        for (int y = 0; y < alto; ++y)
+            Luz().fila(filas[size_t(y)], canales, ancho, g.scanLine(y));
+        return;
+    }
+    lineas.resize(size_t(ancho) * canales);
+    for (int y = 0; y < alto; ++y) {
+        png_read_row(p, lineas.data(), nullptr);
+        Luz().fila(lineas.data(), canales, ancho, g.scanLine(y));
+    }
+}
+
 // As DecodificarJpeg. A picture with transparency is laid on white paper.
 int DecodificarPng(std::FILE* f, qint64 maxPixeles, QImage& g, double& dpmX, double& dpmY,
                    std::vector<uchar>& lineas, std::vector<png_bytep>& filas) {
@@ -241,23 +265,7 @@ int DecodificarPng(std::FILE* f, qint64 maxPixeles, QImage& g, double& dpmX, dou
         png_destroy_read_struct(&p, &info, nullptr);
         return -2;
     }
-    if (pasadas > 1) {
-        // Interlaced: the passes fill rows of the whole picture, kept as it
-        // is read only for these (rare in scans).
-        lineas.assign(size_t(ancho) * canales * alto, 0);
-        filas.resize(alto);
-        for (png_uint_32 y = 0; y < alto; ++y)
-            filas[y] = lineas.data() + size_t(y) * ancho * canales;
-        png_read_image(p, filas.data());
-        for (png_uint_32 y = 0; y < alto; ++y)
-            Luz().fila(filas[y], canales, int(ancho), g.scanLine(int(y)));
-    } else {
-        lineas.resize(size_t(ancho) * canales);
-        for (png_uint_32 y = 0; y < alto; ++y) {
-            png_read_row(p, lineas.data(), nullptr);
-            Luz().fila(lineas.data(), canales, int(ancho), g.scanLine(int(y)));
-        }
-    }
+    LeerFilasPng(p, canales, pasadas > 1, lineas, filas, g);
     png_read_end(p, nullptr);
     png_destroy_read_struct(&p, &info, nullptr);
     return 1;
