@@ -270,19 +270,39 @@ void TestLibro::inalcanzable() {
              qPrintable(error));
 }
 
+// A customer's tax ID is checked by its country's rule, so that a shop's
+// Peruvian, Colombian or Paraguayan customers are not refused as bad CUITs.
 void TestLibro::cuit_data() {
+    QTest::addColumn<QString>("pais");
     QTest::addColumn<QString>("cuit");
     QTest::addColumn<bool>("valido");
-    QTest::newRow("con guiones") << "20-05536168-2" << true;
-    QTest::newRow("sin guiones") << "30500010912" << true;
-    QTest::newRow("dígito mal") << "20-05536168-3" << false;
-    QTest::newRow("corto") << "2005536168" << false;
-    QTest::newRow("letras") << "2005536168X" << false;
+    QTest::newRow("con guiones") << "AR"
+                                 << "20-05536168-2" << true;
+    QTest::newRow("sin guiones") << "AR"
+                                 << "30500010912" << true;
+    QTest::newRow("dígito mal") << "AR"
+                                << "20-05536168-3" << false;
+    QTest::newRow("corto") << "AR"
+                           << "2005536168" << false;
+    QTest::newRow("letras") << "AR"
+                            << "2005536168X" << false;
+    QTest::newRow("ruc de Perú") << "PE"
+                                 << "20512333797" << true;
+    QTest::newRow("ruc de Perú, dígito mal") << "PE"
+                                             << "20512333798" << false;
+    QTest::newRow("nit de Colombia") << "CO"
+                                     << "213.123.432-1" << true;
+    QTest::newRow("ruc de Paraguay") << "PY"
+                                     << "80028061-0" << true;
+    QTest::newRow("país desconocido") << "BR"
+                                      << "20-05536168-2" << false;
 }
 
 void TestLibro::cuit() {
+    QFETCH(QString, pais);
     QFETCH(QString, cuit);
-    QTEST(CuitValido(cuit), "valido");
+    QFETCH(bool, valido);
+    QCOMPARE(ErrorIdentificacionCliente(pais, cuit).isEmpty(), valido);
 }
 
 // Printed, reprinted, voided, pending, gaps and doubles each in their row,
@@ -680,7 +700,7 @@ void TestLibro::cliSelloRoto() {
     QVERIFY2(s.errores.contains(u"evento 1 fue modificado"), qPrintable(s.errores));
     {
         QSqlQuery q(almacen.crudo());
-        QVERIFY(q.exec("UPDATE version SET numero = 2"));
+        QVERIFY(q.exec("UPDATE version SET numero = 99"));
     }
     Almacen::cerrarCrudo();
     s = Cli(almacen.ruta(), {"series"});

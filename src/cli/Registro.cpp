@@ -93,18 +93,24 @@ int Clientes(Contexto& c) {
     if (c.o.tiene("json")) {
         QJsonArray a;
         for (const ClienteLibro& x : lista)
-            a.append(QJsonObject{
-                {"id", x.id}, {"nombre", x.nombre}, {"cuit", x.cuit}, {"creado", x.creado}});
+            a.append(QJsonObject{{"id", x.id},
+                                 {"nombre", x.nombre},
+                                 {"cuit", x.cuit},
+                                 {"pais", x.pais},
+                                 {"creado", x.creado}});
         return Json(c.salida, a);
     }
     for (const ClienteLibro& x : lista)
-        Escribir(c.salida, QStringLiteral("%1\t%2\t%3\n").arg(x.id).arg(x.nombre, x.cuit));
+        Escribir(c.salida,
+                 QStringLiteral("%1\t%2\t%3\t%4\n").arg(x.id).arg(x.nombre, x.pais, x.cuit));
     return Listo(c.salida);
 }
 
 int ClienteNuevo(Contexto& c) {
     QString error;
-    const auto id = c.libro.nuevoCliente(c.o["nombre"], c.o["cuit"], error);
+    const auto id =
+        c.libro.nuevoCliente(c.o["nombre"], c.o["cuit"], error,
+                             c.o.valores.value(QStringLiteral("pais"), QStringLiteral("AR")));
     if (!id)
         return Fallar(c.errores, error);
     Escribir(c.salida, QStringLiteral("%1\n").arg(*id));
@@ -343,7 +349,7 @@ struct Subcomando {
 std::vector<Subcomando> Subcomandos(const QString& carpetaTiradas) {
     return {
         {"clientes", {"json"}, {}, Clientes},
-        {"cliente-nuevo", {"nombre", "cuit"}, {"nombre"}, ClienteNuevo},
+        {"cliente-nuevo", {"nombre", "cuit", "pais"}, {"nombre"}, ClienteNuevo},
         {"autorizaciones", {"json"}, {}, Autorizaciones},
         {"autorizacion-nueva",
          {"cliente", "tipo", "numero", "comprobante", "serie", "desde", "hasta", "valida-desde",
@@ -414,7 +420,7 @@ int Registro(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
 QString TextoUsoRegistro() {
     return QStringLiteral(
         "  velquira-cli registro clientes [--json]\n"
-        "  velquira-cli registro cliente-nuevo --nombre NOMBRE [--cuit CUIT]\n"
+        "  velquira-cli registro cliente-nuevo --nombre NOMBRE [--cuit ID] [--pais AR|PE|CO|PY]\n"
         "  velquira-cli registro autorizaciones [--json]\n"
         "  velquira-cli registro autorizacion-nueva --cliente ID --tipo TIPO --numero N --serie "
         "CLAVE --desde N --hasta M [--comprobante COD] [--valida-desde AAAA-MM-DD] [--vence "

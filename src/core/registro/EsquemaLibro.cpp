@@ -85,6 +85,9 @@ namespace esquema {
 QStringList Migracion(int n, bool postgres) {
     if (n == 1)
         return postgres ? Postgres() : Sqlite();
+    // A customer's tax ID is checked by its country's rule (CUIT, RUC, NIT).
+    if (n == 2)
+        return {QStringLiteral("ALTER TABLE cliente ADD COLUMN pais TEXT NOT NULL DEFAULT 'AR'")};
     return {};
 }
 } // namespace esquema

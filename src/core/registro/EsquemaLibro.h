@@ -10,7 +10,7 @@
 #include <QStringList>
 
 namespace esquema {
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
 // The statements of migration `n` (1..kVersion) for the store.
 QStringList Migracion(int n, bool postgres);
 } // namespace esquema

@@ -21,12 +21,14 @@ class QSqlDatabase;
 struct ClienteLibro {
     qint64 id = 0;
     QString nombre;
-    QString cuit;
+    QString cuit; // the tax ID as given: a CUIT, RUC or NIT, by `pais`
     QString creado;
+    QString pais = QStringLiteral("AR"); // "AR", "PE", "CO", "PY"
 };
 
-// An Argentine CUIT/CUIL (11 digits, dashes allowed) with its check digit right.
-bool CuitValido(const QString& cuit);
+// Why `id` is not a tax ID of country `pais` ("AR", "PE", "CO", "PY") with
+// its check digit right, in Spanish; empty when it is.
+QString ErrorIdentificacionCliente(const QString& pais, const QString& id);
 
 struct AutorizacionLibro {
     qint64 id = 0;
@@ -86,7 +88,8 @@ public:
     const ConexionLibro& conexion() const { return m_conexion; }
     int version();
 
-    std::optional<qint64> nuevoCliente(const QString& nombre, const QString& cuit, QString& error);
+    std::optional<qint64> nuevoCliente(const QString& nombre, const QString& cuit, QString& error,
+                                       const QString& pais = QStringLiteral("AR"));
     std::vector<ClienteLibro> clientes();
     // Also makes its series (unless one of that key exists) bound to it.
     std::optional<qint64> nuevaAutorizacion(const AutorizacionLibro& a, QString& error);

@@ -7,20 +7,20 @@
 #include <QVariant>
 
 std::optional<qint64> Libro::nuevoCliente(const QString& nombre, const QString& cuit,
-                                          QString& error) {
+                                          QString& error, const QString& pais) {
     if (nombre.trimmed().isEmpty()) {
         error = QStringLiteral("El cliente necesita un nombre.");
         return std::nullopt;
     }
-    if (!cuit.isEmpty() && !CuitValido(cuit)) {
-        error = QStringLiteral("El CUIT %1 no es válido: su dígito verificador no corresponde.")
-                    .arg(cuit);
+    const QString clavePais = pais.trimmed().toUpper();
+    error = cuit.isEmpty() && clavePais.size() == 2 ? QString()
+                                                    : ErrorIdentificacionCliente(clavePais, cuit);
+    if (!error.isEmpty())
         return std::nullopt;
-    }
     QSqlQuery q = sql::Preparar(base(),
-                                QStringLiteral("INSERT INTO cliente(nombre, cuit, creado) "
-                                               "VALUES (?, ?, ?)"),
-                                {nombre.trimmed(), cuit, sql::Ahora()});
+                                QStringLiteral("INSERT INTO cliente(nombre, cuit, creado, pais) "
+                                               "VALUES (?, ?, ?, ?)"),
+                                {nombre.trimmed(), cuit, sql::Ahora(), clavePais});
     if (!sql::Correr(q, error))
         return std::nullopt;
     return sql::UltimoId(base(), q, QStringLiteral("cliente"));
@@ -28,13 +28,13 @@ std::optional<qint64> Libro::nuevoCliente(const QString& nombre, const QString& 
 
 std::vector<ClienteLibro> Libro::clientes() {
     std::vector<ClienteLibro> lista;
-    QSqlQuery q = sql::Preparar(base(), QStringLiteral("SELECT id, nombre, cuit, creado FROM "
-                                                       "cliente ORDER BY id"));
+    QSqlQuery q = sql::Preparar(base(), QStringLiteral("SELECT id, nombre, cuit, creado, pais "
+                                                       "FROM cliente ORDER BY id"));
     QString error;
     if (sql::Correr(q, error))
         while (q.next())
             lista.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
-                             q.value(3).toString()});
+                             q.value(3).toString(), q.value(4).toString()});
     return lista;
 }
 

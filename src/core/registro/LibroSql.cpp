@@ -2,6 +2,8 @@
 // rows read into the ledger's types.
 #include "core/registro/LibroSql.h"
 
+#include "core/fiscal/IdentificacionFiscal.h"
+
 #include "core/registro/Libro.h"
 
 #include <QDateTime>
@@ -158,20 +160,11 @@ std::optional<qint64> sql::UltimoId(QSqlDatabase, const QSqlQuery& q, const QStr
     return id.toLongLong();
 }
 
-bool CuitValido(const QString& cuit) {
-    QString d = cuit;
-    d.remove(u'-');
-    if (d.size() != 11)
-        return false;
-    static constexpr int kPesos[10] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2};
-    int suma = 0;
-    for (int i = 0; i < 11; ++i)
-        if (!d[i].isDigit())
-            return false;
-    for (int i = 0; i < 10; ++i)
-        suma += d[i].digitValue() * kPesos[i];
-    int v = 11 - suma % 11;
-    if (v == 11)
-        v = 0;
-    return v != 10 && v == d[10].digitValue();
+QString ErrorIdentificacionCliente(const QString& pais, const QString& id) {
+    const auto p = PaisDeClave(pais.trimmed().toUpper());
+    if (!p)
+        return QStringLiteral("El país %1 no es uno de los del programa (AR, PE, CO o PY).")
+            .arg(pais);
+    return ErrorIdentificacion(*p, id,
+                               QStringLiteral("El %1 del cliente").arg(NombreIdentificacion(*p)));
 }
