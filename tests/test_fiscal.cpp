@@ -358,6 +358,10 @@ private slots:
         QTest::newRow("tres por hoja") << "porHoja"
                                        << "3"
                                        << "«porHoja»";
+        // Past int's range: refused, never converted (that is undefined).
+        QTest::newRow("entero enorme") << "porHoja"
+                                       << "1e30"
+                                       << "«porHoja»: debe ser un entero";
     }
     void presetDanado() {
         QFETCH(QString, clave);
@@ -633,6 +637,8 @@ private slots:
                                     << "«ultimo»: falta";
         QTest::newRow("negativo") << "{" + a + R"(, "primero": -1, "ultimo": 2})"
                                   << "«primero»";
+        QTest::newRow("enorme") << "{" + a + R"(, "primero": 1e300, "ultimo": 2})"
+                                << "«primero»";
         QTest::newRow("fecha") << "{" + a + R"(, "primero": 1, "ultimo": 2, "fecha": "14/12/2026"})"
                                << "«fecha»: «14/12/2026» no es una fecha";
         QTest::newRow("valor no texto")

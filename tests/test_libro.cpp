@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <limits>
 #include <memory>
 #include <unistd.h>
 
@@ -130,6 +131,7 @@ private slots:
     void eleccion_data();
     void eleccion();
     void inalcanzable();
+    void rangosEnLosExtremos();
     void cuit_data();
     void cuit();
     void conciliacion();
@@ -268,6 +270,24 @@ void TestLibro::inalcanzable() {
     QVERIFY(!Libro::Abrir(*c, error));
     QVERIFY2(error.startsWith(u"No se pudo abrir el registro de numeración (PostgreSQL"),
              qPrintable(error));
+}
+
+// A ledger edited by hand may hold ranges at the ends of the 64-bit line: the
+// range maths stays exact there and a count too large is held at the top,
+// never overflowing.
+void TestLibro::rangosEnLosExtremos() {
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    const ConjuntoRangos todo{{0, kMax}};
+    QCOMPARE(todo.menos(ConjuntoRangos{{5, kMax}}), (ConjuntoRangos{{0, 4}}));
+    QCOMPARE(todo.comun(ConjuntoRangos{{kMax - 1, kMax}}), (ConjuntoRangos{{kMax - 1, kMax}}));
+    ConjuntoRangos juntos{{0, 9}};
+    juntos.agregar({10, kMax});
+    QCOMPARE(juntos, todo);
+    QCOMPARE(todo.cantidad(), kMax);
+    QCOMPARE((Rango{kMin, kMax}).cantidad(), kMax);
+    QCOMPARE((ConjuntoRangos{{kMin, -2}, {0, kMax}}).cantidad(), kMax);
+    QCOMPARE(SumaLimitada(kMax, 1), kMax);
 }
 
 // A customer's tax ID is checked by its country's rule, so that a shop's

@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 namespace {
 // Whole numbers a JSON double holds exactly.
@@ -32,10 +33,12 @@ struct Campos {
             return defecto;
         }
         const double d = v.toDouble(0.5);
-        if (!v.isDouble() || d != static_cast<double>(static_cast<qint64>(d)) || d < 0 ||
-            d > kMaxEntero)
+        // Range first: a double past qint64's range must not be converted at all.
+        if (!v.isDouble() || !(d >= 0 && d <= kMaxEntero) || d != std::floor(d)) {
             falla(clave, QStringLiteral("debe ser un entero positivo."));
-        return static_cast<qint64>(v.toDouble());
+            return defecto;
+        }
+        return static_cast<qint64>(d);
     }
     QDate fecha(const QString& clave, QDate defecto) const {
         const QString t = texto(clave);

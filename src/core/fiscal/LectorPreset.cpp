@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // A preset is a page of text; anything far bigger is not one.
@@ -51,7 +52,8 @@ public:
         if (v.isUndefined())
             return minimo;
         const double d = v.toDouble(-1e18);
-        if (!v.isDouble() || d != static_cast<int>(d) || d < minimo || d > maximo)
+        // Range first: a double past int's range must not be converted at all.
+        if (!v.isDouble() || !(d >= minimo && d <= maximo) || d != std::floor(d))
             falla(clave, QStringLiteral("debe ser un entero de %1 a %2.").arg(minimo).arg(maximo));
         return bien() ? static_cast<int>(d) : minimo;
     }

@@ -22,14 +22,14 @@ Uniones Reunir(const std::vector<ReservaLibro>& reservas, const std::vector<Even
         case TipoEvento::Confirmado:
             u.confirmados.agregar(e.numeros);
             u.confirmaciones.push_back(e.numeros);
-            u.hojas += hojas;
+            u.hojas = SumaLimitada(u.hojas, hojas);
             break;
         case TipoEvento::Reimpreso:
             u.reimpresos.agregar(e.numeros);
-            u.hojas += hojas;
+            u.hojas = SumaLimitada(u.hojas, hojas);
             break;
         case TipoEvento::Estropeado:
-            u.hojas += hojas;
+            u.hojas = SumaLimitada(u.hojas, hojas);
             break;
         case TipoEvento::Anulado:
             u.anulados.agregar(e.numeros);
@@ -43,9 +43,10 @@ Uniones Reunir(const std::vector<ReservaLibro>& reservas, const std::vector<Even
 } // namespace
 
 bool Conciliacion::cuadra() const {
-    return impresos.menos(anulados).cantidad() + anulados.cantidad() + pendientes.cantidad() +
-               sinReservar.cantidad() + faltantes.cantidad() ==
-           autorizado.cantidad();
+    // Summed wide: each count of a ledger edited by hand may stand at the top.
+    const __int128 partes = __int128(impresos.menos(anulados).cantidad()) + anulados.cantidad() +
+                            pendientes.cantidad() + sinReservar.cantidad() + faltantes.cantidad();
+    return partes == autorizado.cantidad();
 }
 
 bool Conciliacion::cerrable() const {
@@ -70,7 +71,10 @@ Conciliacion Conciliar(const QString& serie, Rango autorizado, qint64 siguiente,
     ConjuntoRangos cuentan = c.impresos;
     cuentan.agregar(c.anulados);
     c.pendientes = u.reservados.comun(rango).menos(cuentan);
-    const ConjuntoRangos debajo{{autorizado.lo, std::min(siguiente - 1, autorizado.hi)}};
+    // The numbers below the watermark (none when it stands at the bottom).
+    const ConjuntoRangos debajo{siguiente > autorizado.lo
+                                    ? Rango{autorizado.lo, std::min(siguiente - 1, autorizado.hi)}
+                                    : Rango{}};
     c.sinReservar = rango.menos(debajo).menos(u.reservados).menos(cuentan);
     c.faltantes = debajo.menos(u.reservados).menos(cuentan);
     c.dobles = Repetidos(u.confirmaciones);

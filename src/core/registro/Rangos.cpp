@@ -2,6 +2,27 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <limits>
+
+// The range maths works in 128 bits where a number's neighbour is asked for:
+// a ledger somebody edited by hand may hold the ends of the 64-bit line.
+namespace {
+using Ancho = __int128;
+constexpr qint64 kTope = std::numeric_limits<qint64>::max();
+
+} // namespace
+
+qint64 SumaLimitada(qint64 a, qint64 b) {
+    const Ancho s = Ancho(a) + b;
+    return s > kTope ? kTope : s < -kTope ? -kTope : qint64(s);
+}
+
+qint64 Rango::cantidad() const {
+    if (vacio())
+        return 0;
+    const Ancho n = Ancho(hi) - lo + 1;
+    return n > kTope ? kTope : qint64(n);
+}
 
 ConjuntoRangos::ConjuntoRangos(std::initializer_list<Rango> rangos) {
     for (const Rango& r : rangos)
@@ -13,9 +34,9 @@ void ConjuntoRangos::agregar(Rango r) {
         return;
     // The first range that ends at or after r.lo - 1 may touch r.
     auto it = std::lower_bound(m_rangos.begin(), m_rangos.end(), r.lo,
-                               [](const Rango& a, qint64 v) { return a.hi + 1 < v; });
+                               [](const Rango& a, qint64 v) { return Ancho(a.hi) + 1 < v; });
     auto fin = it;
-    while (fin != m_rangos.end() && fin->lo <= r.hi + 1) {
+    while (fin != m_rangos.end() && fin->lo <= Ancho(r.hi) + 1) {
         r.lo = std::min(r.lo, fin->lo);
         r.hi = std::max(r.hi, fin->hi);
         ++fin;
@@ -39,7 +60,10 @@ ConjuntoRangos ConjuntoRangos::menos(const ConjuntoRangos& otro) const {
         for (size_t k = j; k < b.size() && b[k].lo <= r.hi && !r.vacio(); ++k) {
             if (b[k].lo > r.lo)
                 resto.m_rangos.push_back({r.lo, b[k].lo - 1});
-            r.lo = b[k].hi + 1;
+            if (b[k].hi >= r.hi)
+                r = Rango{}; // nothing of r is left past b[k]
+            else
+                r.lo = b[k].hi + 1;
         }
         if (!r.vacio())
             resto.m_rangos.push_back(r);
@@ -54,7 +78,7 @@ ConjuntoRangos ConjuntoRangos::comun(const ConjuntoRangos& otro) const {
 qint64 ConjuntoRangos::cantidad() const {
     qint64 n = 0;
     for (const Rango& r : m_rangos)
-        n += r.cantidad();
+        n = SumaLimitada(n, r.cantidad());
     return n;
 }
 

@@ -13,7 +13,9 @@ struct Rango {
     qint64 lo = 0;
     qint64 hi = -1; // empty when hi < lo
     bool vacio() const { return hi < lo; }
-    qint64 cantidad() const { return vacio() ? 0 : hi - lo + 1; }
+    // How many numbers; held at the largest count a qint64 holds (a range
+    // read from a tampered ledger may span the whole 64-bit line).
+    qint64 cantidad() const;
     bool operator==(const Rango&) const = default;
 };
 
@@ -37,6 +39,9 @@ public:
 private:
     std::vector<Rango> m_rangos;
 };
+
+// a + b, held at the largest qint64 (counts of a ledger edited by hand).
+qint64 SumaLimitada(qint64 a, qint64 b);
 
 // The numbers more than one of `rangos` holds (a double: printed twice).
 ConjuntoRangos Repetidos(std::vector<Rango> rangos);
