@@ -7,6 +7,7 @@
 #include "core/fiscal/GuardasFiscales.h"
 #include "core/fiscal/IdentificacionFiscal.h"
 #include "core/fiscal/TrabajoFiscal.h"
+#include "fakes/PedidosFiscales.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,75 +20,14 @@
 Q_DECLARE_METATYPE(Pais)
 
 namespace {
-DatosAutorizacion CaiDePrueba() {
-    DatosAutorizacion a;
-    a.pais = Pais::Argentina;
-    a.clase = QStringLiteral("CAI");
-    a.numero = QStringLiteral("12345678901234"); // invented; the CUIT is a valid one
-    a.identificacion = QStringLiteral("20-05536168-2");
-    a.codigoDocumento = 1;
-    a.letra = QStringLiteral("A");
-    a.serie = QStringLiteral("3");
-    a.desde = 1;
-    a.hasta = 1000;
-    a.emision = QDate(2026, 1, 2);
-    a.vencimiento = QDate(2027, 12, 31);
-    return a;
-}
-
 QString Preset(const QString& nombre) {
     return QStringLiteral(VELQUIRA_FISCAL_DIR "/") + nombre;
 }
 
-PresetFiscal Leido(const QString& nombre) {
-    const LecturaPreset l = LeerArchivoPreset(Preset(nombre));
-    if (!l.error.isEmpty())
-        qFatal("%s", qPrintable(l.error));
-    return l.preset;
-}
-
 // A request every guard lets through, for each country's preset.
 PedidoFiscal PedidoValido(const QString& pais) {
-    PedidoFiscal q;
-    q.fecha = QDate(2026, 12, 14);
-    q.primero = 1;
-    q.ultimo = 100;
-    DatosAutorizacion& a = q.autorizacion;
-    a.desde = 1;
-    a.hasta = 1000;
-    a.emision = QDate(2026, 1, 2);
-    a.vencimiento = QDate(2027, 12, 31);
-    if (pais == u"AR") {
-        q.preset = Leido(QStringLiteral("ar-factura-a.json"));
-        a = CaiDePrueba();
-        q.imprenta = {QStringLiteral("Imprenta Lugo"), QStringLiteral("30-71234567-1"),
-                      QStringLiteral("1234")};
-    } else if (pais == u"PE") {
-        q.preset = Leido(QStringLiteral("pe-factura.json"));
-        a.pais = Pais::Peru;
-        a.numero = QStringLiteral("123456789");
-        a.identificacion = QStringLiteral("20512333797");
-        a.serie = QStringLiteral("1");
-        q.imprenta = {QStringLiteral("Imprenta Lima"), QStringLiteral("10123456781"), {}};
-    } else if (pais == u"CO") {
-        q.preset = Leido(QStringLiteral("co-factura-talonario.json"));
-        a.pais = Pais::Colombia;
-        a.numero = QStringLiteral("18764000001234");
-        a.identificacion = QStringLiteral("213.123.432-1");
-        a.serie = QStringLiteral("SETP");
-        q.imprenta = {QStringLiteral("Litografía Andes"), QStringLiteral("900123456-8"), {}};
-    } else {
-        q.preset = Leido(QStringLiteral("py-factura-timbrado.json"));
-        a.pais = Pais::Paraguay;
-        a.numero = QStringLiteral("12345678");
-        a.identificacion = QStringLiteral("80028061-0");
-        a.serie = QStringLiteral("001-001");
-        q.imprenta = {QStringLiteral("Gráfica Asunción"), QStringLiteral("80012345-0"),
-                      QStringLiteral("77")};
-    }
-    for (const CampoPreset& c : q.preset.campos)
-        q.valores[c.clave] = c.rotulo + QStringLiteral(" de prueba");
-    return q;
+    return PedidoDePrueba(
+        pais, 100, [](const CampoPreset& c) { return c.rotulo + QStringLiteral(" de prueba"); });
 }
 } // namespace
 
@@ -284,7 +224,7 @@ private slots:
     void presetsEnviados() {
         QFETCH(QString, archivo);
         QFETCH(QString, serie);
-        const PresetFiscal p = Leido(archivo);
+        const PresetFiscal p = PresetDePrueba(archivo);
         QTEST(NumeroLegal(p, serie, 1), "numero");
         QTEST(int(p.partes.size()), "partes");
     }
@@ -297,12 +237,13 @@ private slots:
             QVERIFY2(r.error.isEmpty(), qPrintable(p.ruta + ": " + r.error));
             QCOMPARE(p.titulo, r.preset.titulo);
         }
-        const PresetFiscal a = Leido(QStringLiteral("ar-factura-a.json"));
+        const PresetFiscal a = PresetDePrueba(QStringLiteral("ar-factura-a.json"));
         QCOMPARE(a.codigo, 1);
         QCOMPARE(a.barras, ReglaBarras::Rg1702);
         QVERIFY(a.barrasObligatorias);
-        QVERIFY(!Leido(QStringLiteral("ar-factura-c.json")).barrasObligatorias); // uncertain for C
-        const PresetFiscal pe = Leido(QStringLiteral("pe-factura.json"));
+        QVERIFY(!PresetDePrueba(QStringLiteral("ar-factura-c.json"))
+                     .barrasObligatorias); // uncertain for C
+        const PresetFiscal pe = PresetDePrueba(QStringLiteral("pe-factura.json"));
         QCOMPARE(pe.partes[0], QStringList{"ADQUIRENTE o USUARIO"});
         QVERIFY(pe.partes[1].contains("COPIA SIN DERECHO A CRÉDITO FISCAL DEL IGV"));
         QVERIFY(!pe.porVerificar.isEmpty());
@@ -648,8 +589,8 @@ private slots:
     void pedidoDanado() {
         QFETCH(QByteArray, json);
         QFETCH(QString, dice);
-        const LecturaPedido l =
-            LeerPedido(json, Leido(QStringLiteral("ar-factura-a.json")), QDate(2026, 12, 14));
+        const LecturaPedido l = LeerPedido(
+            json, PresetDePrueba(QStringLiteral("ar-factura-a.json")), QDate(2026, 12, 14));
         QVERIFY2(l.error.contains(dice), qPrintable(l.error));
         QCOMPARE(l.pedido.primero, 0);
     }
@@ -660,7 +601,7 @@ private slots:
             R"({"autorizacion": {"numero": "12345678901234", "identificacion": "20055361682",
                 "serie": "3", "desde": 1, "hasta": 1000, "emision": "2026-01-02",
                 "vencimiento": "2027-12-31"}, "primero": 1, "ultimo": 100})",
-            Leido(QStringLiteral("ar-factura-b.json")), QDate(2026, 12, 14));
+            PresetDePrueba(QStringLiteral("ar-factura-b.json")), QDate(2026, 12, 14));
         QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
         QCOMPARE(l.pedido.autorizacion.codigoDocumento, 6);
         QCOMPARE(l.pedido.autorizacion.letra, QStringLiteral("B"));

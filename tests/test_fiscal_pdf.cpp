@@ -7,6 +7,7 @@
 #include "core/fiscal/TrabajoFiscal.h"
 #include "core/trabajo/ArchivoZulx.h"
 #include "fakes/Externos.h"
+#include "fakes/PedidosFiscales.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -14,56 +15,9 @@
 
 namespace {
 PedidoFiscal Pedido(const QString& pais) {
-    PedidoFiscal q;
-    q.fecha = QDate(2026, 12, 14);
-    q.primero = 1;
-    q.ultimo = 8;
-    DatosAutorizacion& a = q.autorizacion;
-    a.desde = 1;
-    a.hasta = 1000;
-    a.emision = QDate(2026, 1, 2);
-    a.vencimiento = QDate(2027, 12, 31);
-    QString archivo;
-    if (pais == u"AR") {
-        archivo = QStringLiteral("ar-factura-a.json");
-        a.clase = QStringLiteral("CAI");
-        a.numero = QStringLiteral("12345678901234");
-        a.identificacion = QStringLiteral("20-05536168-2");
-        a.codigoDocumento = 1;
-        a.letra = QStringLiteral("A");
-        a.serie = QStringLiteral("3");
-        q.imprenta = {QStringLiteral("Imprenta Lugo"), QStringLiteral("30-71234567-1"),
-                      QStringLiteral("1234")};
-    } else if (pais == u"PE") {
-        archivo = QStringLiteral("pe-factura.json");
-        a.pais = Pais::Peru;
-        a.numero = QStringLiteral("123456789");
-        a.identificacion = QStringLiteral("20512333797");
-        a.serie = QStringLiteral("1");
-        q.imprenta = {QStringLiteral("Imprenta Lima"), QStringLiteral("10123456781"), {}};
-    } else if (pais == u"CO") {
-        archivo = QStringLiteral("co-factura-talonario.json");
-        a.pais = Pais::Colombia;
-        a.numero = QStringLiteral("18764000001234");
-        a.identificacion = QStringLiteral("213.123.432-1");
-        a.serie = QStringLiteral("SETP");
-        q.imprenta = {QStringLiteral("Litografía Andes"), QStringLiteral("900123456-8"), {}};
-    } else {
-        archivo = QStringLiteral("py-factura-timbrado.json");
-        a.pais = Pais::Paraguay;
-        a.numero = QStringLiteral("12345678");
-        a.identificacion = QStringLiteral("80028061-0");
-        a.serie = QStringLiteral("001-001");
-        q.imprenta = {QStringLiteral("Gráfica Asunción"), QStringLiteral("80012345-0"),
-                      QStringLiteral("77")};
-    }
-    const LecturaPreset l = LeerArchivoPreset(QStringLiteral(VELQUIRA_FISCAL_DIR "/") + archivo);
-    if (!l.error.isEmpty())
-        qFatal("%s", qPrintable(l.error));
-    q.preset = l.preset;
-    for (const CampoPreset& c : q.preset.campos)
-        q.valores[c.clave] = QStringLiteral("%1-%2").arg(c.clave, pais);
-    return q;
+    return PedidoDePrueba(pais, 8, [&pais](const CampoPreset& c) {
+        return QStringLiteral("%1-%2").arg(c.clave, pais);
+    });
 }
 
 QStringList Paginas(const QString& pdf) {
