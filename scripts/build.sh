@@ -9,6 +9,9 @@ bash scripts/deps.sh build-essential cmake ninja-build qt6-base-dev qt6-base-dev
   fonts-liberation2 fonts-wine fontconfig qt6-translations-l10n librsvg2-bin libzint-dev \
   libqt6sql6-sqlite libqt6sql6-psql
 if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  # Line tables, not full debug information: a backtrace still names the
+  # file and line, and the build takes a third less.
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 fi
 cmake --build build -j"$(nproc)"
