@@ -651,12 +651,10 @@ private slots:
         QTest::addColumn<QString>("fuente");
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("aviso");
-        // The fixture's version is 3: version 2 is known since it added the book settings.
         QTest::newRow("versión más nueva")
             << "zulx/version_nueva.zulx"
             << "nueva.zulx"
-            // The fixture is version 4 now that this program knows version 3.
-            << "Aviso: El archivo viene de una versión más nueva de Velquira (formato 4; ";
+            << "Aviso: El archivo viene de una versión más nueva de Velquira (formato 5; ";
         QTest::newRow("zul llamado zulx") << "serie_coma.zul"
                                           << "serie.zulx"
                                           << "Aviso: serie.zulx es un trabajo .zul aunque su "
@@ -743,9 +741,8 @@ private slots:
         fila("alto de cuadro antiguo",
              QByteArray(base).replace("\"AltoCuadro\": 310", "\"AltoCuadro\": 200"),
              "el alto de cuadro 200 (se lee como 310)\n");
-        // The fixture is version 4 now that this program knows version 3.
         fila("versión más nueva", Bytes(Fixture("zulx/version_nueva.zulx")),
-             "los datos de la versión 4 del formato que esta versión de Velquira no conoce "
+             "los datos de la versión 5 del formato que esta versión de Velquira no conoce "
              "(capas, firma, hoja.margenes, cuadros[0].nota, cuadros[1].codigoBarras, "
              "cuadros[1].ñandú)\n"
              "los huecos de los cuadros borrados (el cuadro Nº 2 pasa a ser el Nº 1)\n");

@@ -518,9 +518,8 @@ private slots:
         QVERIFY(b.mensajes.mostrados[0].texto.contains("aunque su nombre no termina en .zulx"));
         b.mensajes.respuestas = {Respuesta::Cancelar};
         p.barra().pulsar("BtnGuardar");
-        // The fixture is version 4 now that this program knows version 3.
         QVERIFY(b.mensajes.mostrados.last().texto.contains(
-            "los datos de la versión 4 del formato que esta versión de Velquira no conoce"));
+            "los datos de la versión 5 del formato que esta versión de Velquira no conoce"));
     }
 };
 

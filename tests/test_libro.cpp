@@ -2,9 +2,15 @@
 // SQLite and on PostgreSQL from one table of cases. The PostgreSQL rows run
 // on the server VELQUIRA_PRUEBA_PG names (test.sh starts one) and are
 // skipped, saying so, without it.
+#include "core/impresion/NumerosTirada.h"
 #include "core/registro/Libro.h"
+#include "core/registro/LibroTiradaSql.h"
+#include "core/trabajo/ArchivoZulx.h"
+#include "core/trabajo/Estado.h"
 
 #include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -93,6 +99,13 @@ private:
     auto libro = Libro::Abrir(*conexion_, error_);                                                 \
     QVERIFY2(libro, qPrintable(error_))
 
+// A step of the ledger that must not be refused: why it was, when it was.
+#define BIEN(paso)                                                                                 \
+    do {                                                                                           \
+        const std::optional<QString> negada_ = (paso);                                             \
+        QVERIFY2(!negada_, qPrintable(negada_.value_or(QString())));                               \
+    } while (0)
+
 void Motores() {
     QTest::addColumn<QString>("motor");
 }
@@ -155,6 +168,12 @@ private slots:
     void soloLectura();
     void dosPuestos_data() { intrusoSolapado_data(); }
     void dosPuestos();
+    void reservarTirada_data() { intrusoSolapado_data(); }
+    void reservarTirada();
+    void corridaSeLibera_data() { intrusoSolapado_data(); }
+    void corridaSeLibera();
+    void corridaLigada_data() { intrusoSolapado_data(); }
+    void corridaLigada();
     void cli_data() { intrusoSolapado_data(); }
     void cli();
     void cliSelloRoto();
@@ -617,6 +636,157 @@ void TestLibro::dosPuestos() {
     QCOMPARE(libro->reservas().size(), 1000u);
 }
 
+// A run's numbers are reserved whole or not at all; a resumed run takes
+// over what its first run still holds; a cancel gives back what was never
+// printed, the series' tail to the watermark.
+void TestLibro::reservarTirada() {
+    QFETCH(QString, motor);
+    Almacen almacen(motor);
+    ABRIR(almacen, libro);
+    Preparar(*libro); // T1 holds 1-10
+    QString error;
+    PedidoReserva p{kSerie, 0, {}, QStringLiteral("T2"), QStringLiteral("PC-2")};
+    p.hoy = QDate(2026, 6, 1);
+    QVERIFY2(libro->reservarTirada(p, {{11, 20}, {51, 60}}, {}, error), qPrintable(error));
+    QCOMPARE(libro->serie(kSerie)->siguiente, 61);
+    // One range free, one held by T2: nothing is reserved.
+    p.tirada = QStringLiteral("T3");
+    QVERIFY(!libro->reservarTirada(p, {{30, 40}, {60, 62}}, {}, error));
+    QVERIFY2(error.contains(u"ya los reservó la tirada T2"), qPrintable(error));
+    QCOMPARE(libro->reservas().size(), 3u);
+    QCOMPARE(libro->serie(kSerie)->siguiente, 61);
+    // Past its validity no run reserves, not even a resumed one.
+    p.hoy = QDate(2027, 1, 1);
+    QVERIFY(!libro->reservarTirada(p, {{30, 40}}, {}, error));
+    QVERIFY2(error.contains(u"venció"), qPrintable(error));
+    p.hoy = QDate(2026, 6, 1);
+
+    // T2 printed 11-15 and 51-55: the rest goes back.
+    QVERIFY2(libro->liberarTirada(QStringLiteral("T2"), {{16, 20}, {56, 60}}, error),
+             qPrintable(error));
+    QCOMPARE(libro->serie(kSerie)->siguiente, 56);
+    // T4 goes on with T2: 16-20 pass to it, 56-60 are reserved anew.
+    p.tirada = QStringLiteral("T4");
+    p.puesto = QStringLiteral("PC-4");
+    const auto r = libro->reservarTirada(p, {{16, 20}, {56, 60}}, QStringLiteral("T2"), error);
+    QVERIFY2(r, qPrintable(error));
+    QCOMPARE(libro->serie(kSerie)->siguiente, 61);
+    QMap<QString, ConjuntoRangos> porTirada;
+    for (const ReservaLibro& q : libro->reservas()) {
+        porTirada[q.tirada].agregar(q.numeros);
+        if (q.tirada == u"T4")
+            QCOMPARE(q.estado, QStringLiteral("reservada"));
+    }
+    QCOMPARE(porTirada[QStringLiteral("T2")].texto(), QStringLiteral("11-15, 51-55"));
+    QCOMPARE(porTirada[QStringLiteral("T4")].texto(), QStringLiteral("16-20, 56-60"));
+    // Another run cannot take what a resume holds.
+    p.tirada = QStringLiteral("T5");
+    QVERIFY(!libro->reservarTirada(p, {{18, 18}}, QStringLiteral("T2"), error));
+    QVERIFY2(error.contains(u"T4"), qPrintable(error));
+}
+
+namespace {
+// A job of two number boxes on ten sheets: 11-20 and 51-60.
+std::vector<Cuadro> DosCuadros() {
+    std::vector<Cuadro> cuadros;
+    for (int inicio : {11, 51}) {
+        Cuadro c;
+        c.EnUso = true;
+        c.Cifras = 4;
+        c.Inicio = inicio;
+        c.Fin = inicio + 9;
+        c.Salto = 1;
+        c.FontName = QStringLiteral("DejaVu Sans");
+        c.FontSize = 12;
+        c.PosX = 1000;
+        c.PosY = inicio * 100;
+        cuadros.push_back(c);
+    }
+    return cuadros;
+}
+
+RegistroTirada Corrida(const QString& id, qint32 desde, qint32 hasta, qint32 hechas,
+                       const QString& reanudaDe = {}, const QString& reimprime = {}) {
+    RegistroTirada r;
+    r.id = id;
+    r.desde = desde;
+    r.hasta = hasta;
+    r.enviadas = r.confirmadas = hechas;
+    r.reanudaDe = reanudaDe;
+    r.reimprime = reimprime;
+    return r;
+}
+
+// What the ledger's events say was put on paper, by kind.
+QMap<TipoEvento, ConjuntoRangos> Eventos(Libro& libro) {
+    QMap<TipoEvento, ConjuntoRangos> m;
+    for (const EventoLibro& e : libro.eventos(kSerie))
+        m[e.tipo].agregar(e.numeros);
+    return m;
+}
+} // namespace
+
+// A run noted as it goes: what the printer confirmed is printed, the rest
+// handed back; its resume prints the rest, a reprint only numbers printed
+// before; at the end every number is printed once.
+void TestLibro::corridaSeLibera() {
+    QFETCH(QString, motor);
+    Almacen almacen(motor);
+    ABRIR(almacen, libro);
+    QString error;
+    QVERIFY(libro->nuevaSerie({kSerie, {1, 100}, 1, {}, 0}, error));
+    const std::vector<Cuadro> cuadros = DosCuadros();
+    const Tirada tirada;
+    LibroTiradaSql puesto(*libro, QStringLiteral("PC-1"), QStringLiteral("JP"));
+    {
+        // Sheets 1-4 of 10 confirmed when the run was cancelled.
+        NumerosCorrida n(puesto, cuadros, tirada);
+        RegistroTirada r = Corrida(QStringLiteral("T1"), 1, 10, 0);
+        BIEN(n.reservar(r, kSerie));
+        r.confirmadas = r.enviadas = 4;
+        BIEN(n.anotar(r, false));
+        BIEN(n.terminar(r, false));
+    }
+    QCOMPARE(Eventos(*libro)[TipoEvento::Confirmado].texto(), QStringLiteral("11-14, 51-54"));
+    QCOMPARE(libro->serie(kSerie)->siguiente, 55);
+    {
+        // A reprint of numbers never printed is refused.
+        LibroTiradaSql otro(*libro, QStringLiteral("PC-1"), QStringLiteral("JP"));
+        NumerosCorrida n(otro, cuadros, tirada);
+        const auto negada = n.reservar(Corrida("R1", 4, 5, 0, {}, "14-15"), kSerie);
+        QVERIFY(negada && negada->contains(u"Los números 15, 55 de la serie"));
+    }
+    {
+        // The resume prints sheets 5-10; killed before its first part, it
+        // is resumed again.
+        LibroTiradaSql otro(*libro, QStringLiteral("PC-2"), QStringLiteral("AM"));
+        NumerosCorrida n(otro, cuadros, tirada);
+        BIEN(n.reservar(Corrida(QStringLiteral("T2"), 5, 10, 0, "T1"), kSerie));
+    }
+    {
+        LibroTiradaSql otro(*libro, QStringLiteral("PC-2"), QStringLiteral("AM"));
+        NumerosCorrida n(otro, cuadros, tirada);
+        const RegistroTirada r = Corrida(QStringLiteral("T3"), 5, 10, 6, "T2");
+        BIEN(n.reservar(r, kSerie));
+        BIEN(n.terminar(r, false));
+    }
+    {
+        LibroTiradaSql otro(*libro, QStringLiteral("PC-1"), QStringLiteral("JP"));
+        NumerosCorrida n(otro, cuadros, tirada);
+        const RegistroTirada r = Corrida(QStringLiteral("R2"), 2, 3, 2, {}, "12-13");
+        BIEN(n.reservar(r, kSerie));
+        BIEN(n.terminar(r, false));
+    }
+    QCOMPARE(Eventos(*libro)[TipoEvento::Reimpreso].texto(), QStringLiteral("12-13, 52-53"));
+    const auto c = libro->conciliar(kSerie, error);
+    QVERIFY2(c, qPrintable(error));
+    QCOMPARE(c->impresos.texto(), QStringLiteral("11-20, 51-60"));
+    QCOMPARE(c->dobles.texto(), QStringLiteral("—"));
+    QCOMPARE(c->pendientes.texto(), QStringLiteral("—"));
+    // The runs asked for these very numbers: those below them were never reserved.
+    QCOMPARE(c->faltantes.texto(), QStringLiteral("1-10, 21-50"));
+}
+
 namespace {
 struct Salida {
     int codigo = -1;
@@ -624,7 +794,14 @@ struct Salida {
     QString errores;
 };
 
-Salida Cli(const QString& registro, const QStringList& args) {
+QByteArray Leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// `subcomando`: "registro" unless the arguments begin with another command.
+Salida Cli(const QString& registro, const QStringList& args,
+           const QStringList& subcomando = {QStringLiteral("registro")}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VELQUIRA_REGISTRO", registro);
@@ -632,13 +809,71 @@ Salida Cli(const QString& registro, const QStringList& args) {
     static QTemporaryDir ajustes;
     env.insert("VELQUIRA_AJUSTES", ajustes.path());
     p.setProcessEnvironment(env);
-    p.start(VELQUIRA_CLI, QStringList{"registro"} + args);
+    p.start(VELQUIRA_CLI, subcomando + args);
     if (!p.waitForFinished(60000))
         return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
 }
 } // namespace
+
+// The batch tool's run of a job bound to a ledger series: its numbers
+// reserved and noted; the same numbers again, a series the ledger lacks or a
+// ledger it cannot reach print nothing.
+void TestLibro::corridaLigada() {
+    QFETCH(QString, motor);
+    Almacen almacen(motor);
+    {
+        ABRIR(almacen, libro);
+        QString error;
+        QVERIFY(libro->nuevaSerie({kSerie, {1, 100}, 1, {}, 0}, error));
+    }
+    QTemporaryDir dir;
+    const auto trabajo = [&](const QString& serie) {
+        Estado e;
+        e.Trabajo.HName = QStringLiteral("A4");
+        e.Trabajo.HAncho = 11906;
+        e.Trabajo.HAlto = 16838;
+        e.Cuadros = DosCuadros();
+        e.SerieLibro = serie;
+        const QString ruta = dir.filePath(serie.left(8) + QStringLiteral(".zulx"));
+        QFile f(ruta);
+        if (!f.open(QIODevice::WriteOnly) || f.write(SerializarZulx(e)) <= 0)
+            qWarning() << "no se escribió" << ruta;
+        return ruta;
+    };
+    const QString ligado = trabajo(kSerie);
+    const QJsonObject escrito = QJsonDocument::fromJson(Leer(ligado)).object();
+    QCOMPARE(escrito["version"].toInt(), 4);
+    QCOMPARE(escrito["libro"].toObject()["serie"].toString(), kSerie);
+    const auto pdf = [&](const QString& job, const QString& salida, QStringList mas = {}) {
+        return Cli(almacen.textoConexion(), QStringList{"pdf", job, dir.filePath(salida)} + mas,
+                   {});
+    };
+    Salida s = pdf(ligado, "a.pdf");
+    QVERIFY2(s.codigo == 0, qPrintable(s.errores));
+    {
+        ABRIR(almacen, libro);
+        QCOMPARE(Eventos(*libro)[TipoEvento::Enviado].texto(), QStringLiteral("11-20, 51-60"));
+        QCOMPARE(libro->serie(kSerie)->siguiente, 61);
+    }
+    s = pdf(ligado, "b.pdf");
+    QCOMPARE(s.codigo, 1);
+    QVERIFY2(s.errores.contains(u"ya los reservó la tirada"), qPrintable(s.errores));
+    QVERIFY(!QFile::exists(dir.filePath("b.pdf")));
+    // A test sheet holds no numbers: it prints.
+    s = pdf(ligado, "prueba.pdf", {"--prueba"});
+    QVERIFY2(s.codigo == 0, qPrintable(s.errores));
+    s = pdf(trabajo(QStringLiteral("no-existe")), "c.pdf");
+    QCOMPARE(s.codigo, 1);
+    QVERIFY2(s.errores.contains(u"no está en el registro de numeración"), qPrintable(s.errores));
+    QVERIFY(!QFile::exists(dir.filePath("c.pdf")));
+    s = Cli(QStringLiteral("host=/nonexistent dbname=nada"),
+            {"pdf", ligado, dir.filePath("d.pdf")}, {});
+    QCOMPARE(s.codigo, 1);
+    QVERIFY2(s.errores.contains(u"no se puede abrir"), qPrintable(s.errores));
+    QVERIFY(!QFile::exists(dir.filePath("d.pdf")));
+}
 
 // The batch tool's ledger commands, one after another as a shop would run
 // them: what each prints and its exit code.

@@ -455,17 +455,15 @@ void PruebaZulx::anidamiento() {
 // A newer version's file is read with a warning; what this version does not
 // know of it is written back as it was, in its place and form.
 void PruebaZulx::versionNueva() {
-    // The fixture is a version this program does not know: 3 since version 2 added the book
-    // settings.
+    // The fixture is a version this program does not know.
     const QByteArray datos = Leer(Fixture(QStringLiteral("zulx/version_nueva.zulx")));
     const LecturaZulx l = LeerZulx(datos);
     QCOMPARE(l.error, QString());
     QCOMPARE(l.lectura.resultado, R::Leido);
-    // The fixture is version 4 now that this program knows version 3.
     QCOMPARE(l.aviso, QStringLiteral("El archivo viene de una versión más nueva de Velquira "
-                                     "(formato 4; esta versión conoce hasta el 3). Lo que esta "
+                                     "(formato 5; esta versión conoce hasta el 4). Lo que esta "
                                      "versión no conoce se conserva tal cual al guardar."));
-    QCOMPARE(l.restos.version, 4);
+    QCOMPARE(l.restos.version, 5);
     QCOMPARE(l.lectura.utf8, true);
     QCOMPARE(l.lectura.hoja.HName, QStringLiteral("A4"));
     QCOMPARE(l.lectura.cuadros[1].TextoDer, QStringLiteral(" 🎟"));
@@ -479,7 +477,7 @@ void PruebaZulx::versionNueva() {
     Estado e = Modelo(l.lectura);
     e.Cuadros[1].Inicio = 7;
     const QByteArray guardado = SerializarZulx(e, l.restos);
-    QVERIFY(guardado.contains("\"version\": 4,")); // the fixture's version, now 4
+    QVERIFY(guardado.contains("\"version\": 5,")); // the fixture's version
     QVERIFY(guardado.contains("\"firma\": \"ab\\u0063\\n\"\n}"));
     QCOMPARE(LeerZulx(guardado).lectura.cuadros[1].Inicio, 7.0);
 }

@@ -1,6 +1,8 @@
 // The desktop program.
 #include "app/Asignador.h"
 #include "core/programa/Programa.h"
+#include "core/registro/LibroTiradaSql.h"
+#include "core/trabajo/Preferencias.h"
 #include "platform/AjustesQt.h"
 #include "platform/CodificadorZint.h"
 #include "platform/DialogosArchivoQt.h"
@@ -92,6 +94,10 @@ int main(int argc, char** argv) {
     PrensaCups prensa;
     servicios.prensa = &prensa;
     servicios.lectorImagenes = &lectorImagenes;
+    servicios.abrirLibro = [&ajustes](QString& error) -> std::unique_ptr<LibroTirada> {
+        return LibroTiradaSql::Abrir(Preferencias(ajustes).registro(),
+                                     RegistroTiradas::CarpetaPorDefecto(), error);
+    };
     Programa programa(servicios);
     PpalMdi ventana(programa);
     principal = &ventana;

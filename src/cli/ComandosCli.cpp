@@ -22,6 +22,7 @@
 #include "core/puertos/Impresora.h"
 #include "core/puertos/MensajesConsola.h"
 #include "core/puertos/Prensa.h"
+#include "core/registro/LibroTiradaSql.h"
 #include "core/trabajo/FormatoTrabajo.h"
 #include "core/trabajo/Hoja.h"
 #include "core/trabajo/Numeracion.h"
@@ -189,6 +190,7 @@ TrabajoAEscribir AEscribir(const TrabajoLeido& t) {
     w.estado.Cuadros = t.l.cuadros;
     w.estado.TextosUtf8 = t.l.utf8;
     w.estado.Talonario = t.l.talonario;
+    w.estado.SerieLibro = t.l.serieLibro;
     w.restos = t.restos;
     w.deZulx = t.formato == FormatoTrabajo::Zulx;
     return w;
@@ -283,7 +285,23 @@ int Tirar(const Opciones& o, const TrabajoLeido& t, std::unique_ptr<Impresora> i
     const EntornoTirada entorno{e.ajustes, e.carpetasAjusteAntiguo, QLocale(), politica};
     CorridaTirada corrida(t.l.hoja, t.l.cuadros, o.archivo, entorno, registro,
                           pdf ? nullptr : e.prensa, consola);
+    // A job bound to a ledger series prints only numbers the ledger gave it.
+    std::unique_ptr<LibroTiradaSql> numeros;
+    if (!t.l.serieLibro.isEmpty() && !pedido.tirada.unaHoja) {
+        QString error;
+        numeros = LibroTiradaSql::Abrir(Preferencias(e.ajustes).registro(), e.carpetaTiradas,
+                                        error);
+        if (!numeros) {
+            Escribir(errores, QStringLiteral("El trabajo numera la serie %1 del registro de "
+                                             "numeración, que no se puede abrir: %2 No se "
+                                             "imprime nada.\n")
+                                  .arg(t.l.serieLibro, error));
+            return Fallo;
+        }
+    }
     CorridaTirada::Opciones opciones;
+    opciones.serieLibro = t.l.serieLibro;
+    opciones.libro = numeros.get();
     opciones.destino = pdf ? QFileInfo(o.salida).absoluteFilePath() : nombre;
     opciones.pdf = pdf;
     opciones.reanudaDe = reanudaDe;

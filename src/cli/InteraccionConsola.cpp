@@ -44,6 +44,10 @@ bool InteraccionConsola::sinRegistro(const QString& error) {
     return true;
 }
 
+void InteraccionConsola::sinNumeros(const QString& motivo) {
+    escribir(motivo + u'\n');
+}
+
 void InteraccionConsola::empieza(const RegistroTirada&) {
     escribir(m_destino);
 }

@@ -20,6 +20,7 @@ public:
     bool fuera(const QStringList& fuera) override;
     bool glifos(const QStringList& glifos) override { return fuera(glifos); }
     bool sinRegistro(const QString& error) override;
+    void sinNumeros(const QString& motivo) override;
     void empieza(const RegistroTirada& r) override;
     void avance(const AvanceTirada& a) override;
     void impresora(const EstadoImpresora& e) override;

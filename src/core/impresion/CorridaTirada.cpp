@@ -131,6 +131,11 @@ ResultadoCorrida CorridaTirada::correr(Impresora& imp, const PedidoTirada& pedid
     RegistroTirada nuevo = NuevaTirada(m_hoja, m_cuadros, m_ruta, o.destino, o.pdf, p.tirada);
     nuevo.reanudaDe = o.reanudaDe;
     nuevo.reimprime = o.reimprime;
+    if (const auto negada = reservarNumeros(nuevo, p.tirada, o)) {
+        m_i.sinNumeros(*negada);
+        return res;
+    }
+    m_pdf = o.pdf;
     m_nota = std::make_unique<AnotacionTirada>(m_registro, std::move(nuevo), m_cuadros, p.tirada);
     const auto sinRegistro = m_nota->iniciar();
     if (sinRegistro && !m_i.sinRegistro(*sinRegistro))
@@ -166,6 +171,7 @@ ResultadoCorrida CorridaTirada::correr(Impresora& imp, const PedidoTirada& pedid
                 }
                 if (esperarA([&] { return confirmadas() >= m_nota->tirada().total(); })) {
                     m_nota->confirmar(confirmadas());
+                    anotarNumeros();
                     acabar(EstadoTirada::Completa);
                     break;
                 }
@@ -203,6 +209,30 @@ ResultadoCorrida CorridaTirada::correr(Impresora& imp, const PedidoTirada& pedid
     return res;
 }
 
+std::optional<QString> CorridaTirada::reservarNumeros(const RegistroTirada& r, const Tirada& t,
+                                                      const Opciones& o) {
+    // A test sheet checks where the boxes land, on plain paper: its numbers
+    // are those the run will print, so it holds none of them.
+    if (o.serieLibro.isEmpty() || t.unaHoja)
+        return std::nullopt;
+    if (!o.libro)
+        return QStringLiteral("El trabajo numera la serie %1 del registro de numeración, que no "
+                              "está disponible: no se imprime nada.")
+            .arg(o.serieLibro);
+    m_numeros = std::make_unique<NumerosCorrida>(*o.libro, m_cuadros, t);
+    auto negada = m_numeros->reservar(r, o.serieLibro);
+    if (negada)
+        m_numeros.reset();
+    return negada;
+}
+
+// A ledger that could not note sheets is asked again with the next ones;
+// the run goes on (the printer has them), and its end says what is missing.
+void CorridaTirada::anotarNumeros() {
+    if (m_numeros)
+        (void)m_numeros->anotar(m_nota->tirada(), m_pdf);
+}
+
 qint32 CorridaTirada::confirmadas() const {
     qint32 c = m_base;
     for (const ParteViva& v : m_vivas) {
@@ -232,6 +262,7 @@ void CorridaTirada::entregadas(qint32 hojas) {
     const auto t = m_imp->trabajoEnviado();
     if (!t) {
         m_nota->entregadas(enviadas); // a file: delivered is done
+        anotarNumeros();
     } else if (t->id != m_ultimoTrabajo) {
         m_ultimoTrabajo = t->id;
         // A test hook: dies as the spooler has taken the part and the log
@@ -397,6 +428,7 @@ CorridaTirada::Vigilancia CorridaTirada::vigilar() {
          c >= m_nota->tirada().enviadas)) {
         m_nota->confirmar(c);
         m_escrito.start();
+        anotarNumeros();
     }
     informar();
     if (!fuera.isEmpty()) {
@@ -530,6 +562,7 @@ void CorridaTirada::retirarPartes() {
     m_trasCorte = false;
     m_nota->confirmar(m_base);
     m_nota->retirar();
+    anotarNumeros();
     informar();
 }
 
@@ -600,6 +633,13 @@ void CorridaTirada::acabar(EstadoTirada estado, const QString& motivo) {
     else if (r.confirmadas < r.total())
         hoja = r.hojaEn(r.confirmadas);
     m_nota->terminar(estado, hoja, motivo);
+    if (m_numeros) {
+        if (const auto error = m_numeros->terminar(m_nota->tirada(), m_pdf))
+            m_aviso += (m_aviso.isEmpty() ? QString() : QStringLiteral("\n")) +
+                       QStringLiteral("El registro de numeración no quedó al día con esta "
+                                      "tirada: %1")
+                           .arg(*error);
+    }
     const QString texto = textoFin();
     m_i.termina(m_nota->tirada(), m_aviso.isEmpty() ? texto
                                   : texto.isEmpty() ? m_aviso

@@ -18,6 +18,7 @@
 
 #include "core/impresion/AnotacionTirada.h"
 #include "core/impresion/InteraccionTirada.h"
+#include "core/impresion/NumerosTirada.h"
 #include "core/impresion/Tirada.h"
 #include "core/puertos/Prensa.h"
 
@@ -82,6 +83,11 @@ public:
         QString reanudaDe;         // the run this one goes on with
         QString reimprime;         // a reprint of these numbers ("1234-1240")
         bool esperarPrensa = true; // false: ends once the spooler has every part
+        // The ledger series the job numbers, and the ledger: the run
+        // reserves its numbers before the first sheet and notes them as
+        // they print. A series without a ledger prints nothing.
+        QString serieLibro;
+        LibroTirada* libro = nullptr;
     };
 
     // `prensa` may be null: a printer's parts are then handed over without
@@ -146,6 +152,11 @@ private:
     // finish: printed, yet not where the run goes on from.
     void anotarSueltas();
     void informar();
+    // The ledger: the run's numbers reserved (why not, when refused), and
+    // noted as the record's confirmed sheets grow.
+    std::optional<QString> reservarNumeros(const RegistroTirada& r, const Tirada& t,
+                                           const Opciones& o);
+    void anotarNumeros();
     void avisar(const EstadoImpresora& e);
     void acabar(EstadoTirada estado, const QString& motivo = {});
     QString textoFin() const;
@@ -162,6 +173,8 @@ private:
     // One run's state.
     Impresora* m_imp = nullptr;
     std::unique_ptr<AnotacionTirada> m_nota;
+    std::unique_ptr<NumerosCorrida> m_numeros; // null: the job numbers no ledger series
+    bool m_pdf = false;
     QString m_cola; // the queue the parts went to
     bool m_esperar = true;
     qint32 m_porEntrega = 0;

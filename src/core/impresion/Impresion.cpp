@@ -72,6 +72,10 @@ public:
                            QStringLiteral("Historial de tiradas"), Icono::Exclamacion,
                            Botones::AceptarCancelar) == Respuesta::Aceptar;
     }
+    void sinNumeros(const QString& motivo) override {
+        m_m.mostrar(motivo, QStringLiteral("Registro de numeración"), Icono::Critico,
+                    Botones::Aceptar);
+    }
     void empieza(const RegistroTirada& r) override {
         m_v = m_crear ? m_crear() : nullptr;
         if (m_v)
@@ -135,11 +139,11 @@ private:
 Impresion::Impresion(Documento& documento, Preferencias& preferencias, PoliticaFallas& politica,
                      Mensajes& mensajes, ImpresoraPrograma& impresora, DialogosImpresion& dialogos,
                      CrearVentana crearVentana, QStringList carpetasAjusteAntiguo,
-                     QString carpetaTiradas, Prensa* prensa)
+                     QString carpetaTiradas, Prensa* prensa, AbrirLibroTirada abrirLibro)
     : m_doc(documento), m_pref(preferencias), m_politica(politica), m_mensajes(mensajes),
       m_imp(impresora), m_dialogos(dialogos), m_crearVentana(std::move(crearVentana)),
       m_carpetasAntiguas(std::move(carpetasAjusteAntiguo)), m_registro(std::move(carpetaTiradas)),
-      m_prensa(prensa) {}
+      m_prensa(prensa), m_abrirLibro(std::move(abrirLibro)) {}
 
 PreparacionTirada Impresion::preparar(Impresora& imp, const PedidoTirada& pedido,
                                       const QString& suerte) {
@@ -333,6 +337,21 @@ void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
                 pedido.tirada.rango = *c->restantes();
         }
     }
+    // A job bound to a ledger series prints only numbers the ledger gave it.
+    std::unique_ptr<LibroTirada> libro;
+    if (!m_doc.SerieLibro().isEmpty() && !pedido.tirada.unaHoja) {
+        QString error = QStringLiteral("el programa no tiene registro de numeración.");
+        libro = m_abrirLibro ? m_abrirLibro(error) : nullptr;
+        if (!libro) {
+            m_mensajes.mostrar(QStringLiteral("El trabajo numera la serie %1 del registro de "
+                                              "numeración, que no se puede abrir: %2\rNo se "
+                                              "imprime nada.")
+                                   .arg(m_doc.SerieLibro(), error),
+                               QStringLiteral("Registro de numeración"), Icono::Critico,
+                               Botones::Aceptar);
+            return;
+        }
+    }
     InteraccionEscritorio interaccion(m_mensajes, m_crearVentana, pedido.tirada.secuencia);
     const EntornoTirada entorno{m_pref.ajustes(), m_carpetasAntiguas, m_pref.idioma(), politica};
     CorridaTirada corrida(hoja, m_doc.Cuadros(), m_doc.RutaTrabajo(), entorno, m_registro, m_prensa,
@@ -341,6 +360,8 @@ void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
     opciones.destino = usada;
     opciones.reanudaDe = propuesta.reanudaDe;
     opciones.reimprime = propuesta.reimprime;
+    opciones.serieLibro = m_doc.SerieLibro();
+    opciones.libro = libro.get();
     const ResultadoCorrida r = corrida.correr(*imp, pedido, opciones);
     if (!r.empezada)
         return;

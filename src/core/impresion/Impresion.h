@@ -8,6 +8,7 @@
 #include "core/impresion/Tirada.h"
 #include "core/impresora/ComprobacionPapel.h"
 #include "core/puertos/DialogosImpresion.h"
+#include "core/registro/LibroTirada.h"
 
 #include <QStringList>
 #include <functional>
@@ -29,7 +30,8 @@ public:
     Impresion(Documento& documento, Preferencias& preferencias, PoliticaFallas& politica,
               Mensajes& mensajes, ImpresoraPrograma& impresora, DialogosImpresion& dialogos,
               CrearVentana crearVentana, QStringList carpetasAjusteAntiguo,
-              QString carpetaTiradas = {}, Prensa* prensa = nullptr);
+              QString carpetaTiradas = {}, Prensa* prensa = nullptr,
+              AbrirLibroTirada abrirLibro = {});
 
     // BtnImprimir (false) and BtnPrueba (true). A job whose last run did not
     // complete is offered to go on from the sheet after the last one sent.
@@ -138,4 +140,5 @@ private:
     QStringList m_carpetasAntiguas;
     RegistroTiradas m_registro;
     Prensa* m_prensa;
+    AbrirLibroTirada m_abrirLibro; // empty: a job bound to a ledger series prints nothing
 };

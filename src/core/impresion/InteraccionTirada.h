@@ -22,6 +22,8 @@ public:
     virtual bool glifos(const QStringList& glifos) = 0;
     // The run log cannot be written (`error`): go on without it?
     virtual bool sinRegistro(const QString& error) = 0;
+    // The number ledger refused the run's numbers (`motivo`): nothing prints.
+    virtual void sinNumeros(const QString& motivo) = 0;
     // The run begins (the record as written, its length).
     virtual void empieza(const RegistroTirada& r) = 0;
     virtual void avance(const AvanceTirada& a) = 0;

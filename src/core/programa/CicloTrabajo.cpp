@@ -141,6 +141,7 @@ void CicloTrabajo::Cargar(LecturaTrabajo& l) {
     d.cargar(std::move(l.cuadros));
     d.fijarTextosUtf8(l.utf8);
     d.fijarTalonario(l.talonario);
+    d.fijarSerieLibro(l.serieLibro);
     d.fijarIncompletos(l.incompletos);
     if (hayCuadros)
         d.fijarCuadroActual(d.limiteSuperior());

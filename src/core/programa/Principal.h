@@ -8,6 +8,7 @@
 #include "core/fallas/Fallas.h"
 #include "core/programa/BarraHerramientas.h"
 #include "core/programa/TrabajosRecientes.h"
+#include "core/registro/LibroTirada.h"
 #include "core/trabajo/Documento.h"
 #include "core/trabajo/Preferencias.h"
 
@@ -50,6 +51,9 @@ struct Servicios {
     const LectorImagenes* lectorImagenes = nullptr;
     // Where the shipped templates are (see Plantillas.h); empty: none.
     QString carpetaPlantillas = {};
+    // Opens the shop's number ledger for a run; empty: a job bound to a
+    // ledger series prints nothing.
+    AbrirLibroTirada abrirLibro = {};
 };
 
 class Principal : public QObject {

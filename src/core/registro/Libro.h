@@ -101,6 +101,16 @@ public:
     // Reserves numbers for a run before it prints anything.
     std::optional<ReservaLibro> reservar(const PedidoReserva& p, QString& error);
     std::vector<ReservaLibro> reservas(const QString& serie = {});
+    // The numbers of a print run, all in one transaction or none: those that
+    // run `reanudaDe` (the run it goes on with) still holds pass to run
+    // `p.tirada`; the rest are reserved for it as `reservar` would.
+    std::optional<std::vector<ReservaLibro>> reservarTirada(const PedidoReserva& p,
+                                                            const ConjuntoRangos& numeros,
+                                                            const QString& reanudaDe,
+                                                            QString& error);
+    // Run `tirada` ended: the `numeros` of its reservations it never printed
+    // are handed back, as `liberar` does with a reservation's tail.
+    bool liberarTirada(const QString& tirada, const ConjuntoRangos& numeros, QString& error);
     // Notes run `t` unless the ledger has it: true when it was noted now.
     std::optional<bool> anotarTirada(const TiradaLibro& t, QString& error);
     // A run cancelled: the numbers from `desde` on of reservation `id` that
@@ -132,6 +142,12 @@ private:
     bool anotarEn(EventoLibro& e, QString& error);
     bool devolverCola(const ReservaLibro& r, qint64 lo, QString& error);
     bool apartar(const ReservaLibro& r, qint64 lo, QString& error);
+    bool anotarTiradaReservada(const PedidoReserva& p, Rango numeros, QString& error);
+    bool reservarTramo(const PedidoReserva& p, Rango numeros, const QString& reanudaDe,
+                       std::vector<ReservaLibro>& hechas, QString& error);
+    bool partir(const ReservaLibro& r, Rango numeros, const QString& tirada,
+                const QString& puesto, const QString& estado, QString& error);
+    std::vector<ReservaLibro> reservasDe(const QString& tirada, Rango numeros);
     QSqlDatabase base() const;
 
     ConexionLibro m_conexion;

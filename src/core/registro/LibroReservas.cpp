@@ -119,17 +119,143 @@ std::optional<ReservaLibro> Libro::reservarEn(const PedidoReserva& p, QString& e
     QSqlQuery w =
         sql::Preparar(base(), QStringLiteral("UPDATE serie SET siguiente = ? WHERE clave = ?"),
                       {std::max(s->siguiente, numeros.hi + 1), p.serie});
+    if (!id || !sql::Correr(w, error) || !anotarTiradaReservada(p, numeros, error))
+        return std::nullopt;
+    return ReservaLibro{*id,  p.serie, numeros, p.tirada, p.puesto, QStringLiteral("reservada"),
+                        ahora};
+}
+
+bool Libro::anotarTiradaReservada(const PedidoReserva& p, Rango numeros, QString& error) {
     QSqlQuery t = sql::Preparar(
         base(),
         QStringLiteral("INSERT INTO tirada(id, huella, puesto, operador, serie, desde, hasta, "
                        "creada) SELECT ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM "
                        "tirada WHERE id = ?)"),
-        {p.tirada, p.huella, p.puesto, p.operador, p.serie, numeros.lo, numeros.hi, ahora,
+        {p.tirada, p.huella, p.puesto, p.operador, p.serie, numeros.lo, numeros.hi, sql::Ahora(),
          p.tirada});
-    if (!id || !sql::Correr(w, error) || !sql::Correr(t, error))
+    return sql::Correr(t, error);
+}
+
+std::optional<std::vector<ReservaLibro>> Libro::reservarTirada(const PedidoReserva& p,
+                                                               const ConjuntoRangos& numeros,
+                                                               const QString& reanudaDe,
+                                                               QString& error) {
+    if (p.tirada.trimmed().isEmpty() || p.puesto.trimmed().isEmpty()) {
+        error = QStringLiteral("Una reserva necesita la tirada y el puesto que la piden.");
         return std::nullopt;
-    return ReservaLibro{*id,  p.serie, numeros, p.tirada, p.puesto, QStringLiteral("reservada"),
-                        ahora};
+    }
+    if (numeros.vacio()) {
+        error = QStringLiteral("La tirada no imprime ningún número de la serie %1.").arg(p.serie);
+        return std::nullopt;
+    }
+    if (!empezar(error))
+        return std::nullopt;
+    std::vector<ReservaLibro> hechas;
+    bool ok = true;
+    for (const Rango& r : numeros.rangos())
+        if (!(ok = reservarTramo(p, r, reanudaDe, hechas, error)))
+            break;
+    const Rango todo{numeros.rangos().front().lo, numeros.rangos().back().hi};
+    ok = ok && anotarTiradaReservada(p, todo, error);
+    if (!terminar(ok, error))
+        return std::nullopt;
+    return hechas;
+}
+
+// One range of a run's numbers, inside reservarTirada's transaction.
+bool Libro::reservarTramo(const PedidoReserva& p, Rango numeros, const QString& reanudaDe,
+                          std::vector<ReservaLibro>& hechas, QString& error) {
+    const auto s = LeerSerie(base(), p.serie, postgres(), error);
+    if (!s)
+        return false;
+    // What a resumed run held passes on only while the series may still print.
+    error = Negativa(p.serie, *s, numeros, p.hoy, false);
+    if (!error.isEmpty())
+        return false;
+    ConjuntoRangos resto{numeros};
+    if (!reanudaDe.isEmpty()) {
+        for (ReservaLibro q : reservasDe(reanudaDe, numeros)) {
+            const Rango comun{std::max(q.numeros.lo, numeros.lo),
+                              std::min(q.numeros.hi, numeros.hi)};
+            if (!partir(q, comun, p.tirada, p.puesto, QStringLiteral("reservada"), error))
+                return false;
+            resto = resto.menos(ConjuntoRangos{comun});
+            q.numeros = comun;
+            q.tirada = p.tirada;
+            q.puesto = p.puesto;
+            q.estado = QStringLiteral("reservada");
+            hechas.push_back(q);
+        }
+    }
+    for (const Rango& r : resto.rangos()) {
+        PedidoReserva tramo = p;
+        tramo.numeros = r;
+        const auto h = reservarEn(tramo, error);
+        if (!h)
+            return false;
+        hechas.push_back(*h);
+    }
+    return true;
+}
+
+std::vector<ReservaLibro> Libro::reservasDe(const QString& tirada, Rango numeros) {
+    std::vector<ReservaLibro> lista;
+    QSqlQuery q = sql::Preparar(base(),
+                                QStringLiteral("SELECT id, serie, lo, hi, tirada, puesto, estado, "
+                                               "reservada FROM reserva WHERE tirada = ? AND lo "
+                                               "<= ? AND ? <= hi ORDER BY lo"),
+                                {tirada, numeros.hi, numeros.lo});
+    QString error;
+    if (sql::Correr(q, error))
+        while (q.next())
+            lista.push_back(sql::LeerReserva(q));
+    return lista;
+}
+
+// Reservation `r` split around `numeros` (inside it): those pass to `tirada`
+// (workstation `puesto`) as `estado`, the numbers either side stay as they were.
+bool Libro::partir(const ReservaLibro& r, Rango numeros, const QString& tirada,
+                   const QString& puesto, const QString& estado, QString& error) {
+    // The row shrinks first, so the pieces beside it never overlap it.
+    QSqlQuery a = sql::Preparar(base(),
+                                QStringLiteral("UPDATE reserva SET lo = ?, hi = ?, tirada = ?, "
+                                               "puesto = ?, estado = ? WHERE id = ?"),
+                                {numeros.lo, numeros.hi, tirada, puesto, estado, r.id});
+    if (!sql::Correr(a, error))
+        return false;
+    for (const Rango& lado : {Rango{r.numeros.lo, numeros.lo - 1}, Rango{numeros.hi + 1, r.numeros.hi}}) {
+        if (lado.vacio())
+            continue;
+        QSqlQuery b = sql::Preparar(
+            base(),
+            QStringLiteral("INSERT INTO reserva(serie, lo, hi, tirada, puesto, estado, "
+                           "reservada) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {r.serie, lado.lo, lado.hi, r.tirada, r.puesto, r.estado, r.reservada});
+        if (!sql::Correr(b, error))
+            return false;
+    }
+    return true;
+}
+
+bool Libro::liberarTirada(const QString& tirada, const ConjuntoRangos& numeros, QString& error) {
+    if (!empezar(error))
+        return false;
+    bool ok = true;
+    // From the top down: a run's last numbers may be the series' tail, and
+    // go back to the watermark.
+    const std::vector<Rango>& rangos = numeros.rangos();
+    for (auto r = rangos.rbegin(); ok && r != rangos.rend(); ++r) {
+        std::vector<ReservaLibro> suyas = reservasDe(tirada, *r);
+        for (auto q = suyas.rbegin(); ok && q != suyas.rend(); ++q) {
+            const Rango comun{std::max(q->numeros.lo, r->lo), std::min(q->numeros.hi, r->hi)};
+            const auto s = LeerSerie(base(), q->serie, postgres(), error);
+            ok = s && (comun.hi == q->numeros.hi && s->siguiente == q->numeros.hi + 1
+                           ? devolverCola(*q, comun.lo, error)
+                           : partir(*q, comun, q->tirada, q->puesto,
+                                    QStringLiteral("liberada"), error));
+        }
+    }
+    return terminar(ok, error);
 }
 
 // Who holds any of `numeros` of `serie`: "Los números 5-9 de la serie X ya

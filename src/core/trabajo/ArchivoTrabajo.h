@@ -34,6 +34,8 @@ struct LecturaTrabajo {
     bool utf8 = false;
     // Parts, books, piles and covers: a ".zulx" may hold them, a ".zul" never.
     ::Talonario talonario;
+    // The number ledger's series the job numbers (a ".zulx" only).
+    QString serieLibro;
 };
 
 // "El archivo está incompleto: al cuadro Nº n le faltan datos", one line per

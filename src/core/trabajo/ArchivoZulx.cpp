@@ -305,6 +305,12 @@ QByteArray SerializarZulx(const Estado& estado, const RestosZulx& restos, const 
         j.clave("\"talonario\"");
         EscribirTalonario(j, estado.Talonario);
     }
+    if (!estado.SerieLibro.isEmpty()) {
+        j.clave("\"libro\"");
+        j.abrir('{');
+        j.miembro("\"serie\"", Texto(estado.SerieLibro));
+        j.cerrar('}');
+    }
     Desconocidos(j, restos.trabajo);
     j.cerrar('}');
     j.salida() += '\n';
@@ -338,6 +344,8 @@ QString ClaveLegible(LineaLegible l) {
 }
 
 int VersionNecesaria(const Estado& estado) {
+    if (!estado.SerieLibro.isEmpty())
+        return kVersionZulxLibro;
     for (const Cuadro& c : estado.Cuadros)
         if (c.EnUso && c.Boleto > 0)
             return kVersionZulxBoletos;

@@ -27,12 +27,16 @@ inline const QString kFormatoZulx = QStringLiteral("ZUL Velquira");
 // The version this program knows whole. It writes the lowest version whose
 // keys the job needs (VersionNecesaria), so a job without the newer keys
 // stays byte for byte what an older program writes.
-inline constexpr int kVersionZulx = 3;
+inline constexpr int kVersionZulx = 4;
 // Version 2 added the books of numbered sets (the job's "talonario" object
 // and the boxes' "Tipo"), the check digits and the barcodes.
 inline constexpr int kVersionZulxTalonarios = 2;
 // Version 3 added the tie of a ticket's boxes to its number box ("Boleto").
 inline constexpr int kVersionZulxBoletos = 3;
+// Version 4 added the job's tie to a series of the number ledger ("libro").
+inline constexpr int kVersionZulxLibro = 4;
+// The longest series key the ledger's tie holds.
+inline constexpr int kMaxSerieLibro = 64;
 // The largest box number a tie names.
 inline constexpr int kMaxBoleto = 32767;
 // The same bound as for a ".zul": the reader refuses a larger file before

@@ -134,10 +134,13 @@ public:
     void cargar(std::vector<Cuadro> cuadros);
     // The job file's texts were UTF-8 (Estado::TextosUtf8).
     void fijarTextosUtf8(bool si) { m_e.TextosUtf8 = si; }
+    // The ledger series the job file names (kept as read, written back).
+    void fijarSerieLibro(const QString& serie) { m_e.SerieLibro = serie; }
     // The job's parts, books, piles and covers (what a job file held, or the
     // operator set): a step of the history, like any change to the job.
     void fijarTalonario(const ::Talonario& t);
     const ::Talonario& Talonario() const { return m_e.Talonario; }
+    const QString& SerieLibro() const { return m_e.SerieLibro; }
 
 signals:
     void abiertoCambiado(bool abierto);

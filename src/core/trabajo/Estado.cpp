@@ -81,6 +81,7 @@ void Estado::LiberarCuadro(int i, QPoint posicion) {
 void Estado::LimpiarTrabajo() {
     Cuadros.assign(1, Cuadro{});
     Talonario = {};
+    SerieLibro.clear();
     TextosUtf8 = false;
     m_libreDesde = 0;
     // The selection named boxes of the table just emptied.

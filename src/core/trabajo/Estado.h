@@ -25,6 +25,9 @@ public:
     std::vector<Cuadro> Cuadros;
     // Parts, books, piles and covers of the run (a new job's: none).
     ::Talonario Talonario;
+    // The number ledger's series the job numbers (".zulx" only): its runs
+    // reserve their numbers there first. Empty: the job is bound to none.
+    QString SerieLibro;
 
     qint16 CuadroActual = 0;
     QList<qint16> Seleccion;

@@ -362,6 +362,26 @@ Talonario LeerTalonario(const Objeto& o, qint64 version) {
     return t;
 }
 
+// The job's tie to a ledger series: {"serie": key}.
+QString LeerLibro(const Objeto& o, qint64 version) {
+    if (version <= kVersionZulx)
+        for (const QString& clave : o.json().keys())
+            if (clave != u"serie")
+                o.fallar(clave.left(40), QStringLiteral("este dato no es de la versión %1 del "
+                                                        "formato.")
+                                             .arg(version));
+    const QString serie = o.texto("serie");
+    const bool control = std::any_of(serie.begin(), serie.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+    });
+    if (serie.isEmpty() || serie.size() > kMaxSerieLibro || control || serie != serie.trimmed())
+        o.fallar("serie", QStringLiteral("debe ser la clave de una serie del registro de "
+                                         "numeración, de 1 a %1 caracteres, sin espacios a los "
+                                         "lados ni caracteres de control.")
+                              .arg(kMaxSerieLibro));
+    return serie;
+}
+
 using Claves = QSet<QString>;
 
 const Claves& ClavesTrabajo() {
@@ -516,9 +536,14 @@ void LectorZulx::leer(LecturaZulx& r) {
     if (m_version >= kVersionZulxTalonarios && m_raiz.contains(QLatin1StringView("talonario")))
         r.lectura.talonario = LeerTalonario(
             Objeto(trabajo.objeto("talonario"), QStringLiteral("talonario"), -1), m_version);
-    r.restos.trabajo =
-        restos(trabajo, tramoTrabajo,
-               Con(ClavesTrabajo(), m_version, {QStringLiteral("talonario")}), m_desconocida);
+    Claves claves = Con(ClavesTrabajo(), m_version, {QStringLiteral("talonario")});
+    if (m_version >= kVersionZulxLibro) {
+        claves.insert(QStringLiteral("libro"));
+        if (m_raiz.contains(QLatin1StringView("libro")))
+            r.lectura.serieLibro =
+                LeerLibro(Objeto(trabajo.objeto("libro"), QStringLiteral("libro"), -1), m_version);
+    }
+    r.restos.trabajo = restos(trabajo, tramoTrabajo, claves, m_desconocida);
 
     r.lectura.resultado = LecturaTrabajo::Resultado::Leido;
     if (m_version > kVersionZulx)

@@ -207,6 +207,10 @@ QStringList PerdidasDeContenido(const Estado& estado, const RestosZulx& restos,
     Desconocidos(restos, perdidas);
     Version2(estado, perdidas);
     Talonarios(estado, perdidas);
+    if (!estado.SerieLibro.isEmpty())
+        perdidas.append(QStringLiteral("la serie %1 del registro de numeración que el trabajo "
+                                       "numera")
+                            .arg(estado.SerieLibro));
     Textos(estado, conPerdida, perdidas);
     return perdidas;
 }

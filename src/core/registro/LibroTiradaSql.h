@@ -1,0 +1,33 @@
+// A print run's numbers kept in the ledger (Libro): reserved in one
+// transaction, noted printed once each (a number a set's several parts carry
+// is printed when its first sheet is), handed back at the end.
+#pragma once
+
+#include "core/registro/LibroTirada.h"
+
+class Libro;
+
+class LibroTiradaSql : public LibroTirada {
+public:
+    LibroTiradaSql(Libro& libro, QString puesto, QString operador);
+    ~LibroTiradaSql() override;
+    // The ledger the program uses (see ConexionElegida: VELQUIRA_REGISTRO,
+    // the setting `ajuste`, the file in `carpetaDatos`), for a run on this
+    // workstation by the user logged in; nothing, and why, when it cannot
+    // be opened.
+    static std::unique_ptr<LibroTiradaSql> Abrir(const QString& ajuste,
+                                                 const QString& carpetaDatos, QString& error);
+
+    std::optional<QString> reservar(const PedidoLibroTirada& p) override;
+    std::optional<QString> impresos(const ConjuntoRangos& numeros, qint32 hojaDesde,
+                                    qint32 hojaHasta, bool confirmados) override;
+    std::optional<QString> liberar(const ConjuntoRangos& numeros) override;
+
+private:
+    std::unique_ptr<Libro> m_propio; // the ledger Abrir opened
+    Libro& m_libro;
+    QString m_puesto;
+    QString m_operador;
+    PedidoLibroTirada m_p;
+    ConjuntoRangos m_anotados; // of the run's numbers, those the ledger has printed
+};
