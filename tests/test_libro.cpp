@@ -783,6 +783,9 @@ void TestLibro::corridaSeLibera() {
     QCOMPARE(c->impresos.texto(), QStringLiteral("11-20, 51-60"));
     QCOMPARE(c->dobles.texto(), QStringLiteral("—"));
     QCOMPARE(c->pendientes.texto(), QStringLiteral("—"));
+    // Sheets 1-4 and 5-10, and the two reprinted: each sheet once, whatever
+    // the ranges its boxes were noted in.
+    QCOMPARE(c->hojas, 12);
     // The runs asked for these very numbers: those below them were never reserved.
     QCOMPARE(c->faltantes.texto(), QStringLiteral("1-10, 21-50"));
 }
@@ -836,7 +839,7 @@ void TestLibro::corridaLigada() {
         e.Trabajo.HAlto = 16838;
         e.Cuadros = DosCuadros();
         e.SerieLibro = serie;
-        const QString ruta = dir.filePath(serie.left(8) + QStringLiteral(".zulx"));
+        const QString ruta = dir.filePath((serie.isEmpty() ? QStringLiteral("suelto") : serie.left(8)) + QStringLiteral(".zulx"));
         QFile f(ruta);
         if (!f.open(QIODevice::WriteOnly) || f.write(SerializarZulx(e)) <= 0)
             qWarning() << "no se escribió" << ruta;
@@ -864,6 +867,20 @@ void TestLibro::corridaLigada() {
     // A test sheet holds no numbers: it prints.
     s = pdf(ligado, "prueba.pdf", {"--prueba"});
     QVERIFY2(s.codigo == 0, qPrintable(s.errores));
+    // ligar binds a job to a series the ledger has, and frees it.
+    const QString suelto = trabajo(QString());
+    const auto ligar = [&](const QStringList& args) {
+        return Cli(almacen.textoConexion(), QStringList{"ligar", suelto} + args, {});
+    };
+    QCOMPARE(ligar({}).codigo, 2);
+    s = ligar({"--serie", "otra"});
+    QCOMPARE(s.codigo, 1);
+    QVERIFY2(s.errores.contains(u"La serie otra no está en el registro"), qPrintable(s.errores));
+    QCOMPARE(ligar({"--serie", kSerie}).codigo, 0);
+    QCOMPARE(QJsonDocument::fromJson(Leer(suelto)).object()["libro"].toObject()["serie"].toString(),
+             kSerie);
+    QCOMPARE(ligar({"--sin-serie"}).codigo, 0);
+    QVERIFY(!QJsonDocument::fromJson(Leer(suelto)).object().contains("libro"));
     s = pdf(trabajo(QStringLiteral("no-existe")), "c.pdf");
     QCOMPARE(s.codigo, 1);
     QVERIFY2(s.errores.contains(u"no está en el registro de numeración"), qPrintable(s.errores));

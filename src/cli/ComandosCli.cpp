@@ -5,6 +5,7 @@
 #include "cli/Convertir.h"
 #include "cli/Fiscal.h"
 #include "cli/InteraccionConsola.h"
+#include "cli/Ligar.h"
 #include "cli/Opciones.h"
 #include "cli/Registro.h"
 #include "cli/TiradaJuegos.h"
@@ -509,6 +510,7 @@ QString TextoUsoComandos() {
         "  velquira-cli continuar TRABAJO.zul [--salida OTRO.zul] [--perder]\n"
         "  velquira-cli historial [--trabajo TRABAJO.zul] [--json]\n"
         "  velquira-cli convertir ENTRADA SALIDA [--perder]\n"
+        "  velquira-cli ligar TRABAJO.zulx (--serie CLAVE | --sin-serie)\n"
         "  velquira-cli prueba-ajuste [--impresora NOMBRE] [--orientacion vertical|horizontal] "
         "[--pdf ARCHIVO]\n"
         "  velquira-cli calibrar --escaneo ARCHIVO [--impresora NOMBRE] "
@@ -553,6 +555,9 @@ QString TextoUsoComandos() {
         "        corrección de la impresora para esa orientación; con --escala,\n"
         "        también su escala (sin --escala, la escala queda sin corregir).\n"
         "        --resolucion da los ppp de un escaneo que no los dice.\n"
+        "ligar liga el trabajo a una serie del registro de numeración: cada tirada\n"
+        "        reserva antes sus números y los anota al imprimirse (--sin-serie lo\n"
+        "        desliga).\n"
         "registro lleva el registro de numeración del taller: clientes, autorizaciones,\n"
         "        series, reservas, anulados, entregas, la conciliación y el sello.\n"
         "entrega escribe la hoja de entrega: los talonarios con su primer y último\n"
@@ -644,6 +649,11 @@ int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
                               .arg(QDir::toNativeSeparators(o->archivo)));
         return Uso;
     }
+    if (o->comando == u"ligar" && !o->serie.isEmpty() == o->sinSerie) {
+        Escribir(errores, QStringLiteral("ligar necesita --serie CLAVE o --sin-serie (una de "
+                                         "las dos).\n"));
+        return Uso;
+    }
     MensajesConsola mensajes;
     PoliticaFallas politica(mensajes, {});
     politica.permitirTerminar(false);
@@ -669,6 +679,9 @@ int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
                                 o->perder, QLocale(), politica, salida, errores);
     if (o->comando == u"convertir")
         return ConvertirTrabajo(AEscribir(*t), o->salida, o->perder, QLocale(), politica, errores);
+    if (o->comando == u"ligar")
+        return LigarTrabajo(AEscribir(*t), o->archivo, o->sinSerie ? QString() : o->serie,
+                            entorno, politica, salida, errores);
     return Imprimir(*o, *t, entorno, politica, errores);
 }
 

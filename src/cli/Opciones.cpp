@@ -64,6 +64,8 @@ const std::vector<Opcion>& Todas() {
         {"con-tapas", imprimen, &Opciones::conTapas},
         {"hojas-enteras", imprimen, &Opciones::hojasEnteras},
         {"partes", imprimen, &Opciones::partes, "Faltan las partes después de --partes."},
+        {"serie", {"ligar"}, &Opciones::serie, "Falta la serie después de --serie."},
+        {"sin-serie", {"ligar"}, &Opciones::sinSerie},
     };
     return k;
 }
@@ -73,7 +75,8 @@ const QHash<QString, int>& Posicionales() {
     static const QHash<QString, int> k = {{"info", 1},      {"textos", 1},     {"pdf", 2},
                                           {"imprimir", 1},  {"impresoras", 0}, {"continuar", 1},
                                           {"historial", 0}, {"convertir", 2},  {"prueba-ajuste", 0},
-                                          {"calibrar", 0},  {"entrega", 1},    {"verificar", 1}};
+                                          {"calibrar", 0},  {"entrega", 1},    {"verificar", 1},
+                                          {"ligar", 1}};
     return k;
 }
 

@@ -35,6 +35,8 @@ struct Opciones {
     bool conTapas = false;         // with --numeros: the covers of their books too
     bool hojasEnteras = false;     // with --numeros: the other tickets of those sheets too
     QString partes;                // pdf and imprimir: the parts printed now ("1,3"), part by part
+    QString serie;                 // ligar: the ledger series the job numbers
+    bool sinSerie = false;         // ligar: the job numbers none
     std::optional<qint64> desde;
     std::optional<qint64> hasta;
 };

@@ -1,5 +1,6 @@
 #include "core/impresion/NumerosTirada.h"
 
+#include "core/fallas/Falla.h"
 #include "core/orden/SecuenciaHojas.h"
 #include "core/trabajo/Numeracion.h"
 
@@ -55,7 +56,11 @@ std::optional<QString> NumerosCorrida::reservar(const RegistroTirada& r, const Q
     p.reanudaDe = r.reanudaDe;
     p.huella = r.huella;
     p.reimpresion = !r.reimprime.isEmpty();
-    p.numeros = NumerosDeHojas(m_cuadros, m_tirada, r, 0, r.total());
+    try {
+        p.numeros = NumerosDeHojas(m_cuadros, m_tirada, r, 0, r.total());
+    } catch (const Falla& f) { // a series past the 64-bit numbers
+        return f.descripcion;
+    }
     if (p.numeros.vacio())
         return QStringLiteral("El trabajo está ligado a la serie %1 del registro de numeración, "
                               "pero la tirada no imprime ningún número: no se imprime nada.")

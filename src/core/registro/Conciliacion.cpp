@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QLocale>
+#include <QSet>
 
 namespace {
 struct Uniones {
@@ -15,9 +16,21 @@ Uniones Reunir(const std::vector<ReservaLibro>& reservas, const std::vector<Even
     Uniones u;
     for (const ReservaLibro& r : reservas)
         u.reservados.agregar(r.numeros);
+    // A run notes the numbers of the same sheets as several ranges (a sheet
+    // carries several boxes): those sheets are spent once.
+    QSet<QString> vistas;
     for (const EventoLibro& e : eventos) {
-        const qint64 hojas =
-            e.hojaHasta >= e.hojaDesde && e.hojaDesde > 0 ? e.hojaHasta - e.hojaDesde + 1 : 0;
+        const QString quien = e.tirada.isEmpty() ? e.motivo : e.tirada;
+        const QString hojasDe = QStringLiteral("%1\x1f%2\x1f%3-%4")
+                                    .arg(quien, NombreTipo(e.tipo))
+                                    .arg(e.hojaDesde)
+                                    .arg(e.hojaHasta);
+        const bool repetidas = !quien.isEmpty() && vistas.contains(hojasDe);
+        if (!quien.isEmpty())
+            vistas.insert(hojasDe);
+        const qint64 hojas = !repetidas && e.hojaHasta >= e.hojaDesde && e.hojaDesde > 0
+                                 ? e.hojaHasta - e.hojaDesde + 1
+                                 : 0;
         switch (e.tipo) {
         case TipoEvento::Confirmado:
             u.confirmados.agregar(e.numeros);
