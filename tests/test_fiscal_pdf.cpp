@@ -11,6 +11,8 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 namespace {
@@ -18,6 +20,16 @@ PedidoFiscal Pedido(const QString& pais) {
     return PedidoDePrueba(pais, 8, [&pais](const CampoPreset& c) {
         return QStringLiteral("%1-%2").arg(c.clave, pais);
     });
+}
+
+// The shop's profile in the settings of the batch tool run under `dir`.
+bool EscribirPerfil(const QTemporaryDir& dir) {
+    QFile ini(dir.filePath(QStringLiteral("ajustes/ZUL Velquira.ini")));
+    return QDir().mkpath(dir.filePath(QStringLiteral("ajustes"))) &&
+           ini.open(QIODevice::WriteOnly) &&
+           ini.write(QStringLiteral("[Settings]\nImprentaNombre=Imprenta Lugo\n"
+                                    "ImprentaIdAR=30-71234567-1\nImprentaRegistroAR=1234\n")
+                         .toUtf8()) > 0;
 }
 
 QStringList Paginas(const QString& pdf) {
@@ -146,6 +158,66 @@ private slots:
         }
     }
 
+    // A request naming the ledger's authorisation takes it from there and
+    // binds the job to its series: the job's run reserves its numbers; a
+    // request that says otherwise than the ledger is refused.
+    void comandoFiscalDelRegistro() {
+        QTemporaryDir dir;
+        QVERIFY(EscribirPerfil(dir));
+        QProcessEnvironment env = externos::EntornoCli(dir.path(), dir.filePath("tiradas"));
+        env.insert("VELQUIRA_REGISTRO", dir.filePath("registro.sqlite"));
+        const QString serie = QStringLiteral("AR:20055361682:001:00003");
+        const auto cli = [&](const QStringList& args, int* codigo) {
+            return externos::Ejecutar(QStringLiteral(VELQUIRA_CLI), args, codigo, env);
+        };
+        int codigo = -1;
+        cli({"registro", "cliente-nuevo", "--nombre", "Panadería Sol", "--cuit", "20-05536168-2"},
+            &codigo);
+        QCOMPARE(codigo, 0);
+        const QString salida =
+            cli({"registro", "autorizacion-nueva", "--cliente", "1", "--tipo", "CAI", "--numero",
+                 "12345678901234", "--serie", serie, "--desde", "1", "--hasta", "1000",
+                 "--valida-desde", "2026-01-02", "--vence", "2027-12-31", "--comprobante", "1"},
+                &codigo);
+        QVERIFY2(codigo == 0, qPrintable(salida));
+        const auto pedir = [&](const QString& autorizacion) {
+            QFile f(dir.filePath(QStringLiteral("pedido.json")));
+            if (!f.open(QIODevice::WriteOnly))
+                return QString();
+            f.write(QStringLiteral(
+                        R"({"autorizacion": {%1},
+                            "valores": {"razonSocial": "Panadería Sol", "domicilio": "Calle 1",
+                            "condicionIva": "IVA Responsable Inscripto", "ingresosBrutos": "901-1",
+                            "inicioActividades": "01/03/2020"},
+                            "primero": 1, "ultimo": 8, "fecha": "2026-12-14"})")
+                        .arg(autorizacion)
+                        .toUtf8());
+            return f.fileName();
+        };
+        const QString zulx = dir.filePath(QStringLiteral("fiscal.zulx"));
+        QString dice = cli({"fiscal", "ar-factura-a",
+                            pedir(R"("registro": 1, "serie": "3", "numero": "99999999999999")"),
+                            zulx},
+                           &codigo);
+        QVERIFY2(codigo != 0 && dice.contains(u"«autorizacion.numero»: el pedido dice "
+                                              "99999999999999 y la autorización"),
+                 qPrintable(dice));
+        QVERIFY(!QFileInfo::exists(zulx));
+        dice = cli({"fiscal", "ar-factura-a", pedir(R"("registro": 1, "serie": "3")"), zulx},
+                   &codigo);
+        QVERIFY2(codigo == 0, qPrintable(dice));
+        QFile f(zulx);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(f.readAll()).object()["libro"].toObject()["serie"],
+                 serie);
+        dice = cli({"pdf", zulx, dir.filePath(QStringLiteral("fiscal.pdf"))}, &codigo);
+        QVERIFY2(codigo == 0, qPrintable(dice));
+        QVERIFY(Paginas(dir.filePath(QStringLiteral("fiscal.pdf")))[0].contains(
+            u"CAI N° 12345678901234 Fecha de Vto. 31/12/2027"));
+        dice = cli({"registro", "series"}, &codigo);
+        QVERIFY2(dice.contains(serie + QStringLiteral("\t1-1000\t9")), qPrintable(dice));
+    }
+
     // velquira-cli fiscal: the shop's profile from the settings, the request
     // from its file; a request the guards refuse writes nothing.
     void comandoFiscal_data() {
@@ -159,13 +231,7 @@ private slots:
     void comandoFiscal() {
         QFETCH(QString, cai);
         QTemporaryDir dir;
-        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("ajustes"))));
-        QFile ini(dir.filePath(QStringLiteral("ajustes/ZUL Velquira.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Settings]\nImprentaNombre=Imprenta Lugo\n"
-                                 "ImprentaIdAR=30-71234567-1\nImprentaRegistroAR=1234\n")
-                      .toUtf8());
-        ini.close();
+        QVERIFY(EscribirPerfil(dir));
         QFile pedido(dir.filePath(QStringLiteral("pedido.json")));
         QVERIFY(pedido.open(QIODevice::WriteOnly));
         pedido.write(QStringLiteral(

@@ -3,6 +3,7 @@
 #include "core/fiscal/ArchivoPedido.h"
 #include "core/fiscal/GuardasFiscales.h"
 #include "core/fiscal/TrabajoFiscal.h"
+#include "core/registro/Libro.h"
 #include "core/trabajo/ArchivoZulx.h"
 #include "core/trabajo/Preferencias.h"
 
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 
 namespace cli {
@@ -35,6 +38,68 @@ int Lista(std::FILE* salida) {
     return Exito;
 }
 
+// The authorisation's fields as the ledger holds them, by the request's keys.
+QJsonObject CamposDelRegistro(const AutorizacionLibro& a, const ClienteLibro& c) {
+    QJsonObject o{{QStringLiteral("numero"), a.numero},
+                  {QStringLiteral("identificacion"), c.cuit},
+                  {QStringLiteral("desde"), static_cast<double>(a.rango.lo)},
+                  {QStringLiteral("hasta"), static_cast<double>(a.rango.hi)}};
+    if (a.validaDesde.isValid())
+        o[QStringLiteral("emision")] = a.validaDesde.toString(Qt::ISODate);
+    if (a.validaHasta.isValid())
+        o[QStringLiteral("vencimiento")] = a.validaHasta.toString(Qt::ISODate);
+    bool numerico = false;
+    if (const int codigo = a.comprobante.toInt(&numerico); numerico)
+        o[QStringLiteral("codigo")] = codigo;
+    return o;
+}
+
+// A request whose "autorizacion" names the ledger's ("registro": its number)
+// takes the authorisation from there, and the job is bound to its series: a
+// field the request also gives must say the same. `bytes` unchanged for a
+// request that names none; nothing, and why, when it cannot be taken.
+std::optional<QByteArray> ConRegistro(const QByteArray& bytes, Entorno& e, QString& serieLibro,
+                                      QString& error) {
+    QJsonObject raiz = QJsonDocument::fromJson(bytes).object();
+    QJsonObject aut = raiz.value(u"autorizacion").toObject();
+    if (!aut.contains(u"registro"))
+        return bytes;
+    const double id = aut.value(u"registro").toDouble(-1);
+    const auto conexion =
+        ConexionElegida(Preferencias(e.ajustes).registro(), e.carpetaTiradas, error);
+    const auto libro = conexion ? Libro::Abrir(*conexion, error) : nullptr;
+    if (!libro)
+        return std::nullopt;
+    const auto autorizaciones = libro->autorizaciones();
+    const auto a = std::find_if(autorizaciones.begin(), autorizaciones.end(),
+                                [&](const AutorizacionLibro& x) { return x.id == id; });
+    if (a == autorizaciones.end()) {
+        error = QStringLiteral("«autorizacion.registro»: la autorización %1 no está en el "
+                               "registro de numeración.")
+                    .arg(aut.value(u"registro").toVariant().toString());
+        return std::nullopt;
+    }
+    ClienteLibro cliente;
+    for (const ClienteLibro& c : libro->clientes())
+        if (c.id == a->cliente)
+            cliente = c;
+    const QJsonObject campos = CamposDelRegistro(*a, cliente);
+    for (auto it = campos.begin(); it != campos.end(); ++it) {
+        if (aut.contains(it.key()) && aut.value(it.key()) != it.value()) {
+            error = QStringLiteral("«autorizacion.%1»: el pedido dice %2 y la autorización %3 "
+                                   "del registro dice %4.")
+                        .arg(it.key(), aut.value(it.key()).toVariant().toString(),
+                             a->numero, it.value().toVariant().toString());
+            return std::nullopt;
+        }
+        aut[it.key()] = it.value();
+    }
+    aut.remove(QStringLiteral("registro"));
+    raiz[QStringLiteral("autorizacion")] = aut;
+    serieLibro = a->serie;
+    return QJsonDocument(raiz).toJson();
+}
+
 std::optional<PedidoFiscal> Leer(const QStringList& args, Entorno& e, std::FILE* errores) {
     const LecturaPreset preset = LeerArchivoPreset(RutaPreset(args[0]));
     if (!preset.error.isEmpty()) {
@@ -48,7 +113,14 @@ std::optional<PedidoFiscal> Leer(const QStringList& args, Entorno& e, std::FILE*
                                                        : f.errorString()));
         return std::nullopt;
     }
-    LecturaPedido l = LeerPedido(f.readAll(), preset.preset, QDate::currentDate());
+    QString serieLibro, error;
+    const auto bytes = ConRegistro(f.readAll(), e, serieLibro, error);
+    if (!bytes) {
+        Escribir(errores, error + u'\n');
+        return std::nullopt;
+    }
+    LecturaPedido l = LeerPedido(*bytes, preset.preset, QDate::currentDate());
+    l.pedido.serieLibro = serieLibro;
     if (!l.error.isEmpty()) {
         Escribir(errores, l.error + u'\n');
         return std::nullopt;

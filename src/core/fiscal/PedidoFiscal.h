@@ -26,6 +26,9 @@ struct PedidoFiscal {
     qint64 primero = 0; // this run's numbers, both included
     qint64 ultimo = 0;
     QDate fecha; // the print date
+    // The number ledger's series of the authorisation, when the request named
+    // the ledger's: the job's runs reserve their numbers there.
+    QString serieLibro;
 };
 
 // The series as printed: padded to its legal width when the preset says so.

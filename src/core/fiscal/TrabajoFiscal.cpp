@@ -111,6 +111,7 @@ Estado TrabajoDePedido(const PedidoFiscal& q) {
             break; // a run shorter than a sheet leaves the last places blank
         PonerFormulario(e, q, inicio, std::min(q.ultimo, inicio + hojas - 1), t * alto, alto);
     }
+    e.SerieLibro = q.serieLibro;
     e.Talonario.partes = static_cast<int>(q.preset.partes.size());
     for (const QStringList& leyendas : q.preset.partes)
         e.Talonario.leyendas.append(leyendas.join(QStringLiteral(" – ")));
