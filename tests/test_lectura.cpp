@@ -16,6 +16,9 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -113,6 +116,7 @@ private slots:
     void escaneos_data();
     void escaneos();
     void tirada();
+    void libro();
     void escaner();
 };
 
@@ -534,6 +538,43 @@ void PruebaLectura::tirada() {
     r = cli({"verificar", m_trabajo, "--tirada", "no-existe", "--escaneo", ruta("trabajo-2.png")});
     QCOMPARE(r.codigo, 1);
     QCOMPARE(r.errores, "La tirada no-existe no está en el historial.\n");
+}
+
+// A job bound to a ledger series: what the scans read as printed is noted
+// "verificado", a box read otherwise a "discrepancia" naming what was read.
+void PruebaLectura::libro() {
+    const QString registro = ruta("registro.sqlite");
+    qputenv("VELQUIRA_REGISTRO", registro.toUtf8());
+    const auto fin = qScopeGuard([] { qunsetenv("VELQUIRA_REGISTRO"); });
+    QVERIFY(QFile::copy(m_trabajo, ruta("ligado.zulx")));
+    QCOMPARE(cli({"registro", "serie-nueva", "--serie", "S1", "--desde", "1", "--hasta", "5000"})
+                 .codigo,
+             0);
+    QCOMPARE(cli({"ligar", ruta("ligado.zulx"), "--serie", "S1"}).codigo, 0);
+    const Resultado r =
+        cli({"verificar", ruta("ligado.zulx"), "--escaneo", ruta("trabajo-1.png"),
+             ruta("trabajo-2.png"), ruta("trabajo-3.png"), ruta("tachada.png")});
+    QCOMPARE(r.codigo, 1);
+    QVERIFY2(!r.errores.contains(u"Aviso: el registro"), qPrintable(r.errores));
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "lectura");
+    db.setDatabaseName(registro);
+    QVERIFY(db.open());
+    QStringList eventos;
+    {
+        QSqlQuery q(db);
+        QVERIFY(q.exec("SELECT tipo, lo, hi, motivo FROM evento ORDER BY id"));
+        while (q.next())
+            eventos << QStringLiteral("%1 %2-%3 %4")
+                           .arg(q.value(0).toString())
+                           .arg(q.value(1).toLongLong())
+                           .arg(q.value(2).toLongLong())
+                           .arg(q.value(3).toString());
+    }
+    db.close();
+    QVERIFY2(eventos.contains(u"verificado 51-54 "), qPrintable(eventos.join(u'\n')));
+    QVERIFY2(eventos.contains(u"discrepancia 1004-1004 página 4, cuadro Nº 2: se esperaba "
+                              "«001004», se leyó «001002»"),
+             qPrintable(eventos.join(u'\n')));
 }
 
 // Pages straight from a scanner (SANE's test device, whose page is black):

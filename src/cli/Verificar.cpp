@@ -10,11 +10,15 @@
 #include "core/lectura/CuentaTirada.h"
 #include "core/lectura/EsperadoTirada.h"
 #include "core/lectura/LecturaPagina.h"
+#include "core/orden/SecuenciaHojas.h"
 #include "core/puertos/Escaner.h"
 #include "core/puertos/LectorCodigos.h"
 #include "core/puertos/LectorDigitos.h"
 #include "core/puertos/LectorImagenes.h"
+#include "core/registro/Libro.h"
 #include "core/trabajo/ArchivoTrabajo.h"
+#include "core/trabajo/Numeracion.h"
+#include "core/trabajo/Preferencias.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,6 +128,69 @@ bool EscribirCsv(const QString& ruta, const QString& csv, std::FILE* errores) {
              QStringLiteral("No se pudo escribir %1.\n").arg(QDir::toNativeSeparators(ruta)));
     return false;
 }
+// The number box `slot` carries on sheet `lugar` (from 0) of the job.
+std::optional<qint64> NumeroEsperado(const LecturaTrabajo& l, const SecuenciaHojas* secuencia,
+                                     int slot, qint64 lugar) {
+    const auto hoja = static_cast<qint32>(lugar);
+    return secuencia ? NumeroEnHoja(l.cuadros, slot, *secuencia, secuencia->en(hoja))
+                     : NumeroCuadroHoja(l.cuadros[static_cast<size_t>(slot)], hoja);
+}
+
+// What was read, as the ledger may keep it: a barcode may carry control
+// characters, which a sealed row refuses.
+QString Visible(QString leido) {
+    for (QChar& c : leido)
+        if (c.category() == QChar::Other_Control)
+            c = u'\uFFFD';
+    return leido.left(200);
+}
+
+// A job bound to a ledger series: the numbers read as printed become
+// "verificado" events, each one read otherwise a "discrepancia" with what
+// was read. Why not, when the ledger could not note them.
+std::optional<QString> AnotarVerificacion(const LecturaTrabajo& l,
+                                          const SecuenciaHojas* secuencia,
+                                          const CuentaTirada& cuenta, const Opciones& o,
+                                          Entorno& e) {
+    QString error;
+    const auto conexion =
+        ConexionElegida(Preferencias(e.ajustes).registro(), e.carpetaTiradas, error);
+    const auto libro = conexion ? Libro::Abrir(*conexion, error) : nullptr;
+    if (!libro)
+        return error;
+    EventoLibro base;
+    base.serie = l.serieLibro;
+    base.tirada = o.tirada;
+    base.operador = qEnvironmentVariable("USER");
+    ConjuntoRangos leidos;
+    for (const qint64 n : cuenta.numerosVerificados)
+        leidos.agregar({n, n});
+    std::vector<EventoLibro> eventos;
+    for (const ::Rango& r : leidos.rangos()) {
+        EventoLibro v = base;
+        v.numeros = r;
+        v.tipo = TipoEvento::Verificado;
+        eventos.push_back(v);
+    }
+    for (const Discrepancia& d : cuenta.discrepancias) {
+        const auto n = NumeroEsperado(l, secuencia, d.slot, d.lugar);
+        if (!n)
+            continue;
+        EventoLibro m = base;
+        m.numeros = {*n, *n};
+        m.tipo = TipoEvento::Discrepancia;
+        m.hojaDesde = m.hojaHasta = static_cast<qint32>(d.lugar + 1);
+        m.motivo = QStringLiteral("página %1, cuadro Nº %2: se esperaba «%3», se leyó «%4»")
+                       .arg(d.pagina + 1)
+                       .arg(d.slot + 1)
+                       .arg(d.esperado, Visible(d.leida.leido));
+        eventos.push_back(m);
+    }
+    for (const EventoLibro& ev : eventos)
+        if (!libro->anotar(ev, error))
+            return error;
+    return std::nullopt;
+}
 } // namespace
 
 int Verificar(const Opciones& o, const LecturaTrabajo& l, const SecuenciaHojas* secuencia,
@@ -170,6 +237,11 @@ int Verificar(const Opciones& o, const LecturaTrabajo& l, const SecuenciaHojas* 
     Escribir(salida, LineasCuenta(cuenta, *tirada, paginas).join(u'\n') + u'\n');
     if (!o.csv.isEmpty() && !EscribirCsv(o.csv, CsvCuenta(*tirada, paginas), errores))
         return Fallo;
+    if (!l.serieLibro.isEmpty())
+        if (const auto sinAnotar = AnotarVerificacion(l, secuencia, cuenta, o, e))
+            Escribir(errores, QStringLiteral("Aviso: el registro de numeración no anotó la "
+                                             "verificación: %1\n")
+                                  .arg(*sinAnotar));
     if (std::fflush(salida) != 0)
         return Fallo;
     return cuenta.hayFalla() ? Fallo : Exito;
