@@ -31,7 +31,7 @@ constexpr int kNumEstados = int(std::size(kEstados));
 // Sheets past this are not a run's: the largest number a box prints.
 constexpr qint64 kMaxHoja = 999999999;
 
-int Estado(const QJsonObject& o) {
+int EstadoDe(const QJsonObject& o) {
     return static_cast<int>(
         std::find(std::begin(kEstados), std::end(kEstados), o.value(u"estado").toString()) -
         std::begin(kEstados));
@@ -88,7 +88,7 @@ std::optional<SerieTirada> LeerSerie(const QJsonValue& v) {
 
 // The state and counts a change carries; false when they do not fit the run.
 bool LeerCuentas(RegistroTirada& r, const QJsonObject& o) {
-    const int estado = Estado(o);
+    const int estado = EstadoDe(o);
     const qint64 total = r.total();
     const qint64 enviadas = o.value(u"enviadas").toInteger(-1);
     const qint64 confirmadas = o.value(u"confirmadas").toInteger(-1);
@@ -209,7 +209,7 @@ std::optional<RegistroTirada> DeJson(const QJsonObject& o) {
     RegistroTirada r;
     r.id = o.value(u"id").toString();
     r.inicio = QDateTime::fromString(o.value(u"inicio").toString(), Qt::ISODateWithMs);
-    const int estado = Estado(o);
+    const int estado = EstadoDe(o);
     // Every number is checked against what a run can hold before it is used.
     const auto entero = [&](QStringView clave, qint64 defecto = -1) {
         const QJsonValue v = o.value(clave);

@@ -15,10 +15,6 @@
 
 namespace {
 
-QString Miles(qint64 v) {
-    return FormatoMiles(v, QLocale(QLocale::Spanish));
-}
-
 // The digits of the first box of a kind: the numbers read as on the tickets.
 int CifrasDe(const std::vector<Cuadro>& cuadros, std::initializer_list<TipoCuadro> tipos) {
     for (const Cuadro& c : cuadros)

@@ -14,10 +14,6 @@ namespace {
 
 constexpr qint64 kMaxHojas = std::numeric_limits<qint32>::max();
 
-QString Miles(qint64 v) {
-    return FormatoMiles(v, QLocale(QLocale::Spanish));
-}
-
 qint64 Techo(qint64 a, qint64 b) {
     return (a + b - 1) / b;
 }

@@ -34,10 +34,6 @@ QString Mensaje(const QString& ruta, int cuadro, const QString& motivo) {
     return lugar + QStringLiteral(": ") + motivo;
 }
 
-QString Miles(qint64 v) {
-    return FormatoMiles(v, QLocale(QLocale::Spanish));
-}
-
 // A number of the file as it was most likely written.
 QString Numero(double v) {
     if (v == std::floor(v) && std::fabs(v) < 1e15)

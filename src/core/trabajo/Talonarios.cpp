@@ -24,10 +24,6 @@ constexpr std::array<Tipo, 7> kTipos{{
     {TipoCuadro::TapaTexto, "tapaTexto", "Tapa: texto"},
 }};
 
-QString Miles(qint64 v) {
-    return FormatoMiles(v, QLocale(QLocale::Spanish));
-}
-
 } // namespace
 
 QList<ListaLeyendas> ListasLeyendas() {

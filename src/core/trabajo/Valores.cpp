@@ -155,3 +155,7 @@ QString FormatoMiles(qint64 valor, const QLocale& idioma) {
         digitos.insert(i, idioma.groupSeparator());
     return valor < 0 ? idioma.negativeSign() + digitos : digitos;
 }
+
+QString Miles(qint64 valor) {
+    return FormatoMiles(valor, QLocale(QLocale::Spanish));
+}

@@ -35,6 +35,8 @@ QString FormatoFijo(double valor, const QLocale& idioma, int enteros);
 // the locale's separator, from 1.000 up ("1.000", "1.999.998.000"; Qt's own
 // leaves a Spanish 4-digit group bare and joins the first two groups).
 QString FormatoMiles(qint64 valor, const QLocale& idioma);
+// The same in the program's Spanish: "1.234.567".
+QString Miles(qint64 valor);
 
 // File form of an integer: " 5 " or "-5 ".
 QString EscribirEntero(qint64 valor);
