@@ -544,13 +544,16 @@ private slots:
         q.valores.remove(QStringLiteral("nombreComercial"));
         q.valores.remove(QStringLiteral("establecimiento"));
         const Estado e = TrabajoDePedido(q);
-        int lineas = 0;
+        int lineas = 0, numeros = 0;
         for (const Cuadro& c : e.Cuadros) {
             QVERIFY2(!c.TextoIzq.contains(u'{'), qPrintable(c.TextoIzq));
-            lineas += c.Inicio == 1 && c.Tipo == TipoCuadro::Numero ? 1 : 0;
+            lineas += c.Inicio == 1 && c.Tipo == TipoCuadro::Texto ? 1 : 0;
+            numeros += c.Inicio == 1 && c.Tipo == TipoCuadro::Numero ? 1 : 0;
         }
-        // 6 header lines of 8, 3 footer lines and the number box, on the first form.
-        QCOMPARE(lineas, 10);
+        // 6 header lines of 8 and 3 footer lines, fixed texts, and the number
+        // box, on the first form.
+        QCOMPARE(lineas, 9);
+        QCOMPARE(numeros, 1);
         QCOMPARE(e.Talonario.partes, 3);
     }
 

@@ -147,6 +147,41 @@ private slots:
         QVERIFY(SerializarZulx(tipo).contains("\"version\": 2,"));
     }
 
+    // A fixed text prints as it stands on every sheet of the run, never on a
+    // cover, and makes the run no longer; a job with one is version 4.
+    void textoFijo() {
+        Cuadro texto = Numero(1, 1000);
+        texto.Tipo = TipoCuadro::Texto;
+        texto.TextoIzq = QStringLiteral("CUIT 20-05536168-2 ");
+        texto.TextoDer = QStringLiteral("– Hab. 1234");
+        const QString dice = QStringLiteral("CUIT 20-05536168-2 – Hab. 1234");
+        Estado e = ConCuadros({Numero(1, 10), texto});
+        QCOMPARE(LongitudTirada(e.Cuadros), 10);
+        for (const qint32 k : {0, 9, 20})
+            QCOMPARE(TextoCuadroHoja(texto, k), dice);
+        const QByteArray v4 = SerializarZulx(e);
+        QVERIFY(v4.contains("\"version\": 4,"));
+        QCOMPARE(LeerZulx(v4).lectura.cuadros[1].Tipo, TipoCuadro::Texto);
+
+        Talonario t;
+        t.juegosPorTalonario = 5;
+        t.hojasPorPila = 10;
+        t.tapas = true;
+        std::vector<Cuadro> cuadros = CuadrosTalonario(1, 1, 10, true, true);
+        cuadros.push_back(texto);
+        const auto p = PrepararSecuencia(t, cuadros, {});
+        QVERIFY2(p.valida(), qPrintable(p.errores.join(u'\n')));
+        const int slot = static_cast<int>(cuadros.size()) - 1;
+        int tapas = 0;
+        for (qint64 i = 0; i < p.secuencia.total(); ++i) {
+            const HojaImpresa h = p.secuencia.en(i);
+            tapas += h.clase == ClaseHoja::Tapa;
+            QCOMPARE(TextoEnHoja(cuadros, slot, p.secuencia, h),
+                     h.clase == ClaseHoja::Tapa ? QString() : dice);
+        }
+        QCOMPARE(tapas, 2);
+    }
+
     void archivoRechazado_data() {
         QTest::addColumn<QByteArray>("de");
         QTest::addColumn<QByteArray>("a");
@@ -164,7 +199,7 @@ private slots:
         QTest::newRow("tipo desconocido")
             << QByteArray("\"Tipo\": \"leyenda\"") << QByteArray("\"Tipo\": \"sello\"")
             << "cuadros[1].Tipo (cuadro Nº 2): debe ser uno de «leyenda», «talonario», "
-               "«tapaTalonario», «tapaDesde», «tapaHasta», «tapaTexto».";
+               "«tapaTalonario», «tapaDesde», «tapaHasta», «tapaTexto», «texto».";
         QTest::newRow("leyenda larga")
             << QByteArray("\"EMISOR\"") << "\"" + QByteArray(201, 'E') + "\""
             << "talonario.leyendas[1]: debe ser un texto de hasta 200 caracteres.";
@@ -201,8 +236,8 @@ private slots:
         const QStringList p = PerdidasDeContenido(e, {}, {});
         QVERIFY2(p.contains(QStringLiteral("las partes, talonarios, pilas y tapas del trabajo")),
                  qPrintable(p.join(u'|')));
-        QVERIFY2(p.contains(QStringLiteral("el tipo (leyenda, talonario o tapa) de el cuadro Nº "
-                                           "2, que pasa a ser de número")),
+        QVERIFY2(p.contains(QStringLiteral("el tipo (leyenda, talonario, tapa o texto fijo) de el "
+                                           "cuadro Nº 2, que pasa a ser de número")),
                  qPrintable(p.join(u'|')));
         QVERIFY(PerdidasDeContenido(ConCuadros({Numero(1, 10)}), {}, {}).isEmpty());
     }

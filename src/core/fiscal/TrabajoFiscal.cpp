@@ -20,13 +20,12 @@ Cuadro Base(qint64 inicio, qint64 fin, float puntos, bool negrita = false) {
     return c;
 }
 
-// The job model has no box of fixed text yet: a line rides on a number box
-// of the form's series, so it ends with the form's number. The one place to
-// change once the editor has a text box.
-Cuadro Linea(const QString& texto, const PedidoFiscal& q, qint64 inicio, qint64 fin, float puntos) {
+// A header or footer line: a box of fixed text over the form's numbers, so
+// that it prints on each of the form's sheets and nothing more.
+Cuadro Linea(const QString& texto, qint64 inicio, qint64 fin, float puntos) {
     Cuadro c = Base(inicio, fin, puntos);
-    c.TextoIzq = texto + QStringLiteral("  Nº ") + PrefijoNumero(q.preset, q.autorizacion.serie);
-    c.Cifras = static_cast<qint16>(q.preset.cifrasNumero);
+    c.Tipo = TipoCuadro::Texto;
+    c.TextoIzq = texto;
     return c;
 }
 
@@ -73,12 +72,12 @@ void PonerFormulario(Estado& e, const PedidoFiscal& q, qint64 inicio, qint64 fin
         const QString texto = LlenarTextoFiscal(linea, q);
         if (TextoVacio(texto))
             continue; // an optional field left empty takes no line
-        Poner(e, Linea(texto, q, inicio, fin, 8), kMargen, y);
+        Poner(e, Linea(texto, inicio, fin, 8), kMargen, y);
         y += 12 * kPorPunto;
     }
     qint32 abajo = arriba + alto - kMargen / 2 - static_cast<qint32>(p.pie.size()) * 11 * kPorPunto;
     for (const QString& linea : p.pie) {
-        Poner(e, Linea(LlenarTextoFiscal(linea, q), q, inicio, fin, 7), kMargen, abajo);
+        Poner(e, Linea(LlenarTextoFiscal(linea, q), inicio, fin, 7), kMargen, abajo);
         abajo += 11 * kPorPunto;
     }
     if (p.barras == ReglaBarras::Rg1702) {

@@ -424,6 +424,8 @@ QString TextoEnHoja(const std::vector<Cuadro>& cuadros, int slot, const Secuenci
     if (!c.EnUso || !TicketPedido(cuadros, slot, s, h))
         return {};
     const DisposicionTalonario& d = s.disposicion;
+    if (c.Tipo == TipoCuadro::Texto)
+        return h.clase == ClaseHoja::Tapa ? QString() : c.TextoIzq + c.TextoDer;
     if (h.clase == ClaseHoja::Tapa && c.Tipo == TipoCuadro::TapaTexto) {
         const qint32 j = MontonDeCuadro(d, slot);
         return j >= 0 && d.juego(h.hoja, j) < d.juegos ? c.TextoIzq + c.TextoDer : QString();

@@ -347,6 +347,9 @@ int VersionNecesaria(const Estado& estado) {
     if (!estado.SerieLibro.isEmpty())
         return kVersionZulxLibro;
     for (const Cuadro& c : estado.Cuadros)
+        if (c.EnUso && c.Tipo == TipoCuadro::Texto)
+            return kVersionZulxLibro;
+    for (const Cuadro& c : estado.Cuadros)
         if (c.EnUso && c.Boleto > 0)
             return kVersionZulxBoletos;
     if (UsaTalonarios(estado.Talonario, estado.Cuadros))

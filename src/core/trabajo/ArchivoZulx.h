@@ -33,7 +33,8 @@ inline constexpr int kVersionZulx = 4;
 inline constexpr int kVersionZulxTalonarios = 2;
 // Version 3 added the tie of a ticket's boxes to its number box ("Boleto").
 inline constexpr int kVersionZulxBoletos = 3;
-// Version 4 added the job's tie to a series of the number ledger ("libro").
+// Version 4 added the job's tie to a series of the number ledger ("libro")
+// and the box of fixed text ("Tipo": "texto").
 inline constexpr int kVersionZulxLibro = 4;
 // The longest series key the ledger's tie holds.
 inline constexpr int kMaxSerieLibro = 64;

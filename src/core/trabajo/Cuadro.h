@@ -21,6 +21,7 @@ enum class TipoCuadro : qint8 {
     TapaDesde,       // on a cover: the book's first number
     TapaHasta,       // on a cover: the book's last number
     TapaTexto,       // on a cover: TextoIzq and TextoDer as they are
+    Texto,           // TextoIzq and TextoDer as they are, on every sheet (no cover)
 };
 
 struct Cuadro {

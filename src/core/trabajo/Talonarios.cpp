@@ -14,7 +14,7 @@ struct Tipo {
 };
 
 // The kinds in the order of the enum.
-constexpr std::array<Tipo, 7> kTipos{{
+constexpr std::array<Tipo, 8> kTipos{{
     {TipoCuadro::Numero, "", "Número"},
     {TipoCuadro::Leyenda, "leyenda", "Leyenda de la parte"},
     {TipoCuadro::NumeroTalonario, "talonario", "Número de talonario"},
@@ -22,6 +22,7 @@ constexpr std::array<Tipo, 7> kTipos{{
     {TipoCuadro::TapaDesde, "tapaDesde", "Tapa: primer número"},
     {TipoCuadro::TapaHasta, "tapaHasta", "Tapa: último número"},
     {TipoCuadro::TapaTexto, "tapaTexto", "Tapa: texto"},
+    {TipoCuadro::Texto, "texto", "Texto fijo"},
 }};
 
 } // namespace
