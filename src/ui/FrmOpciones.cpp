@@ -75,7 +75,7 @@ FrmOpciones::FrmOpciones(Opciones& opciones, QWidget* padre) : QDialog(padre), m
     m_pestanas->setTabToolTip(1, QStringLiteral("Ajustes predeterminados para los numeradores"));
     m_pestanas->addTab(pestanaImpresora(), QStringLiteral("&Impresora"));
     m_pestanas->setTabToolTip(2, QStringLiteral("Selección de la impresora predeterminada"));
-    m_pestanas->addTab(pestanaRegistro(), QStringLiteral("&Registro"));
+    m_pestanas->addTab(pestanaRegistro(), QStringLiteral("Registro e i&mprenta"));
     m_pestanas->setTabToolTip(
         3,
         QStringLiteral("Dónde está el registro de numeración y el perfil fiscal de la imprenta"));
