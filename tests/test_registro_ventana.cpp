@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -59,6 +61,11 @@ void Escribir(QWidget* w, const QString& nombre, const QString& texto) {
 // Every table the presenter shows, to see that a refusal changed none.
 QList<TablaRegistro> Todo(RegistroNumeracion& r) {
     return {r.Clientes(), r.Autorizaciones(), r.Series(), r.Tiradas(), r.Eventos(), r.Entregas()};
+}
+
+QByteArray Bytes(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString Leer(const QString& ruta) {
@@ -280,20 +287,34 @@ private slots:
     void registroQueNoAbre_data() {
         QTest::addColumn<QString>("entorno");
         QTest::addColumn<QByteArray>("contenido"); // of the file named, when one is
+        QTest::addColumn<bool>("masNuevo");        // a ledger of a later schema there
         QTest::addColumn<QString>("motivo");
         QTest::newRow("PostgreSQL inalcanzable")
-            << "host=/nonexistent dbname=x" << QByteArray() << "";
+            << "host=/nonexistent dbname=x" << QByteArray() << false << "";
         QTest::newRow("archivo que no es una base")
-            << "ajeno.sqlite" << QByteArray("esto no es SQLite\n").repeated(200) << "";
+            << "ajeno.sqlite" << QByteArray("esto no es SQLite\n").repeated(200) << false << "";
+        QTest::newRow("esquema más nuevo")
+            << "nuevo.sqlite" << QByteArray() << true << "versión más nueva";
         QTest::newRow("contraseña en la variable")
-            << "host=/nonexistent dbname=x password=secreto" << QByteArray() << ".pgpass";
+            << "host=/nonexistent dbname=x password=secreto" << QByteArray() << false << ".pgpass";
     }
     void registroQueNoAbre() {
         QFETCH(QString, entorno);
         QFETCH(QByteArray, contenido);
+        QFETCH(bool, masNuevo);
         QFETCH(QString, motivo);
         const QString archivo = m_dir->filePath(entorno);
-        if (!contenido.isEmpty()) {
+        if (masNuevo) {
+            QString error;
+            auto libro = Libro::Abrir({ConexionLibro::Motor::Sqlite, archivo, {}}, error);
+            QVERIFY2(libro, qPrintable(error));
+            QSqlQuery q(QSqlDatabase::database(libro->nombreConexion()));
+            QVERIFY(q.exec("UPDATE version SET numero = 99"));
+            q.finish();
+            libro.reset();
+            contenido = Bytes(archivo);
+            QVERIFY(!contenido.isEmpty());
+        } else if (!contenido.isEmpty()) {
             QFile f(archivo);
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(contenido) == contenido.size());
         }
@@ -314,7 +335,7 @@ private slots:
         QCOMPARE(ventana.serie()->count(), 0);
         QVERIFY(!r.Sello().integra);
         if (!contenido.isEmpty())
-            QCOMPARE(Leer(archivo).toUtf8(), contenido);
+            QCOMPARE(Bytes(archivo), contenido);
         QVERIFY(!QFile::exists(ruta()));
         QVERIFY(m_mensajes.mostrados.isEmpty());
     }
