@@ -392,6 +392,9 @@ private slots:
         QVERIFY(palabras.contains("CONCILIACIÓN"));
         QVERIFY(palabras.contains("151-160"));
         QVERIFY(palabras.contains(kSerie));
+        // Written by the program's own writer, not handed to Qt's painter.
+        QVERIFY(externos::Ejecutar("pdfinfo", {pdf})
+                    .contains(QRegularExpression("Producer: +ZUL Velquira")));
 
         QVERIFY(!r.ExportarPdf(kSerie, m_dir->filePath("no/existe/c.pdf")));
         QCOMPARE(m_mensajes.mostrados.last().icono, Icono::Exclamacion);

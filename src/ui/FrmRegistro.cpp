@@ -6,12 +6,14 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <algorithm>
@@ -40,8 +42,10 @@ FrmRegistro::FrmRegistro(RegistroNumeracion& registro, QWidget* padre)
     : QDialog(padre), m_r(registro) {
     setObjectName(QStringLiteral("FrmRegistro"));
     setWindowTitle(RegistroNumeracion::kTitulo);
+    // Offered in the user's documents, not wherever the program was started.
     elegirArchivo = [this](const QString& titulo, const QString& nombre, const QString& filtro) {
-        return QFileDialog::getSaveFileName(this, titulo, nombre, filtro);
+        const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return QFileDialog::getSaveFileName(this, titulo, QDir(carpeta).filePath(nombre), filtro);
     };
     m_ubicacion = new QLabel(this);
     m_ubicacion->setObjectName(QStringLiteral("LblUbicacion"));
