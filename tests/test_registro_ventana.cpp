@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -423,6 +424,49 @@ private slots:
         if (aviso)
             QCOMPARE(texto, QStringLiteral("Aviso: 100 números impresos sin retirar hace 61 días "
                                            "(más de 60): 1-100."));
+    }
+
+    // Numbers the printer confirmed 90 days ago and nobody collected: the
+    // reconciliation's tab says so under the text; once delivered, not.
+    void avisoEnLaVentana() {
+        RegistroNumeracion& r = conAutorizacion();
+        QString error;
+        {
+            auto libro = Libro::Abrir({ConexionLibro::Motor::Sqlite, ruta(), {}}, error);
+            PedidoReserva p;
+            p.serie = kSerie;
+            p.cantidad = 100;
+            p.tirada = QStringLiteral("T1");
+            p.puesto = QStringLiteral("PC-2");
+            QVERIFY2(libro && libro->reservar(p, error), qPrintable(error));
+            // Appended as the ledger seals an event, with its moment long past.
+            EventoLibro e;
+            e.serie = kSerie;
+            e.numeros = {1, 100};
+            e.tirada = QStringLiteral("T1");
+            e.tipo = TipoEvento::Confirmado;
+            e.momento = QDateTime::currentDateTimeUtc().addDays(-90).toString(Qt::ISODateWithMs);
+            e.sello = Sellar({}, e);
+            QSqlQuery q(QSqlDatabase::database(libro->nombreConexion()));
+            q.prepare("INSERT INTO evento(serie, lo, hi, tirada, hoja_desde, hoja_hasta, parte, "
+                      "tipo, motivo, operador, momento, sello_previo, sello) VALUES (?, 1, 100, "
+                      "'T1', 0, 0, 0, 'confirmado', '', '', ?, '', ?)");
+            q.addBindValue(kSerie);
+            q.addBindValue(e.momento);
+            q.addBindValue(e.sello);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        FrmRegistro ventana(r);
+        QVERIFY(ventana.sello()->text().startsWith("Cadena de sellos íntegra: 1 eventos"));
+        QVERIFY(!ventana.aviso()->isHidden());
+        // 90 days back in UTC is 89 to 91 local days, by the hour it runs.
+        const QRegularExpression aviso("^Aviso: 100 números impresos sin retirar hace (89|90|91) "
+                                       "días \\(más de 60\\): 1-100\\.$");
+        QVERIFY2(aviso.match(ventana.aviso()->text()).hasMatch(),
+                 qPrintable(ventana.aviso()->text()));
+        QVERIFY(r.Entrega({kSerie, "1-100", "1", "Juan Pérez", "", ""}));
+        ventana.actualizar();
+        QVERIFY(ventana.aviso()->isHidden());
     }
 
     // The ledger's setting in Opciones: a text carrying a password is
