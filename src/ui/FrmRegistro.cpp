@@ -177,13 +177,14 @@ void FrmRegistro::actualizar() {
         m_serie->addItems(m_r.ClavesSeries());
         m_serie->setCurrentText(elegida);
     }
+    // The chain is the whole ledger's, checked once per reading, not per series.
+    const EstadoSello sello = m_r.Sello();
+    m_sello->setText(sello.texto);
+    m_sello->setStyleSheet(sello.integra ? QString() : QStringLiteral("color: #a0281e"));
     mostrarConciliacion();
 }
 
 void FrmRegistro::mostrarConciliacion() {
-    const EstadoSello sello = m_r.Sello();
-    m_sello->setText(sello.texto);
-    m_sello->setStyleSheet(sello.integra ? QString() : QStringLiteral("color: #a0281e"));
     QString error;
     const auto c = m_serie->currentText().isEmpty() ? std::nullopt
                                                     : m_r.Conciliar(m_serie->currentText(), error);
