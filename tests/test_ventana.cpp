@@ -22,6 +22,8 @@
 #include "ui/FrmPapel.h"
 #include "ui/FrmPlantilla.h"
 #include "ui/FrmProp.h"
+#include "ui/FrmRegistro.h"
+#include "ui/FrmRegistroDatos.h"
 #include "ui/FrmReimprimir.h"
 #include "ui/FrmRepetir.h"
 #include "ui/FrmSetup.h"
@@ -1767,6 +1769,31 @@ private slots:
             Opciones op(m.documento, m.preferencias, m.impresoras, m.mensajes);
             FrmOpciones d(op);
             revisar(&d);
+        }) << false;
+        QTest::newRow("registro de numeración") << AbrirVentana([](const Revisar& revisar) {
+            QTemporaryDir dir;
+            MensajesGuion mensajes;
+            RegistroNumeracion r(mensajes);
+            QVERIFY2(r.Abrir(dir.filePath("registro.sqlite"), {}), qPrintable(r.error()));
+            FrmRegistro d(r);
+            revisar(&d);
+        }) << false;
+        QTest::newRow("nueva autorización") << AbrirVentana([](const Revisar& revisar) {
+            AlAbrirse([revisar](QWidget* w) {
+                revisar(w);
+                qobject_cast<QDialog*>(w)->reject();
+            });
+            PedirAutorizacion(
+                {{1, "1 — Ferretería Sur"}}, [](const DatosAutorizacion&) { return true; },
+                nullptr);
+        }) << false;
+        QTest::newRow("entrega") << AbrirVentana([](const Revisar& revisar) {
+            AlAbrirse([revisar](QWidget* w) {
+                revisar(w);
+                qobject_cast<QDialog*>(w)->reject();
+            });
+            PedirEntrega(
+                {"A"}, "A", [](const DatosEntrega&) { return true; }, nullptr);
         }) << false;
         QTest::newRow("ajuste de impresora") << AbrirVentana([](const Revisar& revisar) {
             Banco b;

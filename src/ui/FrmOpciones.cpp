@@ -1,7 +1,9 @@
 #include "FrmOpciones.h"
 
+#include "core/fiscal/IdentificacionFiscal.h"
 #include "core/impresora/GeometriaImpresora.h"
 #include "core/puertos/Ajustes.h"
+#include "core/registro/ConexionLibro.h"
 #include "core/trabajo/Colores.h"
 #include "core/trabajo/Valores.h"
 #include "ui/MarcoTamano.h"
@@ -12,6 +14,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontDialog>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -72,6 +75,10 @@ FrmOpciones::FrmOpciones(Opciones& opciones, QWidget* padre) : QDialog(padre), m
     m_pestanas->setTabToolTip(1, QStringLiteral("Ajustes predeterminados para los numeradores"));
     m_pestanas->addTab(pestanaImpresora(), QStringLiteral("&Impresora"));
     m_pestanas->setTabToolTip(2, QStringLiteral("Selección de la impresora predeterminada"));
+    m_pestanas->addTab(pestanaRegistro(), QStringLiteral("Registro e i&mprenta"));
+    m_pestanas->setTabToolTip(
+        3,
+        QStringLiteral("Dónde está el registro de numeración y el perfil fiscal de la imprenta"));
 
     m_aplicar = new QPushButton(QStringLiteral("A&plicar"), this);
     m_aplicar->setObjectName(QStringLiteral("BtnAplicar"));
@@ -80,20 +87,22 @@ FrmOpciones::FrmOpciones(Opciones& opciones, QWidget* padre) : QDialog(padre), m
     auto* ayuda = new QPushButton(QStringLiteral("A&yuda"), this);
     connect(ayuda, &QPushButton::clicked, this, [this] {
         static const char* temas[] = {"opciones.htm#hoja", "opciones.htm#numeradores",
-                                      "opciones.htm#impresora"};
+                                      "opciones.htm#impresora", "opciones.htm#registro"};
         VisorAyuda::Abrir(this, QString::fromLatin1(temas[m_pestanas->currentIndex()]));
     });
     for (QPushButton* b : {m_aplicar, aceptar, cancelar, ayuda})
         b->setAutoDefault(false);
     connect(m_aplicar, &QPushButton::clicked, this, [this] {
         m_tamanoHoja->leer();
-        m_op.Aplicar();
-        m_aplicar->setEnabled(false);
+        guardarPais();
+        if (m_op.Aplicar())
+            m_aplicar->setEnabled(false);
     });
     connect(aceptar, &QPushButton::clicked, this, [this] {
         m_tamanoHoja->leer();
-        m_op.Aceptar();
-        accept();
+        guardarPais();
+        if (m_op.Aceptar())
+            accept();
     });
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     auto* botones = new QHBoxLayout;
@@ -125,8 +134,9 @@ QWidget* FrmOpciones::pestanaHoja() {
     m_tamanoHoja->alCambiar = [this] { cambio(); };
     m_tamanoHoja->alAceptar = [this] {
         m_tamanoHoja->leer();
-        m_op.Aceptar();
-        accept();
+        guardarPais();
+        if (m_op.Aceptar())
+            accept();
     };
     auto* lt = new QHBoxLayout(tamano);
     lt->addWidget(orientacion);
@@ -308,6 +318,87 @@ QWidget* FrmOpciones::pestanaImpresora() {
     return pagina;
 }
 
+QWidget* FrmOpciones::pestanaRegistro() {
+    auto* pagina = new QWidget;
+    auto* grupo = new QGroupBox(QStringLiteral("Registro de numeración"), pagina);
+    m_registro = new QLineEdit(grupo);
+    m_registro->setObjectName(QStringLiteral("TxtRegistro"));
+    m_registro->setPlaceholderText(m_op.registroPredeterminado());
+    m_registro->setMinimumWidth(420);
+    auto* rotulo = new QLabel(QStringLiteral("Registro de numeración:"), grupo);
+    rotulo->setBuddy(m_registro);
+    QString nota = QStringLiteral(
+        "Vacío: el archivo de la carpeta de datos. Una base PostgreSQL compartida: "
+        "«host=servidor dbname=imprenta» o «postgresql://usuario@servidor/imprenta». La "
+        "contraseña no va aquí: va en el archivo .pgpass del usuario o en un servicio de "
+        "PostgreSQL.");
+    if (const QString entorno = RegistroDelEntorno(); !entorno.isEmpty())
+        nota += QStringLiteral("\nAhora manda VELQUIRA_REGISTRO: %1").arg(entorno);
+    auto* ayuda = new QLabel(nota, grupo);
+    ayuda->setWordWrap(true);
+    auto* lr = new QGridLayout(grupo);
+    lr->addWidget(rotulo, 0, 0);
+    lr->addWidget(m_registro, 0, 1);
+    lr->addWidget(ayuda, 1, 0, 1, 2);
+    connect(m_registro, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        m_op.registro = texto;
+        cambio();
+    });
+    auto* l = new QVBoxLayout(pagina);
+    l->addWidget(grupo);
+    l->addWidget(grupoImprenta(pagina));
+    l->addStretch();
+    return pagina;
+}
+
+QWidget* FrmOpciones::grupoImprenta(QWidget* padre) {
+    auto* grupo = new QGroupBox(QStringLiteral("Perfil fiscal de la imprenta"), padre);
+    m_imprentaNombre = new QLineEdit(grupo);
+    m_imprentaNombre->setObjectName(QStringLiteral("TxtImprentaNombre"));
+    m_pais = new QComboBox(grupo);
+    m_pais->setObjectName(QStringLiteral("CboPais"));
+    for (Pais p : {Pais::Argentina, Pais::Peru, Pais::Colombia, Pais::Paraguay})
+        m_pais->addItem(QStringLiteral("%1 (%2)").arg(NombrePais(p), NombreIdentificacion(p)),
+                        ClavePais(p));
+    m_imprentaId = new QLineEdit(grupo);
+    m_imprentaId->setObjectName(QStringLiteral("TxtImprentaId"));
+    m_imprentaRegistro = new QLineEdit(grupo);
+    m_imprentaRegistro->setObjectName(QStringLiteral("TxtImprentaRegistro"));
+    auto* lg = new QFormLayout(grupo);
+    const auto fila = [grupo, lg](const QString& texto, QWidget* campo) {
+        auto* rotulo = new QLabel(texto, grupo);
+        rotulo->setBuddy(campo);
+        lg->addRow(rotulo, campo);
+    };
+    fila(QStringLiteral("Nom&bre de la imprenta:"), m_imprentaNombre);
+    fila(QStringLiteral("Paí&s:"), m_pais);
+    fila(QStringLiteral("I&dentificación fiscal:"), m_imprentaId);
+    fila(QStringLiteral("Número de &habilitación o registro:"), m_imprentaRegistro);
+    for (QLineEdit* campo : {m_imprentaNombre, m_imprentaId, m_imprentaRegistro})
+        connect(campo, &QLineEdit::textEdited, this, [this] {
+            m_op.imprentaNombre = m_imprentaNombre->text();
+            guardarPais();
+            cambio();
+        });
+    connect(m_pais, &QComboBox::currentIndexChanged, this, [this] {
+        guardarPais();
+        mostrarPais();
+    });
+    return grupo;
+}
+
+void FrmOpciones::guardarPais() {
+    if (!m_paisMostrado.isEmpty())
+        m_op.imprenta[m_paisMostrado] = {m_imprentaId->text(), m_imprentaRegistro->text()};
+}
+
+void FrmOpciones::mostrarPais() {
+    m_paisMostrado = m_pais->currentData().toString();
+    const Opciones::DatosImprenta d = m_op.imprenta.value(m_paisMostrado);
+    m_imprentaId->setText(d.identificacion);
+    m_imprentaRegistro->setText(d.registro);
+}
+
 void FrmOpciones::mostrar() {
     m_actualizando = true;
     m_tamanoHoja->mostrar();
@@ -330,6 +421,9 @@ void FrmOpciones::mostrar() {
     if (m_op.impresora < 0)
         m_impresoras->clearSelection();
     (m_op.siempreEstaImpresora ? m_siempre : m_elegir)->setChecked(true);
+    m_registro->setText(m_op.registro);
+    m_imprentaNombre->setText(m_op.imprentaNombre);
+    mostrarPais();
     mostrarFuente();
     m_aplicar->setEnabled(m_op.cambiado);
     m_actualizando = false;

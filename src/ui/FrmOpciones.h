@@ -22,6 +22,7 @@ public:
     FrmOpciones(Opciones& opciones, QWidget* padre = nullptr);
 
     QPushButton* botonAplicar() const { return m_aplicar; }
+    QLineEdit* campoRegistro() const { return m_registro; }
     QTabWidget* pestanas() const { return m_pestanas; }
 
 protected:
@@ -31,6 +32,12 @@ private:
     QWidget* pestanaHoja();
     QWidget* pestanaNumeradores();
     QWidget* pestanaImpresora();
+    QWidget* pestanaRegistro();
+    QWidget* grupoImprenta(QWidget* padre);
+    // The country's tax ID and registration number, from the fields to the
+    // values before another country is shown.
+    void guardarPais();
+    void mostrarPais();
     void mostrar();
     void mostrarFuente();
     void cambio();
@@ -58,5 +65,12 @@ private:
     QListWidget* m_impresoras;
     QRadioButton* m_siempre;
     QRadioButton* m_elegir;
+    // ledger and fiscal profile
+    QLineEdit* m_registro;
+    QLineEdit* m_imprentaNombre;
+    QComboBox* m_pais;
+    QLineEdit* m_imprentaId;
+    QLineEdit* m_imprentaRegistro;
+    QString m_paisMostrado;
     bool m_actualizando = false;
 };

@@ -51,6 +51,7 @@ const QHash<QString, Imagen>& Imagenes() {
             {herramienta::BtnRepetir, {{}, "repetir"}},
             {herramienta::BtnContinuarNumeracion, {{}, "continuar-numeracion"}},
             {herramienta::BtnHistorialTiradas, {{}, "historial-tiradas"}},
+            {herramienta::BtnRegistroNumeracion, {{}, "registro-numeracion"}},
             {herramienta::BtnOpciones, {"preferences-system", "opciones"}},
             {herramienta::BtnAyuda, {"help-contents", "ayuda"}},
             {herramienta::BtnHelp, {"help-contents", "ayuda"}},

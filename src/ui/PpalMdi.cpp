@@ -16,6 +16,7 @@
 #include "ui/FrmPapel.h"
 #include "ui/FrmPlantilla.h"
 #include "ui/FrmProp.h"
+#include "ui/FrmRegistro.h"
 #include "ui/FrmReimprimir.h"
 #include "ui/FrmRepetir.h"
 #include "ui/FrmSetup.h"
@@ -126,6 +127,7 @@ VentanasPrograma PpalMdi::ventanas() {
         dialogo.exec();
     };
     v.historialTiradas = [this] { MostrarHistorialTiradas(m_prog, this); };
+    v.registroNumeracion = [this] { MostrarRegistroNumeracion(m_prog, this); };
     v.ajustesImpresion = [this](AjusteImpresora& ajuste) {
         EscanerSane escaner;
         FrmSetup dialogo(ajuste, this, &escaner);

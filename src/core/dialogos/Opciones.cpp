@@ -1,9 +1,15 @@
 #include "Opciones.h"
 
+#include "core/fiscal/IdentificacionFiscal.h"
 #include "core/puertos/Impresora.h"
 #include "core/puertos/Mensajes.h"
+#include "core/registro/ConexionLibro.h"
 #include "core/trabajo/Documento.h"
 #include "core/trabajo/Preferencias.h"
+
+namespace {
+constexpr Pais kPaises[] = {Pais::Argentina, Pais::Peru, Pais::Colombia, Pais::Paraguay};
+} // namespace
 
 Opciones::Opciones(Documento& documento, Preferencias& preferencias, CatalogoImpresoras& impresoras,
                    Mensajes& mensajes)
@@ -22,8 +28,50 @@ void Opciones::Cargar() {
     const ::Trabajo h = m_pref.hojaParaOpciones(m_doc.Trabajo());
     vertical = h.HOrienta;
     hoja.Cargar(h.HName, h.HAncho, h.HAlto, vertical);
+    registro = m_pref.registro();
+    imprentaNombre = m_pref.imprentaNombre();
+    imprenta.clear();
+    for (Pais pais : kPaises) {
+        const QString clave = ClavePais(pais);
+        imprenta.insert(clave,
+                        {m_pref.imprentaIdentificacion(clave), m_pref.imprentaRegistro(clave)});
+    }
     cambiado = false;
     impresoraElegida = false;
+}
+
+QString Opciones::registroPredeterminado() const {
+    return RegistroPredeterminado(carpetaDatos);
+}
+
+QString Opciones::ErrorRegistro(const QString& texto) {
+    QString error;
+    if (texto.trimmed().isEmpty() || LeerConexion(texto, error))
+        return {};
+    return error;
+}
+
+QString Opciones::Rechazo() const {
+    if (const QString error = ErrorRegistro(registro); !error.isEmpty())
+        return error;
+    for (Pais pais : kPaises) {
+        const QString id = imprenta.value(ClavePais(pais)).identificacion.trimmed();
+        const QString campo = QStringLiteral("el %1 de la imprenta (%2)")
+                                  .arg(NombreIdentificacion(pais), NombrePais(pais));
+        if (const QString error = id.isEmpty() ? QString() : ErrorIdentificacion(pais, id, campo);
+            !error.isEmpty())
+            return error;
+    }
+    return {};
+}
+
+void Opciones::AplicarRegistro() {
+    m_pref.fijarRegistro(registro.trimmed());
+    m_pref.fijarImprentaNombre(imprentaNombre);
+    for (auto it = imprenta.cbegin(); it != imprenta.cend(); ++it) {
+        m_pref.fijarImprentaIdentificacion(it.key(), it->identificacion);
+        m_pref.fijarImprentaRegistro(it.key(), it->registro);
+    }
 }
 
 void Opciones::ElegirImpresora(int i) {
@@ -60,21 +108,27 @@ void Opciones::AplicarHoja() {
         m_doc.fijarHoja(m_pref.conHojaGuardada(m_doc.Trabajo()));
 }
 
-void Opciones::Aplicar() {
+bool Opciones::Aplicar() {
+    if (const QString rechazo = Rechazo(); !rechazo.isEmpty()) {
+        m_mensajes.mostrar(rechazo, QStringLiteral("Cambio de opciones"), Icono::Exclamacion,
+                           Botones::Aceptar);
+        return false;
+    }
     // Only a choice made on the printer tab changes the program's printer.
     if (impresoraElegida)
         AplicarImpresora();
     m_pref.guardarOpciones(*this);
     AplicarHoja();
+    AplicarRegistro();
     m_mensajes.mostrar(QStringLiteral("Algunas de las opciones cambiadas \rtendrán efecto al "
                                       "comenzar un nuevo trabajo"),
                        QStringLiteral("Cambio de opciones"), Icono::Informacion, Botones::Aceptar);
     cambiado = impresoraElegida = false;
+    return true;
 }
 
-void Opciones::Aceptar() {
-    if (cambiado)
-        Aplicar();
+bool Opciones::Aceptar() {
+    return !cambiado || Aplicar();
 }
 
 bool Opciones::SalirCampoHoja(bool esAncho) {

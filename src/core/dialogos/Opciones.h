@@ -1,12 +1,14 @@
 // The options dialog's values, without widgets: defaults for new sheets and
-// boxes, the start-up view, and the printer to print on; loaded from the
-// settings store and written back ("A&plicar") every key in its order.
+// boxes, the start-up view, the printer to print on, where the number ledger
+// lives and the shop's fiscal profile; loaded from the settings store and
+// written back ("A&plicar") every key in its order, or none when one is refused.
 #pragma once
 
 #include "core/dialogos/CamposTamano.h"
 #include "core/puertos/Impresora.h"
 #include "core/trabajo/Preferencias.h"
 
+#include <QMap>
 #include <QStringList>
 
 class CatalogoImpresoras;
@@ -31,11 +33,31 @@ public:
     bool vertical = true;
     bool cambiado = false; // "A&plicar" enabled
 
+    // The ledger's location as typed: a file or a PostgreSQL connection
+    // string; empty: registroPredeterminado().
+    QString registro;
+    // The data folder, where the ledger's file lies when none is named.
+    QString carpetaDatos;
+    QString registroPredeterminado() const;
+    // Why `texto` cannot be the ledger's location (a password in it, a
+    // connection string that does not read); empty when it can.
+    static QString ErrorRegistro(const QString& texto);
+
+    // The shop's fiscal profile: its name, and per country ("AR", "PE",
+    // "CO", "PY") its tax ID and its printer registration number there.
+    struct DatosImprenta {
+        QString identificacion;
+        QString registro;
+    };
+    QString imprentaNombre;
+    QMap<QString, DatosImprenta> imprenta;
+
     void Cargar();
-    // Writes every key; shows "Cambio de opciones".
-    void Aplicar();
-    // "&Aceptar": applies only when something changed.
-    void Aceptar();
+    // Writes every key and shows "Cambio de opciones"; false (and why shown)
+    // when a value is refused, and then nothing is written.
+    bool Aplicar();
+    // "&Aceptar": applies only when something changed; false when refused.
+    bool Aceptar();
 
     // A size field of the sheet tab loses the focus.
     bool SalirCampoHoja(bool esAncho);
@@ -46,6 +68,9 @@ public:
 private:
     void AplicarImpresora();
     void AplicarHoja();
+    void AplicarRegistro();
+    // Why a value of the ledger's tab is refused; empty when none is.
+    QString Rechazo() const;
 
     Documento& m_doc;
     Preferencias& m_pref;

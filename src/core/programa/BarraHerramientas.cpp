@@ -106,6 +106,9 @@ void BarraHerramientas::registrarEdicion() {
     agregar(herramienta::BtnOpciones, QStringLiteral("O&pciones..."), {});
     agregar(herramienta::BtnHistorialTiradas, QStringLiteral("&Historial de tiradas..."),
             QStringLiteral("Las tiradas impresas: reimprimir hojas o continuar una tirada"));
+    agregar(herramienta::BtnRegistroNumeracion, QStringLiteral("Registro de &numeración..."),
+            QStringLiteral("Clientes, autorizaciones, anulaciones, entregas y la conciliación de "
+                           "la numeración"));
 }
 
 void BarraHerramientas::registrarVistaYAyuda() {
@@ -207,8 +210,8 @@ void BarraHerramientas::armarMenus() {
         {herramienta::MnuHerramientas,
          QStringLiteral("&Herramientas"),
          {herramienta::BtnSeleccionarPrint, herramienta::BtnAjustesImpresion,
-          herramienta::BtnHistorialTiradas, s, herramienta::BtnContinuarNumeracion, s,
-          herramienta::BtnOpciones}},
+          herramienta::BtnHistorialTiradas, herramienta::BtnRegistroNumeracion, s,
+          herramienta::BtnContinuarNumeracion, s, herramienta::BtnOpciones}},
         {herramienta::MnuAyuda,
          QStringLiteral("A&yuda"),
          {herramienta::BtnAyuda, herramienta::BtnAcercade}},

@@ -26,8 +26,9 @@ std::vector<EstadoHerramienta> DerivarHerramientas(const SituacionHerramientas& 
             {herramienta::BtnNuevo, herramienta::BtnNuevoPlantilla, herramienta::BtnAbrir,
              herramienta::MnuRecientes, herramienta::BtnSalir, herramienta::BtnConfigurarHoja,
              herramienta::BtnSeleccionarPrint, herramienta::BtnAjustesImpresion,
-             herramienta::BtnHistorialTiradas, herramienta::BtnOpciones, herramienta::BtnAyuda,
-             herramienta::BtnHelp, herramienta::BtnAcercade},
+             herramienta::BtnHistorialTiradas, herramienta::BtnRegistroNumeracion,
+             herramienta::BtnOpciones, herramienta::BtnAyuda, herramienta::BtnHelp,
+             herramienta::BtnAcercade},
             true);
     // The job's tools follow whether a job is open.
     Agregar(v,

@@ -92,6 +92,10 @@ void Programa::OrdenesDialogos() {
             herramientas.LeerPortapapeles();
     });
     Conectar(herramienta::BtnHistorialTiradas, [&v] { v.historialTiradas(); });
+    Conectar(herramienta::BtnRegistroNumeracion, [&v] {
+        if (v.registroNumeracion)
+            v.registroNumeracion();
+    });
     // The job's books: the settings the run, the preview and the delivery sheet follow.
     Conectar(herramienta::BtnTalonarios, [this, &v] {
         if (!documento().abierto())
@@ -113,6 +117,7 @@ void Programa::OrdenesAjustes() {
     Principal& p = principal;
     Conectar(herramienta::BtnOpciones, [&v, &p] {
         Opciones opciones(p.documento, p.preferencias, p.impresoras(), p.mensajes());
+        opciones.carpetaDatos = p.servicios().carpetaTiradas;
         v.opciones(opciones);
     });
     // The editor follows the sheet the dialog writes into the job.

@@ -39,6 +39,7 @@ struct VentanasPrograma {
     std::function<void(Opciones&)> opciones;
     std::function<void(ConfiguracionPagina&)> configurarHoja;
     std::function<void()> historialTiradas;
+    std::function<void()> registroNumeracion;
     std::function<void(AjusteImpresora&)> ajustesImpresion;
     std::function<void(ConfiguracionTalonarios&)> talonarios;
     // True when the operator accepted the numbers (the presenter's Aceptar).

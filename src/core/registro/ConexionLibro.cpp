@@ -6,6 +6,10 @@
 #include <QUrlQuery>
 
 namespace {
+const QString kSinContrasena =
+    QStringLiteral("La contraseña no va en la dirección del registro: póngala en el archivo "
+                   ".pgpass del usuario o en un servicio de PostgreSQL.");
+
 bool EsPostgres(const QString& t) {
     return t.startsWith(u"postgresql://") || t.startsWith(u"postgres://") || t.contains(u"host=") ||
            t.contains(u"dbname=") || t.contains(u"service=");
@@ -25,8 +29,7 @@ std::optional<QString> DesdeUri(const QString& texto, QString& error) {
         return std::nullopt;
     }
     if (!url.password().isEmpty()) {
-        error = QStringLiteral("La contraseña no va en la dirección del registro: póngala en el "
-                               "archivo .pgpass del usuario o en un servicio de PostgreSQL.");
+        error = kSinContrasena;
         return std::nullopt;
     }
     QStringList pares;
@@ -56,13 +59,14 @@ std::optional<ConexionLibro> LeerConexion(const QString& texto, QString& error) 
         error = QStringLiteral("No se indicó dónde está el registro de numeración.");
         return std::nullopt;
     }
-    if (!EsPostgres(t))
-        return ConexionLibro{ConexionLibro::Motor::Sqlite, QDir::cleanPath(t), {}};
-    if (t.contains(u"password=")) {
-        error = QStringLiteral("La contraseña no va en la dirección del registro: póngala en el "
-                               "archivo .pgpass del usuario o en un servicio de PostgreSQL.");
+    // Checked before the form is told: "password=x" alone is no file name
+    // to keep either.
+    if (t.contains(u"password=", Qt::CaseInsensitive)) {
+        error = kSinContrasena;
         return std::nullopt;
     }
+    if (!EsPostgres(t))
+        return ConexionLibro{ConexionLibro::Motor::Sqlite, QDir::cleanPath(t), {}};
     // The driver splits its options at ';' as well as at spaces.
     if (t.contains(u';')) {
         error = QStringLiteral("La dirección del registro no puede llevar «;».");
@@ -79,12 +83,18 @@ std::optional<ConexionLibro> LeerConexion(const QString& texto, QString& error) 
 
 std::optional<ConexionLibro> ConexionElegida(const QString& ajuste, const QString& carpetaDatos,
                                              QString& error) {
-    const QString env = qEnvironmentVariable("VELQUIRA_REGISTRO");
-    if (!env.trimmed().isEmpty())
+    const QString env = RegistroDelEntorno();
+    if (!env.isEmpty())
         return LeerConexion(env, error);
     if (!ajuste.trimmed().isEmpty())
         return LeerConexion(ajuste, error);
-    return ConexionLibro{ConexionLibro::Motor::Sqlite,
-                         QDir(carpetaDatos).filePath(QStringLiteral("registro.sqlite")),
-                         {}};
+    return ConexionLibro{ConexionLibro::Motor::Sqlite, RegistroPredeterminado(carpetaDatos), {}};
+}
+
+QString RegistroPredeterminado(const QString& carpetaDatos) {
+    return QDir(carpetaDatos).filePath(QStringLiteral("registro.sqlite"));
+}
+
+QString RegistroDelEntorno() {
+    return qEnvironmentVariable("VELQUIRA_REGISTRO").trimmed();
 }

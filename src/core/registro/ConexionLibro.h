@@ -26,3 +26,7 @@ std::optional<ConexionLibro> LeerConexion(const QString& texto, QString& error);
 // setting), else registro.sqlite in `carpetaDatos`.
 std::optional<ConexionLibro> ConexionElegida(const QString& ajuste, const QString& carpetaDatos,
                                              QString& error);
+// The ledger when neither names one: registro.sqlite in `carpetaDatos`.
+QString RegistroPredeterminado(const QString& carpetaDatos);
+// VELQUIRA_REGISTRO, trimmed; empty when unset (the setting then rules).
+QString RegistroDelEntorno();

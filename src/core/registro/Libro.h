@@ -113,6 +113,8 @@ public:
     bool liberarTirada(const QString& tirada, const ConjuntoRangos& numeros, QString& error);
     // Notes run `t` unless the ledger has it: true when it was noted now.
     std::optional<bool> anotarTirada(const TiradaLibro& t, QString& error);
+    // The runs the ledger knows, oldest first (LibroConsultas.cpp).
+    std::vector<TiradaLibro> tiradas();
     // A run cancelled: the numbers from `desde` on of reservation `id` that
     // the printer never took are handed back (to the watermark when they are
     // the series' tail, else kept aside as released, still to be accounted).
