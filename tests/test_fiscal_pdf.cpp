@@ -10,9 +10,9 @@
 #include "fakes/PedidosFiscales.h"
 
 #include <QImage>
-#include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -174,11 +174,17 @@ private slots:
         cli({"registro", "cliente-nuevo", "--nombre", "Panadería Sol", "--cuit", "20-05536168-2"},
             &codigo);
         QCOMPARE(codigo, 0);
-        const QString salida =
-            cli({"registro", "autorizacion-nueva", "--cliente", "1", "--tipo", "CAI", "--numero",
-                 "12345678901234", "--serie", serie, "--desde", "1", "--hasta", "1000",
-                 "--valida-desde", "2026-01-02", "--vence", "2027-12-31", "--comprobante", "1"},
-                &codigo);
+        const QString salida = cli({"registro",       "autorizacion-nueva",
+                                    "--cliente",      "1",
+                                    "--tipo",         "CAI",
+                                    "--numero",       "12345678901234",
+                                    "--serie",        serie,
+                                    "--desde",        "1",
+                                    "--hasta",        "1000",
+                                    "--valida-desde", "2026-01-02",
+                                    "--vence",        "2027-12-31",
+                                    "--comprobante",  "1"},
+                                   &codigo);
         QVERIFY2(codigo == 0, qPrintable(salida));
         const auto pedir = [&](const QString& autorizacion) {
             QFile f(dir.filePath(QStringLiteral("pedido.json")));
@@ -195,21 +201,20 @@ private slots:
             return f.fileName();
         };
         const QString zulx = dir.filePath(QStringLiteral("fiscal.zulx"));
-        QString dice = cli({"fiscal", "ar-factura-a",
-                            pedir(R"("registro": 1, "serie": "3", "numero": "99999999999999")"),
-                            zulx},
-                           &codigo);
+        QString dice =
+            cli({"fiscal", "ar-factura-a",
+                 pedir(R"("registro": 1, "serie": "3", "numero": "99999999999999")"), zulx},
+                &codigo);
         QVERIFY2(codigo != 0 && dice.contains(u"«autorizacion.numero»: el pedido dice "
                                               "99999999999999 y la autorización"),
                  qPrintable(dice));
         QVERIFY(!QFileInfo::exists(zulx));
-        dice = cli({"fiscal", "ar-factura-a", pedir(R"("registro": 1, "serie": "3")"), zulx},
-                   &codigo);
+        dice =
+            cli({"fiscal", "ar-factura-a", pedir(R"("registro": 1, "serie": "3")"), zulx}, &codigo);
         QVERIFY2(codigo == 0, qPrintable(dice));
         QFile f(zulx);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(QJsonDocument::fromJson(f.readAll()).object()["libro"].toObject()["serie"],
-                 serie);
+        QCOMPARE(QJsonDocument::fromJson(f.readAll()).object()["libro"].toObject()["serie"], serie);
         dice = cli({"pdf", zulx, dir.filePath(QStringLiteral("fiscal.pdf"))}, &codigo);
         QVERIFY2(codigo == 0, qPrintable(dice));
         QVERIFY(Paginas(dir.filePath(QStringLiteral("fiscal.pdf")))[0].contains(

@@ -15,10 +15,10 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -547,13 +547,12 @@ void PruebaLectura::libro() {
     qputenv("VELQUIRA_REGISTRO", registro.toUtf8());
     const auto fin = qScopeGuard([] { qunsetenv("VELQUIRA_REGISTRO"); });
     QVERIFY(QFile::copy(m_trabajo, ruta("ligado.zulx")));
-    QCOMPARE(cli({"registro", "serie-nueva", "--serie", "S1", "--desde", "1", "--hasta", "5000"})
-                 .codigo,
-             0);
+    QCOMPARE(
+        cli({"registro", "serie-nueva", "--serie", "S1", "--desde", "1", "--hasta", "5000"}).codigo,
+        0);
     QCOMPARE(cli({"ligar", ruta("ligado.zulx"), "--serie", "S1"}).codigo, 0);
-    const Resultado r =
-        cli({"verificar", ruta("ligado.zulx"), "--escaneo", ruta("trabajo-1.png"),
-             ruta("trabajo-2.png"), ruta("trabajo-3.png"), ruta("tachada.png")});
+    const Resultado r = cli({"verificar", ruta("ligado.zulx"), "--escaneo", ruta("trabajo-1.png"),
+                             ruta("trabajo-2.png"), ruta("trabajo-3.png"), ruta("tachada.png")});
     QCOMPARE(r.codigo, 1);
     QVERIFY2(!r.errores.contains(u"Aviso: el registro"), qPrintable(r.errores));
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "lectura");

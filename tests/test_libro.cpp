@@ -839,7 +839,8 @@ void TestLibro::corridaLigada() {
         e.Trabajo.HAlto = 16838;
         e.Cuadros = DosCuadros();
         e.SerieLibro = serie;
-        const QString ruta = dir.filePath((serie.isEmpty() ? QStringLiteral("suelto") : serie.left(8)) + QStringLiteral(".zulx"));
+        const QString ruta = dir.filePath(
+            (serie.isEmpty() ? QStringLiteral("suelto") : serie.left(8)) + QStringLiteral(".zulx"));
         QFile f(ruta);
         if (!f.open(QIODevice::WriteOnly) || f.write(SerializarZulx(e)) <= 0)
             qWarning() << "no se escribió" << ruta;
@@ -885,8 +886,8 @@ void TestLibro::corridaLigada() {
     QCOMPARE(s.codigo, 1);
     QVERIFY2(s.errores.contains(u"no está en el registro de numeración"), qPrintable(s.errores));
     QVERIFY(!QFile::exists(dir.filePath("c.pdf")));
-    s = Cli(QStringLiteral("host=/nonexistent dbname=nada"),
-            {"pdf", ligado, dir.filePath("d.pdf")}, {});
+    s = Cli(QStringLiteral("host=/nonexistent dbname=nada"), {"pdf", ligado, dir.filePath("d.pdf")},
+            {});
     QCOMPARE(s.codigo, 1);
     QVERIFY2(s.errores.contains(u"no se puede abrir"), qPrintable(s.errores));
     QVERIFY(!QFile::exists(dir.filePath("d.pdf")));

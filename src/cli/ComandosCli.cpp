@@ -290,8 +290,8 @@ int Tirar(const Opciones& o, const TrabajoLeido& t, std::unique_ptr<Impresora> i
     std::unique_ptr<LibroTiradaSql> numeros;
     if (!t.l.serieLibro.isEmpty() && !pedido.tirada.unaHoja) {
         QString error;
-        numeros = LibroTiradaSql::Abrir(Preferencias(e.ajustes).registro(), e.carpetaTiradas,
-                                        error);
+        numeros =
+            LibroTiradaSql::Abrir(Preferencias(e.ajustes).registro(), e.carpetaTiradas, error);
         if (!numeros) {
             Escribir(errores, QStringLiteral("El trabajo numera la serie %1 del registro de "
                                              "numeración, que no se puede abrir: %2 No se "
@@ -680,8 +680,8 @@ int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
     if (o->comando == u"convertir")
         return ConvertirTrabajo(AEscribir(*t), o->salida, o->perder, QLocale(), politica, errores);
     if (o->comando == u"ligar")
-        return LigarTrabajo(AEscribir(*t), o->archivo, o->sinSerie ? QString() : o->serie,
-                            entorno, politica, salida, errores);
+        return LigarTrabajo(AEscribir(*t), o->archivo, o->sinSerie ? QString() : o->serie, entorno,
+                            politica, salida, errores);
     return Imprimir(*o, *t, entorno, politica, errores);
 }
 

@@ -88,8 +88,8 @@ std::optional<QByteArray> ConRegistro(const QByteArray& bytes, Entorno& e, QStri
         if (aut.contains(it.key()) && aut.value(it.key()) != it.value()) {
             error = QStringLiteral("«autorizacion.%1»: el pedido dice %2 y la autorización %3 "
                                    "del registro dice %4.")
-                        .arg(it.key(), aut.value(it.key()).toVariant().toString(),
-                             a->numero, it.value().toVariant().toString());
+                        .arg(it.key(), aut.value(it.key()).toVariant().toString(), a->numero,
+                             it.value().toVariant().toString());
             return std::nullopt;
         }
         aut[it.key()] = it.value();

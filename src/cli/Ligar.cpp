@@ -12,8 +12,8 @@ namespace {
 // opened; empty when it can.
 QString SinSerie(const QString& serie, Entorno& e) {
     QString error;
-    const auto conexion = ConexionElegida(Preferencias(e.ajustes).registro(), e.carpetaTiradas,
-                                          error);
+    const auto conexion =
+        ConexionElegida(Preferencias(e.ajustes).registro(), e.carpetaTiradas, error);
     const auto libro = conexion ? Libro::Abrir(*conexion, error) : nullptr;
     if (!libro)
         return QStringLiteral("El registro de numeración no se puede abrir: %1").arg(error);

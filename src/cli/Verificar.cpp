@@ -148,8 +148,7 @@ QString Visible(QString leido) {
 // A job bound to a ledger series: the numbers read as printed become
 // "verificado" events, each one read otherwise a "discrepancia" with what
 // was read. Why not, when the ledger could not note them.
-std::optional<QString> AnotarVerificacion(const LecturaTrabajo& l,
-                                          const SecuenciaHojas* secuencia,
+std::optional<QString> AnotarVerificacion(const LecturaTrabajo& l, const SecuenciaHojas* secuencia,
                                           const CuentaTirada& cuenta, const Opciones& o,
                                           Entorno& e) {
     QString error;

@@ -72,9 +72,8 @@ std::optional<QString> NumerosCorrida::anotar(const RegistroTirada& r, bool arch
     const qint32 hasta = std::min(r.confirmadas, r.total());
     if (hasta <= m_anotadas)
         return std::nullopt;
-    const auto error =
-        m_libro.impresos(NumerosDeHojas(m_cuadros, m_tirada, r, m_anotadas, hasta),
-                         r.hojaEn(m_anotadas), r.hojaEn(hasta - 1), !archivo);
+    const auto error = m_libro.impresos(NumerosDeHojas(m_cuadros, m_tirada, r, m_anotadas, hasta),
+                                        r.hojaEn(m_anotadas), r.hojaEn(hasta - 1), !archivo);
     if (!error)
         m_anotadas = hasta;
     return error;
@@ -92,9 +91,8 @@ std::optional<QString> NumerosCorrida::terminar(const RegistroTirada& r, bool ar
         return error;
     // A number also on a sheet that was handed over (another part of its
     // set) is not handed back.
-    const ConjuntoRangos libres =
-        NumerosDeHojas(m_cuadros, m_tirada, r, enviadas, total)
-            .menos(NumerosDeHojas(m_cuadros, m_tirada, r, 0, enviadas));
+    const ConjuntoRangos libres = NumerosDeHojas(m_cuadros, m_tirada, r, enviadas, total)
+                                      .menos(NumerosDeHojas(m_cuadros, m_tirada, r, 0, enviadas));
     const auto sinLiberar = m_libro.liberar(libres);
     return error ? error : sinLiberar;
 }

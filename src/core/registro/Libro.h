@@ -147,8 +147,8 @@ private:
     bool anotarTiradaReservada(const PedidoReserva& p, Rango numeros, QString& error);
     bool reservarTramo(const PedidoReserva& p, Rango numeros, const QString& reanudaDe,
                        std::vector<ReservaLibro>& hechas, QString& error);
-    bool partir(const ReservaLibro& r, Rango numeros, const QString& tirada,
-                const QString& puesto, const QString& estado, QString& error);
+    bool partir(const ReservaLibro& r, Rango numeros, const QString& tirada, const QString& puesto,
+                const QString& estado, QString& error);
     std::vector<ReservaLibro> reservasDe(const QString& tirada, Rango numeros);
     QSqlDatabase base() const;
 

@@ -223,7 +223,8 @@ bool Libro::partir(const ReservaLibro& r, Rango numeros, const QString& tirada,
                                 {numeros.lo, numeros.hi, tirada, puesto, estado, r.id});
     if (!sql::Correr(a, error))
         return false;
-    for (const Rango& lado : {Rango{r.numeros.lo, numeros.lo - 1}, Rango{numeros.hi + 1, r.numeros.hi}}) {
+    for (const Rango& lado :
+         {Rango{r.numeros.lo, numeros.lo - 1}, Rango{numeros.hi + 1, r.numeros.hi}}) {
         if (lado.vacio())
             continue;
         QSqlQuery b = sql::Preparar(
@@ -249,10 +250,10 @@ bool Libro::liberarTirada(const QString& tirada, const ConjuntoRangos& numeros, 
         for (auto q = suyas.rbegin(); ok && q != suyas.rend(); ++q) {
             const Rango comun{std::max(q->numeros.lo, r->lo), std::min(q->numeros.hi, r->hi)};
             const auto s = LeerSerie(base(), q->serie, postgres(), error);
-            ok = s && (comun.hi == q->numeros.hi && s->siguiente == q->numeros.hi + 1
-                           ? devolverCola(*q, comun.lo, error)
-                           : partir(*q, comun, q->tirada, q->puesto,
-                                    QStringLiteral("liberada"), error));
+            ok = s &&
+                 (comun.hi == q->numeros.hi && s->siguiente == q->numeros.hi + 1
+                      ? devolverCola(*q, comun.lo, error)
+                      : partir(*q, comun, q->tirada, q->puesto, QStringLiteral("liberada"), error));
         }
     }
     return terminar(ok, error);

@@ -23,8 +23,7 @@ LibroTiradaSql::LibroTiradaSql(Libro& libro, QString puesto, QString operador)
 LibroTiradaSql::~LibroTiradaSql() = default;
 
 std::unique_ptr<LibroTiradaSql> LibroTiradaSql::Abrir(const QString& ajuste,
-                                                      const QString& carpetaDatos,
-                                                      QString& error) {
+                                                      const QString& carpetaDatos, QString& error) {
     const auto conexion = ConexionElegida(ajuste, carpetaDatos, error);
     auto libro = conexion ? Libro::Abrir(*conexion, error) : nullptr;
     if (!libro)

@@ -15,8 +15,8 @@ public:
     // the setting `ajuste`, the file in `carpetaDatos`), for a run on this
     // workstation by the user logged in; nothing, and why, when it cannot
     // be opened.
-    static std::unique_ptr<LibroTiradaSql> Abrir(const QString& ajuste,
-                                                 const QString& carpetaDatos, QString& error);
+    static std::unique_ptr<LibroTiradaSql> Abrir(const QString& ajuste, const QString& carpetaDatos,
+                                                 QString& error);
 
     std::optional<QString> reservar(const PedidoLibroTirada& p) override;
     std::optional<QString> impresos(const ConjuntoRangos& numeros, qint32 hojaDesde,
