@@ -555,20 +555,38 @@ private slots:
         Banco b;
         Programa& p = b.crear();
         PpalMdi v(p);
+        p.barra().pulsar("BtnNuevo");
         QAction* accion = v.accion("BtnRegistroNumeracion");
         QVERIFY(accion && accion->isEnabled());
         QCOMPARE(accion->text(), "Registro de &numeración...");
-        QString titulo;
+        QString titulo, ligar, ligada, desligar;
         int clientes = -1;
         AlAbrirse([&](QWidget* w) {
             titulo = w->windowTitle();
             auto* f = qobject_cast<FrmRegistro*>(w);
             clientes = f ? f->tabla(FrmRegistro::Pestana::Clientes)->rowCount() : -1;
+            // The open job bound to the series chosen, and freed again.
+            if (f) {
+                f->serie()->setCurrentText(kSerie);
+                ligar = f->botonLigar()->text();
+                f->botonLigar()->click();
+                ligada = p.principal.documento.SerieLibro();
+                desligar = f->botonLigar()->text();
+            }
             w->findChild<QPushButton*>("BtnCerrar")->click();
         });
         accion->trigger();
         QCOMPARE(titulo, "Registro de numeración");
         QCOMPARE(clientes, 1);
+        QCOMPARE(ligar, "Ligar el tra&bajo abierto");
+        QCOMPARE(ligada, kSerie);
+        QCOMPARE(desligar, "Desligar el tra&bajo abierto");
+        // A step of the job's history, like any change.
+        QVERIFY(p.principal.documento.Modificado());
+        p.principal.documento.deshacer();
+        QCOMPARE(p.principal.documento.SerieLibro(), QString());
+        p.principal.documento.rehacer();
+        QCOMPARE(p.principal.documento.SerieLibro(), kSerie);
     }
 };
 

@@ -78,7 +78,10 @@ QWidget* FrmRegistro::pestanaConciliacion() {
         NuevoBoton(QStringLiteral("Exportar CS&V..."), QStringLiteral("BtnExportarCsv"), pagina);
     auto* pdf =
         NuevoBoton(QStringLiteral("Exportar &PDF..."), QStringLiteral("BtnExportarPdf"), pagina);
-    m_acciones << csv << pdf;
+    m_ligar = NuevoBoton(QString(), QStringLiteral("BtnLigarTrabajo"), pagina);
+    m_ligar->hide();
+    m_acciones << csv << pdf << m_ligar;
+    connect(m_ligar, &QPushButton::clicked, this, &FrmRegistro::ligar);
     connect(csv, &QPushButton::clicked, this, [this] { exportar(false); });
     connect(pdf, &QPushButton::clicked, this, [this] { exportar(true); });
     connect(m_serie, &QComboBox::currentTextChanged, this, [this] { mostrarConciliacion(); });
@@ -98,6 +101,7 @@ QWidget* FrmRegistro::pestanaConciliacion() {
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(rotulo);
     arriba->addWidget(m_serie);
+    arriba->addWidget(m_ligar);
     arriba->addStretch();
     arriba->addWidget(csv);
     arriba->addWidget(pdf);
@@ -192,6 +196,28 @@ void FrmRegistro::mostrarConciliacion() {
     const QString aviso = c ? RegistroNumeracion::AvisoSinRetirar(*c) : QString();
     m_aviso->setText(aviso);
     m_aviso->setVisible(!aviso.isEmpty());
+    if (m_serieDelTrabajo) {
+        const bool suya = m_serieDelTrabajo() == m_serie->currentText();
+        m_ligar->setText(suya ? QStringLiteral("Desligar el tra&bajo abierto")
+                              : QStringLiteral("Ligar el tra&bajo abierto"));
+        m_ligar->setEnabled(m_r.abierto() && !m_serie->currentText().isEmpty());
+    }
+}
+
+void FrmRegistro::permitirLigar(std::function<QString()> serieDelTrabajo,
+                                std::function<void(const QString&)> ligar) {
+    m_serieDelTrabajo = std::move(serieDelTrabajo);
+    m_ligarTrabajo = std::move(ligar);
+    m_ligar->show();
+    mostrarConciliacion();
+}
+
+void FrmRegistro::ligar() {
+    const QString elegida = m_serie->currentText();
+    if (!m_ligarTrabajo || elegida.isEmpty())
+        return;
+    m_ligarTrabajo(m_serieDelTrabajo() == elegida ? QString() : elegida);
+    mostrarConciliacion();
 }
 
 void FrmRegistro::hecho(bool registrado) {
@@ -251,5 +277,12 @@ void MostrarRegistroNumeracion(Programa& programa, QWidget* padre) {
     registro.Abrir(programa.preferencias().registro(),
                    programa.principal.servicios().carpetaTiradas);
     FrmRegistro dialogo(registro, padre);
+    Documento& documento = programa.principal.documento;
+    if (documento.abierto())
+        dialogo.permitirLigar([&documento] { return documento.SerieLibro(); },
+                              [&documento](const QString& serie) {
+                                  // Saved as a .zulx: a .zul cannot hold it (saving one says so).
+                                  documento.ligarSerieLibro(serie);
+                              });
     dialogo.exec();
 }

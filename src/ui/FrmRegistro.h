@@ -47,6 +47,13 @@ public:
 
     // Reads the ledger again into every tab.
     void actualizar();
+    // The open job: which ledger series it numbers, and how it is bound to
+    // another (empty: to none). With them the Conciliación tab binds the
+    // open job to the series chosen there, or frees it.
+    void permitirLigar(std::function<QString()> serieDelTrabajo,
+                       std::function<void(const QString& serie)> ligar);
+    QPushButton* botonLigar() const { return m_ligar; }
+    void ligar();
     // The actions of the buttons (also reached by the tests).
     void nuevoCliente();
     void nuevaAutorizacion();
@@ -70,6 +77,9 @@ private:
     QLabel* m_aviso;
     QLabel* m_sello;
     QList<QPushButton*> m_acciones; // off while the ledger is not open
+    QPushButton* m_ligar;
+    std::function<QString()> m_serieDelTrabajo;
+    std::function<void(const QString&)> m_ligarTrabajo;
 };
 
 // The window over the ledger the program is set to use.

@@ -28,7 +28,8 @@ public:
     bool mergeWith(const QUndoCommand* otro) override {
         const auto* o = static_cast<const PasoHistoria*>(otro);
         if (o->m_fusion != m_fusion || o->m_antes.tamano != m_despues.tamano || o->m_antes.hoja ||
-            m_antes.hoja || o->m_antes.talonario || m_antes.talonario)
+            m_antes.hoja || o->m_antes.talonario || m_antes.talonario || o->m_antes.serieLibro ||
+            m_antes.serieLibro)
             return false;
         const auto& a = m_despues.cuadros;
         const auto& b = o->m_antes.cuadros;
@@ -84,7 +85,7 @@ void Documento::empezarPaso(const QString& texto, int fusion) {
     // What listeners do while a step is undone is not a step of its own.
     if (m_pasos++ == 0 && !m_aplicando)
         m_registro =
-            Registro{texto, fusion, Foto{static_cast<int>(m_e.Cuadros.size()), {}, {}, {}}};
+            Registro{texto, fusion, Foto{static_cast<int>(m_e.Cuadros.size()), {}, {}, {}, {}}};
 }
 
 void Documento::anotar(int i) {
@@ -107,7 +108,7 @@ void Documento::terminarPaso() {
         return;
     Registro r = std::move(*m_registro);
     m_registro.reset();
-    Foto despues{static_cast<int>(m_e.Cuadros.size()), {}, {}, {}};
+    Foto despues{static_cast<int>(m_e.Cuadros.size()), {}, {}, {}, {}};
     for (const auto& [i, antes] : r.antes.cuadros)
         despues.cuadros.emplace(i, i < despues.tamano ? std::optional<Cuadro>(m_e.Cuadros[i])
                                                       : std::nullopt);
@@ -115,6 +116,8 @@ void Documento::terminarPaso() {
         despues.hoja = m_e.Trabajo;
     if (r.antes.talonario)
         despues.talonario = m_e.Talonario;
+    if (r.antes.serieLibro)
+        despues.serieLibro = m_e.SerieLibro;
     // A step that changed nothing (a click without a move) is no step.
     if (mismoContenido(r.antes, despues))
         return;
@@ -139,6 +142,7 @@ bool Documento::mismoContenido(const Foto& a, const Foto& b) {
         return *x == z;
     };
     return a.tamano == b.tamano && mismaHoja(a.hoja, b.hoja) && a.talonario == b.talonario &&
+           a.serieLibro == b.serieLibro &&
            std::equal(a.cuadros.begin(), a.cuadros.end(), b.cuadros.begin(), b.cuadros.end(),
                       [&](const auto& x, const auto& y) {
                           return x.first == y.first && sinMarca(x.second) == sinMarca(y.second);
@@ -169,6 +173,8 @@ void Documento::aplicar(const Foto& foto) {
         m_e.Talonario = *foto.talonario;
         emit talonarioCambiado();
     }
+    if (foto.serieLibro)
+        m_e.SerieLibro = *foto.serieLibro;
     emit tablaCambiada();
     emit seleccionCambiada();
     emit historiaAplicada();
@@ -247,6 +253,15 @@ void Documento::fijarTalonario(const ::Talonario& t) {
         m_registro->antes.talonario = m_e.Talonario;
     m_e.Talonario = t;
     emit talonarioCambiado();
+}
+
+void Documento::ligarSerieLibro(const QString& serie) {
+    if (m_e.SerieLibro == serie)
+        return;
+    Paso paso(*this, QStringLiteral("serie del registro"));
+    if (m_abierto && m_registro && !m_registro->antes.serieLibro)
+        m_registro->antes.serieLibro = m_e.SerieLibro;
+    m_e.SerieLibro = serie;
 }
 
 void Documento::fijarZoom(float zoom) {

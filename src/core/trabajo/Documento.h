@@ -136,6 +136,9 @@ public:
     void fijarTextosUtf8(bool si) { m_e.TextosUtf8 = si; }
     // The ledger series the job file names (kept as read, written back).
     void fijarSerieLibro(const QString& serie) { m_e.SerieLibro = serie; }
+    // The operator binds the job to ledger series `serie` (empty: to none):
+    // a step of the history.
+    void ligarSerieLibro(const QString& serie);
     // The job's parts, books, piles and covers (what a job file held, or the
     // operator set): a step of the history, like any change to the job.
     void fijarTalonario(const ::Talonario& t);
@@ -167,6 +170,7 @@ private:
         std::map<int, std::optional<Cuadro>> cuadros;
         std::optional<::Trabajo> hoja;
         std::optional<::Talonario> talonario;
+        std::optional<QString> serieLibro;
     };
     struct Registro {
         QString texto;
