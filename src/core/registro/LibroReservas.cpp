@@ -4,6 +4,7 @@
 
 #include "core/registro/LibroSql.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <QSqlQuery>
 #include <QVariant>
@@ -272,10 +273,15 @@ QString Libro::titular(const QString& serie, Rango numeros) {
         return error;
     const Rango suyo{std::max(numeros.lo, q.value(0).toLongLong()),
                      std::min(numeros.hi, q.value(1).toLongLong())};
+    // When, as the operator reads a date: local time, to the minute.
+    const QDateTime cuando = QDateTime::fromString(q.value(4).toString(), Qt::ISODateWithMs);
+    const QString fecha = cuando.isValid()
+                              ? cuando.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))
+                              : q.value(4).toString();
     return QStringLiteral("Los números %1 de la serie %2 ya los reservó la tirada %3 (puesto %4, "
                           "%5): no se reserva ninguno.")
         .arg(ConjuntoRangos{suyo}.texto(), serie, q.value(2).toString(), q.value(3).toString(),
-             q.value(4).toString());
+             fecha);
 }
 
 std::vector<ReservaLibro> Libro::reservas(const QString& serie) {
