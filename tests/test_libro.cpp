@@ -148,6 +148,7 @@ private slots:
     void cuit_data();
     void cuit();
     void conciliacion();
+    void verificacion();
 
     void reservar_data();
     void reservar();
@@ -379,6 +380,27 @@ void TestLibro::conciliacion() {
     const QString csv = CsvConciliacion(c);
     QVERIFY2(csv.contains(u"Faltantes,51-60,10\n"), qPrintable(csv));
     QVERIFY2(csv.contains(u"Duplicados,38-40,3\n"), qPrintable(csv));
+}
+
+// What a scan read back: read right, or otherwise until read right again,
+// reprinted or voided; an undecided mismatch keeps the series from closing.
+void TestLibro::verificacion() {
+    const std::vector<ReservaLibro> reservas{{1, kSerie, {1, 20}, "T1", "PC-1", "impresa", {}}};
+    const std::vector<EventoLibro> eventos{
+        Evento(TipoEvento::Confirmado, {1, 20}),    Evento(TipoEvento::Verificado, {1, 10}),
+        Evento(TipoEvento::Discrepancia, {11, 13}), Evento(TipoEvento::Verificado, {12, 12}),
+        Evento(TipoEvento::Reimpreso, {13, 13}),    Evento(TipoEvento::Discrepancia, {15, 15})};
+    const Conciliacion c = Conciliar(kSerie, {1, 20}, 21, reservas, eventos);
+    QCOMPARE(c.verificados.texto(), QStringLiteral("1-10, 12"));
+    QCOMPARE(c.discrepancias.texto(), QStringLiteral("11, 15"));
+    QVERIFY(c.cuadra());
+    QVERIFY(!c.cerrable());
+    QVERIFY2(CsvConciliacion(c).contains(u"Discrepancias sin resolver,\"11, 15\",2\n"),
+             qPrintable(CsvConciliacion(c)));
+    std::vector<EventoLibro> decididos = eventos;
+    decididos.push_back(Evento(TipoEvento::Verificado, {11, 11}));
+    decididos.push_back(Evento(TipoEvento::Anulado, {15, 15}));
+    QVERIFY(Conciliar(kSerie, {1, 20}, 21, reservas, decididos).discrepancias.vacio());
 }
 
 void TestLibro::reservar_data() {

@@ -9,6 +9,8 @@ namespace {
 struct Uniones {
     ConjuntoRangos confirmados, reimpresos, anulados, reservados;
     std::vector<Rango> confirmaciones;
+    ConjuntoRangos verificados,
+        discrepancias; // a mismatch stands until read right, reprinted or voided
     qint64 hojas = 0;
 };
 
@@ -39,13 +41,22 @@ Uniones Reunir(const std::vector<ReservaLibro>& reservas, const std::vector<Even
             break;
         case TipoEvento::Reimpreso:
             u.reimpresos.agregar(e.numeros);
+            u.discrepancias = u.discrepancias.menos(ConjuntoRangos{e.numeros});
             u.hojas = SumaLimitada(u.hojas, hojas);
+            break;
+        case TipoEvento::Verificado:
+            u.verificados.agregar(e.numeros);
+            u.discrepancias = u.discrepancias.menos(ConjuntoRangos{e.numeros});
+            break;
+        case TipoEvento::Discrepancia:
+            u.discrepancias.agregar(e.numeros);
             break;
         case TipoEvento::Estropeado:
             u.hojas = SumaLimitada(u.hojas, hojas);
             break;
         case TipoEvento::Anulado:
             u.anulados.agregar(e.numeros);
+            u.discrepancias = u.discrepancias.menos(ConjuntoRangos{e.numeros});
             break;
         default:
             break;
@@ -64,7 +75,7 @@ bool Conciliacion::cuadra() const {
 
 bool Conciliacion::cerrable() const {
     return cuadra() && pendientes.vacio() && faltantes.vacio() && dobles.vacio() &&
-           fueraDeReserva.vacio();
+           fueraDeReserva.vacio() && discrepancias.vacio();
 }
 
 Conciliacion Conciliar(const QString& serie, Rango autorizado, qint64 siguiente,
@@ -93,6 +104,8 @@ Conciliacion Conciliar(const QString& serie, Rango autorizado, qint64 siguiente,
     c.dobles = Repetidos(u.confirmaciones);
     c.fueraDeReserva = c.impresos.menos(u.reservados);
     c.hojas = u.hojas;
+    c.verificados = u.verificados.comun(rango);
+    c.discrepancias = u.discrepancias.comun(rango);
     return c;
 }
 

@@ -47,8 +47,12 @@ struct Conciliacion {
     ConjuntoRangos fueraDeReserva; // printed, yet in no reservation
     qint64 hojas = 0;              // sheets spent: confirmed, reprinted and spoiled
     std::vector<EntregaLibro> entregas;
-    ConjuntoRangos sinRetirar; // printed, not voided, in no delivery
-    int diasSinRetirar = 0;    // since the oldest of them was confirmed
+    ConjuntoRangos sinRetirar;  // printed, not voided, in no delivery
+    ConjuntoRangos verificados; // read back from a scan as printed
+    // Read back otherwise, and neither read right, reprinted nor voided
+    // since: a person must decide each (must be 0 to close).
+    ConjuntoRangos discrepancias;
+    int diasSinRetirar = 0; // since the oldest of them was confirmed
     QString ultimoSello;
     qint64 eventos = 0;
 
@@ -57,7 +61,8 @@ struct Conciliacion {
 
     // authorised = printed (not voided) + voided + pending + not yet reserved + gaps
     bool cuadra() const;
-    // Nothing pending, no gaps, no doubles: the authorisation can close.
+    // Nothing pending, no gaps, no doubles, no mismatch undecided: the
+    // authorisation can close.
     bool cerrable() const;
 };
 

@@ -22,7 +22,11 @@ std::vector<Fila> Filas(const Conciliacion& c, const ConjuntoRangos& impresosViv
             {QStringLiteral("Faltantes"), &c.faltantes, {}},
             {QStringLiteral("Duplicados"), &c.dobles, {}},
             {QStringLiteral("Impresos sin reserva"), &c.fueraDeReserva, {}},
-            {QStringLiteral("Impresos sin retirar"), &c.sinRetirar, {}}};
+            {QStringLiteral("Impresos sin retirar"), &c.sinRetirar, {}},
+            {QStringLiteral("Verificados por escaneo"), &c.verificados,
+             QStringLiteral("leídos como se imprimieron")},
+            {QStringLiteral("Discrepancias sin resolver"), &c.discrepancias,
+             QStringLiteral("reimprimir, anular o verificar de nuevo")}};
 }
 
 QString Csv(QString v) {
@@ -104,6 +108,8 @@ QJsonObject JsonConciliacion(const Conciliacion& c) {
                        {QStringLiteral("fueraDeReserva"), Rangos(c.fueraDeReserva)},
                        {QStringLiteral("hojas"), c.hojas},
                        {QStringLiteral("sinRetirar"), Rangos(c.sinRetirar)},
+                       {QStringLiteral("verificados"), Rangos(c.verificados)},
+                       {QStringLiteral("discrepancias"), Rangos(c.discrepancias)},
                        {QStringLiteral("diasSinRetirar"), c.diasSinRetirar},
                        {QStringLiteral("cierra"), c.cerrable()},
                        {QStringLiteral("sello"), c.ultimoSello},
