@@ -953,6 +953,8 @@ void TestLibro::cli() {
         {{"reservar", "--serie", kSerie}, 2, "--cantidad"},
         {{"anular", "--serie", kSerie, "--numeros", "5-7", "--motivo", "atasco"}, 0, ""},
         {{"anular", "--serie", kSerie, "--numeros", "7-5", "--motivo", "atasco"}, 2, "N ≤ M"},
+        {{"verificado", "--serie", kSerie, "--numeros", "8"}, 2, "--motivo"},
+        {{"verificado", "--serie", kSerie, "--numeros", "8", "--motivo", "leído a ojo"}, 0, ""},
         {{"entrega", "--serie", kSerie, "--numeros", "1-100", "--retira", "Juan Pérez"}, 0, ""},
         {{"conciliacion", "--serie", kSerie, "--csv"},
          0,
@@ -960,7 +962,7 @@ void TestLibro::cli() {
         {{"conciliacion", "--serie", kSerie, "--json"},
          0,
          "\"sinReservar\": [\n        [\n            101"},
-        {{"sello"}, 0, "Cadena íntegra: 2 eventos"},
+        {{"sello"}, 0, "Cadena íntegra: 3 eventos"},
         {{"series"}, 0, kSerie + "\t1-1000\t101"},
         {{"reservar", "--serie", "no-existe", "--cantidad", "1"}, 1, "no está en el registro"},
     };

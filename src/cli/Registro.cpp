@@ -253,18 +253,19 @@ std::optional<Rango> Numeros(const Orden& o, QString& error) {
     return r;
 }
 
-int Anular(Contexto& c) {
+// A person's word on numbers, with its reason: voided (spoiled, destroyed),
+// or seen printed right where a scan read them otherwise.
+int Decidir(Contexto& c, TipoEvento tipo, const QString& que) {
     QString error;
     const auto numeros = Numeros(c.o, error);
     if (!numeros)
         return Fallar(c.errores, error, Uso);
     if (c.o["motivo"].trimmed().isEmpty())
-        return Fallar(c.errores, QStringLiteral("Anular números necesita un motivo (--motivo)."),
-                      Uso);
+        return Fallar(c.errores, QStringLiteral("%1 necesita un motivo (--motivo).").arg(que), Uso);
     EventoLibro e;
     e.serie = c.o["serie"];
     e.numeros = *numeros;
-    e.tipo = TipoEvento::Anulado;
+    e.tipo = tipo;
     e.motivo = c.o["motivo"];
     e.operador = c.o["operador"];
     if (!c.libro.anotar(e, error))
@@ -365,7 +366,15 @@ std::vector<Subcomando> Subcomandos(const QString& carpetaTiradas) {
         {"anular",
          {"serie", "numeros", "motivo", "operador"},
          {"serie", "numeros", "motivo"},
-         Anular},
+         [](Contexto& c) {
+             return Decidir(c, TipoEvento::Anulado, QStringLiteral("Anular números"));
+         }},
+        {"verificado",
+         {"serie", "numeros", "motivo", "operador"},
+         {"serie", "numeros", "motivo"},
+         [](Contexto& c) {
+             return Decidir(c, TipoEvento::Verificado, QStringLiteral("Dar por verificados"));
+         }},
         {"entrega",
          {"serie", "numeros", "retira", "libros", "fecha", "operador"},
          {"serie", "numeros", "retira"},
@@ -430,6 +439,8 @@ QString TextoUsoRegistro() {
         "AAAA-MM-DD]\n"
         "  velquira-cli registro reservar --serie CLAVE --cantidad N [--puesto P] [--tirada ID]\n"
         "  velquira-cli registro anular --serie CLAVE --numeros N-M --motivo TEXTO [--operador O]\n"
+        "  velquira-cli registro verificado --serie CLAVE --numeros N-M --motivo TEXTO [--operador "
+        "O]\n"
         "  velquira-cli registro entrega --serie CLAVE --numeros N-M --retira NOMBRE [--libros "
         "TEXTO] [--fecha AAAA-MM-DD]\n"
         "  velquira-cli registro conciliacion --serie CLAVE [--csv | --json]\n"
