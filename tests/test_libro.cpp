@@ -173,6 +173,8 @@ private slots:
     void reservarTirada();
     void corridaSeLibera_data() { intrusoSolapado_data(); }
     void corridaSeLibera();
+    void corridaMatada_data() { intrusoSolapado_data(); }
+    void corridaMatada();
     void corridaLigada_data() { intrusoSolapado_data(); }
     void corridaLigada();
     void cli_data() { intrusoSolapado_data(); }
@@ -810,6 +812,46 @@ void TestLibro::corridaSeLibera() {
     QCOMPARE(c->hojas, 12);
     // The runs asked for these very numbers: those below them were never reserved.
     QCOMPARE(c->faltantes.texto(), QStringLiteral("1-10, 21-50"));
+}
+
+// A run killed after the printer confirmed more than the ledger heard:
+// its resume notes those sheets as the killed run's before taking the rest
+// over, and at the end every number is printed once.
+void TestLibro::corridaMatada() {
+    QFETCH(QString, motor);
+    Almacen almacen(motor);
+    ABRIR(almacen, libro);
+    QString error;
+    QVERIFY(libro->nuevaSerie({kSerie, {1, 100}, 1, {}, 0}, error));
+    const std::vector<Cuadro> cuadros = DosCuadros();
+    const Tirada tirada;
+    RegistroTirada matada = Corrida(QStringLiteral("T1"), 1, 10, 0);
+    {
+        LibroTiradaSql puesto(*libro, QStringLiteral("PC-1"), QStringLiteral("JP"));
+        NumerosCorrida n(puesto, cuadros, tirada);
+        BIEN(n.reservar(matada, kSerie));
+        matada.confirmadas = matada.enviadas = 4;
+        BIEN(n.anotar(matada, false));
+    } // killed: no end; CUPS says 6 sheets were printed
+    matada.confirmadas = matada.enviadas = 6;
+    {
+        LibroTiradaSql puesto(*libro, QStringLiteral("PC-1"), QStringLiteral("JP"));
+        NumerosCorrida n(puesto, cuadros, tirada);
+        const RegistroTirada r = Corrida(QStringLiteral("T2"), 7, 10, 4, "T1");
+        BIEN(n.reservar(r, kSerie, &matada));
+        BIEN(n.terminar(r, false));
+    }
+    const auto c = libro->conciliar(kSerie, error);
+    QVERIFY2(c, qPrintable(error));
+    QCOMPARE(c->impresos.texto(), QStringLiteral("11-20, 51-60"));
+    QCOMPARE(c->dobles.texto(), QStringLiteral("—"));
+    QCOMPARE(c->pendientes.texto(), QStringLiteral("—"));
+    QCOMPARE(c->fueraDeReserva.texto(), QStringLiteral("—"));
+    ConjuntoRangos alContinuar;
+    for (const EventoLibro& e : libro->eventos(kSerie))
+        if (e.tirada == u"T1" && e.motivo.contains(u"al continuar"))
+            alContinuar.agregar(e.numeros);
+    QCOMPARE(alContinuar.texto(), QStringLiteral("15-16, 55-56"));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "core/orden/SecuenciaHojas.h"
 #include "core/trabajo/Numeracion.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -49,7 +50,8 @@ NumerosCorrida::NumerosCorrida(LibroTirada& libro, const std::vector<Cuadro>& cu
                                Tirada tirada)
     : m_libro(libro), m_cuadros(cuadros), m_tirada(std::move(tirada)) {}
 
-std::optional<QString> NumerosCorrida::reservar(const RegistroTirada& r, const QString& serie) {
+std::optional<QString> NumerosCorrida::reservar(const RegistroTirada& r, const QString& serie,
+                                                const RegistroTirada* reanudada) {
     PedidoLibroTirada p;
     p.serie = serie;
     p.tirada = r.id;
@@ -58,6 +60,10 @@ std::optional<QString> NumerosCorrida::reservar(const RegistroTirada& r, const Q
     p.reimpresion = !r.reimprime.isEmpty();
     try {
         p.numeros = NumerosDeHojas(m_cuadros, m_tirada, r, 0, r.total());
+        if (reanudada && reanudada->id == r.reanudaDe)
+            p.impresosAntes =
+                NumerosDeHojas(m_cuadros, m_tirada, *reanudada, 0,
+                               std::clamp(reanudada->confirmadas, 0, reanudada->total()));
     } catch (const Falla& f) { // a series past the 64-bit numbers
         return f.descripcion;
     }

@@ -19,8 +19,10 @@ public:
     NumerosCorrida(LibroTirada& libro, const std::vector<Cuadro>& cuadros, Tirada tirada);
 
     // Before the first sheet of run `r` (its id set): why it may not print;
-    // nothing once its numbers of series `serie` are its own.
-    std::optional<QString> reservar(const RegistroTirada& r, const QString& serie);
+    // nothing once its numbers of series `serie` are its own. `reanudada`:
+    // the record of the run it goes on with, as the log has it now.
+    std::optional<QString> reservar(const RegistroTirada& r, const QString& serie,
+                                    const RegistroTirada* reanudada = nullptr);
     // The record says more sheets confirmed (or handed to a file, `archivo`):
     // their numbers are noted. Why not, when the ledger could not note them
     // (tried again with the next sheets and at the end).

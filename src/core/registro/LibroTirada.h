@@ -18,6 +18,9 @@ struct PedidoLibroTirada {
     QString huella;           // the job's content, as the run log keeps it
     bool reimpresion = false; // numbers printed before, printed again: nothing is reserved
     ConjuntoRangos numeros;   // every number the run prints
+    // The numbers the run it goes on with printed, as its printer confirmed
+    // them (the run may have been killed before the ledger heard of them).
+    ConjuntoRangos impresosAntes;
 };
 
 class LibroTirada {

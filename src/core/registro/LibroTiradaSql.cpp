@@ -51,6 +51,22 @@ std::optional<QString> LibroTiradaSql::reservar(const PedidoLibroTirada& p) {
                 .arg(nunca.texto(), p.serie);
         return std::nullopt;
     }
+    // What the run it goes on with printed is noted first, as that run's,
+    // while those numbers are still its own.
+    if (const ConjuntoRangos sinNotar = p.impresosAntes.menos(antes);
+        !p.reanudaDe.isEmpty() && !sinNotar.vacio())
+        for (const Rango& n : sinNotar.rangos()) {
+            EventoLibro e;
+            e.serie = p.serie;
+            e.numeros = n;
+            e.tirada = p.reanudaDe;
+            e.tipo = TipoEvento::Confirmado;
+            e.motivo = QStringLiteral("confirmado por la impresora; anotado al continuar");
+            e.operador = m_operador;
+            QString error;
+            if (!m_libro.anotar(e, error))
+                return error;
+        }
     PedidoReserva r;
     r.serie = p.serie;
     r.tirada = p.tirada;
@@ -61,7 +77,9 @@ std::optional<QString> LibroTiradaSql::reservar(const PedidoLibroTirada& p) {
     if (!m_libro.reservarTirada(r, p.numeros, p.reanudaDe, error))
         return error;
     // A run that goes on with another: what that one printed stays printed.
-    m_anotados = p.numeros.comun(antes);
+    ConjuntoRangos impresos = antes;
+    impresos.agregar(p.impresosAntes);
+    m_anotados = p.numeros.comun(impresos);
     return std::nullopt;
 }
 
