@@ -1004,6 +1004,13 @@ void TestLibro::cli() {
         {{"conciliacion", "--serie", kSerie, "--json"},
          0,
          "\"sinReservar\": [\n        [\n            101"},
+        // A customer's or an authorisation's: each of its series.
+        {{"conciliacion", "--cliente", "1", "--csv"},
+         0,
+         "Reservados sin imprimir,\"1-4, 8-100\",97"},
+        {{"conciliacion", "--autorizacion", "1", "--json"}, 0, "[\n    {\n        \"anulados\""},
+        {{"conciliacion", "--autorizacion", "9"}, 1, "La autorización 9 no está en el registro"},
+        {{"conciliacion", "--cliente", "1", "--serie", kSerie}, 2, "una de las tres"},
         {{"sello"}, 0, "Cadena íntegra: 3 eventos"},
         {{"series"}, 0, kSerie + "\t1-1000\t101"},
         {{"reservar", "--serie", "no-existe", "--cantidad", "1"}, 1, "no está en el registro"},

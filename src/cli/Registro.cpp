@@ -290,14 +290,54 @@ int Entrega(Contexto& c) {
     return Listo(c.salida);
 }
 
+// The series a reconciliation covers: the one named, an authorisation's, or
+// every authorisation's of a customer; nothing, and why, otherwise.
+std::optional<QStringList> SeriesPedidas(Contexto& c, QString& error) {
+    const int dadas =
+        !c.o["serie"].isEmpty() + !c.o["autorizacion"].isEmpty() + !c.o["cliente"].isEmpty();
+    if (dadas != 1) {
+        error = QStringLiteral("La conciliación es de una serie (--serie), una autorización "
+                               "(--autorizacion) o un cliente (--cliente): una de las tres.");
+        return std::nullopt;
+    }
+    if (!c.o["serie"].isEmpty())
+        return QStringList{c.o["serie"]};
+    const bool porCliente = !c.o["cliente"].isEmpty();
+    const auto id =
+        Entero(c.o, porCliente ? QStringLiteral("cliente") : QStringLiteral("autorizacion"), error);
+    if (!id)
+        return std::nullopt;
+    QStringList series;
+    for (const AutorizacionLibro& a : c.libro.autorizaciones())
+        if ((porCliente ? a.cliente : a.id) == *id && !series.contains(a.serie))
+            series << a.serie;
+    if (series.isEmpty())
+        error =
+            porCliente
+                ? QStringLiteral("El cliente %1 no tiene autorizaciones en el registro.").arg(*id)
+                : QStringLiteral("La autorización %1 no está en el registro.").arg(*id);
+    return series.isEmpty() ? std::nullopt : std::optional(series);
+}
+
 int Conciliacion_(Contexto& c) {
     QString error;
-    const auto k = c.libro.conciliar(c.o["serie"], error);
-    if (!k)
-        return Fallar(c.errores, error);
+    const auto series = SeriesPedidas(c, error);
+    if (!series)
+        return Fallar(c.errores, error, error.startsWith(u"La conciliación") ? Uso : Fallo);
+    QJsonArray json;
+    QStringList textos;
+    for (const QString& serie : *series) {
+        const auto k = c.libro.conciliar(serie, error);
+        if (!k)
+            return Fallar(c.errores, error);
+        json.append(JsonConciliacion(*k));
+        textos << (c.o.tiene("csv") ? CsvConciliacion(*k) : TextoConciliacion(*k));
+    }
+    // One series as before (an object); an authorisation's or a customer's
+    // as a list, one reconciliation a series.
     if (c.o.tiene("json"))
-        return Json(c.salida, JsonConciliacion(*k));
-    Escribir(c.salida, c.o.tiene("csv") ? CsvConciliacion(*k) : TextoConciliacion(*k));
+        return Json(c.salida, c.o["serie"].isEmpty() ? QJsonValue(json) : json.first());
+    Escribir(c.salida, textos.join(u'\n'));
     return Listo(c.salida);
 }
 
@@ -379,7 +419,7 @@ std::vector<Subcomando> Subcomandos(const QString& carpetaTiradas) {
          {"serie", "numeros", "retira", "libros", "fecha", "operador"},
          {"serie", "numeros", "retira"},
          Entrega},
-        {"conciliacion", {"serie", "csv", "json"}, {"serie"}, Conciliacion_},
+        {"conciliacion", {"serie", "autorizacion", "cliente", "csv", "json"}, {}, Conciliacion_},
         {"sello", {}, {}, Sello},
         {"importar-historial",
          {},
@@ -443,7 +483,8 @@ QString TextoUsoRegistro() {
         "O]\n"
         "  velquira-cli registro entrega --serie CLAVE --numeros N-M --retira NOMBRE [--libros "
         "TEXTO] [--fecha AAAA-MM-DD]\n"
-        "  velquira-cli registro conciliacion --serie CLAVE [--csv | --json]\n"
+        "  velquira-cli registro conciliacion (--serie CLAVE | --autorizacion ID | --cliente ID) "
+        "[--csv | --json]\n"
         "  velquira-cli registro sello\n"
         "  velquira-cli registro importar-historial\n");
 }
