@@ -4,6 +4,7 @@
 #include "core/fallas/Fallas.h"
 #include "core/impresion/Tirada.h"
 #include "fakes/Guiones.h"
+#include "fakes/Modal.h"
 #include "fakes/Trabajos.h"
 #include "platform/DialogosImpresionQt.h"
 #include "platform/ImpresoraQt.h"
@@ -24,21 +25,6 @@
 #include <QtTest>
 
 namespace {
-// Runs `paso` on the next modal window shown (polling, as exec() blocks).
-void AlAbrirse(std::function<void(QWidget*)> paso, QWidget* distintaDe = nullptr) {
-    auto* reloj = new QTimer;
-    reloj->setInterval(20);
-    QObject::connect(reloj, &QTimer::timeout, [reloj, paso, distintaDe] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w == distintaDe)
-            return;
-        reloj->stop();
-        reloj->deleteLater();
-        paso(w);
-    });
-    reloj->start();
-}
-
 QPushButton* BotonDeRol(QWidget* w, QDialogButtonBox::ButtonRole rol) {
     for (QDialogButtonBox* caja : w->findChildren<QDialogButtonBox*>())
         for (QAbstractButton* b : caja->buttons())

@@ -5,6 +5,7 @@
 #include "core/programa/Herramientas.h"
 #include "core/programa/Programa.h"
 #include "fakes/Mesa.h"
+#include "fakes/Modal.h"
 #include "platform/AjustesQt.h"
 #include "platform/DialogosImpresionQt.h"
 #include "platform/ImpresoraQt.h"
@@ -113,20 +114,6 @@ QStringList ImagenesPdf(const QString& ruta) {
     QStringList lineas =
         QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     return lineas.mid(2);
-}
-
-void AlAbrirse(std::function<void(QWidget*)> paso) {
-    auto* reloj = new QTimer;
-    reloj->setInterval(20);
-    QObject::connect(reloj, &QTimer::timeout, [reloj, paso] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w)
-            return;
-        reloj->stop();
-        reloj->deleteLater();
-        paso(w);
-    });
-    reloj->start();
 }
 
 // A whole program on fakes, but with the real picture reader and, when

@@ -729,6 +729,21 @@ std::vector<Cuadro> DosCuadros() {
     return cuadros;
 }
 
+// Series 1-100 with nothing reserved.
+void SerieDeCien(Libro& libro) {
+    QString error;
+    QVERIFY2(libro.nuevaSerie({kSerie, {1, 100}, 1, {}, 0}, error), qPrintable(error));
+}
+
+// A run's numbers kept in `libro` by workstation `puesto`, as a run does.
+struct Corredor {
+    Corredor(Libro& libro, const std::vector<Cuadro>& cuadros,
+             const QString& puesto = QStringLiteral("PC-1"))
+        : sql(libro, puesto, QStringLiteral("JP")), n(sql, cuadros, Tirada{}) {}
+    LibroTiradaSql sql;
+    NumerosCorrida n;
+};
+
 RegistroTirada Corrida(const QString& id, qint32 desde, qint32 hasta, qint32 hechas,
                        const QString& reanudaDe = {}, const QString& reimprime = {}) {
     RegistroTirada r;
@@ -758,13 +773,12 @@ void TestLibro::corridaSeLibera() {
     Almacen almacen(motor);
     ABRIR(almacen, libro);
     QString error;
-    QVERIFY(libro->nuevaSerie({kSerie, {1, 100}, 1, {}, 0}, error));
+    SerieDeCien(*libro);
     const std::vector<Cuadro> cuadros = DosCuadros();
-    const Tirada tirada;
-    LibroTiradaSql puesto(*libro, QStringLiteral("PC-1"), QStringLiteral("JP"));
     {
         // Sheets 1-4 of 10 confirmed when the run was cancelled.
-        NumerosCorrida n(puesto, cuadros, tirada);
+        Corredor c(*libro, cuadros);
+        NumerosCorrida& n = c.n;
         RegistroTirada r = Corrida(QStringLiteral("T1"), 1, 10, 0);
         BIEN(n.reservar(r, kSerie));
         r.confirmadas = r.enviadas = 4;
@@ -775,28 +789,28 @@ void TestLibro::corridaSeLibera() {
     QCOMPARE(libro->serie(kSerie)->siguiente, 55);
     {
         // A reprint of numbers never printed is refused.
-        LibroTiradaSql otro(*libro, QStringLiteral("PC-1"), QStringLiteral("JP"));
-        NumerosCorrida n(otro, cuadros, tirada);
+        Corredor c(*libro, cuadros, QStringLiteral("PC-1"));
+        NumerosCorrida& n = c.n;
         const auto negada = n.reservar(Corrida("R1", 4, 5, 0, {}, "14-15"), kSerie);
         QVERIFY(negada && negada->contains(u"Los números 15, 55 de la serie"));
     }
     {
         // The resume prints sheets 5-10; killed before its first part, it
         // is resumed again.
-        LibroTiradaSql otro(*libro, QStringLiteral("PC-2"), QStringLiteral("AM"));
-        NumerosCorrida n(otro, cuadros, tirada);
+        Corredor c(*libro, cuadros, QStringLiteral("PC-2"));
+        NumerosCorrida& n = c.n;
         BIEN(n.reservar(Corrida(QStringLiteral("T2"), 5, 10, 0, "T1"), kSerie));
     }
     {
-        LibroTiradaSql otro(*libro, QStringLiteral("PC-2"), QStringLiteral("AM"));
-        NumerosCorrida n(otro, cuadros, tirada);
+        Corredor c(*libro, cuadros, QStringLiteral("PC-2"));
+        NumerosCorrida& n = c.n;
         const RegistroTirada r = Corrida(QStringLiteral("T3"), 5, 10, 6, "T2");
         BIEN(n.reservar(r, kSerie));
         BIEN(n.terminar(r, false));
     }
     {
-        LibroTiradaSql otro(*libro, QStringLiteral("PC-1"), QStringLiteral("JP"));
-        NumerosCorrida n(otro, cuadros, tirada);
+        Corredor c(*libro, cuadros, QStringLiteral("PC-1"));
+        NumerosCorrida& n = c.n;
         const RegistroTirada r = Corrida(QStringLiteral("R2"), 2, 3, 2, {}, "12-13");
         BIEN(n.reservar(r, kSerie));
         BIEN(n.terminar(r, false));
@@ -822,21 +836,20 @@ void TestLibro::corridaMatada() {
     Almacen almacen(motor);
     ABRIR(almacen, libro);
     QString error;
-    QVERIFY(libro->nuevaSerie({kSerie, {1, 100}, 1, {}, 0}, error));
+    SerieDeCien(*libro);
     const std::vector<Cuadro> cuadros = DosCuadros();
-    const Tirada tirada;
     RegistroTirada matada = Corrida(QStringLiteral("T1"), 1, 10, 0);
     {
-        LibroTiradaSql puesto(*libro, QStringLiteral("PC-1"), QStringLiteral("JP"));
-        NumerosCorrida n(puesto, cuadros, tirada);
+        Corredor c(*libro, cuadros, QStringLiteral("PC-1"));
+        NumerosCorrida& n = c.n;
         BIEN(n.reservar(matada, kSerie));
         matada.confirmadas = matada.enviadas = 4;
         BIEN(n.anotar(matada, false));
     } // killed: no end; CUPS says 6 sheets were printed
     matada.confirmadas = matada.enviadas = 6;
     {
-        LibroTiradaSql puesto(*libro, QStringLiteral("PC-1"), QStringLiteral("JP"));
-        NumerosCorrida n(puesto, cuadros, tirada);
+        Corredor c(*libro, cuadros, QStringLiteral("PC-1"));
+        NumerosCorrida& n = c.n;
         const RegistroTirada r = Corrida(QStringLiteral("T2"), 7, 10, 4, "T1");
         BIEN(n.reservar(r, kSerie, &matada));
         BIEN(n.terminar(r, false));

@@ -11,6 +11,7 @@
 #include "fakes/Banco.h"
 #include "fakes/Externos.h"
 #include "fakes/Mesa.h"
+#include "fakes/Modal.h"
 #include "platform/ImpresoraQt.h"
 #include "ui/FrmOpciones.h"
 #include "ui/FrmRegistro.h"
@@ -37,21 +38,6 @@ Q_DECLARE_METATYPE(Accion)
 
 namespace {
 const QString kSerie = QStringLiteral("AR:20055361682:001:00003");
-
-// Runs `paso` on the next modal window shown (polling, as exec() blocks).
-void AlAbrirse(std::function<void(QWidget*)> paso) {
-    auto* reloj = new QTimer;
-    reloj->setInterval(20);
-    QObject::connect(reloj, &QTimer::timeout, [reloj, paso] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w)
-            return;
-        reloj->stop();
-        reloj->deleteLater();
-        paso(w);
-    });
-    reloj->start();
-}
 
 void Escribir(QWidget* w, const QString& nombre, const QString& texto) {
     auto* campo = w->findChild<QLineEdit*>(nombre);

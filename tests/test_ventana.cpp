@@ -10,6 +10,7 @@
 #include "core/trabajo/Valores.h"
 #include "fakes/Banco.h"
 #include "fakes/Mesa.h"
+#include "fakes/Modal.h"
 #include "platform/DialogosImpresionQt.h"
 #include "platform/ImpresoraQt.h"
 #include "platform/MensajesQt.h"
@@ -67,21 +68,6 @@
 #include <QtTest>
 
 namespace {
-// Runs `paso` on the next modal window shown (polling, as exec() blocks).
-void AlAbrirse(std::function<void(QWidget*)> paso) {
-    auto* reloj = new QTimer;
-    reloj->setInterval(20);
-    QObject::connect(reloj, &QTimer::timeout, [reloj, paso] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w)
-            return;
-        reloj->stop();
-        reloj->deleteLater();
-        paso(w);
-    });
-    reloj->start();
-}
-
 // The access letter of a caption ("Guardar co&mo" -> 'm'); none for a caption
 // without one ("&&" is a plain "&").
 std::optional<QChar> LetraDeAcceso(const QString& texto) {
