@@ -7,6 +7,7 @@
 #include "core/registro/LibroTiradaSql.h"
 #include "core/trabajo/ArchivoZulx.h"
 #include "core/trabajo/Estado.h"
+#include "fakes/Externos.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
@@ -177,6 +178,7 @@ private slots:
     void corridaMatada();
     void corridaLigada_data() { intrusoSolapado_data(); }
     void corridaLigada();
+    void matarYContinuar();
     void cli_data() { intrusoSolapado_data(); }
     void cli();
     void cliSelloRoto();
@@ -881,10 +883,13 @@ QByteArray Leer(const QString& ruta) {
 
 // `subcomando`: "registro" unless the arguments begin with another command.
 Salida Cli(const QString& registro, const QStringList& args,
-           const QStringList& subcomando = {QStringLiteral("registro")}) {
+           const QStringList& subcomando = {QStringLiteral("registro")},
+           const QProcessEnvironment& mas = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VELQUIRA_REGISTRO", registro);
+    for (const QString& k : mas.keys())
+        env.insert(k, mas.value(k));
     // Never the user's own settings.
     static QTemporaryDir ajustes;
     env.insert("VELQUIRA_AJUSTES", ajustes.path());
@@ -892,7 +897,9 @@ Salida Cli(const QString& registro, const QStringList& args,
     p.start(VELQUIRA_CLI, subcomando + args);
     if (!p.waitForFinished(60000))
         return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+    // A program killed or crashed says -1, never an exit code of its own.
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
 }
 } // namespace
@@ -968,6 +975,62 @@ void TestLibro::corridaLigada() {
     QCOMPARE(s.codigo, 1);
     QVERIFY2(s.errores.contains(u"no se puede abrir"), qPrintable(s.errores));
     QVERIFY(!QFile::exists(dir.filePath("d.pdf")));
+}
+
+// A bound run on the test printer, killed as CUPS has its second part and
+// the log does not know it yet; --continuar brings the ledger up to what
+// the printer printed and prints the rest: every number printed once.
+void TestLibro::matarYContinuar() {
+    const QString cola = qEnvironmentVariable("VELQUIRA_COLA");
+    if (cola.isEmpty())
+        QSKIP("VELQUIRA_COLA vacía: sin la cola de prueba de CUPS (test.sh la crea)");
+    Almacen almacen(QStringLiteral("sqlite"));
+    {
+        ABRIR(almacen, libro);
+        SerieDeCien(*libro);
+        QString error;
+        QVERIFY(libro->nuevaSerie({QStringLiteral("S2"), {1, 1000}, 1, {}, 0}, error));
+    }
+    QTemporaryDir dir;
+    Estado e;
+    e.Trabajo.HName = QStringLiteral("A4");
+    e.Trabajo.HAncho = 11906;
+    e.Trabajo.HAlto = 16838;
+    e.Cuadros = DosCuadros();
+    e.Cuadros[0].Inicio = 1;
+    e.Cuadros[0].Fin = 250;
+    e.Cuadros.resize(1);
+    e.SerieLibro = QStringLiteral("S2");
+    const QString trabajo = dir.filePath(QStringLiteral("matar.zulx"));
+    {
+        QFile f(trabajo);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(SerializarZulx(e)) > 0);
+    }
+    QProcessEnvironment env;
+    env.insert("VELQUIRA_TIRADAS", dir.filePath(QStringLiteral("tiradas")));
+    QProcessEnvironment matar = env;
+    matar.insert("VELQUIRA_PRUEBA_MATAR_TRAS_PARTE", "2");
+    Salida s = Cli(almacen.textoConexion(), {"imprimir", trabajo, "--impresora", cola}, {}, matar);
+    QCOMPARE(s.codigo, -1); // killed
+    // The printer prints what CUPS holds: the part the log never heard of.
+    for (int i = 0; i < 1500 && !externos::TrabajosEnCola(cola).isEmpty(); ++i)
+        QTest::qWait(20);
+    s = Cli(almacen.textoConexion(), {"imprimir", trabajo, "--continuar"}, {}, env);
+    QVERIFY2(s.codigo == 0, qPrintable(s.errores));
+    ABRIR(almacen, libro);
+    QString error;
+    const auto c = libro->conciliar(QStringLiteral("S2"), error);
+    QVERIFY2(c, qPrintable(error));
+    QCOMPARE(c->impresos.texto(), QStringLiteral("1-250"));
+    QCOMPARE(c->dobles.texto(), QStringLiteral("—"));
+    QCOMPARE(c->pendientes.texto(), QStringLiteral("—"));
+    // The second part, which the killed run never logged, was noted as its
+    // own when the run went on.
+    ConjuntoRangos alContinuar;
+    for (const EventoLibro& ev : libro->eventos(QStringLiteral("S2")))
+        if (ev.motivo.contains(u"al continuar"))
+            alContinuar.agregar(ev.numeros);
+    QVERIFY2(!alContinuar.comun({{101, 200}}).vacio(), qPrintable(alContinuar.texto()));
 }
 
 // The batch tool's ledger commands, one after another as a shop would run
