@@ -174,6 +174,7 @@ private slots:
     void reservarTirada();
     void corridaSeLibera_data() { intrusoSolapado_data(); }
     void corridaSeLibera();
+    void corridaInversa();
     void corridaMatada_data() { intrusoSolapado_data(); }
     void corridaMatada();
     void corridaLigada_data() { intrusoSolapado_data(); }
@@ -828,6 +829,33 @@ void TestLibro::corridaSeLibera() {
     QCOMPARE(c->hojas, 12);
     // The runs asked for these very numbers: those below them were never reserved.
     QCOMPARE(c->faltantes.texto(), QStringLiteral("1-10, 21-50"));
+}
+
+// A run in reverse order prints its last sheets first: those are what the
+// printer confirmed, and the first sheets what goes back.
+void TestLibro::corridaInversa() {
+    Almacen almacen(QStringLiteral("sqlite"));
+    ABRIR(almacen, libro);
+    SerieDeCien(*libro);
+    const std::vector<Cuadro> cuadros = DosCuadros();
+    {
+        Corredor c(*libro, cuadros);
+        RegistroTirada r = Corrida(QStringLiteral("T1"), 1, 10, 0);
+        r.inverso = true;
+        BIEN(c.n.reservar(r, kSerie));
+        r.confirmadas = r.enviadas = 3;
+        BIEN(c.n.terminar(r, false));
+    }
+    QString error;
+    const auto k = libro->conciliar(kSerie, error);
+    QVERIFY2(k, qPrintable(error));
+    QCOMPARE(k->impresos.texto(), QStringLiteral("18-20, 58-60"));
+    QCOMPARE(k->hojas, 3);
+    ConjuntoRangos liberados;
+    for (const ReservaLibro& q : libro->reservas(kSerie))
+        if (q.estado == u"liberada")
+            liberados.agregar(q.numeros);
+    QCOMPARE(liberados.texto(), QStringLiteral("11-17, 51-57"));
 }
 
 // A run killed after the printer confirmed more than the ledger heard:

@@ -8,6 +8,13 @@
 #include <utility>
 
 namespace {
+// The sheets at places [desde, hasta) of run `r`, lowest first (a run in
+// reverse order prints the last sheet first).
+std::pair<qint32, qint32> Hojas(const RegistroTirada& r, qint32 desde, qint32 hasta) {
+    const qint32 a = r.hojaEn(desde), b = r.hojaEn(hasta - 1);
+    return {std::min(a, b), std::max(a, b)};
+}
+
 // The number box `i` prints on sheet k (from 0) of run `t`; nothing for a
 // box of another kind, a cover, or a series that ended.
 std::optional<qint64> Numero(const std::vector<Cuadro>& cuadros, size_t i, const Tirada& t,
@@ -78,8 +85,9 @@ std::optional<QString> NumerosCorrida::anotar(const RegistroTirada& r, bool arch
     const qint32 hasta = std::min(r.confirmadas, r.total());
     if (hasta <= m_anotadas)
         return std::nullopt;
+    const auto [primera, ultima] = Hojas(r, m_anotadas, hasta);
     const auto error = m_libro.impresos(NumerosDeHojas(m_cuadros, m_tirada, r, m_anotadas, hasta),
-                                        r.hojaEn(m_anotadas), r.hojaEn(hasta - 1), !archivo);
+                                        primera, ultima, !archivo);
     if (!error)
         m_anotadas = hasta;
     return error;
@@ -90,9 +98,11 @@ std::optional<QString> NumerosCorrida::terminar(const RegistroTirada& r, bool ar
     const qint32 total = r.total();
     const qint32 enviadas = std::clamp(r.enviadas, std::min(r.confirmadas, total), total);
     const qint32 confirmadas = std::min(r.confirmadas, total);
-    if (!error && enviadas > confirmadas)
+    if (!error && enviadas > confirmadas) {
+        const auto [primera, ultima] = Hojas(r, confirmadas, enviadas);
         error = m_libro.impresos(NumerosDeHojas(m_cuadros, m_tirada, r, confirmadas, enviadas),
-                                 r.hojaEn(confirmadas), r.hojaEn(enviadas - 1), false);
+                                 primera, ultima, false);
+    }
     if (enviadas >= total)
         return error;
     // A number also on a sheet that was handed over (another part of its
