@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtMath>
 #include <QtTest>
 #include <numeric>
@@ -41,8 +42,8 @@ using namespace externos;
 namespace {
 // A4 in twips, as the program's sheets measure it.
 constexpr qint32 kAncho = 11906, kAlto = 16838;
-// The quality a big PNG is written with: Qt's 80 is zlib's fastest level
-// (the default takes seconds on a 600 dpi page).
+// The quality a scan's PNG is written with: Qt's 80 is zlib's fastest
+// level (the default takes seconds on a 600 dpi page).
 constexpr int kPngRapido = 80;
 
 // The printer's error and the scanner's circumstances of one synthetic scan.
@@ -300,6 +301,34 @@ Resultado Cli(const QString& carpeta, const QStringList& args, bool sinImpresora
         return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+// A PNG of `lado` x `lado` white gray pixels, written here: Qt's writer
+// tries every row filter on each row, seconds for so large a picture.
+QByteArray PngBlanco(int lado) {
+    const auto crc = [](const QByteArray& d) {
+        quint32 c = 0xFFFFFFFFu;
+        for (const char b : d) {
+            c ^= static_cast<uchar>(b);
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return ~c;
+    };
+    const auto entero = [](quint32 v) {
+        QByteArray b(4, 0);
+        qToBigEndian(v, b.data());
+        return b;
+    };
+    const auto trozo = [&](const QByteArray& tipo, const QByteArray& datos) {
+        return entero(quint32(datos.size())) + tipo + datos + entero(crc(tipo + datos));
+    };
+    QByteArray fila(lado + 1, char(0xFF));
+    fila[0] = 0; // the row unfiltered
+    const QByteArray ihdr = entero(quint32(lado)) + entero(quint32(lado)) +
+                            QByteArray::fromHex("0800000000"); // 8-bit gray
+    return QByteArray::fromHex("89504e470d0a1a0a") + trozo("IHDR", ihdr) +
+           trozo("IDAT", qCompress(fila.repeated(lado), 1).mid(4)) + trozo("IEND", {});
 }
 
 // The settings file velquira-cli keeps in `carpeta`, as text.
@@ -711,7 +740,8 @@ private slots:
             pagina = PaginaMm(imp);
         }
         const QString png = dir.filePath("escaneo.png");
-        QVERIFY(Escanear(Rasterizar(pdf, 300, dir.path()), pagina, e).save(png));
+        QVERIFY(
+            Escanear(Rasterizar(pdf, 300, dir.path()), pagina, e).save(png, nullptr, kPngRapido));
         // With no printer at all, measuring alone takes the paper the scan
         // is the size of; storing still needs the printer.
         r = Cli(dir.path(), {"calibrar", "--escaneo", png}, true);
@@ -753,7 +783,7 @@ private slots:
         const QString blanca = dir.filePath("blanca.png");
         QImage vacia(2480, 3508, QImage::Format_Grayscale8);
         vacia.fill(235);
-        QVERIFY(vacia.save(blanca));
+        QVERIFY(vacia.save(blanca, nullptr, kPngRapido));
         const QString antes = AjustesGuardados(dir.path());
         r = Cli(dir.path(), {"calibrar", "--escaneo", blanca, "--impresora", cola, "--guardar"});
         QCOMPARE(r.codigo, 3);
@@ -785,7 +815,8 @@ private slots:
         QCOMPARE(r.codigo, 0);
         const QString pngH = dir.filePath("apaisada.png");
         const Escena h{300, {-0.6, 0.9}, 1, 1, 0, -0.3, 90};
-        QVERIFY(Escanear(Rasterizar(apaisada, 300, dir.path()), pagina.transposed(), h).save(pngH));
+        QVERIFY(Escanear(Rasterizar(apaisada, 300, dir.path()), pagina.transposed(), h)
+                    .save(pngH, nullptr, kPngRapido));
         r = Cli(dir.path(), {"calibrar", "--escaneo", pngH, "--impresora", cola, "--orientacion",
                              "horizontal", "--guardar"});
         QVERIFY2(r.codigo == 0, qPrintable(r.errores));
@@ -866,7 +897,8 @@ private slots:
         const QSizeF paginaCarta(215.9, 279.4);
         const Escena e{300, {1.52, -0.84}, 1.0021, 0.9996, 0.12, 0.4};
         const QString png = m_dir.filePath("carta.png");
-        QVERIFY(Escanear(Rasterizar(carta, 300, m_dir.path()), paginaCarta, e).save(png));
+        QVERIFY(Escanear(Rasterizar(carta, 300, m_dir.path()), paginaCarta, e)
+                    .save(png, nullptr, kPngRapido));
         FrmSetup d(ajuste);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -910,7 +942,7 @@ private slots:
         QImage vacia(2550, 3300, QImage::Format_Grayscale8);
         vacia.fill(235);
         const QString blanca = m_dir.filePath("blanca.png");
-        QVERIFY(vacia.save(blanca));
+        QVERIFY(vacia.save(blanca, nullptr, kPngRapido));
         Responder({}, &dicho);
         d.medirArchivo(blanca);
         QVERIFY2(dicho.startsWith(u"No se encontraron en el escaneo las cinco marcas"),
@@ -1034,11 +1066,17 @@ private slots:
     // A scan too large to read is refused with its reason, not taken apart
     // in memory.
     void escaneoEnorme() {
-        QImage enorme(13000, 13000, QImage::Format_Grayscale8);
-        enorme.fill(255);
+        // Made small, the same file reads as the picture it is: the big one
+        // is refused for its size, not for its bytes.
+        const QImage pequena = QImage::fromData(PngBlanco(16));
+        QCOMPARE(pequena.size(), QSize(16, 16));
+        QCOMPARE(qGray(pequena.pixel(15, 15)), 255);
         const QString ruta = m_dir.filePath("enorme.png");
-        QVERIFY(enorme.save(ruta, nullptr, kPngRapido));
-        enorme = QImage();
+        {
+            QFile f(ruta);
+            const QByteArray png = PngBlanco(13000);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(png) == png.size());
+        }
         const int limite = QImageReader::allocationLimit();
         QImageReader::setAllocationLimit(128); // Qt's own, as the programs run
         QString error;
