@@ -280,10 +280,16 @@ private slots:
                 QCOMPARE(ImprimirHojas({c}, imp, Tirada{}, nullptr, politica),
                          FinTirada::Terminada);
             }
-            const QStringList paginas = Renderizar(pdf, dir.filePath(QStringLiteral("qt")));
+            // Both sheets' boxes with a 5 mm margin, as the program's writer
+            // lays them out, cut out of the page as rendered.
+            ImpresoraPdfPropia medida(dir.filePath(QStringLiteral("medida.pdf")), kLado, kLado);
+            const QRect zona = (RectanguloPixeles(medida, c, 0) | RectanguloPixeles(medida, c, 1))
+                                   .toAlignedRect()
+                                   .adjusted(-60, -60, 60, 60);
+            const QStringList paginas = Renderizar(pdf, dir.filePath(QStringLiteral("qt")), zona);
             QCOMPARE(paginas.size(), 2);
             for (qint32 k = 0; k < 2; ++k) {
-                const QList<Leido> leidos = Leer(paginas[k], s, QRect(0, 0, 1 << 20, 1 << 20));
+                const QList<Leido> leidos = Leer(paginas[k], s, QRect(QPoint(0, 0), zona.size()));
                 QCOMPARE(leidos.size(), 1);
                 QCOMPARE(leidos[0].texto, Esperado(c, k));
             }

@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtMath>
 #include <QtTest>
 #include <numeric>
@@ -41,6 +42,9 @@ using namespace externos;
 namespace {
 // A4 in twips, as the program's sheets measure it.
 constexpr qint32 kAncho = 11906, kAlto = 16838;
+// The quality a scan's PNG is written with: Qt's 80 is zlib's fastest
+// level (the default takes seconds on a 600 dpi page).
+constexpr int kPngRapido = 80;
 
 // The printer's error and the scanner's circumstances of one synthetic scan.
 struct Escena {
@@ -70,16 +74,45 @@ QTransform Error(const Escena& e, QSizeF paginaMm) {
     return QTransform(a00, a10, a01, a11, t.x(), t.y());
 }
 
+// A 3 x 3 box blur, each row's column sums taken once (the tests are built
+// unoptimised, and a 600 dpi scan has 42 million pixels).
 void Desenfocar(QImage& g) {
     const QImage o = g.copy();
+    const int ancho = g.width();
+    std::vector<int> columnas(static_cast<size_t>(ancho));
+    int* const s = columnas.data();
     for (int y = 1; y < g.height() - 1; ++y) {
+        const uchar* a = o.constScanLine(y - 1);
+        const uchar* b = o.constScanLine(y);
+        const uchar* c = o.constScanLine(y + 1);
+        for (int x = 0; x < ancho; ++x)
+            s[x] = a[x] + b[x] + c[x];
         uchar* d = g.scanLine(y);
-        for (int x = 1; x < g.width() - 1; ++x) {
-            int s = 0;
-            for (int j = -1; j <= 1; ++j)
-                for (int i = -1; i <= 1; ++i)
-                    s += o.constScanLine(y + j)[x + i];
-            d[x] = uchar(s / 9);
+        for (int x = 1; x < ancho - 1; ++x)
+            d[x] = uchar((s[x - 1] + s[x] + s[x + 1]) / 9);
+    }
+}
+
+// Gaussian noise of standard deviation `sigma` on every pixel: normal draws
+// from a table, picked by xorshift (a draw of its own per pixel takes
+// seconds on a 600 dpi scan in an unoptimised build).
+void Ensuciar(QImage& g, double sigma) {
+    std::mt19937 azar(12345);
+    std::normal_distribution<double> n(0, sigma);
+    constexpr uint32_t kMascara = (1u << 16) - 1;
+    std::vector<double> tabla(kMascara + 1);
+    for (double& v : tabla)
+        v = n(azar);
+    const double* const t = tabla.data();
+    uint32_t estado = 2463534242u;
+    for (int y = 0; y < g.height(); ++y) {
+        uchar* l = g.scanLine(y);
+        for (int x = 0; x < g.width(); ++x) {
+            estado ^= estado << 13;
+            estado ^= estado >> 17;
+            estado ^= estado << 5;
+            const double v = l[x] + t[estado & kMascara];
+            l[x] = uchar(v < 0 ? 0.0 : v > 255 ? 255.0 : v);
         }
     }
 }
@@ -111,15 +144,8 @@ QImage Escanear(const QImage& pagina, QSizeF paginaMm, const Escena& e) {
     QImage g = lienzo.convertToFormat(QImage::Format_Grayscale8);
     if (e.desenfoque)
         Desenfocar(g);
-    if (e.ruido > 0) {
-        std::mt19937 azar(12345);
-        std::normal_distribution<double> n(0, e.ruido);
-        for (int y = 0; y < g.height(); ++y) {
-            uchar* l = g.scanLine(y);
-            for (int x = 0; x < g.width(); ++x)
-                l[x] = uchar(std::clamp(l[x] + n(azar), 0.0, 255.0));
-        }
-    }
+    if (e.ruido > 0)
+        Ensuciar(g, e.ruido);
     if (e.vuelta != 0)
         g = g.transformed(QTransform().rotate(e.vuelta));
     g.setDotsPerMeterX(qRound(e.ppp / 0.0254));
@@ -127,10 +153,16 @@ QImage Escanear(const QImage& pagina, QSizeF paginaMm, const Escena& e) {
     return g;
 }
 
-QImage Rasterizar(const QString& pdf, int ppp, const QString& carpeta) {
+// The first page of `pdf` at `ppp`; with `zona` (pixels), only that part of
+// it. A PGM, not a PNG: nothing to compress and decompress on the way.
+QImage Rasterizar(const QString& pdf, int ppp, const QString& carpeta, const QRect& zona = {}) {
     const QString base = carpeta + QStringLiteral("/pagina%1").arg(ppp);
-    Ejecutar("pdftoppm", {"-r", QString::number(ppp), "-gray", "-singlefile", "-png", pdf, base});
-    return QImage(base + ".png").convertToFormat(QImage::Format_RGB32);
+    QStringList args = {"-r", QString::number(ppp), "-gray", "-singlefile"};
+    if (zona.isValid())
+        args << "-x" << QString::number(zona.x()) << "-y" << QString::number(zona.y()) << "-W"
+             << QString::number(zona.width()) << "-H" << QString::number(zona.height());
+    Ejecutar("pdftoppm", args << pdf << base);
+    return QImage(base + ".pgm").convertToFormat(QImage::Format_RGB32);
 }
 
 // A scan kept as a PDF, the way scanners write them: the picture on a page
@@ -269,6 +301,34 @@ Resultado Cli(const QString& carpeta, const QStringList& args, bool sinImpresora
         return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+// A PNG of `lado` x `lado` white gray pixels, written here: Qt's writer
+// tries every row filter on each row, seconds for so large a picture.
+QByteArray PngBlanco(int lado) {
+    const auto crc = [](const QByteArray& d) {
+        quint32 c = 0xFFFFFFFFu;
+        for (const char b : d) {
+            c ^= static_cast<uchar>(b);
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return ~c;
+    };
+    const auto entero = [](quint32 v) {
+        QByteArray b(4, 0);
+        qToBigEndian(v, b.data());
+        return b;
+    };
+    const auto trozo = [&](const QByteArray& tipo, const QByteArray& datos) {
+        return entero(quint32(datos.size())) + tipo + datos + entero(crc(tipo + datos));
+    };
+    QByteArray fila(lado + 1, char(0xFF));
+    fila[0] = 0; // the row unfiltered
+    const QByteArray ihdr = entero(quint32(lado)) + entero(quint32(lado)) +
+                            QByteArray::fromHex("0800000000"); // 8-bit gray
+    return QByteArray::fromHex("89504e470d0a1a0a") + trozo("IHDR", ihdr) +
+           trozo("IDAT", qCompress(fila.repeated(lado), 1).mid(4)) + trozo("IEND", {});
 }
 
 // The settings file velquira-cli keeps in `carpeta`, as text.
@@ -634,21 +694,26 @@ private slots:
                 t = p.tirada;
             }
             ImprimirHojas(cuadros, *imp, t, nullptr, politica);
-            imp.reset();
-            // Fine enough that a glyph snapped to the pixel grid moves it little.
-            return Rasterizar(ruta, 600, m_dir.path());
+            return ruta;
         };
-        const QImage verdad = imprimir("verdad.pdf", false, false);
-        const QImage sinCorregir = imprimir("sin.pdf", true, false);
-        const QImage corregida = imprimir("corregida.pdf", true, true);
+        const QString verdad = imprimir("verdad.pdf", false, false);
+        const QString sinCorregir = imprimir("sin.pdf", true, false);
+        const QString corregida = imprimir("corregida.pdf", true, true);
         const double porMm = 600 / 25.4;
+        // The ink's centre in `zona` (pixels of the page at 600 dpi, fine
+        // enough that a glyph snapped to the pixel grid moves it little),
+        // only that part of the page rendered.
+        const auto centro = [&](const QString& pdf, const QRect& zona) {
+            const QImage trozo = Rasterizar(pdf, 600, m_dir.path(), zona);
+            return CentroTinta(trozo, trozo.rect()) + zona.topLeft();
+        };
         double peor = 0, peorSin = 0;
         for (const QPoint& l : lugares) {
             const QRect zona(int(l.x() / 1440.0 * 600) - 80, int(l.y() / 1440.0 * 600) - 80, 400,
                              400);
-            const QPointF v = CentroTinta(verdad, zona);
-            const QPointF c = CentroTinta(corregida, zona);
-            const QPointF s0 = CentroTinta(sinCorregir, zona.adjusted(-120, -120, 120, 120));
+            const QPointF v = centro(verdad, zona);
+            const QPointF c = centro(corregida, zona);
+            const QPointF s0 = centro(sinCorregir, zona.adjusted(-120, -120, 120, 120));
             peor = std::max(peor, QLineF(v, c).length() / porMm);
             peorSin = std::max(peorSin, QLineF(v, s0).length() / porMm);
         }
@@ -675,7 +740,8 @@ private slots:
             pagina = PaginaMm(imp);
         }
         const QString png = dir.filePath("escaneo.png");
-        QVERIFY(Escanear(Rasterizar(pdf, 300, dir.path()), pagina, e).save(png));
+        QVERIFY(
+            Escanear(Rasterizar(pdf, 300, dir.path()), pagina, e).save(png, nullptr, kPngRapido));
         // With no printer at all, measuring alone takes the paper the scan
         // is the size of; storing still needs the printer.
         r = Cli(dir.path(), {"calibrar", "--escaneo", png}, true);
@@ -717,7 +783,7 @@ private slots:
         const QString blanca = dir.filePath("blanca.png");
         QImage vacia(2480, 3508, QImage::Format_Grayscale8);
         vacia.fill(235);
-        QVERIFY(vacia.save(blanca));
+        QVERIFY(vacia.save(blanca, nullptr, kPngRapido));
         const QString antes = AjustesGuardados(dir.path());
         r = Cli(dir.path(), {"calibrar", "--escaneo", blanca, "--impresora", cola, "--guardar"});
         QCOMPARE(r.codigo, 3);
@@ -733,7 +799,7 @@ private slots:
         e600.ppp = 600;
         QVERIFY(Escanear(Rasterizar(pdf, 600, dir.path()), pagina, e600)
                     .convertToFormat(QImage::Format_RGB32)
-                    .save(fino));
+                    .save(fino, nullptr, kPngRapido));
         r = Cli(dir.path(), {"calibrar", "--escaneo", fino, "--impresora", cola});
         QVERIFY2(r.codigo == 0, qPrintable(r.errores));
         QVERIFY(qAbs(Numero(r.salida, "Escala: ") - 100.3) <= 0.05);
@@ -749,7 +815,8 @@ private slots:
         QCOMPARE(r.codigo, 0);
         const QString pngH = dir.filePath("apaisada.png");
         const Escena h{300, {-0.6, 0.9}, 1, 1, 0, -0.3, 90};
-        QVERIFY(Escanear(Rasterizar(apaisada, 300, dir.path()), pagina.transposed(), h).save(pngH));
+        QVERIFY(Escanear(Rasterizar(apaisada, 300, dir.path()), pagina.transposed(), h)
+                    .save(pngH, nullptr, kPngRapido));
         r = Cli(dir.path(), {"calibrar", "--escaneo", pngH, "--impresora", cola, "--orientacion",
                              "horizontal", "--guardar"});
         QVERIFY2(r.codigo == 0, qPrintable(r.errores));
@@ -830,7 +897,8 @@ private slots:
         const QSizeF paginaCarta(215.9, 279.4);
         const Escena e{300, {1.52, -0.84}, 1.0021, 0.9996, 0.12, 0.4};
         const QString png = m_dir.filePath("carta.png");
-        QVERIFY(Escanear(Rasterizar(carta, 300, m_dir.path()), paginaCarta, e).save(png));
+        QVERIFY(Escanear(Rasterizar(carta, 300, m_dir.path()), paginaCarta, e)
+                    .save(png, nullptr, kPngRapido));
         FrmSetup d(ajuste);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -874,7 +942,7 @@ private slots:
         QImage vacia(2550, 3300, QImage::Format_Grayscale8);
         vacia.fill(235);
         const QString blanca = m_dir.filePath("blanca.png");
-        QVERIFY(vacia.save(blanca));
+        QVERIFY(vacia.save(blanca, nullptr, kPngRapido));
         Responder({}, &dicho);
         d.medirArchivo(blanca);
         QVERIFY2(dicho.startsWith(u"No se encontraron en el escaneo las cinco marcas"),
@@ -998,11 +1066,17 @@ private slots:
     // A scan too large to read is refused with its reason, not taken apart
     // in memory.
     void escaneoEnorme() {
-        QImage enorme(13000, 13000, QImage::Format_Grayscale8);
-        enorme.fill(255);
+        // Made small, the same file reads as the picture it is: the big one
+        // is refused for its size, not for its bytes.
+        const QImage pequena = QImage::fromData(PngBlanco(16));
+        QCOMPARE(pequena.size(), QSize(16, 16));
+        QCOMPARE(qGray(pequena.pixel(15, 15)), 255);
         const QString ruta = m_dir.filePath("enorme.png");
-        QVERIFY(enorme.save(ruta));
-        enorme = QImage();
+        {
+            QFile f(ruta);
+            const QByteArray png = PngBlanco(13000);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(png) == png.size());
+        }
         const int limite = QImageReader::allocationLimit();
         QImageReader::setAllocationLimit(128); // Qt's own, as the programs run
         QString error;

@@ -334,7 +334,7 @@ private slots:
     // Hostile pictures read in the child process: a PDF whose page tree holds
     // itself, a page of millions of lines, a PNG that claims 30000 x 30000
     // pixels. Each comes back refused with a Spanish reason, within the time
-    // limit (5 s here) and never hanging the caller.
+    // limit (2 s here) and never hanging the caller.
     void hostilesConLimites_data() {
         QTest::addColumn<QString>("nombre");
         QTest::newRow("pdf que se contiene") << "bucle.pdf";
@@ -387,7 +387,7 @@ private slots:
             f.write(png);
         }
         f.close();
-        LectorImagenesAparte lector(VELQUIRA_BIN, 5);
+        LectorImagenesAparte lector(VELQUIRA_BIN, 2);
         QString error;
         QElapsedTimer reloj;
         for (const bool gris : {false, true}) {

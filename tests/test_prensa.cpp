@@ -17,6 +17,7 @@
 #include "platform/PrensaCups.h"
 
 #include <QProcess>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -46,6 +47,17 @@ QStringList Impresas() {
     return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
+// The slow printer's settings (see fixtures/velquira-lenta), read again
+// before each page: written whole, by a rename, so that a printer speeding
+// up mid-job never reads half of them.
+void Configurar(const QString& texto) {
+    QSaveFile f(kDir + u'/' + kCola + QStringLiteral(".conf"));
+    if (!f.open(QIODevice::WriteOnly) || f.write(texto.toUtf8()) < 0 || !f.commit())
+        qFatal("no se pudo configurar la impresora lenta");
+}
+// Once a case is made, the rest of what it prints needs no slow printer.
+const QString kRapida = QStringLiteral("MS=1\n");
+
 // The desktop program's progress window: Escape once the printer confirmed
 // `umbral` sheets; what the printer had printed then goes to `alEscape`.
 class VentanaEscape : public VentanaProgreso {
@@ -74,7 +86,8 @@ private:
 
 // An operator who hesitates `vacilacion` ms over "¿Seguro desea cancelar la
 // impresión?" and then answers `respuesta`; what the printer had printed by
-// the answer goes to `alResponder`.
+// the answer goes to `alResponder`. From the answer on the printer is fast:
+// it would print all the more of a run not withdrawn.
 class MensajesVacilantes : public MensajesGuion {
 public:
     int vacilacion = 0;
@@ -86,16 +99,12 @@ public:
             return MensajesGuion::mostrar(texto, titulo, icono, botones);
         QThread::msleep(static_cast<unsigned long>(vacilacion));
         alResponder = int(Impresas().size());
+        Configurar(kRapida);
         mostrados.append({texto, titulo, icono, botones});
         return respuesta;
     }
 };
 
-void Configurar(const QString& texto) {
-    QFile f(kDir + u'/' + kCola + QStringLiteral(".conf"));
-    if (!f.open(QIODevice::WriteOnly) || f.write(texto.toUtf8()) < 0)
-        qFatal("no se pudo configurar la impresora lenta");
-}
 } // namespace
 
 class PruebaPrensa : public QObject {
@@ -143,6 +152,17 @@ class PruebaPrensa : public QObject {
         }
         dicho += QString::fromUtf8(p.readAllStandardError());
         return dicho;
+    }
+
+    // The run's record once it says the run stopped (the parts withdrawn, the
+    // run waiting for the printer), or what it said after five seconds.
+    std::optional<RegistroTirada> EsperarDetenida() const {
+        std::optional<RegistroTirada> r;
+        for (int i = 0; i < 100 && !(r && r->estado == EstadoTirada::Detenida); ++i) {
+            QTest::qWait(50);
+            r = Ultima();
+        }
+        return r;
     }
 
     int Terminar(QProcess& p, QString& dicho) {
@@ -201,11 +221,7 @@ private slots:
                                 "bandeja 2). Se espera a que vuelva"),
                  qPrintable(dicho));
         // The record follows once the parts are withdrawn.
-        std::optional<RegistroTirada> r;
-        for (int i = 0; i < 100 && !(r && r->estado == EstadoTirada::Detenida); ++i) {
-            QTest::qWait(50);
-            r = Ultima();
-        }
+        std::optional<RegistroTirada> r = EsperarDetenida();
         QVERIFY(r);
         QCOMPARE(TextoResultado(*r), "detenida en la hoja 151: atasco de papel");
         QCOMPARE(r->confirmadas, 150);
@@ -213,6 +229,7 @@ private slots:
         QCOMPARE(Impresas(), Serie(1, 150));
         QCOMPARE(p.state(), QProcess::Running); // it waits for the printer
 
+        Configurar(kRapida);
         QCOMPARE(Correr("cupsenable", {kCola}), 0);
         QCOMPARE(Terminar(p, dicho), 0);
         QCOMPARE(Impresas(), Serie(1, 400));
@@ -236,7 +253,8 @@ private slots:
         Arrancar(p, {"imprimir", trabajo, "--impresora", kCola});
         QString dicho;
         EsperarTexto(p, "atasco de papel", dicho);
-        QTest::qWait(500);
+        const auto detenida = EsperarDetenida(); // it stands waiting for the printer
+        QVERIFY(detenida && detenida->estado == EstadoTirada::Detenida);
         QVERIFY(externos::Senalar(p.processId(), SIGTERM));
         QCOMPARE(Terminar(p, dicho), 1);
         QVERIFY2(dicho.contains("Tirada cancelada. La impresora confirmó las hojas 1 a 150; se "
@@ -280,6 +298,7 @@ private slots:
         QCOMPARE(int(Impresas().size()), impresas);
         if (impresas > c)
             QSKIP("hojas impresas sin confirmar al cancelar: no se comprueba la continuación");
+        Configurar(kRapida);
         QCOMPARE(Cli({"imprimir", trabajo, "--continuar"}, dicho), 0);
         QCOMPARE(Impresas(), Serie(1, 400));
     }
@@ -311,6 +330,7 @@ private slots:
         const QString matada = r->id;
         // The printer prints what CUPS holds (withdrawing a part as it prints
         // may lose its last page's report, which no resume can know).
+        Configurar(kRapida);
         for (int i = 0; i < 1500 && !TrabajosEnCola(kCola).isEmpty(); ++i)
             QTest::qWait(20);
         QCOMPARE(Impresas(), Serie(1, 100 * parte));
@@ -348,6 +368,7 @@ private slots:
         const auto r = Ultima();
         QVERIFY(r && r->partes.size() == 1);
         const int id = r->partes[0].id;
+        Configurar(kRapida);
         for (int i = 0; i < 1500 && !TrabajosEnCola(kCola).isEmpty(); ++i)
             QTest::qWait(20);
         // The server set up anew; other jobs take the ids again.
