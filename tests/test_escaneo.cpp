@@ -956,6 +956,8 @@ private slots:
     // The dialog's scan through SANE: made off the window's thread, then
     // measured; what SANE or the measurement says reaches the operator.
     void dialogoEscanea() {
+        if (qEnvironmentVariableIsSet("VELQUIRA_PRUEBA_SANE_APARTE"))
+            QSKIP("SANE: en un proceso propio (test_escaneo_sane_*)");
         Banco b;
         b.impresoras.lista = {"Laser"};
         b.impresoras.defecto = "Laser";
@@ -987,6 +989,8 @@ private slots:
     // SANE, through its "test" backend: the scanners listed, a page scanned
     // in gray at the resolution asked, and its failures said in Spanish.
     void escanerSane() {
+        if (qEnvironmentVariableIsSet("VELQUIRA_PRUEBA_SANE_APARTE"))
+            QSKIP("SANE: en un proceso propio (test_escaneo_sane_*)");
         ConfiguracionSane(m_sane);
         EscanerSane sane;
         QString error;
@@ -1113,5 +1117,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(PruebaEscaneo)
+// The SANE cases may leave the C library's locks held (see EscanerSane):
+// the process ends without exit handlers, as the programs do.
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    PruebaEscaneo prueba;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return EscanerSane::Terminar(QTest::qExec(&prueba, argc, argv));
+}
 #include "test_escaneo.moc"

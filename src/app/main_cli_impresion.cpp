@@ -49,7 +49,8 @@ void VigilarInterrupcion() {
 }
 } // namespace
 
-int main(int argc, char** argv) {
+namespace {
+int Correr(int argc, char** argv) {
     AjustarAsignador();
     // calibrar's scan is read by this program in a child process of its own
     // (see LectorImagenesAparte): a looping PDF or a picture bomb is stopped
@@ -94,4 +95,11 @@ int main(int argc, char** argv) {
     if (argumentos.value(0) == u"pdf" || argumentos.value(0) == u"imprimir")
         VigilarInterrupcion();
     return cli::Ejecutar(argumentos, entorno, stdout, stderr);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    // Everything the program made is gone by now; only the libraries' exit
+    // handlers remain, which a SANE session may have left unable to run.
+    return EscanerSane::Terminar(Correr(argc, argv));
 }

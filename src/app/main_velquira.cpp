@@ -7,6 +7,7 @@
 #include "platform/CodificadorZint.h"
 #include "platform/DialogosArchivoQt.h"
 #include "platform/DialogosImpresionQt.h"
+#include "platform/EscanerSane.h"
 #include "platform/Fuentes.h"
 #include "platform/ImpresoraQt.h"
 #include "platform/LectorImagenesQt.h"
@@ -54,7 +55,8 @@ void PrepararAplicacion(QTranslator& traduccionQt) {
 }
 } // namespace
 
-int main(int argc, char** argv) {
+namespace {
+int Correr(int argc, char** argv) {
     AjustarAsignador();
     if (argc > 1 && qstrcmp(argv[1], "--leer-imagen") == 0)
         return LeerImagenAparte(argc, argv);
@@ -117,4 +119,11 @@ int main(int argc, char** argv) {
         mensajes.mostrar(aviso, QStringLiteral("Ajustes"), Icono::Exclamacion, Botones::Aceptar);
     programa.ciclo.AbrirLineaComandos(lineaComandos);
     return app.exec();
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    // Everything the program made is gone by now; only the libraries' exit
+    // handlers remain, which a SANE session may have left unable to run.
+    return EscanerSane::Terminar(Correr(argc, argv));
 }

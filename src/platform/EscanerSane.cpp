@@ -6,15 +6,27 @@
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 // SANE's backends are not made for two users at once: one scan or search at
 // a time in this program.
 QMutex g_sane;
 
 // SANE started for the time of one search or scan.
+std::atomic<bool> g_usado{false};
+
 struct Sesion {
     bool lista = false;
     Sesion() {
+        g_usado = true;
+        // A backend's reader thread may still write into the pipe of a scan
+        // cancelled or failed: a broken pipe is an error it is told of, not
+        // the end of the program.
+        std::signal(SIGPIPE, SIG_IGN);
         SANE_Int version = 0;
         lista = sane_init(&version, nullptr) == SANE_STATUS_GOOD;
     }
@@ -217,4 +229,15 @@ QImage EscanerSane::escanear(const QString& nombre, int ppp, QString* error,
     img.setDotsPerMeterX(qRound(real / 0.0254));
     img.setDotsPerMeterY(qRound(real / 0.0254));
     return img;
+}
+
+bool EscanerSane::Usado() {
+    return g_usado;
+}
+
+int EscanerSane::Terminar(int codigo) {
+    if (!Usado())
+        return codigo;
+    std::fflush(nullptr);
+    std::_Exit(codigo);
 }
