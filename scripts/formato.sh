@@ -5,10 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh clang-format-14
-mal=()
-while IFS= read -r f; do
-  clang-format-14 --style=file "$f" | cmp -s - "$f" || mal+=("$f")
-done < <(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'fuzz/*.cpp')
+# One file per clang-format, as many at once as there are cores.
+mapfile -t mal < <(git ls-files -z 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' \
+  'fuzz/*.cpp' | xargs -0 -P "$(nproc)" -I{} \
+  sh -c 'clang-format-14 --style=file "$1" | cmp -s - "$1" || echo "$1"' _ {} | sort)
 if [ ${#mal[@]} -gt 0 ]; then
   echo "Sin el formato de .clang-format (clang-format-14 -i para darlo):" >&2
   printf '  %s\n' "${mal[@]}" >&2
