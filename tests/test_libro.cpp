@@ -1101,6 +1101,7 @@ void TestLibro::cli() {
         {{"anular", "--serie", kSerie, "--numeros", "7-5", "--motivo", "atasco"}, 2, "N ≤ M"},
         {{"verificado", "--serie", kSerie, "--numeros", "8"}, 2, "--motivo"},
         {{"verificado", "--serie", kSerie, "--numeros", "8", "--motivo", "leído a ojo"}, 0, ""},
+        {{"estropeado", "--serie", kSerie, "--numeros", "9", "--motivo", "atasco"}, 0, ""},
         {{"entrega", "--serie", kSerie, "--numeros", "1-100", "--retira", "Juan Pérez"}, 0, ""},
         {{"conciliacion", "--serie", kSerie, "--csv"},
          0,
@@ -1115,7 +1116,7 @@ void TestLibro::cli() {
         {{"conciliacion", "--autorizacion", "1", "--json"}, 0, "[\n    {\n        \"anulados\""},
         {{"conciliacion", "--autorizacion", "9"}, 1, "La autorización 9 no está en el registro"},
         {{"conciliacion", "--cliente", "1", "--serie", kSerie}, 2, "una de las tres"},
-        {{"sello"}, 0, "Cadena íntegra: 3 eventos"},
+        {{"sello"}, 0, "Cadena íntegra: 4 eventos"},
         {{"series"}, 0, kSerie + "\t1-1000\t101"},
         {{"reservar", "--serie", "no-existe", "--cantidad", "1"}, 1, "no está en el registro"},
     };

@@ -253,8 +253,9 @@ std::optional<Rango> Numeros(const Orden& o, QString& error) {
     return r;
 }
 
-// A person's word on numbers, with its reason: voided (spoiled, destroyed),
-// or seen printed right where a scan read them otherwise.
+// A person's word on numbers, with its reason: voided (destroyed), spoiled
+// (a sheet spoiled, to be reprinted or voided), or seen printed right where
+// a scan read them otherwise.
 int Decidir(Contexto& c, TipoEvento tipo, const QString& que) {
     QString error;
     const auto numeros = Numeros(c.o, error);
@@ -409,6 +410,12 @@ std::vector<Subcomando> Subcomandos(const QString& carpetaTiradas) {
          [](Contexto& c) {
              return Decidir(c, TipoEvento::Anulado, QStringLiteral("Anular números"));
          }},
+        {"estropeado",
+         {"serie", "numeros", "motivo", "operador"},
+         {"serie", "numeros", "motivo"},
+         [](Contexto& c) {
+             return Decidir(c, TipoEvento::Estropeado, QStringLiteral("Anotar hojas estropeadas"));
+         }},
         {"verificado",
          {"serie", "numeros", "motivo", "operador"},
          {"serie", "numeros", "motivo"},
@@ -480,6 +487,8 @@ QString TextoUsoRegistro() {
         "  velquira-cli registro reservar --serie CLAVE --cantidad N [--puesto P] [--tirada ID]\n"
         "  velquira-cli registro anular --serie CLAVE --numeros N-M --motivo TEXTO [--operador O]\n"
         "  velquira-cli registro verificado --serie CLAVE --numeros N-M --motivo TEXTO [--operador "
+        "O]\n"
+        "  velquira-cli registro estropeado --serie CLAVE --numeros N-M --motivo TEXTO [--operador "
         "O]\n"
         "  velquira-cli registro entrega --serie CLAVE --numeros N-M --retira NOMBRE [--libros "
         "TEXTO] [--fecha AAAA-MM-DD]\n"
