@@ -8,6 +8,8 @@
 #include "core/dialogos/RegistroNumeracion.h"
 #include "core/programa/InformePdf.h"
 #include "core/registro/Libro.h"
+#include "core/registro/LibroTiradaSql.h"
+#include "core/trabajo/Preferencias.h"
 #include "fakes/Banco.h"
 #include "fakes/Externos.h"
 #include "fakes/Mesa.h"
@@ -534,6 +536,59 @@ private slots:
 
     // Herramientas > "Registro de numeración..." opens the window over the
     // ledger VELQUIRA_REGISTRO names.
+    // The desktop program's PDF export of a job bound to a series reserves
+    // its numbers first and notes them sent; the same numbers again are
+    // refused and nothing is written; without a ledger nothing is exported.
+    void exportarLigado() {
+        conAutorizacion();
+        m_r.reset();
+        const QString registro = ruta();
+        Banco b;
+        b.abrirLibro = [registro](QString& error) -> std::unique_ptr<LibroTirada> {
+            return LibroTiradaSql::Abrir(registro, {}, error);
+        };
+        Programa& p = b.crear();
+        p.barra().pulsar("BtnNuevo");
+        AjustesMemoria vacios;
+        const int i = p.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), {});
+        p.documento().cambiarCuadro(i, [](Cuadro& c) {
+            c.Inicio = 1;
+            c.Fin = 3;
+        });
+        p.documento().ligarSerieLibro(kSerie);
+        b.dialogos.rutas = {m_dir->filePath("a.pdf")};
+        p.barra().pulsar("BtnExportarPdf");
+        QCOMPARE(b.impresoras.pdfs, QStringList{m_dir->filePath("a.pdf")});
+        QString error;
+        {
+            auto libro = Libro::Abrir({ConexionLibro::Motor::Sqlite, registro, {}}, error);
+            QVERIFY2(libro, qPrintable(error));
+            ConjuntoRangos enviados;
+            for (const EventoLibro& e : libro->eventos(kSerie))
+                if (e.tipo == TipoEvento::Enviado)
+                    enviados.agregar(e.numeros);
+            QCOMPARE(enviados.texto(), QStringLiteral("1-3"));
+        }
+        b.mensajes.mostrados.clear();
+        b.dialogos.rutas = {m_dir->filePath("b.pdf")};
+        p.barra().pulsar("BtnExportarPdf");
+        // Refused before the first sheet: nothing drawn (an export never
+        // ended leaves its path as it was).
+        QCOMPARE(b.impresoras.creadas.last()->de("texto").size(), 0);
+        QVERIFY(!b.mensajes.mostrados.isEmpty());
+        QVERIFY2(b.mensajes.mostrados.last().texto.contains(u"ya los reservó la tirada"),
+                 qPrintable(b.mensajes.mostrados.last().texto));
+        Banco sinLibro;
+        Programa& q = sinLibro.crear();
+        q.barra().pulsar("BtnNuevo");
+        q.documento().agregarCuadro(Preferencias(vacios).defectosCuadro(), {});
+        q.documento().ligarSerieLibro(kSerie);
+        sinLibro.dialogos.rutas = {m_dir->filePath("c.pdf")};
+        q.barra().pulsar("BtnExportarPdf");
+        QCOMPARE(sinLibro.impresoras.creadas.last()->de("texto").size(), 0);
+        QVERIFY(sinLibro.mensajes.mostrados.last().texto.contains(u"no se puede abrir"));
+    }
+
     void abiertoDesdeHerramientas() {
         conAutorizacion();
         m_r.reset();

@@ -17,6 +17,7 @@ struct Banco {
     DialogosImpresionFalsos dialogosImpresion;
     RegistroProgreso progreso;
     QStringList carpetasAntiguas;
+    AbrirLibroTirada abrirLibro; // none: a job bound to a ledger series prints nothing
     std::unique_ptr<Programa> programa;
 
     Programa& crear() {
@@ -25,6 +26,7 @@ struct Banco {
             return std::make_unique<VentanaProgresoFalsa>(progreso);
         };
         s.carpetasAjusteAntiguo = carpetasAntiguas;
+        s.abrirLibro = abrirLibro;
         programa = std::make_unique<Programa>(s);
         return *programa;
     }

@@ -3,6 +3,7 @@
 #include "core/fallas/Fallas.h"
 #include "core/impresion/CandadoTirada.h"
 #include "core/impresion/CorridaTirada.h"
+#include "core/impresion/NumerosTirada.h"
 #include "core/impresion/PartesTirada.h"
 #include "core/impresora/ComprobacionPapel.h"
 #include "core/impresora/ImpresoraPrograma.h"
@@ -339,19 +340,8 @@ void Impresion::Imprimir(bool unaHoja, Propuesta propuesta) {
     }
     // A job bound to a ledger series prints only numbers the ledger gave it.
     std::unique_ptr<LibroTirada> libro;
-    if (!m_doc.SerieLibro().isEmpty() && !pedido.tirada.unaHoja) {
-        QString error = QStringLiteral("el programa no tiene registro de numeración.");
-        libro = m_abrirLibro ? m_abrirLibro(error) : nullptr;
-        if (!libro) {
-            m_mensajes.mostrar(QStringLiteral("El trabajo numera la serie %1 del registro de "
-                                              "numeración, que no se puede abrir: %2\rNo se "
-                                              "imprime nada.")
-                                   .arg(m_doc.SerieLibro(), error),
-                               QStringLiteral("Registro de numeración"), Icono::Critico,
-                               Botones::Aceptar);
-            return;
-        }
-    }
+    if (!m_doc.SerieLibro().isEmpty() && !pedido.tirada.unaHoja && !(libro = abrirLibro()))
+        return;
     InteraccionEscritorio interaccion(m_mensajes, m_crearVentana, pedido.tirada.secuencia);
     const EntornoTirada entorno{m_pref.ajustes(), m_carpetasAntiguas, m_pref.idioma(), politica};
     CorridaTirada corrida(hoja, m_doc.Cuadros(), m_doc.RutaTrabajo(), entorno, m_registro, m_prensa,
@@ -569,6 +559,19 @@ void Impresion::SeleccionarImpresora() {
         alCambiarImpresora();
 }
 
+std::unique_ptr<LibroTirada> Impresion::abrirLibro() {
+    QString error = QStringLiteral("el programa no tiene registro de numeración.");
+    auto libro = m_abrirLibro ? m_abrirLibro(error) : nullptr;
+    if (!libro)
+        m_mensajes.mostrar(QStringLiteral("El trabajo numera la serie %1 del registro de "
+                                          "numeración, que no se puede abrir: %2\rNo se "
+                                          "imprime nada.")
+                               .arg(m_doc.SerieLibro(), error),
+                           QStringLiteral("Registro de numeración"), Icono::Critico,
+                           Botones::Aceptar);
+    return libro;
+}
+
 std::optional<qint32> Impresion::ExportarPdf(const QString& ruta, const RangoHojas& rango,
                                              qint32 hojasTirada) {
     const ::Trabajo& h = m_doc.Trabajo();
@@ -597,6 +600,20 @@ std::optional<qint32> Impresion::ExportarPdf(const QString& ruta, const RangoHoj
                          NuevaTirada(h, m_doc.Cuadros(), m_doc.RutaTrabajo(),
                                      QFileInfo(ruta).absoluteFilePath(), true, p.tirada),
                          m_doc.Cuadros(), p.tirada);
+    // A job bound to a ledger series exports only numbers the ledger gave it
+    // (noted sent: no printer confirms a file).
+    std::unique_ptr<LibroTirada> libro;
+    std::unique_ptr<NumerosCorrida> numeros;
+    if (!m_doc.SerieLibro().isEmpty()) {
+        if (!(libro = abrirLibro()))
+            return std::nullopt;
+        numeros = std::make_unique<NumerosCorrida>(*libro, m_doc.Cuadros(), p.tirada);
+        if (const auto negada = numeros->reservar(nota.tirada(), m_doc.SerieLibro())) {
+            m_mensajes.mostrar(*negada, QStringLiteral("Registro de numeración"), Icono::Critico,
+                               Botones::Aceptar);
+            return std::nullopt;
+        }
+    }
     nota.iniciar(); // an export that stops writes nothing: no sheet to go on from
     std::unique_ptr<VentanaProgreso> ventana = m_crearVentana ? m_crearVentana() : nullptr;
     qint32 hojas = 0;
@@ -604,6 +621,13 @@ std::optional<qint32> Impresion::ExportarPdf(const QString& ruta, const RangoHoj
         ImprimirHojas(m_doc.Cuadros(), *pdf, p.tirada, ventana.get(), m_politica, &hojas, &nota);
     ventana.reset();
     pdf.reset();
+    if (numeros)
+        if (const auto error = numeros->terminar(nota.tirada(), true))
+            m_mensajes.mostrar(QStringLiteral("El registro de numeración no quedó al día con esta "
+                                              "exportación: %1")
+                                   .arg(*error),
+                               QStringLiteral("Registro de numeración"), Icono::Exclamacion,
+                               Botones::Aceptar);
     if (fin == FinTirada::Cancelada)
         m_mensajes.mostrar(TextoCancelada(true), QStringLiteral("Exportar a PDF"),
                            Icono::Informacion, Botones::Aceptar);

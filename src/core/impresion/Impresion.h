@@ -129,6 +129,9 @@ private:
     // The job's run prepared on `imp`, asking the operator what to do with
     // boxes off the paper ("se imprimirá", "se verá").
     PreparacionTirada preparar(Impresora& imp, const PedidoTirada& pedido, const QString& suerte);
+    // The ledger of a job bound to a series; nothing, said to the operator,
+    // when it cannot be opened.
+    std::unique_ptr<LibroTirada> abrirLibro();
 
     Documento& m_doc;
     Preferencias& m_pref;
