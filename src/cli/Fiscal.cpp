@@ -1,5 +1,6 @@
 #include "Fiscal.h"
 
+#include "cli/Registro.h"
 #include "core/fiscal/ArchivoPedido.h"
 #include "core/fiscal/GuardasFiscales.h"
 #include "core/fiscal/TrabajoFiscal.h"
@@ -65,9 +66,7 @@ std::optional<QByteArray> ConRegistro(const QByteArray& bytes, Entorno& e, QStri
     if (!aut.contains(u"registro"))
         return bytes;
     const double id = aut.value(u"registro").toDouble(-1);
-    const auto conexion =
-        ConexionElegida(Preferencias(e.ajustes).registro(), e.carpetaTiradas, error);
-    const auto libro = conexion ? Libro::Abrir(*conexion, error) : nullptr;
+    const auto libro = AbrirLibro(e, error);
     if (!libro)
         return std::nullopt;
     const auto autorizaciones = libro->autorizaciones();

@@ -1,8 +1,8 @@
 #include "cli/Ligar.h"
 
 #include "cli/ComandosCli.h"
+#include "cli/Registro.h"
 #include "core/registro/Libro.h"
-#include "core/trabajo/Preferencias.h"
 
 #include <QDir>
 
@@ -12,14 +12,12 @@ namespace {
 // opened; empty when it can.
 QString SinSerie(const QString& serie, Entorno& e) {
     QString error;
-    const auto conexion =
-        ConexionElegida(Preferencias(e.ajustes).registro(), e.carpetaTiradas, error);
-    const auto libro = conexion ? Libro::Abrir(*conexion, error) : nullptr;
+    const auto libro = AbrirLibro(e, error);
     if (!libro)
         return QStringLiteral("El registro de numeración no se puede abrir: %1").arg(error);
     if (!libro->serie(serie))
         return QStringLiteral("La serie %1 no está en el registro de numeración (%2).")
-            .arg(serie, conexion->descripcion());
+            .arg(serie, libro->conexion().descripcion());
     return {};
 }
 } // namespace

@@ -435,12 +435,11 @@ std::vector<Subcomando> Subcomandos(const QString& carpetaTiradas) {
     };
 }
 
-std::unique_ptr<Libro> AbrirLibro(Entorno& e, QString& error) {
-    const Preferencias pref(e.ajustes);
-    const auto conexion = ConexionElegida(pref.registro(), e.carpetaTiradas, error);
-    return conexion ? Libro::Abrir(*conexion, error) : nullptr;
-}
 } // namespace
+
+std::unique_ptr<Libro> AbrirLibro(Entorno& e, QString& error) {
+    return Libro::AbrirElegido(Preferencias(e.ajustes).registro(), e.carpetaTiradas, error);
+}
 
 int Registro(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
              std::FILE* errores) {

@@ -6,9 +6,15 @@
 
 #include <QStringList>
 #include <cstdio>
+#include <memory>
+
+class Libro;
 
 namespace cli {
 struct Entorno;
+// The ledger the tool uses (VELQUIRA_REGISTRO, the setting, the file in the
+// data folder); nothing, and why, when it cannot be opened.
+std::unique_ptr<Libro> AbrirLibro(Entorno& e, QString& error);
 // Runs `argumentos` (after "registro"); returns the exit code: 0 done,
 // 1 refused or failed, 2 wrong use, 3 the ledger could not be opened.
 int Registro(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,

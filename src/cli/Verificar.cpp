@@ -3,6 +3,7 @@
 #include "ComandosCli.h"
 #include "Opciones.h"
 
+#include "cli/Registro.h"
 #include "core/calibracion/MedicionEscaneo.h"
 #include "core/editor/ElementosHoja.h"
 #include "core/fallas/Falla.h"
@@ -18,7 +19,6 @@
 #include "core/registro/Libro.h"
 #include "core/trabajo/ArchivoTrabajo.h"
 #include "core/trabajo/Numeracion.h"
-#include "core/trabajo/Preferencias.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,9 +152,7 @@ std::optional<QString> AnotarVerificacion(const LecturaTrabajo& l, const Secuenc
                                           const CuentaTirada& cuenta, const Opciones& o,
                                           Entorno& e) {
     QString error;
-    const auto conexion =
-        ConexionElegida(Preferencias(e.ajustes).registro(), e.carpetaTiradas, error);
-    const auto libro = conexion ? Libro::Abrir(*conexion, error) : nullptr;
+    const auto libro = AbrirLibro(e, error);
     if (!libro)
         return error;
     EventoLibro base;

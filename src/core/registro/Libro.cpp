@@ -32,6 +32,12 @@ Libro::~Libro() {
     QSqlDatabase::removeDatabase(m_nombre);
 }
 
+std::unique_ptr<Libro> Libro::AbrirElegido(const QString& ajuste, const QString& carpetaDatos,
+                                           QString& error) {
+    const auto conexion = ConexionElegida(ajuste, carpetaDatos, error);
+    return conexion ? Abrir(*conexion, error) : nullptr;
+}
+
 std::unique_ptr<Libro> Libro::Abrir(const ConexionLibro& conexion, QString& error) {
     const QString driver = conexion.motor == ConexionLibro::Motor::Sqlite
                                ? QStringLiteral("QSQLITE")

@@ -80,6 +80,10 @@ public:
     // Opens the ledger and brings its schema up to date; nothing (and why)
     // when it cannot be reached, is of a newer schema, or cannot be made.
     static std::unique_ptr<Libro> Abrir(const ConexionLibro& conexion, QString& error);
+    // The ledger the program uses (ConexionElegida: VELQUIRA_REGISTRO, the
+    // setting `ajuste`, the file in `carpetaDatos`), opened as Abrir does.
+    static std::unique_ptr<Libro> AbrirElegido(const QString& ajuste, const QString& carpetaDatos,
+                                               QString& error);
     ~Libro();
     Libro(const Libro&) = delete;
     Libro& operator=(const Libro&) = delete;

@@ -24,8 +24,7 @@ LibroTiradaSql::~LibroTiradaSql() = default;
 
 std::unique_ptr<LibroTiradaSql> LibroTiradaSql::Abrir(const QString& ajuste,
                                                       const QString& carpetaDatos, QString& error) {
-    const auto conexion = ConexionElegida(ajuste, carpetaDatos, error);
-    auto libro = conexion ? Libro::Abrir(*conexion, error) : nullptr;
+    auto libro = Libro::AbrirElegido(ajuste, carpetaDatos, error);
     if (!libro)
         return nullptr;
     auto r = std::make_unique<LibroTiradaSql>(*libro, QSysInfo::machineHostName(),
