@@ -77,9 +77,7 @@ RegistroNumeracion::~RegistroNumeracion() = default;
 bool RegistroNumeracion::Abrir(const QString& ajuste, const QString& carpetaDatos) {
     m_libro.reset();
     m_error.clear();
-    const auto conexion = ConexionElegida(ajuste, carpetaDatos, m_error);
-    if (conexion)
-        m_libro = Libro::Abrir(*conexion, m_error);
+    m_libro = Libro::AbrirElegido(ajuste, carpetaDatos, m_error);
     return abierto();
 }
 
