@@ -39,10 +39,8 @@ struct Rango {
 std::optional<Rango> Hojas(const Opciones& o, qint32 hojas, Entorno& e, std::FILE* errores) {
     qint64 desde = o.desde.value_or(1), hasta = o.hasta.value_or(hojas);
     if (!o.tirada.isEmpty()) {
-        const RegistroTiradas::Lectura l = RegistroTiradas(e.carpetaTiradas).leer();
-        const auto r = std::find_if(l.tiradas.begin(), l.tiradas.end(),
-                                    [&](const RegistroTirada& t) { return t.id == o.tirada; });
-        if (r == l.tiradas.end()) {
+        const auto r = TiradaConId(RegistroTiradas(e.carpetaTiradas).leer(), o.tirada);
+        if (!r) {
             Escribir(errores,
                      QStringLiteral("La tirada %1 no está en el historial.\n").arg(o.tirada));
             return std::nullopt;

@@ -417,6 +417,13 @@ bool DelTrabajo(const RegistroTirada& r, const QString& trabajo) {
             (r.trabajo == canonica || QFileInfo(r.trabajo).canonicalFilePath() == canonica));
 }
 
+std::optional<RegistroTirada> TiradaConId(const RegistroTiradas::Lectura& l, const QString& id) {
+    for (const RegistroTirada& r : l.tiradas)
+        if (r.id == id)
+            return r;
+    return std::nullopt;
+}
+
 std::optional<RegistroTirada> UltimaTiradaDe(const RegistroTiradas::Lectura& l,
                                              const QString& trabajo) {
     for (const RegistroTirada& r : l.tiradas)

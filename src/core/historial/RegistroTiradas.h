@@ -253,3 +253,5 @@ bool DelTrabajo(const RegistroTirada& r, const QString& trabajo);
 // The newest run of the job at `trabajo`; nothing when it has none.
 std::optional<RegistroTirada> UltimaTiradaDe(const RegistroTiradas::Lectura& l,
                                              const QString& trabajo);
+// Run `id` as the log has it; nothing when the log has no such run.
+std::optional<RegistroTirada> TiradaConId(const RegistroTiradas::Lectura& l, const QString& id);

@@ -222,11 +222,8 @@ std::optional<QString> CorridaTirada::reservarNumeros(const RegistroTirada& r, c
     m_numeros = std::make_unique<NumerosCorrida>(*o.libro, m_cuadros, t);
     // The run it goes on with, as the log has it (brought up to what the
     // printer confirmed before this run was begun).
-    std::optional<RegistroTirada> reanudada;
-    if (!r.reanudaDe.isEmpty())
-        for (const RegistroTirada& x : m_registro.leer().tiradas)
-            if (x.id == r.reanudaDe)
-                reanudada = x;
+    const std::optional<RegistroTirada> reanudada =
+        r.reanudaDe.isEmpty() ? std::nullopt : TiradaConId(m_registro.leer(), r.reanudaDe);
     auto negada = m_numeros->reservar(r, o.serieLibro, reanudada ? &*reanudada : nullptr);
     if (negada)
         m_numeros.reset();
