@@ -10,6 +10,20 @@
 #include <QVariant>
 
 namespace {
+// A reservation's columns in the order sql::LeerReserva reads them.
+const QString kSelectReserva =
+    QStringLiteral("SELECT id, serie, lo, hi, tirada, puesto, estado, reservada FROM reserva");
+
+// The reservations `q` selects (kSelectReserva); none when it fails.
+std::vector<ReservaLibro> LeerReservas(QSqlQuery q) {
+    std::vector<ReservaLibro> lista;
+    QString error;
+    if (sql::Correr(q, error))
+        while (q.next())
+            lista.push_back(sql::LeerReserva(q));
+    return lista;
+}
+
 struct EstadoSerie {
     Rango rango;
     qint64 siguiente = 0;
@@ -200,17 +214,10 @@ bool Libro::reservarTramo(const PedidoReserva& p, Rango numeros, const QString& 
 }
 
 std::vector<ReservaLibro> Libro::reservasDe(const QString& tirada, Rango numeros) {
-    std::vector<ReservaLibro> lista;
-    QSqlQuery q = sql::Preparar(base(),
-                                QStringLiteral("SELECT id, serie, lo, hi, tirada, puesto, estado, "
-                                               "reservada FROM reserva WHERE tirada = ? AND lo "
-                                               "<= ? AND ? <= hi ORDER BY lo"),
-                                {tirada, numeros.hi, numeros.lo});
-    QString error;
-    if (sql::Correr(q, error))
-        while (q.next())
-            lista.push_back(sql::LeerReserva(q));
-    return lista;
+    return LeerReservas(sql::Preparar(
+        base(),
+        kSelectReserva + QStringLiteral(" WHERE tirada = ? AND lo <= ? AND ? <= hi ORDER BY lo"),
+        {tirada, numeros.hi, numeros.lo}));
 }
 
 // Reservation `r` split around `numeros` (inside it): those pass to `tirada`
@@ -285,26 +292,15 @@ QString Libro::titular(const QString& serie, Rango numeros) {
 }
 
 std::vector<ReservaLibro> Libro::reservas(const QString& serie) {
-    std::vector<ReservaLibro> lista;
-    QSqlQuery q = sql::Preparar(base(),
-                                QStringLiteral("SELECT id, serie, lo, hi, tirada, puesto, estado, "
-                                               "reservada FROM reserva WHERE ? = '' OR serie = ? "
-                                               "ORDER BY serie, lo"),
-                                {serie, serie});
-    QString error;
-    if (sql::Correr(q, error))
-        while (q.next())
-            lista.push_back(sql::LeerReserva(q));
-    return lista;
+    return LeerReservas(sql::Preparar(
+        base(), kSelectReserva + QStringLiteral(" WHERE ? = '' OR serie = ? ORDER BY serie, lo"),
+        {serie, serie}));
 }
 
 bool Libro::liberar(qint64 id, qint64 desde, QString& error) {
     if (!empezar(error))
         return false;
-    QSqlQuery q = sql::Preparar(base(),
-                                QStringLiteral("SELECT id, serie, lo, hi, tirada, puesto, estado, "
-                                               "reservada FROM reserva WHERE id = ?"),
-                                {id});
+    QSqlQuery q = sql::Preparar(base(), kSelectReserva + QStringLiteral(" WHERE id = ?"), {id});
     if (!sql::Correr(q, error) || !q.next()) {
         if (error.isEmpty())
             error = QStringLiteral("No hay una reserva %1 en el registro.").arg(id);
