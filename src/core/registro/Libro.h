@@ -147,7 +147,7 @@ private:
     QString negativaEvento(const EventoLibro& e);
     bool anotarEn(EventoLibro& e, QString& error);
     bool devolverCola(const ReservaLibro& r, qint64 lo, QString& error);
-    bool apartar(const ReservaLibro& r, qint64 lo, QString& error);
+    bool soltar(const ReservaLibro& r, Rango numeros, QString& error);
     bool anotarTiradaReservada(const PedidoReserva& p, Rango numeros, QString& error);
     bool reservarTramo(const PedidoReserva& p, Rango numeros, const QString& reanudaDe,
                        std::vector<ReservaLibro>& hechas, QString& error);

@@ -257,11 +257,7 @@ bool Libro::liberarTirada(const QString& tirada, const ConjuntoRangos& numeros, 
         std::vector<ReservaLibro> suyas = reservasDe(tirada, *r);
         for (auto q = suyas.rbegin(); ok && q != suyas.rend(); ++q) {
             const Rango comun{std::max(q->numeros.lo, r->lo), std::min(q->numeros.hi, r->hi)};
-            const auto s = LeerSerie(base(), q->serie, postgres(), error);
-            ok = s &&
-                 (comun.hi == q->numeros.hi && s->siguiente == q->numeros.hi + 1
-                      ? devolverCola(*q, comun.lo, error)
-                      : partir(*q, comun, q->tirada, q->puesto, QStringLiteral("liberada"), error));
+            ok = soltar(*q, comun, error);
         }
     }
     return terminar(ok, error);
@@ -310,12 +306,7 @@ bool Libro::liberar(qint64 id, qint64 desde, QString& error) {
     const qint64 lo = std::max(desde, r.numeros.lo);
     if (lo > r.numeros.hi)
         return terminar(true, error);
-    const auto s = LeerSerie(base(), r.serie, postgres(), error);
-    if (!s)
-        return terminar(false, error);
-    return terminar(s->siguiente == r.numeros.hi + 1 ? devolverCola(r, lo, error)
-                                                     : apartar(r, lo, error),
-                    error);
+    return terminar(soltar(r, {lo, r.numeros.hi}, error), error);
 }
 
 // The tail of the series goes back to the watermark, as if never reserved.
@@ -330,24 +321,16 @@ bool Libro::devolverCola(const ReservaLibro& r, qint64 lo, QString& error) {
     return sql::Correr(a, error) && sql::Correr(w, error);
 }
 
-// Numbers reserved after these: they stay aside, released, to be printed by
-// a resume or voided; no other run takes them.
-bool Libro::apartar(const ReservaLibro& r, qint64 lo, QString& error) {
-    if (lo == r.numeros.lo) {
-        QSqlQuery a = sql::Preparar(base(),
-                                    QStringLiteral("UPDATE reserva SET estado = 'liberada' "
-                                                   "WHERE id = ?"),
-                                    {r.id});
-        return sql::Correr(a, error);
-    }
-    QSqlQuery a = sql::Preparar(base(), QStringLiteral("UPDATE reserva SET hi = ? WHERE id = ?"),
-                                {lo - 1, r.id});
-    QSqlQuery b = sql::Preparar(base(),
-                                QStringLiteral("INSERT INTO reserva(serie, lo, hi, tirada, puesto, "
-                                               "estado, reservada) VALUES (?, ?, ?, ?, ?, "
-                                               "'liberada', ?)"),
-                                {r.serie, lo, r.numeros.hi, r.tirada, r.puesto, sql::Ahora()});
-    return sql::Correr(a, error) && sql::Correr(b, error);
+// Numbers `numeros` of reservation `r` handed back: the series' tail to the
+// watermark, as if never reserved; any others kept aside, released, to be
+// printed by a resume or voided, so that no other run takes them.
+bool Libro::soltar(const ReservaLibro& r, Rango numeros, QString& error) {
+    const auto s = LeerSerie(base(), r.serie, postgres(), error);
+    if (!s)
+        return false;
+    return numeros.hi == r.numeros.hi && s->siguiente == r.numeros.hi + 1
+               ? devolverCola(r, numeros.lo, error)
+               : partir(r, numeros, r.tirada, r.puesto, QStringLiteral("liberada"), error);
 }
 
 std::optional<bool> Libro::anotarTirada(const TiradaLibro& t, QString& error) {
