@@ -5,6 +5,7 @@
 #include "core/impresion/NumerosTirada.h"
 #include "core/registro/Libro.h"
 #include "core/registro/LibroTiradaSql.h"
+#include "core/registro/PendientesLibro.h"
 #include "core/trabajo/ArchivoZulx.h"
 #include "core/trabajo/Estado.h"
 #include "fakes/Externos.h"
@@ -69,6 +70,18 @@ public:
     QString textoConexion() {
         const auto c = conexion();
         return c->motor == ConexionLibro::Motor::Sqlite ? c->ruta : c->opciones;
+    }
+
+    // Connections to this store refused (`cortar`), the open ones ended: a
+    // shared database gone away, as a stopped server or a cut network is to
+    // its clients; and let back. Only for PostgreSQL.
+    void cortar(bool cortar) {
+        administrar(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS %2")
+                        .arg(m_base, cortar ? QStringLiteral("false") : QStringLiteral("true")));
+        if (cortar)
+            administrar(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                       "WHERE datname = '%1' AND pid <> pg_backend_pid()")
+                            .arg(m_base));
     }
 
 private:
@@ -180,6 +193,7 @@ private slots:
     void corridaLigada_data() { intrusoSolapado_data(); }
     void corridaLigada();
     void matarYContinuar();
+    void registroPerdido();
     void cli_data() { intrusoSolapado_data(); }
     void cli();
     void cliSelloRoto();
@@ -1059,6 +1073,71 @@ void TestLibro::matarYContinuar() {
         if (ev.motivo.contains(u"al continuar"))
             alContinuar.agregar(ev.numeros);
     QVERIFY2(!alContinuar.comun({{101, 200}}).vacio(), qPrintable(alContinuar.texto()));
+}
+
+// The shared database goes away mid-run: what the printer confirms meanwhile
+// is refused, and noted once it is back; a run that ends without it leaves
+// what it owes on the workstation, noted at the next opening, where a write
+// whose answer was lost (it did reach the ledger) is not noted twice.
+void TestLibro::registroPerdido() {
+    Almacen almacen(QStringLiteral("postgresql"));
+    QTemporaryDir datos;
+    const QByteArray antes = qgetenv("VELQUIRA_REGISTRO");
+    qunsetenv("VELQUIRA_REGISTRO");
+    {
+        ABRIR(almacen, libro);
+        SerieDeCien(*libro);
+    }
+    const std::vector<Cuadro> cuadros = DosCuadros();
+    QString error;
+    auto sql = LibroTiradaSql::Abrir(almacen.textoConexion(), datos.path(), error);
+    QVERIFY2(sql, qPrintable(error));
+    NumerosCorrida n(*sql, cuadros, Tirada{});
+    RegistroTirada r = Corrida(QStringLiteral("T1"), 1, 10, 0);
+    BIEN(n.reservar(r, kSerie));
+    r.confirmadas = r.enviadas = 3;
+    BIEN(n.anotar(r, false));
+
+    almacen.cortar(true);
+    r.confirmadas = r.enviadas = 6;
+    QVERIFY(n.anotar(r, false));
+    almacen.cortar(false);
+    QTest::qWait(LibroTiradaSql::kReintento + 100); // the next try
+    r.confirmadas = r.enviadas = 8;
+    BIEN(n.anotar(r, false));
+
+    almacen.cortar(true);
+    r.enviadas = 10;
+    const auto negada = n.terminar(r, false);
+    QVERIFY(negada);
+    QVERIFY2(negada->contains(u"quedó guardado en este puesto"), qPrintable(*negada));
+    const auto conexion = ConexionElegida(almacen.textoConexion(), datos.path(), error);
+    QCOMPARE(Pendientes(datos.path(), conexion->descripcion()).size(), 1);
+    sql.reset();
+    almacen.cortar(false);
+    {
+        // The sends of sheet 9 reached the ledger though their answer was lost.
+        ABRIR(almacen, libro);
+        EventoLibro e = Evento(TipoEvento::Enviado, {19, 19});
+        QVERIFY2(libro->anotar(e, error), qPrintable(error));
+    }
+    auto libro = Libro::AbrirElegido(almacen.textoConexion(), datos.path(), error);
+    QVERIFY2(libro, qPrintable(error));
+    QCOMPARE(libro->alDia().size(), 1);
+    QVERIFY2(libro->alDia()[0].startsWith(u"Se anotó en el registro de numeración lo que faltaba "
+                                          u"de la tirada T1"),
+             qPrintable(libro->alDia().join('\n')));
+    QVERIFY(Pendientes(datos.path(), libro->conexion().descripcion()).empty());
+    const auto m = Eventos(*libro);
+    QCOMPARE(m[TipoEvento::Confirmado].texto(), QStringLiteral("11-18, 51-58"));
+    QCOMPARE(m[TipoEvento::Enviado].texto(), QStringLiteral("19-20, 59-60"));
+    const auto c = libro->conciliar(kSerie, error);
+    QVERIFY2(c, qPrintable(error));
+    QCOMPARE(c->dobles.texto(), QStringLiteral("—"));
+    // Opened again, nothing is left to note.
+    QVERIFY(Libro::AbrirElegido(almacen.textoConexion(), datos.path(), error)->alDia().isEmpty());
+    if (!antes.isNull())
+        qputenv("VELQUIRA_REGISTRO", antes);
 }
 
 // The batch tool's ledger commands, one after another as a shop would run

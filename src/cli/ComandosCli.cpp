@@ -299,6 +299,8 @@ int Tirar(const Opciones& o, const TrabajoLeido& t, std::unique_ptr<Impresora> i
                                   .arg(t.l.serieLibro, error));
             return Fallo;
         }
+        for (const QString& linea : numeros->alDia())
+            Escribir(errores, linea + u'\n');
     }
     CorridaTirada::Opciones opciones;
     opciones.serieLibro = t.l.serieLibro;

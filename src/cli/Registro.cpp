@@ -468,6 +468,8 @@ int Registro(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
     auto libro = AbrirLibro(entorno, error);
     if (!libro)
         return Fallar(errores, error, NoLeido);
+    for (const QString& linea : libro->alDia())
+        Escribir(errores, linea + u'\n');
     Contexto c{*libro, *o, salida, errores};
     return s->correr(c);
 }

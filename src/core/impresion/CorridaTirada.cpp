@@ -230,11 +230,22 @@ std::optional<QString> CorridaTirada::reservarNumeros(const RegistroTirada& r, c
     return negada;
 }
 
-// A ledger that could not note sheets is asked again with the next ones;
-// the run goes on (the printer has them), and its end says what is missing.
+// A ledger that could not note sheets is asked again with the next ones. A
+// run that follows its printer stops meanwhile (vigilar); one that does not
+// goes on, and its end says what is missing.
 void CorridaTirada::anotarNumeros() {
     if (m_numeros)
-        (void)m_numeros->anotar(m_nota->tirada(), m_pdf);
+        m_sinLibro = m_numeros->anotar(m_nota->tirada(), m_pdf);
+}
+
+EstadoImpresora CorridaTirada::estadoCon(const ColaPrensa& cola) const {
+    EstadoImpresora e = EstadoDeCola(cola);
+    if (m_sinLibro) {
+        e.detenida = true;
+        e.motivo = QStringLiteral("el registro de numeración no responde");
+        e.mensaje = m_sinLibro->trimmed();
+    }
+    return e;
 }
 
 qint32 CorridaTirada::confirmadas() const {
@@ -424,8 +435,6 @@ CorridaTirada::Vigilancia CorridaTirada::vigilar() {
     if (!fuera.isEmpty())
         retenerPartes();
     const ColaPrensa cola = m_prensa->cola(m_cola);
-    const EstadoImpresora estado = EstadoDeCola(cola);
-    avisar(estado);
     const qint32 c = confirmadas();
     if (c != m_nota->tirada().confirmadas &&
         (!m_escrito.isValid() || m_escrito.elapsed() >= kEscrituraConfirmadas ||
@@ -434,6 +443,7 @@ CorridaTirada::Vigilancia CorridaTirada::vigilar() {
         m_escrito.start();
         anotarNumeros();
     }
+    avisar(estadoCon(cola));
     informar();
     if (!fuera.isEmpty()) {
         m_falla = fuera;
@@ -452,7 +462,7 @@ CorridaTirada::Vigilancia CorridaTirada::vigilar() {
         m_fallaDePrensa = true;
         return Vigilancia::Falla;
     }
-    return cola.detenida ? Vigilancia::Detenida : Vigilancia::Bien;
+    return cola.detenida || m_sinLibro ? Vigilancia::Detenida : Vigilancia::Bien;
 }
 
 bool CorridaTirada::esperarA(const std::function<bool()>& listo) {
@@ -498,13 +508,15 @@ bool CorridaTirada::esperarVuelta() {
         if (cancelacionPedida() && m_cancelada)
             return false;
         const ColaPrensa cola = m_prensa->cola(m_cola);
-        avisar(EstadoDeCola(cola));
+        if (m_sinLibro)
+            anotarNumeros(); // the ledger is asked again at each look
+        avisar(estadoCon(cola));
         if (cola.responde && !cola.existe) {
             m_falla = QStringLiteral("la impresora %1 no existe").arg(m_cola);
             m_fallaDePrensa = true;
             return false;
         }
-        if (cola.responde && !cola.detenida) {
+        if (cola.responde && !cola.detenida && !m_sinLibro) {
             m_nota->reanudar();
             return true;
         }

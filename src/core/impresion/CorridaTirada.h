@@ -157,6 +157,8 @@ private:
     std::optional<QString> reservarNumeros(const RegistroTirada& r, const Tirada& t,
                                            const Opciones& o);
     void anotarNumeros();
+    // The queue's state, stopped while the ledger cannot note what it prints.
+    EstadoImpresora estadoCon(const ColaPrensa& cola) const;
     void avisar(const EstadoImpresora& e);
     void acabar(EstadoTirada estado, const QString& motivo = {});
     QString textoFin() const;
@@ -174,6 +176,9 @@ private:
     Impresora* m_imp = nullptr;
     std::unique_ptr<AnotacionTirada> m_nota;
     std::unique_ptr<NumerosCorrida> m_numeros; // null: the job numbers no ledger series
+    // Why the ledger could not note the sheets last confirmed: a run that
+    // follows its printer stops, as for a stopped printer, until it can.
+    std::optional<QString> m_sinLibro;
     bool m_pdf = false;
     QString m_cola; // the queue the parts went to
     bool m_esperar = true;

@@ -94,21 +94,29 @@ std::optional<QString> NumerosCorrida::anotar(const RegistroTirada& r, bool arch
 }
 
 std::optional<QString> NumerosCorrida::terminar(const RegistroTirada& r, bool archivo) {
+    // Every step is tried even after one failed: what the ledger could not
+    // take is kept for when it answers again (LibroTirada::cerrar).
     auto error = anotar(r, archivo);
     const qint32 total = r.total();
     const qint32 enviadas = std::clamp(r.enviadas, std::min(r.confirmadas, total), total);
     const qint32 confirmadas = std::min(r.confirmadas, total);
-    if (!error && enviadas > confirmadas) {
+    if (enviadas > confirmadas) {
         const auto [primera, ultima] = Hojas(r, confirmadas, enviadas);
-        error = m_libro.impresos(NumerosDeHojas(m_cuadros, m_tirada, r, confirmadas, enviadas),
-                                 primera, ultima, false);
+        const auto sinEnviar = m_libro.impresos(
+            NumerosDeHojas(m_cuadros, m_tirada, r, confirmadas, enviadas), primera, ultima, false);
+        error = error ? error : sinEnviar;
     }
-    if (enviadas >= total)
-        return error;
-    // A number also on a sheet that was handed over (another part of its
-    // set) is not handed back.
-    const ConjuntoRangos libres = NumerosDeHojas(m_cuadros, m_tirada, r, enviadas, total)
-                                      .menos(NumerosDeHojas(m_cuadros, m_tirada, r, 0, enviadas));
-    const auto sinLiberar = m_libro.liberar(libres);
-    return error ? error : sinLiberar;
+    if (enviadas < total) {
+        // A number also on a sheet that was handed over (another part of its
+        // set) is not handed back.
+        const ConjuntoRangos libres =
+            NumerosDeHojas(m_cuadros, m_tirada, r, enviadas, total)
+                .menos(NumerosDeHojas(m_cuadros, m_tirada, r, 0, enviadas));
+        const auto sinLiberar = m_libro.liberar(libres);
+        error = error ? error : sinLiberar;
+    }
+    if (!error)
+        return std::nullopt;
+    const QString guardado = m_libro.cerrar();
+    return guardado.isEmpty() ? *error : *error + u' ' + guardado;
 }

@@ -2,6 +2,7 @@
 
 #include "core/registro/EsquemaLibro.h"
 #include "core/registro/LibroSql.h"
+#include "core/registro/PendientesLibro.h"
 
 #include <QAtomicInteger>
 #include <QDateTime>
@@ -35,7 +36,10 @@ Libro::~Libro() {
 std::unique_ptr<Libro> Libro::AbrirElegido(const QString& ajuste, const QString& carpetaDatos,
                                            QString& error) {
     const auto conexion = ConexionElegida(ajuste, carpetaDatos, error);
-    return conexion ? Abrir(*conexion, error) : nullptr;
+    auto libro = conexion ? Abrir(*conexion, error) : nullptr;
+    if (libro)
+        libro->m_alDia = PonerAlDia(*libro, carpetaDatos);
+    return libro;
 }
 
 std::unique_ptr<Libro> Libro::Abrir(const ConexionLibro& conexion, QString& error) {
@@ -60,6 +64,17 @@ std::unique_ptr<Libro> Libro::Abrir(const ConexionLibro& conexion, QString& erro
 
 QSqlDatabase Libro::base() const {
     return QSqlDatabase::database(m_nombre, false);
+}
+
+bool Libro::conectado(QString& error) {
+    QSqlDatabase db = base();
+    if (!postgres())
+        return db.isOpen() || AbrirBase(db, m_conexion, error);
+    QString perdida;
+    if (db.isOpen() && Correr(db, QStringLiteral("SELECT 1"), perdida))
+        return true;
+    db.close();
+    return AbrirBase(db, m_conexion, error);
 }
 
 int Libro::version() {

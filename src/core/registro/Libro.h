@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -81,7 +82,9 @@ public:
     // when it cannot be reached, is of a newer schema, or cannot be made.
     static std::unique_ptr<Libro> Abrir(const ConexionLibro& conexion, QString& error);
     // The ledger the program uses (ConexionElegida: VELQUIRA_REGISTRO, the
-    // setting `ajuste`, the file in `carpetaDatos`), opened as Abrir does.
+    // setting `ajuste`, the file in `carpetaDatos`), opened as Abrir does,
+    // and told first what runs of this workstation still owe it (see
+    // PendientesLibro.h; `alDia` says what that did).
     static std::unique_ptr<Libro> AbrirElegido(const QString& ajuste, const QString& carpetaDatos,
                                                QString& error);
     ~Libro();
@@ -89,6 +92,9 @@ public:
     Libro& operator=(const Libro&) = delete;
 
     bool postgres() const { return m_conexion.motor == ConexionLibro::Motor::Postgres; }
+    // Whether the store answers; a shared database that went away and came
+    // back is connected to anew (a file needs nothing). Why not, in `error`.
+    bool conectado(QString& error);
     const ConexionLibro& conexion() const { return m_conexion; }
     int version();
 
@@ -126,13 +132,18 @@ public:
 
     // Seals and appends event `e` (its id, moment and seals are set here).
     std::optional<EventoLibro> anotar(EventoLibro e, QString& error);
-    std::vector<EventoLibro> eventos(const QString& serie = {});
+    // `leidos`, when given, says whether the store could be read (an empty
+    // list from a lost connection is no ledger without events).
+    std::vector<EventoLibro> eventos(const QString& serie = {}, bool* leidos = nullptr);
     std::optional<qint64> nuevaEntrega(const EntregaLibro& e, const QString& operador,
                                        QString& error);
     std::vector<EntregaLibro> entregas(const QString& serie = {});
 
     std::optional<Conciliacion> conciliar(const QString& serie, QString& error);
     VerificacionSello verificarSello();
+
+    // What opening it brought up to date, a line a run (AbrirElegido).
+    const QStringList& alDia() const { return m_alDia; }
 
     // The store's native handle name (tests reach the raw tables with it).
     QString nombreConexion() const { return m_nombre; }
@@ -158,4 +169,5 @@ private:
 
     ConexionLibro m_conexion;
     QString m_nombre;
+    QStringList m_alDia;
 };

@@ -82,7 +82,7 @@ bool Libro::anotarEn(EventoLibro& e, QString& error) {
     return true;
 }
 
-std::vector<EventoLibro> Libro::eventos(const QString& serie) {
+std::vector<EventoLibro> Libro::eventos(const QString& serie, bool* leidos) {
     std::vector<EventoLibro> lista;
     QSqlQuery q = sql::Preparar(base(),
                                 QStringLiteral("SELECT %1 FROM evento WHERE ? = '' OR serie = ? "
@@ -90,9 +90,12 @@ std::vector<EventoLibro> Libro::eventos(const QString& serie) {
                                     .arg(kColumnasEvento),
                                 {serie, serie});
     QString error;
-    if (sql::Correr(q, error))
+    const bool leido = sql::Correr(q, error);
+    if (leido)
         while (q.next())
             lista.push_back(sql::LeerEvento(q));
+    if (leidos)
+        *leidos = leido;
     return lista;
 }
 

@@ -36,6 +36,10 @@ public:
                                             qint32 hojaHasta, bool confirmados) = 0;
     // The run ended: of its numbers, `numeros` were never handed over.
     virtual std::optional<QString> liberar(const ConjuntoRangos& numeros) = 0;
+    // The run is over: what the ledger could not be told is kept on this
+    // workstation, to be noted when the ledger answers again. Says where it
+    // went (empty when nothing was owed).
+    virtual QString cerrar() { return {}; }
 };
 
 // Opens the shop's ledger for one run; nothing, and why, when it cannot be.

@@ -1,21 +1,10 @@
 #include "core/registro/LibroTiradaSql.h"
 
 #include "core/registro/Libro.h"
+#include "core/registro/PendientesLibro.h"
 
 #include <QSysInfo>
 #include <utility>
-
-namespace {
-// The numbers of series events that put them on paper (or on their way).
-ConjuntoRangos Impresos(const std::vector<EventoLibro>& eventos) {
-    ConjuntoRangos c;
-    for (const EventoLibro& e : eventos)
-        if (e.tipo == TipoEvento::Confirmado || e.tipo == TipoEvento::Reimpreso ||
-            e.tipo == TipoEvento::Enviado)
-            c.agregar(e.numeros);
-    return c;
-}
-} // namespace
 
 LibroTiradaSql::LibroTiradaSql(Libro& libro, QString puesto, QString operador)
     : m_libro(libro), m_puesto(std::move(puesto)), m_operador(std::move(operador)) {}
@@ -30,7 +19,12 @@ std::unique_ptr<LibroTiradaSql> LibroTiradaSql::Abrir(const QString& ajuste,
     auto r = std::make_unique<LibroTiradaSql>(*libro, QSysInfo::machineHostName(),
                                               qEnvironmentVariable("USER"));
     r->m_propio = std::move(libro);
+    r->m_carpeta = carpetaDatos;
     return r;
+}
+
+QStringList LibroTiradaSql::alDia() const {
+    return m_propio ? m_propio->alDia() : QStringList();
 }
 
 std::optional<QString> LibroTiradaSql::reservar(const PedidoLibroTirada& p) {
@@ -39,7 +33,12 @@ std::optional<QString> LibroTiradaSql::reservar(const PedidoLibroTirada& p) {
         return QStringLiteral("La serie %1 no está en el registro de numeración: no se imprime "
                               "nada.")
             .arg(p.serie);
-    const ConjuntoRangos antes = Impresos(m_libro.eventos(p.serie));
+    bool leidos = false;
+    const ConjuntoRangos antes = ImpresosPor(m_libro.eventos(p.serie, &leidos), {}, false);
+    if (!leidos)
+        return QStringLiteral("No se pudieron leer los eventos de la serie %1 del registro de "
+                              "numeración: no se imprime nada.")
+            .arg(p.serie);
     if (p.reimpresion) {
         // A reprint replaces sheets already printed; a number never printed
         // needs a run that reserves it.
@@ -82,8 +81,31 @@ std::optional<QString> LibroTiradaSql::reservar(const PedidoLibroTirada& p) {
     return std::nullopt;
 }
 
+// After a failed write: the ledger reached again and read, so that what did
+// reach it (its answer lost on the way) is not noted twice.
+std::optional<QString> LibroTiradaSql::releer() {
+    if (!m_dudoso)
+        return std::nullopt;
+    if (m_intento.isValid() && m_intento.elapsed() < kReintento)
+        return m_fallo;
+    m_intento.start();
+    if (!m_libro.conectado(m_fallo))
+        return m_fallo;
+    bool leidos = false;
+    const auto eventos = m_libro.eventos(m_p.serie, &leidos);
+    if (!leidos)
+        return m_fallo =
+                   QStringLiteral("no se pudieron leer los eventos de la serie %1").arg(m_p.serie);
+    m_anotados.agregar(m_p.numeros.comun(ImpresosPor(eventos, m_p.tirada, m_p.reimpresion)));
+    m_dudoso = false;
+    return std::nullopt;
+}
+
 std::optional<QString> LibroTiradaSql::impresos(const ConjuntoRangos& numeros, qint32 hojaDesde,
                                                 qint32 hojaHasta, bool confirmados) {
+    (confirmados ? m_confirmados : m_enviados).agregar(numeros);
+    if (auto error = releer())
+        return error;
     const ConjuntoRangos nuevos = numeros.menos(m_anotados);
     for (const Rango& r : nuevos.rangos()) {
         EventoLibro e;
@@ -100,17 +122,54 @@ std::optional<QString> LibroTiradaSql::impresos(const ConjuntoRangos& numeros, q
             e.tipo = confirmados ? TipoEvento::Confirmado : TipoEvento::Enviado;
         }
         QString error;
-        if (!m_libro.anotar(e, error))
-            return error;
+        if (!m_libro.anotar(e, error)) {
+            m_dudoso = true;
+            m_intento.start();
+            return m_fallo = error;
+        }
         m_anotados.agregar(r);
     }
     return std::nullopt;
 }
 
 std::optional<QString> LibroTiradaSql::liberar(const ConjuntoRangos& numeros) {
-    const ConjuntoRangos libres = numeros.menos(m_anotados);
-    QString error;
-    if (m_p.reimpresion || libres.vacio() || m_libro.liberarTirada(m_p.tirada, libres, error))
+    if (m_p.reimpresion)
         return std::nullopt;
-    return error;
+    m_libres.agregar(numeros);
+    if (auto error = releer())
+        return error;
+    const ConjuntoRangos libres = m_libres.menos(m_anotados);
+    QString error;
+    if (libres.vacio() || m_libro.liberarTirada(m_p.tirada, libres, error)) {
+        m_libres = {};
+        return std::nullopt;
+    }
+    m_dudoso = true;
+    m_intento.start();
+    return m_fallo = error;
+}
+
+QString LibroTiradaSql::cerrar() {
+    PendienteLibro p;
+    p.registro = m_libro.conexion().descripcion();
+    p.serie = m_p.serie;
+    p.tirada = m_p.tirada;
+    p.reimpresion = m_p.reimpresion;
+    p.operador = m_operador;
+    p.confirmados = m_confirmados.menos(m_anotados);
+    p.enviados = m_enviados.menos(m_anotados).menos(p.confirmados);
+    p.libres = m_libres.menos(m_anotados);
+    if (p.vacio() || p.serie.isEmpty())
+        return {};
+    QString error;
+    if (m_carpeta.isEmpty() || !GuardarPendiente(m_carpeta, p, error))
+        return QStringLiteral("Lo que falta anotar no se pudo guardar en este puesto (%1): "
+                              "confirmados %2, enviados %3, por devolver %4. Anótelo a mano.")
+            .arg(error.isEmpty() ? QStringLiteral("no hay carpeta de datos") : error,
+                 p.confirmados.texto(), p.enviados.texto(), p.libres.texto());
+    m_confirmados = m_enviados = m_libres = {};
+    return QStringLiteral("Lo que falta anotar (confirmados %1, enviados %2, por devolver %3) "
+                          "quedó guardado en este puesto y se anotará cuando el registro vuelva "
+                          "a responder.")
+        .arg(p.confirmados.texto(), p.enviados.texto(), p.libres.texto());
 }

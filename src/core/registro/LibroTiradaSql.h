@@ -5,10 +5,16 @@
 
 #include "core/registro/LibroTirada.h"
 
+#include <QElapsedTimer>
+
 class Libro;
 
 class LibroTiradaSql : public LibroTirada {
 public:
+    // A ledger that does not answer is asked again every kReintento ms, not
+    // at every look of a run waiting for it (a connection may take seconds).
+    static constexpr int kReintento = 2000;
+
     LibroTiradaSql(Libro& libro, QString puesto, QString operador);
     ~LibroTiradaSql() override;
     // The ledger the program uses (see ConexionElegida: VELQUIRA_REGISTRO,
@@ -22,12 +28,25 @@ public:
     std::optional<QString> impresos(const ConjuntoRangos& numeros, qint32 hojaDesde,
                                     qint32 hojaHasta, bool confirmados) override;
     std::optional<QString> liberar(const ConjuntoRangos& numeros) override;
+    QString cerrar() override;
+    // What opening the ledger brought up to date (see Libro::alDia).
+    QStringList alDia() const;
 
 private:
+    std::optional<QString> releer();
+
     std::unique_ptr<Libro> m_propio; // the ledger Abrir opened
+    QString m_carpeta;               // where what is owed waits (Abrir's data folder)
     Libro& m_libro;
     QString m_puesto;
     QString m_operador;
     PedidoLibroTirada m_p;
     ConjuntoRangos m_anotados; // of the run's numbers, those the ledger has printed
+    // What the run asked to note: what the ledger lacks of it is owed.
+    ConjuntoRangos m_confirmados, m_enviados, m_libres;
+    // A write failed: whether it reached the ledger is not known until the
+    // ledger is read again.
+    bool m_dudoso = false;
+    QElapsedTimer m_intento;
+    QString m_fallo;
 };

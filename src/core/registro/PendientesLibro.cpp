@@ -1,0 +1,209 @@
+#include "core/registro/PendientesLibro.h"
+
+#include "core/registro/Libro.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QSaveFile>
+
+namespace {
+const QString kArchivo = QStringLiteral("registro-pendiente.json");
+// A file past this is no file of ours: read as holding nothing.
+constexpr qint64 kTamanoMaximo = 16 * 1024 * 1024;
+
+QJsonArray AJson(const ConjuntoRangos& c) {
+    QJsonArray a;
+    for (const Rango& r : c.rangos())
+        a.append(QJsonArray{QString::number(r.lo), QString::number(r.hi)});
+    return a;
+}
+
+ConjuntoRangos DeJson(const QJsonValue& v) {
+    ConjuntoRangos c;
+    for (const QJsonValue& par : v.toArray()) {
+        const QJsonArray a = par.toArray();
+        bool bienLo = false, bienHi = false;
+        const Rango r{a.at(0).toString().toLongLong(&bienLo),
+                      a.at(1).toString().toLongLong(&bienHi)};
+        if (bienLo && bienHi && !r.vacio())
+            c.agregar(r);
+    }
+    return c;
+}
+
+QJsonObject AJson(const PendienteLibro& p) {
+    return {{QStringLiteral("registro"), p.registro},
+            {QStringLiteral("serie"), p.serie},
+            {QStringLiteral("tirada"), p.tirada},
+            {QStringLiteral("reimpresion"), p.reimpresion},
+            {QStringLiteral("operador"), p.operador},
+            {QStringLiteral("confirmados"), AJson(p.confirmados)},
+            {QStringLiteral("enviados"), AJson(p.enviados)},
+            {QStringLiteral("libres"), AJson(p.libres)}};
+}
+
+PendienteLibro DeJson(const QJsonObject& o) {
+    PendienteLibro p;
+    p.registro = o.value(QStringLiteral("registro")).toString();
+    p.serie = o.value(QStringLiteral("serie")).toString();
+    p.tirada = o.value(QStringLiteral("tirada")).toString();
+    p.reimpresion = o.value(QStringLiteral("reimpresion")).toBool();
+    p.operador = o.value(QStringLiteral("operador")).toString();
+    p.confirmados = DeJson(o.value(QStringLiteral("confirmados")));
+    p.enviados = DeJson(o.value(QStringLiteral("enviados")));
+    p.libres = DeJson(o.value(QStringLiteral("libres")));
+    return p;
+}
+
+std::vector<PendienteLibro> Leer(const QString& ruta) {
+    std::vector<PendienteLibro> lista;
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kTamanoMaximo)
+        return lista;
+    for (const QJsonValue& v : QJsonDocument::fromJson(f.readAll()).array()) {
+        PendienteLibro p = DeJson(v.toObject());
+        if (!p.serie.isEmpty() && !p.tirada.isEmpty() && !p.vacio())
+            lista.push_back(std::move(p));
+    }
+    return lista;
+}
+
+bool Escribir(const QString& ruta, const std::vector<PendienteLibro>& lista, QString& error) {
+    if (lista.empty() && !QFile::exists(ruta))
+        return true;
+    QJsonArray a;
+    for (const PendienteLibro& p : lista)
+        a.append(AJson(p));
+    QSaveFile f(ruta);
+    if (f.open(QIODevice::WriteOnly) && f.write(QJsonDocument(a).toJson()) >= 0 && f.commit())
+        return true;
+    error = f.errorString();
+    return false;
+}
+
+// Two programs of one workstation may note at once.
+struct Cerrojo {
+    explicit Cerrojo(const QString& carpeta) : archivo(carpeta + u'/' + kArchivo + ".lock") {
+        archivo.setStaleLockTime(30000);
+        tomado = archivo.tryLock(10000);
+    }
+    QLockFile archivo;
+    bool tomado = false;
+};
+
+// Notes `p`'s numbers the ledger does not hold yet; why not when it could not.
+std::optional<QString> Anotar(Libro& libro, const PendienteLibro& p) {
+    bool leidos = false;
+    const auto eventos = libro.eventos(p.serie, &leidos);
+    if (!leidos)
+        return QStringLiteral("no se pudieron leer sus eventos");
+    ConjuntoRangos hechos = ImpresosPor(eventos, p.tirada, p.reimpresion);
+    const auto anotar = [&](const ConjuntoRangos& numeros, TipoEvento tipo) {
+        const ConjuntoRangos faltan = numeros.menos(hechos);
+        for (const Rango& r : faltan.rangos()) {
+            EventoLibro e;
+            e.serie = p.serie;
+            e.numeros = r;
+            e.operador = p.operador;
+            e.tipo = p.reimpresion ? TipoEvento::Reimpreso : tipo;
+            if (p.reimpresion)
+                e.motivo = QStringLiteral("reimpresión (tirada %1)").arg(p.tirada);
+            else
+                e.tirada = p.tirada;
+            e.motivo += QStringLiteral("%1anotado al volver el registro")
+                            .arg(e.motivo.isEmpty() ? QString() : QStringLiteral("; "));
+            QString error;
+            if (!libro.anotar(e, error))
+                return std::optional<QString>(error);
+            hechos.agregar(r);
+        }
+        return std::optional<QString>();
+    };
+    if (auto error = anotar(p.confirmados, TipoEvento::Confirmado))
+        return error;
+    if (auto error = anotar(p.enviados, TipoEvento::Enviado))
+        return error;
+    QString error;
+    if (!p.reimpresion && !p.libres.menos(hechos).vacio() &&
+        !libro.liberarTirada(p.tirada, p.libres.menos(hechos), error))
+        return error;
+    return std::nullopt;
+}
+} // namespace
+
+ConjuntoRangos ImpresosPor(const std::vector<EventoLibro>& eventos, const QString& tirada,
+                           bool reimpresion) {
+    const QString suya = QStringLiteral("reimpresión (tirada %1)").arg(tirada);
+    ConjuntoRangos c;
+    for (const EventoLibro& e : eventos) {
+        const bool impreso = e.tipo == TipoEvento::Confirmado || e.tipo == TipoEvento::Reimpreso ||
+                             e.tipo == TipoEvento::Enviado;
+        if (!impreso)
+            continue;
+        if (tirada.isEmpty() || (!reimpresion && e.tirada == tirada) ||
+            (reimpresion && e.tipo == TipoEvento::Reimpreso && e.motivo.startsWith(suya)))
+            c.agregar(e.numeros);
+    }
+    return c;
+}
+
+bool GuardarPendiente(const QString& carpeta, const PendienteLibro& p, QString& error) {
+    if (carpeta.isEmpty() || !QDir().mkpath(carpeta)) {
+        error = QStringLiteral("no hay carpeta de datos donde guardarlo");
+        return false;
+    }
+    Cerrojo cerrojo(carpeta);
+    if (!cerrojo.tomado) {
+        error = QStringLiteral("otro programa tiene tomado %1").arg(kArchivo);
+        return false;
+    }
+    const QString ruta = carpeta + u'/' + kArchivo;
+    std::vector<PendienteLibro> lista = Leer(ruta);
+    lista.push_back(p);
+    return Escribir(ruta, lista, error);
+}
+
+std::vector<PendienteLibro> Pendientes(const QString& carpeta, const QString& registro) {
+    std::vector<PendienteLibro> lista = Leer(carpeta + u'/' + kArchivo);
+    std::erase_if(lista, [&](const PendienteLibro& p) { return p.registro != registro; });
+    return lista;
+}
+
+QStringList PonerAlDia(Libro& libro, const QString& carpeta) {
+    QStringList dicho;
+    const QString ruta = carpeta + u'/' + kArchivo;
+    if (carpeta.isEmpty() || !QFile::exists(ruta))
+        return dicho;
+    Cerrojo cerrojo(carpeta);
+    if (!cerrojo.tomado)
+        return dicho; // another program of this workstation is at it
+    const QString registro = libro.conexion().descripcion();
+    std::vector<PendienteLibro> quedan;
+    for (PendienteLibro& p : Leer(ruta)) {
+        if (p.registro != registro) {
+            quedan.push_back(std::move(p));
+            continue;
+        }
+        if (const auto error = Anotar(libro, p)) {
+            dicho << QStringLiteral("La tirada %1 sigue sin anotar en el registro de numeración "
+                                    "(serie %2): %3.")
+                         .arg(p.tirada, p.serie, *error);
+            quedan.push_back(std::move(p));
+            continue;
+        }
+        dicho << QStringLiteral("Se anotó en el registro de numeración lo que faltaba de la "
+                                "tirada %1 (serie %2), pendiente desde que el registro no "
+                                "respondió.")
+                     .arg(p.tirada, p.serie);
+    }
+    QString error;
+    if (!Escribir(ruta, quedan, error))
+        dicho << QStringLiteral("No se pudo reescribir %1: %2 (lo ya anotado no se anotará dos "
+                                "veces).")
+                     .arg(QDir::toNativeSeparators(ruta), error);
+    return dicho;
+}
