@@ -10,6 +10,8 @@
 // machine's print server is never touched. Without cupsd the cases are skipped.
 #include "core/historial/RegistroTiradas.h"
 #include "core/impresion/CorridaTirada.h"
+#include "core/registro/Libro.h"
+#include "core/registro/LibroTiradaSql.h"
 #include "fakes/Banco.h"
 #include "fakes/Externos.h"
 #include "fakes/ServidorCups.h"
@@ -18,6 +20,9 @@
 
 #include <QProcess>
 #include <QSaveFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -105,6 +110,44 @@ public:
     }
 };
 
+// A database of its own on the tests' PostgreSQL server (VELQUIRA_PRUEBA_PG),
+// which can be cut off as a shared database gone away is.
+class BaseRegistro {
+public:
+    BaseRegistro() : m_nombre(QStringLiteral("prensa_%1").arg(QCoreApplication::applicationPid())) {
+        administrar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nombre));
+        administrar(QStringLiteral("CREATE DATABASE %1").arg(m_nombre));
+    }
+    ~BaseRegistro() {
+        administrar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nombre));
+    }
+    QString conexion() const {
+        return qEnvironmentVariable("VELQUIRA_PRUEBA_PG") + QStringLiteral(" dbname=") + m_nombre;
+    }
+    // New connections refused and the open ones ended; or let back.
+    void cortar(bool cortar) {
+        administrar(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS %2")
+                        .arg(m_nombre, cortar ? QStringLiteral("false") : QStringLiteral("true")));
+        if (cortar)
+            administrar(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                       "WHERE datname = '%1' AND pid <> pg_backend_pid()")
+                            .arg(m_nombre));
+    }
+
+private:
+    static void administrar(const QString& sql) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", QStringLiteral("admin"));
+            db.setConnectOptions(qEnvironmentVariable("VELQUIRA_PRUEBA_PG"));
+            if (!db.open() || !QSqlQuery(db).exec(sql))
+                qWarning() << "admin:" << sql << db.lastError().text();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+    }
+    QString m_nombre;
+};
+
 } // namespace
 
 class PruebaPrensa : public QObject {
@@ -171,9 +214,10 @@ class PruebaPrensa : public QObject {
         return fin && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
 
-    int Cli(const QStringList& args, QString& dicho) {
+    int Cli(const QStringList& args, QString& dicho,
+            const QProcessEnvironment& extra = QProcessEnvironment()) {
         QProcess p;
-        Arrancar(p, args);
+        Arrancar(p, args, extra);
         return Terminar(p, dicho);
     }
 
@@ -242,6 +286,60 @@ private slots:
         const QString historial = QString::fromUtf8(h.readAllStandardOutput());
         QVERIFY2(historial.contains("\t1 a 400\t1 a 400\t1 a 400\tcompleta"),
                  qPrintable(historial));
+    }
+
+    // The shared ledger goes away mid-run: the run stops as for a stopped
+    // printer (its parts withdrawn, nothing more printed), goes on once the
+    // ledger answers again, and in the end every sheet was printed once and
+    // every number noted once.
+    void registroPerdido() {
+        if (qEnvironmentVariableIsEmpty("VELQUIRA_PRUEBA_PG"))
+            QSKIP(
+                "VELQUIRA_PRUEBA_PG vacía: sin servidor PostgreSQL de prueba (test.sh lo arranca)");
+        BaseRegistro base;
+        QProcessEnvironment registro;
+        registro.insert("VELQUIRA_REGISTRO", base.conexion());
+        const QString trabajo = m_dir.filePath("ligado.zulx");
+        QString dicho;
+        QCOMPARE(Cli({"convertir", Trabajo(400), trabajo}, dicho), 0);
+        QCOMPARE(
+            Cli({"registro", "serie-nueva", "--serie", "S1", "--desde", "1", "--hasta", "1000"},
+                dicho, registro),
+            0);
+        QVERIFY2(Cli({"ligar", trabajo, "--serie", "S1"}, dicho, registro) == 0, qPrintable(dicho));
+        QProcess p;
+        Arrancar(p, {"imprimir", trabajo, "--impresora", kCola}, registro);
+        for (int i = 0; i < 600 && Impresas().size() < 60; ++i)
+            QTest::qWait(20);
+        base.cortar(true);
+        EsperarTexto(p, "el registro de numeración no responde", dicho);
+        const auto r = EsperarDetenida();
+        QVERIFY2(r && r->estado == EstadoTirada::Detenida, qPrintable(dicho));
+        QVERIFY2(TextoResultado(*r).contains("el registro de numeración no responde"),
+                 qPrintable(TextoResultado(*r)));
+        // Stopped: nothing of it waits in the queue, the printer takes no more.
+        QVERIFY2(TrabajosEnCola(kCola).isEmpty(), qPrintable(TrabajosEnCola(kCola).join('\n')));
+        const qsizetype alDetenerse = Impresas().size();
+        QTest::qWait(LibroTiradaSql::kReintento);
+        QCOMPARE(Impresas().size(), alDetenerse);
+        QCOMPARE(p.state(), QProcess::Running);
+
+        Configurar(kRapida);
+        base.cortar(false);
+        QVERIFY2(Terminar(p, dicho) == 0, qPrintable(dicho));
+        QCOMPARE(Impresas(), Serie(1, 400));
+        QString error;
+        auto libro = Libro::Abrir({ConexionLibro::Motor::Postgres, {}, base.conexion()}, error);
+        QVERIFY2(libro, qPrintable(error));
+        ConjuntoRangos confirmados;
+        for (const EventoLibro& e : libro->eventos(QStringLiteral("S1")))
+            if (e.tipo == TipoEvento::Confirmado)
+                confirmados.agregar(e.numeros);
+        QCOMPARE(confirmados.texto(), QStringLiteral("1-400"));
+        const auto c = libro->conciliar(QStringLiteral("S1"), error);
+        QVERIFY2(c, qPrintable(error));
+        QCOMPARE(c->dobles.texto(), QStringLiteral("—"));
+        QCOMPARE(c->pendientes.texto(), QStringLiteral("—"));
     }
 
     // Cancelled while the printer stands jammed: the sheets it printed before

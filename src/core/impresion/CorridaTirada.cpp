@@ -243,7 +243,7 @@ EstadoImpresora CorridaTirada::estadoCon(const ColaPrensa& cola) const {
     if (m_sinLibro) {
         e.detenida = true;
         e.motivo = QStringLiteral("el registro de numeración no responde");
-        e.mensaje = m_sinLibro->trimmed();
+        e.mensaje = m_sinLibro->section(u'\n', 0, 0).trimmed(); // the driver's first line
     }
     return e;
 }
