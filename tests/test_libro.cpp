@@ -162,6 +162,8 @@ private slots:
     void cuit_data();
     void cuit();
     void conciliacion();
+    void actividad_data();
+    void actividad();
     void verificacion();
 
     void reservar_data();
@@ -1140,6 +1142,55 @@ void TestLibro::registroPerdido() {
         qputenv("VELQUIRA_REGISTRO", antes);
 }
 
+// A period's activity: the events of its days, both ends included, by the
+// local day of each; deliveries by the day they were collected.
+void TestLibro::actividad_data() {
+    QTest::addColumn<QDate>("desde");
+    QTest::addColumn<QDate>("hasta");
+    QTest::addColumn<QString>("impresos");
+    QTest::addColumn<QString>("anulados");
+    QTest::addColumn<QString>("reimpresos");
+    QTest::addColumn<qint64>("hojas");
+    QTest::addColumn<int>("entregas");
+    QTest::newRow("marzo") << QDate(2026, 3, 1) << QDate(2026, 3, 31) << "1-10"
+                           << "5"
+                           << "—" << qint64(10) << 1;
+    QTest::newRow("abril") << QDate(2026, 4, 1) << QDate(2026, 4, 30) << "3"
+                           << "—"
+                           << "3" << qint64(1) << 0;
+    QTest::newRow("un día, el último") << QDate(2026, 3, 15) << QDate(2026, 3, 15) << "—"
+                                       << "5"
+                                       << "—" << qint64(0) << 0;
+    QTest::newRow("antes de todo") << QDate(2025, 1, 1) << QDate(2026, 2, 28) << "—"
+                                   << "—"
+                                   << "—" << qint64(0) << 0;
+}
+
+void TestLibro::actividad() {
+    const auto momento = [](int mes, int dia) {
+        return QDateTime(QDate(2026, mes, dia), QTime(12, 0)).toUTC().toString(Qt::ISODateWithMs);
+    };
+    EventoLibro impreso = Evento(TipoEvento::Confirmado, {1, 10});
+    impreso.momento = momento(3, 1);
+    EventoLibro anulado = Evento(TipoEvento::Anulado, {5, 5});
+    anulado.momento = momento(3, 15);
+    EventoLibro reimpreso = Evento(TipoEvento::Reimpreso, {3, 3}, {});
+    reimpreso.motivo = QStringLiteral("reimpresión (tirada R1)");
+    reimpreso.momento = momento(4, 2);
+    EntregaLibro entrega;
+    entrega.numeros = {1, 10};
+    entrega.retiradoPor = QStringLiteral("Juan");
+    entrega.retirado = QStringLiteral("2026-03-20");
+    QFETCH(QDate, desde);
+    QFETCH(QDate, hasta);
+    const ActividadPeriodo a = Actividad({impreso, anulado, reimpreso}, {entrega}, desde, hasta);
+    QTEST(a.impresos.texto(), "impresos");
+    QTEST(a.anulados.texto(), "anulados");
+    QTEST(a.reimpresos.texto(), "reimpresos");
+    QTEST(a.hojas, "hojas");
+    QTEST(int(a.entregas.size()), "entregas");
+}
+
 // The batch tool's ledger commands, one after another as a shop would run
 // them: what each prints and its exit code.
 void TestLibro::cli() {
@@ -1155,6 +1206,7 @@ void TestLibro::cli() {
         int codigo;
         QString esperado; // on standard output, or on standard error when it failed
     };
+    const QString hoy = QDate::currentDate().toString(Qt::ISODate);
     const QList<Paso> pasos{
         {{"cliente-nuevo", "--nombre", "Ferretería Sur", "--cuit", "20-05536168-2"}, 0, "1\n"},
         {{"cliente-nuevo", "--nombre", "Otro", "--cuit", "20-05536168-3"}, 1, "dígito verificador"},
@@ -1195,6 +1247,17 @@ void TestLibro::cli() {
         {{"conciliacion", "--autorizacion", "1", "--json"}, 0, "[\n    {\n        \"anulados\""},
         {{"conciliacion", "--autorizacion", "9"}, 1, "La autorización 9 no está en el registro"},
         {{"conciliacion", "--cliente", "1", "--serie", kSerie}, 2, "una de las tres"},
+        // With a period: what happened in it, beside the whole account.
+        {{"conciliacion", "--serie", kSerie, "--desde", hoy, "--hasta", hoy},
+         0,
+         "Período del " + QDate::currentDate().toString("dd/MM/yyyy")},
+        {{"conciliacion", "--serie", kSerie, "--desde", "2020-01-01", "--hasta", "2020-01-31"},
+         0,
+         "  Anulados en el período\t—\t0\n"},
+        {{"conciliacion", "--serie", kSerie, "--desde", "2026-05-01", "--hasta", "2026-04-01"},
+         2,
+         "antes de empezar"},
+        {{"conciliacion", "--serie", kSerie, "--desde", "1/5/2026"}, 2, "AAAA-MM-DD"},
         {{"sello"}, 0, "Cadena íntegra: 4 eventos"},
         {{"series"}, 0, kSerie + "\t1-1000\t101"},
         {{"reservar", "--serie", "no-existe", "--cantidad", "1"}, 1, "no está en el registro"},

@@ -320,15 +320,36 @@ std::optional<QStringList> SeriesPedidas(Contexto& c, QString& error) {
     return series.isEmpty() ? std::nullopt : std::optional(series);
 }
 
+// --desde/--hasta: the period whose activity is added; either alone runs
+// from the beginning or to today. Nothing, and why, when they are no dates.
+std::optional<std::optional<std::pair<QDate, QDate>>> Periodo(const Orden& o, QString& error) {
+    const auto desde = Fecha(o, QStringLiteral("desde"), error);
+    const auto hasta = desde ? Fecha(o, QStringLiteral("hasta"), error) : std::nullopt;
+    if (!hasta)
+        return std::nullopt;
+    if (!desde->isValid() && !hasta->isValid())
+        return std::optional<std::pair<QDate, QDate>>();
+    const std::pair<QDate, QDate> p{desde->isValid() ? *desde : QDate(1, 1, 1),
+                                    hasta->isValid() ? *hasta : QDate::currentDate()};
+    if (p.first > p.second) {
+        error = QStringLiteral("El período termina (--hasta) antes de empezar (--desde).");
+        return std::nullopt;
+    }
+    return std::optional(p);
+}
+
 int Conciliacion_(Contexto& c) {
     QString error;
     const auto series = SeriesPedidas(c, error);
     if (!series)
         return Fallar(c.errores, error, error.startsWith(u"La conciliación") ? Uso : Fallo);
+    const auto periodo = Periodo(c.o, error);
+    if (!periodo)
+        return Fallar(c.errores, error, Uso);
     QJsonArray json;
     QStringList textos;
     for (const QString& serie : *series) {
-        const auto k = c.libro.conciliar(serie, error);
+        const auto k = c.libro.conciliar(serie, error, *periodo);
         if (!k)
             return Fallar(c.errores, error);
         json.append(JsonConciliacion(*k));
@@ -426,7 +447,10 @@ std::vector<Subcomando> Subcomandos(const QString& carpetaTiradas) {
          {"serie", "numeros", "retira", "libros", "fecha", "operador"},
          {"serie", "numeros", "retira"},
          Entrega},
-        {"conciliacion", {"serie", "autorizacion", "cliente", "csv", "json"}, {}, Conciliacion_},
+        {"conciliacion",
+         {"serie", "autorizacion", "cliente", "desde", "hasta", "csv", "json"},
+         {},
+         Conciliacion_},
         {"sello", {}, {}, Sello},
         {"importar-historial",
          {},
@@ -494,7 +518,7 @@ QString TextoUsoRegistro() {
         "  velquira-cli registro entrega --serie CLAVE --numeros N-M --retira NOMBRE [--libros "
         "TEXTO] [--fecha AAAA-MM-DD]\n"
         "  velquira-cli registro conciliacion (--serie CLAVE | --autorizacion ID | --cliente ID) "
-        "[--csv | --json]\n"
+        "[--desde AAAA-MM-DD] [--hasta AAAA-MM-DD] [--csv | --json]\n"
         "  velquira-cli registro sello\n"
         "  velquira-cli registro importar-historial\n");
 }

@@ -109,6 +109,30 @@ Conciliacion Conciliar(const QString& serie, Rango autorizado, qint64 siguiente,
     return c;
 }
 
+ActividadPeriodo Actividad(const std::vector<EventoLibro>& eventos,
+                           const std::vector<EntregaLibro>& entregas, const QDate& desde,
+                           const QDate& hasta) {
+    const auto dentro = [&](const QDate& d) { return d.isValid() && d >= desde && d <= hasta; };
+    std::vector<EventoLibro> suyos;
+    for (const EventoLibro& e : eventos)
+        if (dentro(QDateTime::fromString(e.momento, Qt::ISODateWithMs).toLocalTime().date()))
+            suyos.push_back(e);
+    const Uniones u = Reunir({}, suyos);
+    ActividadPeriodo a;
+    a.desde = desde;
+    a.hasta = hasta;
+    a.impresos = u.confirmados;
+    a.impresos.agregar(u.reimpresos);
+    a.reimpresos = u.reimpresos;
+    a.anulados = u.anulados;
+    a.verificados = u.verificados;
+    a.hojas = u.hojas;
+    for (const EntregaLibro& e : entregas)
+        if (dentro(QDate::fromString(e.retirado.left(10), Qt::ISODate)))
+            a.entregas.push_back(e);
+    return a;
+}
+
 void AnotarSinRetirar(Conciliacion& c, const std::vector<EventoLibro>& eventos, const QDate& hoy) {
     ConjuntoRangos entregados;
     for (const EntregaLibro& e : c.entregas)

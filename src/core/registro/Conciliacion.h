@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QJsonObject>
 #include <QString>
+#include <optional>
 #include <vector>
 
 struct ReservaLibro {
@@ -31,6 +32,19 @@ struct EntregaLibro {
     QString retiradoPor;
     QString retirado;   // date, ISO
     QString confirmado; // the customer's confirmation, empty while none
+};
+
+// What happened to a series' numbers between two dates (both included, the
+// local day of each event): printed, reprinted, voided, spoiled sheets,
+// deliveries. The whole reconciliation stays as of now.
+struct ActividadPeriodo {
+    QDate desde, hasta;
+    ConjuntoRangos impresos; // confirmed or reprinted in the period
+    ConjuntoRangos reimpresos;
+    ConjuntoRangos anulados;
+    ConjuntoRangos verificados;
+    qint64 hojas = 0;
+    std::vector<EntregaLibro> entregas;
 };
 
 struct Conciliacion {
@@ -55,6 +69,7 @@ struct Conciliacion {
     int diasSinRetirar = 0; // since the oldest of them was confirmed
     QString ultimoSello;
     qint64 eventos = 0;
+    std::optional<ActividadPeriodo> periodo;
 
     // Work not collected is reported past this many days (Argentina: two months).
     static constexpr int kDiasAviso = 60;
@@ -69,6 +84,11 @@ struct Conciliacion {
 Conciliacion Conciliar(const QString& serie, Rango autorizado, qint64 siguiente,
                        const std::vector<ReservaLibro>& reservas,
                        const std::vector<EventoLibro>& eventos);
+
+// The activity of `eventos` and `entregas` from `desde` to `hasta`.
+ActividadPeriodo Actividad(const std::vector<EventoLibro>& eventos,
+                           const std::vector<EntregaLibro>& entregas, const QDate& desde,
+                           const QDate& hasta);
 
 // Fills in what was printed and not collected (c.entregas must be set), and
 // for how many days up to `hoy`.

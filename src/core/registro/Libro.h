@@ -139,7 +139,9 @@ public:
                                        QString& error);
     std::vector<EntregaLibro> entregas(const QString& serie = {});
 
-    std::optional<Conciliacion> conciliar(const QString& serie, QString& error);
+    // With `periodo` (from, to), also what happened between those days.
+    std::optional<Conciliacion> conciliar(const QString& serie, QString& error,
+                                          std::optional<std::pair<QDate, QDate>> periodo = {});
     VerificacionSello verificarSello();
 
     // What opening it brought up to date, a line a run (AbrirElegido).

@@ -147,7 +147,8 @@ std::vector<EntregaLibro> Libro::entregas(const QString& serie) {
     return lista;
 }
 
-std::optional<Conciliacion> Libro::conciliar(const QString& clave, QString& error) {
+std::optional<Conciliacion> Libro::conciliar(const QString& clave, QString& error,
+                                             std::optional<std::pair<QDate, QDate>> periodo) {
     const auto s = serie(clave);
     if (!s) {
         error = QStringLiteral("La serie %1 no está en el registro de numeración.").arg(clave);
@@ -157,6 +158,8 @@ std::optional<Conciliacion> Libro::conciliar(const QString& clave, QString& erro
     Conciliacion c = Conciliar(clave, s->rango, s->siguiente, reservas(clave), suyos);
     c.entregas = entregas(clave);
     AnotarSinRetirar(c, suyos, QDate::currentDate());
+    if (periodo)
+        c.periodo = Actividad(suyos, c.entregas, periodo->first, periodo->second);
     const VerificacionSello v = verificarSello();
     c.ultimoSello = v.integra ? v.ultimo : QString();
     c.eventos = v.eventos;

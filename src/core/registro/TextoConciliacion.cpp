@@ -29,6 +29,17 @@ std::vector<Fila> Filas(const Conciliacion& c, const ConjuntoRangos& impresosViv
              QStringLiteral("reimprimir, anular o verificar de nuevo")}};
 }
 
+QString Fecha(const QDate& d) {
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+std::vector<Fila> FilasPeriodo(const ActividadPeriodo& a) {
+    return {{QStringLiteral("Impresos en el período"), &a.impresos, {}},
+            {QStringLiteral("de ellos reimpresos"), &a.reimpresos, {}},
+            {QStringLiteral("Anulados en el período"), &a.anulados, {}},
+            {QStringLiteral("Verificados en el período"), &a.verificados, {}}};
+}
+
 QString Csv(QString v) {
     if (v.contains(u',') || v.contains(u'"') || v.contains(u'\n'))
         return u'"' + v.replace(u'"', QStringLiteral("\"\"")) + u'"';
@@ -73,6 +84,18 @@ QString TextoConciliacion(const Conciliacion& c) {
                  .arg(c.sinRetirar.cantidad())
                  .arg(c.diasSinRetirar)
                  .arg(Conciliacion::kDiasAviso);
+    if (c.periodo) {
+        const ActividadPeriodo& a = *c.periodo;
+        t += QStringLiteral("Período del %1 al %2:\n").arg(Fecha(a.desde), Fecha(a.hasta));
+        for (const Fila& f : FilasPeriodo(a))
+            t += QStringLiteral("  %1\t%2\t%3\n")
+                     .arg(f.nombre, f.numeros->texto())
+                     .arg(f.numeros->cantidad());
+        t += QStringLiteral("  Hojas consumidas en el período: %1\n").arg(a.hojas);
+        for (const EntregaLibro& e : a.entregas)
+            t += QStringLiteral("  Entrega: %1 (%2), retirado por %3, %4\n")
+                     .arg(ConjuntoRangos{e.numeros}.texto(), e.libros, e.retiradoPor, e.retirado);
+    }
     t += QStringLiteral("Sello del registro: SHA-256 %1 (cadena de %2 eventos)\n")
              .arg(c.ultimoSello.isEmpty() ? QStringLiteral("—") : c.ultimoSello)
              .arg(c.eventos);
@@ -90,28 +113,50 @@ QString CsvConciliacion(const Conciliacion& c) {
                  .arg(Csv(f.nombre), Csv(f.numeros->texto()))
                  .arg(f.numeros->cantidad());
     t += QStringLiteral("Hojas consumidas,,%1\n").arg(c.hojas);
+    if (c.periodo) {
+        const ActividadPeriodo& a = *c.periodo;
+        t += QStringLiteral("Período,%1 a %2,\n").arg(Fecha(a.desde), Fecha(a.hasta));
+        for (const Fila& f : FilasPeriodo(a))
+            t += QStringLiteral("%1,%2,%3\n")
+                     .arg(Csv(f.nombre), Csv(f.numeros->texto()))
+                     .arg(f.numeros->cantidad());
+        t += QStringLiteral("Hojas consumidas en el período,,%1\n").arg(a.hojas);
+    }
     t += QStringLiteral("Sello,%1,%2\n").arg(c.ultimoSello).arg(c.eventos);
     return t;
 }
 
 QJsonObject JsonConciliacion(const Conciliacion& c) {
-    return QJsonObject{{QStringLiteral("serie"), c.serie},
-                       {QStringLiteral("autorizado"), QJsonArray{c.autorizado.lo, c.autorizado.hi}},
-                       {QStringLiteral("siguiente"), c.siguiente},
-                       {QStringLiteral("impresos"), Rangos(c.impresos.menos(c.anulados))},
-                       {QStringLiteral("reimpresos"), Rangos(c.reimpresos)},
-                       {QStringLiteral("anulados"), Rangos(c.anulados)},
-                       {QStringLiteral("pendientes"), Rangos(c.pendientes)},
-                       {QStringLiteral("sinReservar"), Rangos(c.sinReservar)},
-                       {QStringLiteral("faltantes"), Rangos(c.faltantes)},
-                       {QStringLiteral("dobles"), Rangos(c.dobles)},
-                       {QStringLiteral("fueraDeReserva"), Rangos(c.fueraDeReserva)},
-                       {QStringLiteral("hojas"), c.hojas},
-                       {QStringLiteral("sinRetirar"), Rangos(c.sinRetirar)},
-                       {QStringLiteral("verificados"), Rangos(c.verificados)},
-                       {QStringLiteral("discrepancias"), Rangos(c.discrepancias)},
-                       {QStringLiteral("diasSinRetirar"), c.diasSinRetirar},
-                       {QStringLiteral("cierra"), c.cerrable()},
-                       {QStringLiteral("sello"), c.ultimoSello},
-                       {QStringLiteral("eventos"), c.eventos}};
+    QJsonObject o{{QStringLiteral("serie"), c.serie},
+                  {QStringLiteral("autorizado"), QJsonArray{c.autorizado.lo, c.autorizado.hi}},
+                  {QStringLiteral("siguiente"), c.siguiente},
+                  {QStringLiteral("impresos"), Rangos(c.impresos.menos(c.anulados))},
+                  {QStringLiteral("reimpresos"), Rangos(c.reimpresos)},
+                  {QStringLiteral("anulados"), Rangos(c.anulados)},
+                  {QStringLiteral("pendientes"), Rangos(c.pendientes)},
+                  {QStringLiteral("sinReservar"), Rangos(c.sinReservar)},
+                  {QStringLiteral("faltantes"), Rangos(c.faltantes)},
+                  {QStringLiteral("dobles"), Rangos(c.dobles)},
+                  {QStringLiteral("fueraDeReserva"), Rangos(c.fueraDeReserva)},
+                  {QStringLiteral("hojas"), c.hojas},
+                  {QStringLiteral("sinRetirar"), Rangos(c.sinRetirar)},
+                  {QStringLiteral("verificados"), Rangos(c.verificados)},
+                  {QStringLiteral("discrepancias"), Rangos(c.discrepancias)},
+                  {QStringLiteral("diasSinRetirar"), c.diasSinRetirar},
+                  {QStringLiteral("cierra"), c.cerrable()},
+                  {QStringLiteral("sello"), c.ultimoSello},
+                  {QStringLiteral("eventos"), c.eventos}};
+    if (c.periodo) {
+        const ActividadPeriodo& a = *c.periodo;
+        o.insert(QStringLiteral("periodo"),
+                 QJsonObject{{QStringLiteral("desde"), a.desde.toString(Qt::ISODate)},
+                             {QStringLiteral("hasta"), a.hasta.toString(Qt::ISODate)},
+                             {QStringLiteral("impresos"), Rangos(a.impresos)},
+                             {QStringLiteral("reimpresos"), Rangos(a.reimpresos)},
+                             {QStringLiteral("anulados"), Rangos(a.anulados)},
+                             {QStringLiteral("verificados"), Rangos(a.verificados)},
+                             {QStringLiteral("hojas"), a.hojas},
+                             {QStringLiteral("entregas"), qint64(a.entregas.size())}});
+    }
+    return o;
 }
