@@ -569,6 +569,20 @@ private slots:
                     enviados.agregar(e.numeros);
             QCOMPARE(enviados.texto(), QStringLiteral("1-3"));
         }
+        // Its sheets again, from the history: pointed to the reprint by
+        // number, nothing drawn.
+        b.mensajes.mostrados.clear();
+        const qsizetype dibujadas = b.impresoras.creadas.last()->de("texto").size();
+        RegistroTirada exportada;
+        exportada.id = QStringLiteral("E1");
+        exportada.pdf = true;
+        exportada.desde = 1;
+        exportada.hasta = 3;
+        p.impresion.Reimprimir(exportada);
+        QCOMPARE(b.impresoras.creadas.last()->de("texto").size(), dibujadas);
+        QVERIFY(!b.mensajes.mostrados.isEmpty());
+        QVERIFY2(b.mensajes.mostrados.last().texto.contains(u"«Reimprimir números...»"),
+                 qPrintable(b.mensajes.mostrados.last().texto));
         b.mensajes.mostrados.clear();
         b.dialogos.rutas = {m_dir->filePath("b.pdf")};
         p.barra().pulsar("BtnExportarPdf");

@@ -230,6 +230,19 @@ bool Impresion::TiradaDistinta(const RegistroTirada& r, const QString& titulo) {
 }
 
 void Impresion::Reimprimir(const RegistroTirada& r) {
+    // Sheets printed again carry numbers the ledger has as printed: it takes
+    // them only as a reprint of the numbers chosen, with its reason.
+    if (!m_doc.SerieLibro().isEmpty()) {
+        m_mensajes.mostrar(
+            QStringLiteral("El trabajo numera la serie %1 del registro de numeración: sus "
+                           "hojas no se imprimen otra vez como una tirada nueva, porque sus "
+                           "números ya constan como impresos. Use «Reimprimir números...» (menú "
+                           "Archivo) para reimprimir los números que elija; el registro los "
+                           "anota como reimpresos.")
+                .arg(m_doc.SerieLibro()),
+            QStringLiteral("Reimprimir hojas"), Icono::Informacion, Botones::Aceptar);
+        return;
+    }
     if (TiradaDistinta(r, QStringLiteral("Reimprimir hojas")) ||
         !SeguirIncompleto(QStringLiteral("Imprimir")))
         return;
