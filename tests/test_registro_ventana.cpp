@@ -568,6 +568,21 @@ private slots:
                 if (e.tipo == TipoEvento::Enviado)
                     enviados.agregar(e.numeros);
             QCOMPARE(enviados.texto(), QStringLiteral("1-3"));
+            // The file printed elsewhere: a person confirms what came out.
+            QVERIFY(!libro->confirmarEnviados(kSerie, {2, 4}, "salió bien", "JP", error));
+            QVERIFY2(error.contains(u"Los números 4 de la serie"), qPrintable(error));
+            QVERIFY2(libro->confirmarEnviados(kSerie, {1, 2}, "salió bien", "JP", error),
+                     qPrintable(error));
+            QVERIFY(!libro->confirmarEnviados(kSerie, {2, 3}, "salió bien", "JP", error));
+            QVERIFY2(error.contains(u"Los números 2 de la serie"), qPrintable(error));
+            ConjuntoRangos confirmados;
+            for (const EventoLibro& e : libro->eventos(kSerie))
+                if (e.tipo == TipoEvento::Confirmado) {
+                    confirmados.agregar(e.numeros);
+                    QVERIFY(!e.tirada.isEmpty()); // the export's own run
+                    QCOMPARE(e.motivo, QStringLiteral("confirmado a mano: salió bien"));
+                }
+            QCOMPARE(confirmados.texto(), QStringLiteral("1-2"));
         }
         // Its sheets again, from the history: pointed to the reprint by
         // number, nothing drawn.

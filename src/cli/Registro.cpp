@@ -274,6 +274,16 @@ int Decidir(Contexto& c, TipoEvento tipo, const QString& que) {
     return Listo(c.salida);
 }
 
+int Confirmado(Contexto& c) {
+    QString error;
+    const auto numeros = Numeros(c.o, error);
+    if (!numeros)
+        return Fallar(c.errores, error, Uso);
+    if (!c.libro.confirmarEnviados(c.o["serie"], *numeros, c.o["motivo"], c.o["operador"], error))
+        return Fallar(c.errores, error);
+    return Listo(c.salida);
+}
+
 int Entrega(Contexto& c) {
     QString error;
     const auto numeros = Numeros(c.o, error);
@@ -443,6 +453,10 @@ std::vector<Subcomando> Subcomandos(const QString& carpetaTiradas) {
          [](Contexto& c) {
              return Decidir(c, TipoEvento::Verificado, QStringLiteral("Dar por verificados"));
          }},
+        {"confirmado",
+         {"serie", "numeros", "motivo", "operador"},
+         {"serie", "numeros", "motivo"},
+         Confirmado},
         {"entrega",
          {"serie", "numeros", "retira", "libros", "fecha", "operador"},
          {"serie", "numeros", "retira"},
@@ -515,6 +529,8 @@ QString TextoUsoRegistro() {
         "O]\n"
         "  velquira-cli registro estropeado --serie CLAVE --numeros N-M --motivo TEXTO [--operador "
         "O]\n"
+        "  velquira-cli registro confirmado --serie CLAVE --numeros N-M --motivo TEXTO "
+        "[--operador O]\n"
         "  velquira-cli registro entrega --serie CLAVE --numeros N-M --retira NOMBRE [--libros "
         "TEXTO] [--fecha AAAA-MM-DD]\n"
         "  velquira-cli registro conciliacion (--serie CLAVE | --autorizacion ID | --cliente ID) "

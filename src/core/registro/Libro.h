@@ -135,6 +135,12 @@ public:
     // `leidos`, when given, says whether the store could be read (an empty
     // list from a lost connection is no ledger without events).
     std::vector<EventoLibro> eventos(const QString& serie = {}, bool* leidos = nullptr);
+    // Numbers a run only handed over (a PDF, a queue not followed) seen
+    // printed by a person: "confirmado" events of the runs that sent them,
+    // with the reason. Refused, whole, when any was never sent or is noted
+    // printed already.
+    bool confirmarEnviados(const QString& serie, Rango numeros, const QString& motivo,
+                           const QString& operador, QString& error);
     std::optional<qint64> nuevaEntrega(const EntregaLibro& e, const QString& operador,
                                        QString& error);
     std::vector<EntregaLibro> entregas(const QString& serie = {});

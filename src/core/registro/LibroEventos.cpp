@@ -2,6 +2,8 @@
 // check of the seal chain.
 #include "core/registro/Libro.h"
 
+#include <QMap>
+
 #include "core/registro/LibroSql.h"
 
 #include <QSqlQuery>
@@ -97,6 +99,56 @@ std::vector<EventoLibro> Libro::eventos(const QString& serie, bool* leidos) {
     if (leidos)
         *leidos = leido;
     return lista;
+}
+
+bool Libro::confirmarEnviados(const QString& serie, Rango numeros, const QString& motivo,
+                              const QString& operador, QString& error) {
+    error.clear();
+    if (motivo.trimmed().isEmpty()) {
+        error = QStringLiteral("Confirmar números enviados necesita un motivo.");
+        return false;
+    }
+    if (!empezar(error))
+        return false;
+    bool leidos = false;
+    const std::vector<EventoLibro> suyos = eventos(serie, &leidos);
+    QMap<QString, ConjuntoRangos> enviados; // by the run that sent them
+    ConjuntoRangos todos, impresos;
+    for (const EventoLibro& e : suyos) {
+        if (e.tipo == TipoEvento::Enviado) {
+            enviados[e.tirada].agregar(e.numeros);
+            todos.agregar(e.numeros);
+        } else if (e.tipo == TipoEvento::Confirmado || e.tipo == TipoEvento::Reimpreso) {
+            impresos.agregar(e.numeros);
+        }
+    }
+    const ConjuntoRangos pedidos{numeros};
+    if (!leidos)
+        error = QStringLiteral("No se pudieron leer los eventos de la serie %1.").arg(serie);
+    else if (const ConjuntoRangos nunca = pedidos.menos(todos); !numeros.vacio() && !nunca.vacio())
+        error = QStringLiteral("Los números %1 de la serie %2 no constan como enviados: no se "
+                               "confirma nada.")
+                    .arg(nunca.texto(), serie);
+    else if (const ConjuntoRangos ya = pedidos.comun(impresos); !ya.vacio())
+        error = QStringLiteral("Los números %1 de la serie %2 ya constan como impresos: no se "
+                               "confirma nada.")
+                    .arg(ya.texto(), serie);
+    bool ok = error.isEmpty();
+    for (auto t = enviados.cbegin(); ok && t != enviados.cend(); ++t) {
+        const ConjuntoRangos suyosPedidos = t.value().comun(pedidos);
+        for (const Rango& r : suyosPedidos.rangos()) {
+            EventoLibro e;
+            e.serie = serie;
+            e.numeros = r;
+            e.tirada = t.key();
+            e.tipo = TipoEvento::Confirmado;
+            e.motivo = QStringLiteral("confirmado a mano: %1").arg(motivo.trimmed());
+            e.operador = operador;
+            if (!(ok = anotarEn(e, error)))
+                break;
+        }
+    }
+    return terminar(ok, error);
 }
 
 std::optional<qint64> Libro::nuevaEntrega(const EntregaLibro& d, const QString& operador,
