@@ -13,15 +13,27 @@ bash scripts/deps.sh python3-stdnum zbar-tools libzxing-dev
 # What verificar reads a scan's printed digits with (Tesseract and its model).
 bash scripts/deps.sh libtesseract-dev tesseract-ocr-eng
 python3 scripts/capas.py
-bash scripts/formato.sh
 # What test_instalacion checks the installed files and the .deb with.
 bash scripts/deps.sh desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db \
   bsdextrautils dpkg-dev lintian
+# Beside the build, which keeps the cores busy: the format check, the CUPS
+# server with the tests' PDF printer, and the ledger's PostgreSQL server of
+# the tests' own (a Unix socket in a scratch folder; the ledger tests run on
+# it and on SQLite). Each says what it had to say once the build is done.
+aparte="$(mktemp -d)"
+bash scripts/formato.sh >"$aparte/formato" 2>&1 &
+formato=$!
+{ bash scripts/cups.sh && bash scripts/postgres.sh >"$aparte/pg"; } >"$aparte/servicios" 2>&1 &
+servicios=$!
 bash scripts/build.sh
-bash scripts/cups.sh
-# The ledger's PostgreSQL server of the tests' own (a Unix socket in a
-# scratch folder); the ledger tests run on it and on SQLite.
-VELQUIRA_PRUEBA_PG="$(bash scripts/postgres.sh)"
+formato_ok=0; wait "$formato" || formato_ok=$?
+cat "$aparte/formato"
+[ "$formato_ok" -eq 0 ] || exit 1
+servicios_ok=0; wait "$servicios" || servicios_ok=$?
+cat "$aparte/servicios"
+[ "$servicios_ok" -eq 0 ] || exit 1
+VELQUIRA_PRUEBA_PG="$(cat "$aparte/pg")"
+rm -rf "$aparte"
 export VELQUIRA_PRUEBA_PG
 export VELQUIRA_COLA=VelquiraPrueba
 export VELQUIRA_COLA_DIR=/var/spool/velquira-pdf
