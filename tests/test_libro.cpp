@@ -4,8 +4,9 @@
 // skipped, saying so, without it.
 #include "core/impresion/NumerosTirada.h"
 #include "core/registro/Libro.h"
+#include "core/registro/LibroPuesto.h"
+#include "core/registro/LibroTiradaBloque.h"
 #include "core/registro/LibroTiradaSql.h"
-#include "core/registro/PendientesLibro.h"
 #include "core/trabajo/ArchivoZulx.h"
 #include "core/trabajo/Estado.h"
 #include "fakes/Externos.h"
@@ -196,6 +197,7 @@ private slots:
     void corridaLigada();
     void matarYContinuar();
     void registroPerdido();
+    void bloqueSinConexion();
     void cli_data() { intrusoSolapado_data(); }
     void cli();
     void cliSelloRoto();
@@ -1189,6 +1191,96 @@ void TestLibro::actividad() {
     QTEST(a.reimpresos.texto(), "reimpresos");
     QTEST(a.hojas, "hojas");
     QTEST(int(a.entregas.size()), "entregas");
+}
+
+// One box numbering sheets 1-10 from `inicio`.
+std::vector<Cuadro> UnCuadro(qint64 inicio) {
+    std::vector<Cuadro> c = DosCuadros();
+    c.resize(1);
+    c[0].Inicio = inicio;
+    c[0].Fin = inicio + 9;
+    return c;
+}
+
+// A block reserved in advance for this workstation: with the shared ledger
+// away a run prints only from it, and what it printed is noted once the
+// ledger is back, under the block's reservation; with the ledger there, a
+// run of its numbers takes them from the block.
+void TestLibro::bloqueSinConexion() {
+    Almacen almacen(QStringLiteral("postgresql"));
+    QTemporaryDir datos;
+    const QByteArray antes = qgetenv("VELQUIRA_REGISTRO");
+    qunsetenv("VELQUIRA_REGISTRO");
+    {
+        ABRIR(almacen, libro);
+        SerieDeCien(*libro);
+    }
+    QProcessEnvironment env;
+    env.insert("VELQUIRA_TIRADAS", datos.path());
+    Salida s = Cli(almacen.textoConexion(),
+                   {"reservar", "--serie", kSerie, "--cantidad", "40", "--sin-conexion"},
+                   {"registro"}, env);
+    QVERIFY2(s.codigo == 0, qPrintable(s.errores));
+    QVERIFY2(s.texto.startsWith("1-40\tbloque-"), qPrintable(s.texto));
+    const QString bloque = s.texto.section(u'\t', 1).trimmed();
+
+    almacen.cortar(true);
+    QString error;
+    const std::vector<Cuadro> dentro = UnCuadro(11), fuera = UnCuadro(51);
+    {
+        auto sinRed = AbrirLibroDelPuesto(almacen.textoConexion(), datos.path(), error);
+        QVERIFY2(sinRed, qPrintable(error));
+        QVERIFY(sinRed->alDia().join(' ').contains(u"no responde"));
+        NumerosCorrida n(*sinRed, fuera, Tirada{});
+        const auto negada = n.reservar(Corrida(QStringLiteral("T1"), 1, 10, 0), kSerie);
+        QVERIFY(negada && negada->contains(u"no están libres en ningún bloque"));
+    }
+    {
+        auto sinRed = AbrirLibroDelPuesto(almacen.textoConexion(), datos.path(), error);
+        NumerosCorrida n(*sinRed, dentro, Tirada{});
+        RegistroTirada r = Corrida(QStringLiteral("T2"), 1, 10, 0);
+        BIEN(n.reservar(r, kSerie));
+        r.confirmadas = 6;
+        r.enviadas = 8;
+        BIEN(n.anotar(r, false));
+        const auto dicho = n.terminar(r, false);
+        QVERIFY(dicho && dicho->contains(u"se anotará cuando el registro vuelva"));
+    }
+    {
+        // Its numbers were taken: the same run again is refused.
+        auto sinRed = AbrirLibroDelPuesto(almacen.textoConexion(), datos.path(), error);
+        NumerosCorrida n(*sinRed, dentro, Tirada{});
+        QVERIFY(n.reservar(Corrida(QStringLiteral("T3"), 1, 10, 0), kSerie));
+    }
+    almacen.cortar(false);
+    auto libro = Libro::AbrirElegido(almacen.textoConexion(), datos.path(), error);
+    QVERIFY2(libro, qPrintable(error));
+    QCOMPARE(libro->alDia().size(), 1);
+    ConjuntoRangos confirmados, enviados;
+    for (const EventoLibro& e : libro->eventos(kSerie)) {
+        QCOMPARE(e.tirada, bloque);
+        (e.tipo == TipoEvento::Confirmado ? confirmados : enviados).agregar(e.numeros);
+    }
+    QCOMPARE(confirmados.texto(), QStringLiteral("11-16"));
+    QCOMPARE(enviados.texto(), QStringLiteral("17-18"));
+    {
+        // Back, a run of the block's numbers takes them from it.
+        auto sql = LibroTiradaSql::Abrir(almacen.textoConexion(), datos.path(), error);
+        QVERIFY2(sql, qPrintable(error));
+        const std::vector<Cuadro> delBloque = UnCuadro(21);
+        NumerosCorrida n(*sql, delBloque, Tirada{});
+        BIEN(n.reservar(Corrida(QStringLiteral("T4"), 1, 10, 0), kSerie));
+    }
+    ConjuntoRangos deT4;
+    for (const ReservaLibro& r : libro->reservas(kSerie))
+        if (r.tirada == u"T4")
+            deT4.agregar(r.numeros);
+    QCOMPARE(deT4.texto(), QStringLiteral("21-30"));
+    const auto c = libro->conciliar(kSerie, error);
+    QVERIFY2(c, qPrintable(error));
+    QCOMPARE(c->dobles.texto(), QStringLiteral("—"));
+    if (!antes.isNull())
+        qputenv("VELQUIRA_REGISTRO", antes);
 }
 
 // The batch tool's ledger commands, one after another as a shop would run

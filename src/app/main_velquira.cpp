@@ -1,7 +1,7 @@
 // The desktop program.
 #include "app/Asignador.h"
 #include "core/programa/Programa.h"
-#include "core/registro/LibroTiradaSql.h"
+#include "core/registro/LibroTiradaBloque.h"
 #include "core/trabajo/Preferencias.h"
 #include "platform/AjustesQt.h"
 #include "platform/CodificadorZint.h"
@@ -97,8 +97,8 @@ int Correr(int argc, char** argv) {
     servicios.prensa = &prensa;
     servicios.lectorImagenes = &lectorImagenes;
     servicios.abrirLibro = [&ajustes](QString& error) -> std::unique_ptr<LibroTirada> {
-        return LibroTiradaSql::Abrir(Preferencias(ajustes).registro(),
-                                     RegistroTiradas::CarpetaPorDefecto(), error);
+        return AbrirLibroDelPuesto(Preferencias(ajustes).registro(),
+                                   RegistroTiradas::CarpetaPorDefecto(), error);
     };
     Programa programa(servicios);
     PpalMdi ventana(programa);

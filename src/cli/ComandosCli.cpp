@@ -23,7 +23,7 @@
 #include "core/puertos/Impresora.h"
 #include "core/puertos/MensajesConsola.h"
 #include "core/puertos/Prensa.h"
-#include "core/registro/LibroTiradaSql.h"
+#include "core/registro/LibroTiradaBloque.h"
 #include "core/trabajo/FormatoTrabajo.h"
 #include "core/trabajo/Hoja.h"
 #include "core/trabajo/Numeracion.h"
@@ -287,11 +287,10 @@ int Tirar(const Opciones& o, const TrabajoLeido& t, std::unique_ptr<Impresora> i
     CorridaTirada corrida(t.l.hoja, t.l.cuadros, o.archivo, entorno, registro,
                           pdf ? nullptr : e.prensa, consola);
     // A job bound to a ledger series prints only numbers the ledger gave it.
-    std::unique_ptr<LibroTiradaSql> numeros;
+    std::unique_ptr<LibroTirada> numeros;
     if (!t.l.serieLibro.isEmpty() && !pedido.tirada.unaHoja) {
         QString error;
-        numeros =
-            LibroTiradaSql::Abrir(Preferencias(e.ajustes).registro(), e.carpetaTiradas, error);
+        numeros = AbrirLibroDelPuesto(Preferencias(e.ajustes).registro(), e.carpetaTiradas, error);
         if (!numeros) {
             Escribir(errores, QStringLiteral("El trabajo numera la serie %1 del registro de "
                                              "numeración, que no se puede abrir: %2 No se "

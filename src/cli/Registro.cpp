@@ -3,6 +3,7 @@
 #include "cli/ComandosCli.h"
 #include "core/historial/RegistroTiradas.h"
 #include "core/registro/Libro.h"
+#include "core/registro/LibroPuesto.h"
 #include "core/trabajo/Preferencias.h"
 
 #include <QCryptographicHash>
@@ -18,7 +19,8 @@
 
 namespace cli {
 namespace {
-const QStringList kBanderas{QStringLiteral("json"), QStringLiteral("csv")};
+const QStringList kBanderas{QStringLiteral("json"), QStringLiteral("csv"),
+                            QStringLiteral("sin-conexion")};
 
 struct Orden {
     QMap<QString, QString> valores; // --clave valor
@@ -49,6 +51,7 @@ struct Contexto {
     const Orden& o;
     std::FILE* salida;
     std::FILE* errores;
+    QString carpetaDatos; // this workstation's (see LibroPuesto.h)
 };
 
 int Fallar(std::FILE* errores, const QString& error, int codigo = Fallo) {
@@ -238,9 +241,26 @@ int Reservar(Contexto& c) {
             ? QStringLiteral("bloque-%1-%2")
                   .arg(p.puesto, QDateTime::currentDateTimeUtc().toString("yyyyMMddHHmmsszzz"))
             : c.o["tirada"];
+    if (c.o.tiene("sin-conexion") && p.puesto != QSysInfo::machineHostName())
+        return Fallar(c.errores,
+                      QStringLiteral("Un bloque para imprimir sin conexión es de este puesto "
+                                     "(%1): sin --puesto.")
+                          .arg(QSysInfo::machineHostName()),
+                      Uso);
     const auto r = c.libro.reservar(p, error);
     if (!r)
         return Fallar(c.errores, error);
+    // Kept on this workstation too: a run may print from it while the
+    // shared ledger does not answer.
+    if (c.o.tiene("sin-conexion") &&
+        !GuardarBloque(c.carpetaDatos,
+                       {c.libro.conexion().descripcion(), r->serie, r->tirada, r->numeros, {}},
+                       error))
+        return Fallar(c.errores, QStringLiteral("Se reservaron los números %1-%2 (tirada %3), "
+                                                "pero no se pudieron guardar en este puesto: %4")
+                                     .arg(r->numeros.lo)
+                                     .arg(r->numeros.hi)
+                                     .arg(r->tirada, error));
     Escribir(c.salida,
              QStringLiteral("%1-%2\t%3\n").arg(r->numeros.lo).arg(r->numeros.hi).arg(r->tirada));
     return Listo(c.salida);
@@ -434,7 +454,10 @@ std::vector<Subcomando> Subcomandos(const QString& carpetaTiradas) {
          {"serie", "desde", "hasta", "vence"},
          {"serie", "desde", "hasta"},
          SerieNueva},
-        {"reservar", {"serie", "cantidad", "puesto", "tirada"}, {"serie", "cantidad"}, Reservar},
+        {"reservar",
+         {"serie", "cantidad", "puesto", "tirada", "sin-conexion"},
+         {"serie", "cantidad"},
+         Reservar},
         {"anular",
          {"serie", "numeros", "motivo", "operador"},
          {"serie", "numeros", "motivo"},
@@ -508,7 +531,7 @@ int Registro(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
         return Fallar(errores, error, NoLeido);
     for (const QString& linea : libro->alDia())
         Escribir(errores, linea + u'\n');
-    Contexto c{*libro, *o, salida, errores};
+    Contexto c{*libro, *o, salida, errores, entorno.carpetaTiradas};
     return s->correr(c);
 }
 
@@ -523,7 +546,8 @@ QString TextoUsoRegistro() {
         "  velquira-cli registro series [--json]\n"
         "  velquira-cli registro serie-nueva --serie CLAVE --desde N --hasta M [--vence "
         "AAAA-MM-DD]\n"
-        "  velquira-cli registro reservar --serie CLAVE --cantidad N [--puesto P] [--tirada ID]\n"
+        "  velquira-cli registro reservar --serie CLAVE --cantidad N [--puesto P] [--tirada ID] "
+        "[--sin-conexion]\n"
         "  velquira-cli registro anular --serie CLAVE --numeros N-M --motivo TEXTO [--operador O]\n"
         "  velquira-cli registro verificado --serie CLAVE --numeros N-M --motivo TEXTO [--operador "
         "O]\n"

@@ -115,8 +115,9 @@ std::optional<QString> NumerosCorrida::terminar(const RegistroTirada& r, bool ar
         const auto sinLiberar = m_libro.liberar(libres);
         error = error ? error : sinLiberar;
     }
-    if (!error)
-        return std::nullopt;
+    // What the ledger could not take now waits on this workstation.
     const QString guardado = m_libro.cerrar();
+    if (!error)
+        return guardado.isEmpty() ? std::nullopt : std::optional(guardado);
     return guardado.isEmpty() ? *error : *error + u' ' + guardado;
 }

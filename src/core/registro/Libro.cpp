@@ -1,8 +1,8 @@
 #include "core/registro/Libro.h"
 
 #include "core/registro/EsquemaLibro.h"
+#include "core/registro/LibroPuesto.h"
 #include "core/registro/LibroSql.h"
-#include "core/registro/PendientesLibro.h"
 
 #include <QAtomicInteger>
 #include <QDateTime>

@@ -84,7 +84,7 @@ public:
     // The ledger the program uses (ConexionElegida: VELQUIRA_REGISTRO, the
     // setting `ajuste`, the file in `carpetaDatos`), opened as Abrir does,
     // and told first what runs of this workstation still owe it (see
-    // PendientesLibro.h; `alDia` says what that did).
+    // LibroPuesto.h; `alDia` says what that did).
     static std::unique_ptr<Libro> AbrirElegido(const QString& ajuste, const QString& carpetaDatos,
                                                QString& error);
     ~Libro();

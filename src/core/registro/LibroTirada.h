@@ -7,6 +7,7 @@
 #include "core/registro/Rangos.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +41,8 @@ public:
     // workstation, to be noted when the ledger answers again. Says where it
     // went (empty when nothing was owed).
     virtual QString cerrar() { return {}; }
+    // What opening it had to say (the ledger brought up to date, or away).
+    virtual QStringList alDia() const { return {}; }
 };
 
 // Opens the shop's ledger for one run; nothing, and why, when it cannot be.

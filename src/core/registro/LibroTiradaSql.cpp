@@ -1,7 +1,7 @@
 #include "core/registro/LibroTiradaSql.h"
 
 #include "core/registro/Libro.h"
-#include "core/registro/PendientesLibro.h"
+#include "core/registro/LibroPuesto.h"
 
 #include <QSysInfo>
 #include <utility>
@@ -72,8 +72,21 @@ std::optional<QString> LibroTiradaSql::reservar(const PedidoLibroTirada& p) {
     r.operador = m_operador;
     r.huella = p.huella;
     QString error;
-    if (!m_libro.reservarTirada(r, p.numeros, p.reanudaDe, error))
+    // Numbers of a block this workstation reserved in advance pass from the
+    // block to the run, as a resumed run's pass from the run it goes on with.
+    QString deBloque = p.reanudaDe;
+    std::optional<BloquePuesto> bloque;
+    if (p.reanudaDe.isEmpty())
+        bloque =
+            TomarDeBloque(m_carpeta, m_libro.conexion().descripcion(), p.serie, p.numeros, error);
+    if (bloque)
+        deBloque = bloque->tirada;
+    if (!m_libro.reservarTirada(r, p.numeros, deBloque, error)) {
+        QString devuelto;
+        if (bloque)
+            DevolverABloque(m_carpeta, bloque->tirada, p.numeros, devuelto);
         return error;
+    }
     // A run that goes on with another: what that one printed stays printed.
     ConjuntoRangos impresos = antes;
     impresos.agregar(p.impresosAntes);

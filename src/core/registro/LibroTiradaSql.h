@@ -30,7 +30,7 @@ public:
     std::optional<QString> liberar(const ConjuntoRangos& numeros) override;
     QString cerrar() override;
     // What opening the ledger brought up to date (see Libro::alDia).
-    QStringList alDia() const;
+    QStringList alDia() const override;
 
 private:
     std::optional<QString> releer();

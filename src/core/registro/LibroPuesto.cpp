@@ -1,4 +1,4 @@
-#include "core/registro/PendientesLibro.h"
+#include "core/registro/LibroPuesto.h"
 
 #include "core/registro/Libro.h"
 
@@ -12,6 +12,7 @@
 
 namespace {
 const QString kArchivo = QStringLiteral("registro-pendiente.json");
+const QString kBloques = QStringLiteral("registro-bloques.json");
 // A file past this is no file of ours: read as holding nothing.
 constexpr qint64 kTamanoMaximo = 16 * 1024 * 1024;
 
@@ -59,12 +60,36 @@ PendienteLibro DeJson(const QJsonObject& o) {
     return p;
 }
 
-std::vector<PendienteLibro> Leer(const QString& ruta) {
-    std::vector<PendienteLibro> lista;
+QJsonObject AJson(const BloquePuesto& b) {
+    return {{QStringLiteral("registro"), b.registro},
+            {QStringLiteral("serie"), b.serie},
+            {QStringLiteral("tirada"), b.tirada},
+            {QStringLiteral("numeros"), AJson(ConjuntoRangos{b.numeros})},
+            {QStringLiteral("usados"), AJson(b.usados)}};
+}
+
+BloquePuesto BloqueDeJson(const QJsonObject& o) {
+    BloquePuesto b;
+    b.registro = o.value(QStringLiteral("registro")).toString();
+    b.serie = o.value(QStringLiteral("serie")).toString();
+    b.tirada = o.value(QStringLiteral("tirada")).toString();
+    const ConjuntoRangos numeros = DeJson(o.value(QStringLiteral("numeros")));
+    if (numeros.rangos().size() == 1)
+        b.numeros = numeros.rangos().front();
+    b.usados = DeJson(o.value(QStringLiteral("usados"))).comun(numeros);
+    return b;
+}
+
+QJsonArray LeerArreglo(const QString& ruta) {
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly) || f.size() > kTamanoMaximo)
-        return lista;
-    for (const QJsonValue& v : QJsonDocument::fromJson(f.readAll()).array()) {
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).array();
+}
+
+std::vector<PendienteLibro> Leer(const QString& ruta) {
+    std::vector<PendienteLibro> lista;
+    for (const QJsonValue& v : LeerArreglo(ruta)) {
         PendienteLibro p = DeJson(v.toObject());
         if (!p.serie.isEmpty() && !p.tirada.isEmpty() && !p.vacio())
             lista.push_back(std::move(p));
@@ -72,12 +97,23 @@ std::vector<PendienteLibro> Leer(const QString& ruta) {
     return lista;
 }
 
-bool Escribir(const QString& ruta, const std::vector<PendienteLibro>& lista, QString& error) {
+std::vector<BloquePuesto> LeerBloques(const QString& ruta) {
+    std::vector<BloquePuesto> lista;
+    for (const QJsonValue& v : LeerArreglo(ruta)) {
+        BloquePuesto b = BloqueDeJson(v.toObject());
+        if (!b.serie.isEmpty() && !b.tirada.isEmpty() && !b.numeros.vacio())
+            lista.push_back(std::move(b));
+    }
+    return lista;
+}
+
+template <typename T>
+bool Escribir(const QString& ruta, const std::vector<T>& lista, QString& error) {
     if (lista.empty() && !QFile::exists(ruta))
         return true;
     QJsonArray a;
-    for (const PendienteLibro& p : lista)
-        a.append(AJson(p));
+    for (const T& x : lista)
+        a.append(AJson(x));
     QSaveFile f(ruta);
     if (f.open(QIODevice::WriteOnly) && f.write(QJsonDocument(a).toJson()) >= 0 && f.commit())
         return true;
@@ -171,6 +207,66 @@ std::vector<PendienteLibro> Pendientes(const QString& carpeta, const QString& re
     std::vector<PendienteLibro> lista = Leer(carpeta + u'/' + kArchivo);
     std::erase_if(lista, [&](const PendienteLibro& p) { return p.registro != registro; });
     return lista;
+}
+
+bool GuardarBloque(const QString& carpeta, const BloquePuesto& b, QString& error) {
+    if (carpeta.isEmpty() || !QDir().mkpath(carpeta)) {
+        error = QStringLiteral("no hay carpeta de datos donde guardarlo");
+        return false;
+    }
+    Cerrojo cerrojo(carpeta);
+    if (!cerrojo.tomado) {
+        error = QStringLiteral("otro programa tiene tomado %1").arg(kBloques);
+        return false;
+    }
+    const QString ruta = carpeta + u'/' + kBloques;
+    std::vector<BloquePuesto> lista = LeerBloques(ruta);
+    lista.push_back(b);
+    return Escribir(ruta, lista, error);
+}
+
+std::vector<BloquePuesto> Bloques(const QString& carpeta, const QString& registro) {
+    std::vector<BloquePuesto> lista = LeerBloques(carpeta + u'/' + kBloques);
+    std::erase_if(lista, [&](const BloquePuesto& b) { return b.registro != registro; });
+    return lista;
+}
+
+std::optional<BloquePuesto> TomarDeBloque(const QString& carpeta, const QString& registro,
+                                          const QString& serie, const ConjuntoRangos& numeros,
+                                          QString& error) {
+    if (carpeta.isEmpty() || numeros.vacio())
+        return std::nullopt;
+    Cerrojo cerrojo(carpeta);
+    if (!cerrojo.tomado) {
+        error = QStringLiteral("otro programa tiene tomado %1").arg(kBloques);
+        return std::nullopt;
+    }
+    const QString ruta = carpeta + u'/' + kBloques;
+    std::vector<BloquePuesto> lista = LeerBloques(ruta);
+    for (BloquePuesto& b : lista) {
+        if (b.registro != registro || b.serie != serie || !numeros.menos(b.libres()).vacio())
+            continue;
+        b.usados.agregar(numeros);
+        if (!Escribir(ruta, lista, error))
+            return std::nullopt;
+        return b;
+    }
+    return std::nullopt;
+}
+
+bool DevolverABloque(const QString& carpeta, const QString& tirada, const ConjuntoRangos& numeros,
+                     QString& error) {
+    Cerrojo cerrojo(carpeta);
+    if (!cerrojo.tomado) {
+        error = QStringLiteral("otro programa tiene tomado %1").arg(kBloques);
+        return false;
+    }
+    const QString ruta = carpeta + u'/' + kBloques;
+    std::vector<BloquePuesto> lista = LeerBloques(ruta);
+    for (BloquePuesto& b : lista)
+        if (b.tirada == tirada)
+            b.usados = b.usados.menos(numeros);
+    return Escribir(ruta, lista, error);
 }
 
 QStringList PonerAlDia(Libro& libro, const QString& carpeta) {
