@@ -20,7 +20,9 @@
 #include "ui/PpalMdi.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -198,6 +200,20 @@ private slots:
         QCOMPARE(ventana.tabla(FrmRegistro::Pestana::Tiradas)->item(0, 6)->text(),
                  kSerie + " 1-200 (reservada)");
         QVERIFY(ventana.sello()->text().contains("2 eventos"));
+        // A period: today's voids are in it; a month long past holds nothing.
+        ventana.periodo()->setChecked(true);
+        ventana.desde()->setDate(QDate::currentDate());
+        QVERIFY2(ventana.texto()->toPlainText().contains(
+                     QRegularExpression("Anulados en el período +151-160 +10")),
+                 qPrintable(ventana.texto()->toPlainText()));
+        ventana.desde()->setDate(QDate(2020, 1, 1));
+        ventana.hasta()->setDate(QDate(2020, 1, 31));
+        QVERIFY2(ventana.texto()->toPlainText().contains("Período del 01/01/2020 al 31/01/2020"),
+                 qPrintable(ventana.texto()->toPlainText()));
+        QVERIFY(ventana.texto()->toPlainText().contains(
+            QRegularExpression("Anulados en el período +— +0")));
+        ventana.periodo()->setChecked(false);
+        QVERIFY(!ventana.texto()->toPlainText().contains("Período"));
     }
 
     // A refusal says the ledger's reason and leaves every table as it was.

@@ -5,7 +5,9 @@
 #include "ui/FrmRegistroDatos.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -85,6 +87,27 @@ QWidget* FrmRegistro::pestanaConciliacion() {
     connect(csv, &QPushButton::clicked, this, [this] { exportar(false); });
     connect(pdf, &QPushButton::clicked, this, [this] { exportar(true); });
     connect(m_serie, &QComboBox::currentTextChanged, this, [this] { mostrarConciliacion(); });
+    // A period adds what happened in those days (the first of the month to
+    // today unless changed).
+    m_periodo = new QCheckBox(QStringLiteral("Pe&ríodo del"), pagina);
+    m_periodo->setObjectName(QStringLiteral("ChkPeriodo"));
+    const QDate hoy = QDate::currentDate();
+    m_desde = new QDateEdit(QDate(hoy.year(), hoy.month(), 1), pagina);
+    m_desde->setObjectName(QStringLiteral("FechaDesde"));
+    m_hasta = new QDateEdit(hoy, pagina);
+    m_hasta->setObjectName(QStringLiteral("FechaHasta"));
+    for (QDateEdit* d : {m_desde, m_hasta}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setEnabled(false);
+        connect(d, &QDateEdit::dateChanged, this, [this] { mostrarConciliacion(); });
+    }
+    connect(m_periodo, &QCheckBox::toggled, this, [this](bool si) {
+        m_desde->setEnabled(si);
+        m_hasta->setEnabled(si);
+        mostrarConciliacion();
+    });
+    auto* al = new QLabel(QStringLiteral("al"), pagina);
     m_texto = new QPlainTextEdit(pagina);
     m_texto->setObjectName(QStringLiteral("TxtConciliacion"));
     m_texto->setReadOnly(true);
@@ -102,6 +125,11 @@ QWidget* FrmRegistro::pestanaConciliacion() {
     arriba->addWidget(rotulo);
     arriba->addWidget(m_serie);
     arriba->addWidget(m_ligar);
+    arriba->addSpacing(12);
+    arriba->addWidget(m_periodo);
+    arriba->addWidget(m_desde);
+    arriba->addWidget(al);
+    arriba->addWidget(m_hasta);
     arriba->addStretch();
     arriba->addWidget(csv);
     arriba->addWidget(pdf);
@@ -160,9 +188,12 @@ void FrmRegistro::llenar(QTableWidget* t, const TablaRegistro& datos) {
 
 void FrmRegistro::actualizar() {
     const bool abierto = m_r.abierto();
+    // What opening it noted for runs of this workstation is said with it.
+    const QStringList alDia = m_r.alDia();
     m_ubicacion->setText(
         abierto
-            ? QStringLiteral("Registro: %1").arg(m_r.ubicacion())
+            ? QStringLiteral("Registro: %1").arg(m_r.ubicacion()) +
+                  (alDia.isEmpty() ? QString() : u'\n' + alDia.join(u'\n'))
             : QStringLiteral("No se pudo abrir el registro de numeración: %1").arg(m_r.error()));
     m_ubicacion->setStyleSheet(abierto ? QString() : QStringLiteral("color: #a0281e"));
     m_pestanas->setEnabled(abierto);
@@ -189,6 +220,9 @@ void FrmRegistro::actualizar() {
 }
 
 void FrmRegistro::mostrarConciliacion() {
+    m_r.fijarPeriodo(m_periodo->isChecked()
+                         ? std::optional(std::pair(m_desde->date(), m_hasta->date()))
+                         : std::nullopt);
     QString error;
     const auto c = m_serie->currentText().isEmpty() ? std::nullopt
                                                     : m_r.Conciliar(m_serie->currentText(), error);

@@ -11,7 +11,9 @@
 #include <functional>
 
 class Programa;
+class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -44,6 +46,9 @@ public:
     QLabel* aviso() const { return m_aviso; }
     QLabel* sello() const { return m_sello; }
     QLabel* ubicacion() const { return m_ubicacion; }
+    QCheckBox* periodo() const { return m_periodo; }
+    QDateEdit* desde() const { return m_desde; }
+    QDateEdit* hasta() const { return m_hasta; }
 
     // Reads the ledger again into every tab.
     void actualizar();
@@ -73,6 +78,9 @@ private:
     QTabWidget* m_pestanas;
     QList<QTableWidget*> m_tablas;
     QComboBox* m_serie;
+    QCheckBox* m_periodo;
+    QDateEdit* m_desde;
+    QDateEdit* m_hasta;
     QPlainTextEdit* m_texto;
     QLabel* m_aviso;
     QLabel* m_sello;

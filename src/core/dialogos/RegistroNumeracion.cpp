@@ -81,6 +81,10 @@ bool RegistroNumeracion::Abrir(const QString& ajuste, const QString& carpetaDato
     return abierto();
 }
 
+QStringList RegistroNumeracion::alDia() const {
+    return m_libro ? m_libro->alDia() : QStringList();
+}
+
 QString RegistroNumeracion::ubicacion() const {
     return m_libro ? m_libro->conexion().descripcion() : QString();
 }
@@ -251,7 +255,11 @@ std::optional<Conciliacion> RegistroNumeracion::Conciliar(const QString& serie, 
         error = m_error;
         return std::nullopt;
     }
-    return m_libro->conciliar(serie, error);
+    if (m_periodo && m_periodo->first > m_periodo->second) {
+        error = QStringLiteral("El período termina antes de empezar.");
+        return std::nullopt;
+    }
+    return m_libro->conciliar(serie, error, m_periodo);
 }
 
 QStringList RegistroNumeracion::Lineas(const Conciliacion& c) {

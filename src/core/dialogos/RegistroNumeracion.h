@@ -99,6 +99,10 @@ public:
     bool Anular(const DatosAnulacion& d);
     bool Entrega(const DatosEntrega& d);
 
+    // What opening the ledger noted that runs of this workstation owed it.
+    QStringList alDia() const;
+    // A period (from, to) whose activity the reconciliation adds; none: none.
+    void fijarPeriodo(std::optional<std::pair<QDate, QDate>> periodo) { m_periodo = periodo; }
     // The reconciliation of series `serie`; nothing (and why, in `error`)
     // when the series is not in the ledger.
     std::optional<Conciliacion> Conciliar(const QString& serie, QString& error);
@@ -119,4 +123,5 @@ private:
     QString m_operador;
     std::unique_ptr<Libro> m_libro;
     QString m_error;
+    std::optional<std::pair<QDate, QDate>> m_periodo;
 };
