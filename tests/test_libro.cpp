@@ -198,6 +198,8 @@ private slots:
     void matarYContinuar();
     void registroPerdido();
     void bloqueSinConexion();
+    void huerfana_data();
+    void huerfana();
     void cli_data() { intrusoSolapado_data(); }
     void cli();
     void cliSelloRoto();
@@ -1281,6 +1283,52 @@ void TestLibro::bloqueSinConexion() {
     QCOMPARE(c->dobles.texto(), QStringLiteral("—"));
     if (!antes.isNull())
         qputenv("VELQUIRA_REGISTRO", antes);
+}
+
+// A run of this workstation killed between its reservation and its record
+// in the run log holds numbers nobody prints or hands back: the next run of
+// them takes them over. Not a run the log knows (it may be resumed), not
+// another workstation's, not one that printed.
+void TestLibro::huerfana_data() {
+    QTest::addColumn<QString>("puesto");
+    QTest::addColumn<bool>("enElLog");
+    QTest::addColumn<bool>("imprimio");
+    QTest::addColumn<bool>("tomada");
+    QTest::newRow("muerta antes del log") << "PC-1" << false << false << true;
+    QTest::newRow("en el log") << "PC-1" << true << false << false;
+    QTest::newRow("de otro puesto") << "PC-2" << false << false << false;
+    QTest::newRow("imprimió") << "PC-1" << false << true << false;
+}
+
+void TestLibro::huerfana() {
+    QFETCH(QString, puesto);
+    QFETCH(bool, enElLog);
+    QFETCH(bool, imprimio);
+    QFETCH(bool, tomada);
+    Almacen almacen(QStringLiteral("sqlite"));
+    ABRIR(almacen, libro);
+    SerieDeCien(*libro);
+    const std::vector<Cuadro> cuadros = UnCuadro(11);
+    {
+        Corredor c(*libro, cuadros, puesto);
+        RegistroTirada r = Corrida(QStringLiteral("T1"), 1, 10, 0);
+        BIEN(c.n.reservar(r, kSerie));
+        if (imprimio) {
+            r.confirmadas = r.enviadas = 1;
+            BIEN(c.n.anotar(r, false));
+        }
+    } // killed: nothing handed back
+    Corredor c(*libro, cuadros);
+    const auto negada = c.n.reservar(Corrida(QStringLiteral("T2"), 1, 10, 0), kSerie, nullptr,
+                                     [&](const QString& id) { return enElLog && id == u"T1"; });
+    QCOMPARE(!negada, tomada);
+    if (negada)
+        QVERIFY2(negada->contains(u"ya los reservó la tirada T1"), qPrintable(*negada));
+    ConjuntoRangos deT2;
+    for (const ReservaLibro& r : libro->reservas(kSerie))
+        if (r.tirada == u"T2")
+            deT2.agregar(r.numeros);
+    QCOMPARE(deT2.texto(), tomada ? QStringLiteral("11-20") : QStringLiteral("—"));
 }
 
 // The batch tool's ledger commands, one after another as a shop would run

@@ -221,6 +221,23 @@ class PruebaPrensa : public QObject {
         return Terminar(p, dicho);
     }
 
+    // Series S1 of ledger `base`: numbers 1 to `n` confirmed once each,
+    // nothing left reserved.
+    static void NumerosUnaVez(BaseRegistro& base, int n) {
+        QString error;
+        auto libro = Libro::Abrir({ConexionLibro::Motor::Postgres, {}, base.conexion()}, error);
+        QVERIFY2(libro, qPrintable(error));
+        ConjuntoRangos confirmados;
+        for (const EventoLibro& e : libro->eventos(QStringLiteral("S1")))
+            if (e.tipo == TipoEvento::Confirmado)
+                confirmados.agregar(e.numeros);
+        QCOMPARE(confirmados.texto(), QStringLiteral("1-%1").arg(n));
+        const auto c = libro->conciliar(QStringLiteral("S1"), error);
+        QVERIFY2(c, qPrintable(error));
+        QCOMPARE(c->dobles.texto(), QStringLiteral("—"));
+        QCOMPARE(c->pendientes.texto(), QStringLiteral("—"));
+    }
+
 private slots:
     void initTestCase() {
         m_log = m_dir.filePath("log");
@@ -288,10 +305,11 @@ private slots:
                  qPrintable(historial));
     }
 
-    // The shared ledger goes away mid-run: the run stops as for a stopped
-    // printer (its parts withdrawn, nothing more printed), goes on once the
-    // ledger answers again, and in the end every sheet was printed once and
-    // every number noted once.
+    // The shared ledger goes away mid-run: the run sends nothing more and
+    // says why, the printer finishes what it holds (nothing is withdrawn
+    // from under it: a sheet withdrawn as it prints could come out twice),
+    // the run goes on once the ledger answers again, and in the end every
+    // sheet was printed once and every number noted once.
     void registroPerdido() {
         if (qEnvironmentVariableIsEmpty("VELQUIRA_PRUEBA_PG"))
             QSKIP(
@@ -300,6 +318,7 @@ private slots:
         QProcessEnvironment registro;
         registro.insert("VELQUIRA_REGISTRO", base.conexion());
         const QString trabajo = m_dir.filePath("ligado.zulx");
+        QFile::remove(trabajo);
         QString dicho;
         QCOMPARE(Cli({"convertir", Trabajo(400), trabajo}, dicho), 0);
         QCOMPARE(
@@ -313,33 +332,21 @@ private slots:
             QTest::qWait(20);
         base.cortar(true);
         EsperarTexto(p, "el registro de numeración no responde", dicho);
-        const auto r = EsperarDetenida();
-        QVERIFY2(r && r->estado == EstadoTirada::Detenida, qPrintable(dicho));
-        QVERIFY2(TextoResultado(*r).contains("el registro de numeración no responde"),
-                 qPrintable(TextoResultado(*r)));
-        // Stopped: nothing of it waits in the queue, the printer takes no more.
-        QVERIFY2(TrabajosEnCola(kCola).isEmpty(), qPrintable(TrabajosEnCola(kCola).join('\n')));
-        const qsizetype alDetenerse = Impresas().size();
+        QVERIFY2(dicho.contains("el registro de numeración no responde"), qPrintable(dicho));
+        // The printer ends what it was given, then nothing more comes.
+        for (int i = 0; i < 1500 && !TrabajosEnCola(kCola).isEmpty(); ++i)
+            QTest::qWait(20);
+        const qsizetype sinRegistro = Impresas().size();
         QTest::qWait(LibroTiradaSql::kReintento);
-        QCOMPARE(Impresas().size(), alDetenerse);
+        QCOMPARE(Impresas().size(), sinRegistro);
+        QVERIFY(sinRegistro < 400);
         QCOMPARE(p.state(), QProcess::Running);
 
         Configurar(kRapida);
         base.cortar(false);
         QVERIFY2(Terminar(p, dicho) == 0, qPrintable(dicho));
         QCOMPARE(Impresas(), Serie(1, 400));
-        QString error;
-        auto libro = Libro::Abrir({ConexionLibro::Motor::Postgres, {}, base.conexion()}, error);
-        QVERIFY2(libro, qPrintable(error));
-        ConjuntoRangos confirmados;
-        for (const EventoLibro& e : libro->eventos(QStringLiteral("S1")))
-            if (e.tipo == TipoEvento::Confirmado)
-                confirmados.agregar(e.numeros);
-        QCOMPARE(confirmados.texto(), QStringLiteral("1-400"));
-        const auto c = libro->conciliar(QStringLiteral("S1"), error);
-        QVERIFY2(c, qPrintable(error));
-        QCOMPARE(c->dobles.texto(), QStringLiteral("—"));
-        QCOMPARE(c->pendientes.texto(), QStringLiteral("—"));
+        NumerosUnaVez(base, 400);
     }
 
     // Cancelled while the printer stands jammed: the sheets it printed before
@@ -405,23 +412,61 @@ private slots:
     // know it yet; the first part too): --continuar asks CUPS what became of
     // every part before going on, so each sheet is printed exactly once, and
     // the killed run's record learns of the part it never logged.
+    // Killed after its reservation in the shop's ledger (before the run log
+    // hears of it), or as CUPS takes a part, with the job bound to a ledger
+    // series or not: printed again or resumed, every sheet once and, bound,
+    // every number noted once.
     void matarYReanudar_data() {
-        QTest::addColumn<int>("parte");
-        QTest::newRow("tras la primera parte") << 1;
-        QTest::newRow("tras la segunda parte") << 2;
+        QTest::addColumn<int>("parte"); // 0: after the reservation
+        QTest::addColumn<bool>("ligado");
+        QTest::newRow("tras la primera parte") << 1 << false;
+        QTest::newRow("tras la segunda parte") << 2 << false;
+        QTest::newRow("ligado, tras la reserva") << 0 << true;
+        QTest::newRow("ligado, tras la segunda parte") << 2 << true;
     }
     void matarYReanudar() {
         QFETCH(int, parte);
+        QFETCH(bool, ligado);
+        if (ligado && qEnvironmentVariableIsEmpty("VELQUIRA_PRUEBA_PG"))
+            QSKIP(
+                "VELQUIRA_PRUEBA_PG vacía: sin servidor PostgreSQL de prueba (test.sh lo arranca)");
         Configurar("MS=10\n");
-        const QString trabajo = Trabajo(400);
-        QProcess p;
-        QProcessEnvironment gancho;
-        gancho.insert("VELQUIRA_PRUEBA_MATAR_TRAS_PARTE", QString::number(parte));
-        Arrancar(p, {"imprimir", trabajo, "--impresora", kCola}, gancho);
+        QString trabajo = Trabajo(400);
+        std::optional<BaseRegistro> base;
+        QProcessEnvironment gancho, registro;
         QString dicho;
+        if (ligado) {
+            base.emplace();
+            registro.insert("VELQUIRA_REGISTRO", base->conexion());
+            gancho = registro;
+            const QString zulx = m_dir.filePath("ligado.zulx");
+            QFile::remove(zulx);
+            QCOMPARE(Cli({"convertir", trabajo, zulx}, dicho), 0);
+            QCOMPARE(
+                Cli({"registro", "serie-nueva", "--serie", "S1", "--desde", "1", "--hasta", "1000"},
+                    dicho, registro),
+                0);
+            QCOMPARE(Cli({"ligar", zulx, "--serie", "S1"}, dicho, registro), 0);
+            trabajo = zulx;
+        }
+        gancho.insert(parte ? "VELQUIRA_PRUEBA_MATAR_TRAS_PARTE"
+                            : "VELQUIRA_PRUEBA_MATAR_TRAS_RESERVA",
+                      QString::number(parte));
+        QProcess p;
+        Arrancar(p, {"imprimir", trabajo, "--impresora", kCola}, gancho);
         QCOMPARE(Terminar(p, dicho), -1);
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
         auto r = Ultima();
+        if (parte == 0) {
+            // Killed before the run log heard of the run: printed anew, the
+            // new run takes over the numbers the dead one reserved.
+            QVERIFY(!r);
+            QVERIFY2(Cli({"imprimir", trabajo, "--impresora", kCola}, dicho, registro) == 0,
+                     qPrintable(dicho));
+            QCOMPARE(Impresas(), Serie(1, 400));
+            NumerosUnaVez(*base, 400);
+            return;
+        }
         QVERIFY(r);
         QCOMPARE(r->estado, EstadoTirada::SinTerminar);
         QCOMPARE(int(r->partes.size()), parte - 1); // the last part reached CUPS, not the log
@@ -432,8 +477,11 @@ private slots:
         for (int i = 0; i < 1500 && !TrabajosEnCola(kCola).isEmpty(); ++i)
             QTest::qWait(20);
         QCOMPARE(Impresas(), Serie(1, 100 * parte));
-        QCOMPARE(Cli({"imprimir", trabajo, "--continuar"}, dicho), 0);
+        QVERIFY2(Cli({"imprimir", trabajo, "--continuar"}, dicho, registro) == 0,
+                 qPrintable(dicho));
         QCOMPARE(Impresas(), Serie(1, 400));
+        if (base)
+            NumerosUnaVez(*base, 400);
         const auto l = RegistroTiradas(m_log).leer().tiradas;
         const auto vieja = std::find_if(l.begin(), l.end(),
                                         [&](const RegistroTirada& t) { return t.id == matada; });

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <csignal>
 
@@ -114,7 +115,8 @@ CorridaTirada::CorridaTirada(const ::Trabajo& hoja, const std::vector<Cuadro>& c
                              InteraccionTirada& interaccion)
     : m_hoja(hoja), m_cuadros(cuadros), m_ruta(ruta), m_entorno(entorno), m_registro(registro),
       m_prensa(prensa), m_i(interaccion),
-      m_matarTrasParte(qEnvironmentVariableIntValue("VELQUIRA_PRUEBA_MATAR_TRAS_PARTE")) {}
+      m_matarTrasParte(qEnvironmentVariableIntValue("VELQUIRA_PRUEBA_MATAR_TRAS_PARTE")),
+      m_matarTrasReserva(qEnvironmentVariableIsSet("VELQUIRA_PRUEBA_MATAR_TRAS_RESERVA")) {}
 
 CorridaTirada::~CorridaTirada() = default;
 
@@ -138,8 +140,11 @@ ResultadoCorrida CorridaTirada::correr(Impresora& imp, const PedidoTirada& pedid
     m_pdf = o.pdf;
     m_nota = std::make_unique<AnotacionTirada>(m_registro, std::move(nuevo), m_cuadros, p.tirada);
     const auto sinRegistro = m_nota->iniciar();
-    if (sinRegistro && !m_i.sinRegistro(*sinRegistro))
+    if (sinRegistro && !m_i.sinRegistro(*sinRegistro)) {
+        if (m_numeros) // nothing was sent: every number reserved goes back
+            (void)m_numeros->terminar(m_nota->tirada(), m_pdf);
         return res;
+    }
     res.empezada = true;
     m_imp = &imp;
     m_esperar = o.esperarPrensa;
@@ -222,17 +227,27 @@ std::optional<QString> CorridaTirada::reservarNumeros(const RegistroTirada& r, c
     m_numeros = std::make_unique<NumerosCorrida>(*o.libro, m_cuadros, t);
     // The run it goes on with, as the log has it (brought up to what the
     // printer confirmed before this run was begun).
+    const RegistroTiradas::Lectura log = m_registro.leer();
     const std::optional<RegistroTirada> reanudada =
-        r.reanudaDe.isEmpty() ? std::nullopt : TiradaConId(m_registro.leer(), r.reanudaDe);
-    auto negada = m_numeros->reservar(r, o.serieLibro, reanudada ? &*reanudada : nullptr);
+        r.reanudaDe.isEmpty() ? std::nullopt : TiradaConId(log, r.reanudaDe);
+    QSet<QString> conocidas;
+    for (const RegistroTirada& t : log.tiradas)
+        conocidas.insert(t.id);
+    // A log not read whole may lack any run: none is taken for dead then.
+    const bool entero = !log.ilegible && log.avisos.isEmpty();
+    auto negada = m_numeros->reservar(
+        r, o.serieLibro, reanudada ? &*reanudada : nullptr,
+        [conocidas, entero](const QString& id) { return !entero || conocidas.contains(id); });
+    if (!negada && m_matarTrasReserva)
+        ::raise(SIGKILL); // a test hook: killed before the run log hears of the run
     if (negada)
         m_numeros.reset();
     return negada;
 }
 
 // A ledger that could not note sheets is asked again with the next ones. A
-// run that follows its printer stops meanwhile (vigilar); one that does not
-// goes on, and its end says what is missing.
+// run that follows its printer sends nothing more meanwhile (esperarA); one
+// that does not goes on, and its end says what is missing.
 void CorridaTirada::anotarNumeros() {
     if (m_numeros)
         m_sinLibro = m_numeros->anotar(m_nota->tirada(), m_pdf);
@@ -442,6 +457,8 @@ CorridaTirada::Vigilancia CorridaTirada::vigilar() {
         m_nota->confirmar(c);
         m_escrito.start();
         anotarNumeros();
+    } else if (m_sinLibro) {
+        anotarNumeros(); // asked again (the ledger's side spaces the tries)
     }
     avisar(estadoCon(cola));
     informar();
@@ -462,7 +479,7 @@ CorridaTirada::Vigilancia CorridaTirada::vigilar() {
         m_fallaDePrensa = true;
         return Vigilancia::Falla;
     }
-    return cola.detenida || m_sinLibro ? Vigilancia::Detenida : Vigilancia::Bien;
+    return cola.detenida ? Vigilancia::Detenida : Vigilancia::Bien;
 }
 
 bool CorridaTirada::esperarA(const std::function<bool()>& listo) {
@@ -485,7 +502,11 @@ bool CorridaTirada::esperarA(const std::function<bool()>& listo) {
         case Vigilancia::Falla:
             return false;
         case Vigilancia::Bien:
-            if (listo())
+            // Without the ledger no further part is sent, nor does the run
+            // end: the printer finishes what it holds (withdrawn mid-page a
+            // sheet could come out twice), and the run goes on once the
+            // ledger has what the printer confirmed.
+            if (!m_sinLibro && listo())
                 return true;
             break;
         case Vigilancia::SinServidor:

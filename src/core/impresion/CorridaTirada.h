@@ -171,13 +171,14 @@ private:
     Prensa* m_prensa;
     InteraccionTirada& m_i;
     int m_matarTrasParte = 0;
+    bool m_matarTrasReserva = false;
 
     // One run's state.
     Impresora* m_imp = nullptr;
     std::unique_ptr<AnotacionTirada> m_nota;
     std::unique_ptr<NumerosCorrida> m_numeros; // null: the job numbers no ledger series
     // Why the ledger could not note the sheets last confirmed: a run that
-    // follows its printer stops, as for a stopped printer, until it can.
+    // follows its printer sends no more parts until it can.
     std::optional<QString> m_sinLibro;
     bool m_pdf = false;
     QString m_cola; // the queue the parts went to

@@ -58,8 +58,10 @@ NumerosCorrida::NumerosCorrida(LibroTirada& libro, const std::vector<Cuadro>& cu
     : m_libro(libro), m_cuadros(cuadros), m_tirada(std::move(tirada)) {}
 
 std::optional<QString> NumerosCorrida::reservar(const RegistroTirada& r, const QString& serie,
-                                                const RegistroTirada* reanudada) {
+                                                const RegistroTirada* reanudada,
+                                                std::function<bool(const QString&)> conocida) {
     PedidoLibroTirada p;
+    p.conocida = std::move(conocida);
     p.serie = serie;
     p.tirada = r.id;
     p.reanudaDe = r.reanudaDe;

@@ -22,7 +22,8 @@ public:
     // nothing once its numbers of series `serie` are its own. `reanudada`:
     // the record of the run it goes on with, as the log has it now.
     std::optional<QString> reservar(const RegistroTirada& r, const QString& serie,
-                                    const RegistroTirada* reanudada = nullptr);
+                                    const RegistroTirada* reanudada = nullptr,
+                                    std::function<bool(const QString&)> conocida = {});
     // The record says more sheets confirmed (or handed to a file, `archivo`):
     // their numbers are noted. Why not, when the ledger could not note them
     // (tried again with the next sheets and at the end).

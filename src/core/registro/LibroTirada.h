@@ -22,6 +22,11 @@ struct PedidoLibroTirada {
     // The numbers the run it goes on with printed, as its printer confirmed
     // them (the run may have been killed before the ledger heard of them).
     ConjuntoRangos impresosAntes;
+    // Whether this workstation's run log knows run `id`. A run of this
+    // workstation that holds numbers, printed none and is not in its log was
+    // killed between its reservation and its record: nobody will print or
+    // hand back its numbers, so a run of the same numbers takes them over.
+    std::function<bool(const QString& id)> conocida;
 };
 
 class LibroTirada {

@@ -23,6 +23,26 @@ std::unique_ptr<LibroTiradaSql> LibroTiradaSql::Abrir(const QString& ajuste,
     return r;
 }
 
+// The reservation of `p`'s numbers held by a run of this workstation that
+// its run log does not know and that printed nothing (see
+// PedidoLibroTirada::conocida); empty when there is none.
+QString LibroTiradaSql::huerfana(const PedidoLibroTirada& p) {
+    if (!p.conocida)
+        return {};
+    bool leidos = false;
+    const auto eventos = m_libro.eventos(p.serie, &leidos);
+    if (!leidos)
+        return {};
+    for (const ReservaLibro& r : m_libro.reservas(p.serie)) {
+        if (r.puesto != m_puesto || r.estado != u"reservada" || p.conocida(r.tirada) ||
+            p.numeros.comun(ConjuntoRangos{r.numeros}).vacio())
+            continue;
+        if (ImpresosPor(eventos, r.tirada, false).vacio())
+            return r.tirada;
+    }
+    return {};
+}
+
 QStringList LibroTiradaSql::alDia() const {
     return m_propio ? m_propio->alDia() : QStringList();
 }
@@ -81,6 +101,8 @@ std::optional<QString> LibroTiradaSql::reservar(const PedidoLibroTirada& p) {
             TomarDeBloque(m_carpeta, m_libro.conexion().descripcion(), p.serie, p.numeros, error);
     if (bloque)
         deBloque = bloque->tirada;
+    else if (p.reanudaDe.isEmpty())
+        deBloque = huerfana(p);
     if (!m_libro.reservarTirada(r, p.numeros, deBloque, error)) {
         QString devuelto;
         if (bloque)
