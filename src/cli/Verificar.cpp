@@ -40,7 +40,10 @@ std::optional<QString> Anotar(const VerificacionTirada& v, const CuentaTirada& c
     const auto libro = AbrirLibro(e, error);
     if (!libro)
         return error;
-    return v.anotar(*libro, c, o.tirada, qEnvironmentVariable("USER"));
+    for (const EventoLibro& ev : v.eventos(c, o.tirada, qEnvironmentVariable("USER")))
+        if (!libro->anotar(ev, error))
+            return error;
+    return std::nullopt;
 }
 } // namespace
 

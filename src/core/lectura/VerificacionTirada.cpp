@@ -10,7 +10,6 @@
 #include "core/puertos/LectorCodigos.h"
 #include "core/puertos/LectorDigitos.h"
 #include "core/puertos/LectorImagenes.h"
-#include "core/registro/Libro.h"
 #include "core/trabajo/Numeracion.h"
 
 #include <QDir>
@@ -220,22 +219,24 @@ QString Visible(QString leido) {
 }
 } // namespace
 
-std::optional<QString> VerificacionTirada::anotar(Libro& libro, const CuentaTirada& c,
-                                                  const QString& tirada,
-                                                  const QString& operador) const {
+std::vector<EventoLibro> VerificacionTirada::eventos(const CuentaTirada& c, const QString& tirada,
+                                                     const QString& operador) const {
     EventoLibro base;
     base.serie = m_trabajo.serieLibro;
     base.tirada = tirada;
     base.operador = operador;
-    ConjuntoRangos leidos;
-    for (const qint64 n : c.numerosVerificados)
-        leidos.agregar({n, n});
     std::vector<EventoLibro> eventos;
-    for (const Rango& r : leidos.rangos()) {
+    // The numbers come ascending, once each: a run of consecutive ones is one event.
+    for (qsizetype i = 0; i < c.numerosVerificados.size();) {
+        qsizetype j = i;
+        while (j + 1 < c.numerosVerificados.size() &&
+               c.numerosVerificados[j + 1] == c.numerosVerificados[j] + 1)
+            ++j;
         EventoLibro v = base;
-        v.numeros = r;
+        v.numeros = {c.numerosVerificados[i], c.numerosVerificados[j]};
         v.tipo = TipoEvento::Verificado;
         eventos.push_back(v);
+        i = j + 1;
     }
     for (const Discrepancia& d : c.discrepancias) {
         const auto n = numeroEsperado(d.slot, d.lugar);
@@ -251,9 +252,5 @@ std::optional<QString> VerificacionTirada::anotar(Libro& libro, const CuentaTira
                        .arg(d.esperado, Visible(d.leida.leido));
         eventos.push_back(m);
     }
-    QString error;
-    for (const EventoLibro& ev : eventos)
-        if (!libro.anotar(ev, error))
-            return error;
-    return std::nullopt;
+    return eventos;
 }

@@ -10,6 +10,7 @@
 #include "EsperadoTirada.h"
 
 #include "core/puertos/InformeImagenes.h"
+#include "core/registro/Sello.h"
 
 #include <QSizeF>
 #include <QStringList>
@@ -23,7 +24,6 @@ class LecturaPagina;
 class LectorCodigos;
 class LectorDigitos;
 class LectorImagenes;
-class Libro;
 struct RegistroTirada;
 
 // The job checked, as it was read from its file.
@@ -123,12 +123,11 @@ public:
     // The number box `slot` printed on sheet `lugar` (from 0).
     std::optional<qint64> numeroEsperado(int slot, qint64 lugar) const;
 
-    // A bound job: the numbers read as printed become "verificado" events,
-    // each box read otherwise a "discrepancia" with what was read, under run
-    // `tirada` (may be empty) and `operador`. Why not, when the ledger
-    // refused one (those before it stay noted).
-    std::optional<QString> anotar(Libro& libro, const CuentaTirada& c, const QString& tirada,
-                                  const QString& operador) const;
+    // For a bound job's ledger: the numbers read as printed as "verificado"
+    // events, each box read otherwise a "discrepancia" with what was read,
+    // under run `tirada` (may be empty) and `operador`.
+    std::vector<EventoLibro> eventos(const CuentaTirada& c, const QString& tirada,
+                                     const QString& operador) const;
 
 private:
     void agregarIlegible(const QString& nombre, const QString& error);
