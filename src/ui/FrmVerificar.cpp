@@ -43,7 +43,10 @@ FrmVerificar::FrmVerificar(VerificarTirada& verificar, QWidget* padre)
     setWindowTitle(VerificarTirada::kTitulo);
     armar();
     elegirEscaneos = [this] {
+        // Scanners save to the pictures folder, where there is one.
         QString carpeta = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        if (!QDir(carpeta).exists())
+            carpeta = QDir::homePath();
         return QFileDialog::getOpenFileNames(
             this, QStringLiteral("Escaneos de la tirada"), carpeta,
             QStringLiteral("Escaneos (*.png *.jpg *.jpeg *.tif *.tiff *.pdf);;Todos los "
@@ -286,6 +289,10 @@ void FrmVerificar::cancelar() {
 
 void FrmVerificar::terminar(bool leido) {
     m_v.Terminar(leido);
+    if (m_cerrar) {
+        QDialog::reject();
+        return;
+    }
     m_progreso->setValue(leido ? 100 : 0);
     mostrarCuenta();
 }
@@ -363,11 +370,14 @@ void FrmVerificar::guardarInforme() {
         m_v.GuardarPdf(ruta);
 }
 
+// Closed while reading: the reading stops at its next page, and the window
+// goes once it has (a page read in its child process may take seconds).
 void FrmVerificar::closeEvent(QCloseEvent* e) {
-    // The reading stops at its next page; the window goes once it has.
     if (m_hilo) {
         cancelar();
-        m_hilo->wait();
+        m_cerrar = true;
+        e->ignore();
+        return;
     }
     QDialog::closeEvent(e);
 }
@@ -375,7 +385,8 @@ void FrmVerificar::closeEvent(QCloseEvent* e) {
 void FrmVerificar::reject() {
     if (m_hilo) {
         cancelar();
-        m_hilo->wait();
+        m_cerrar = true;
+        return;
     }
     QDialog::reject();
 }

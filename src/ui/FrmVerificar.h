@@ -81,6 +81,7 @@ private:
     QPushButton* m_guardar = nullptr;
     QThread* m_hilo = nullptr;
     std::atomic<bool> m_parar = false;
+    bool m_cerrar = false; // asked to close while reading
     std::atomic<int> m_avance = 0;
 };
 

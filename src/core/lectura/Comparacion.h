@@ -23,9 +23,13 @@ struct Comprobacion {
     QImage recorte;
 };
 
-// The largest crop kept of a box, and of a page no sheet was found on, pixels.
-inline constexpr int kMaxRecorte = 900;
-inline constexpr int kMaxMiniatura = 700;
+// The largest crop kept of a box, and of a page no sheet was found on,
+// pixels: a box at 300 dpi with its margin fits, a page is still told apart.
+inline constexpr int kMaxRecorte = 600;
+inline constexpr int kMaxMiniatura = 360;
+// The most crops a batch keeps (at most some 140 MB): a stack scanned all
+// wrong shows its first problems with their crops, the rest as text.
+inline constexpr int kMaxRecortes = 400;
 
 // The number `leido` holds when it is exactly what box c prints for some
 // number (its padding, sign, check digit and texts); the characters a

@@ -101,6 +101,21 @@ void VerificacionTirada::agregarIlegible(const QString& nombre, const QString& e
     m_paginas.push_back(p);
 }
 
+void VerificacionTirada::guardar(PaginaLeida p) {
+    const auto contar = [&](QImage& imagen) {
+        if (imagen.isNull())
+            return;
+        if (m_recortes < kMaxRecortes)
+            ++m_recortes;
+        else
+            imagen = QImage();
+    };
+    contar(p.miniatura);
+    for (Comprobacion& c : p.casillas)
+        contar(c.recorte);
+    m_paginas.push_back(std::move(p));
+}
+
 bool VerificacionTirada::leerArchivo(const QString& ruta, double ppp, const Seguir& seguir) {
     const QString archivo = QFileInfo(ruta).fileName();
     int cuantas = 1;
@@ -116,7 +131,7 @@ bool VerificacionTirada::leerArchivo(const QString& ruta, double ppp, const Segu
             agregarIlegible(nombre, error);
             continue;
         }
-        m_paginas.push_back(m_lectura->leer(escaneo, ppp > 0 ? ppp : PppDeImagen(escaneo), nombre));
+        guardar(m_lectura->leer(escaneo, ppp > 0 ? ppp : PppDeImagen(escaneo), nombre));
     }
     return true;
 }
@@ -141,7 +156,7 @@ bool VerificacionTirada::escanear(const QString& escaner, int ppp, qint64 pagina
             agregarIlegible(nombre, error);
             continue;
         }
-        m_paginas.push_back(m_lectura->leer(escaneo, PppDeImagen(escaneo), nombre));
+        guardar(m_lectura->leer(escaneo, PppDeImagen(escaneo), nombre));
     }
     return true;
 }
@@ -203,8 +218,17 @@ InformeImagenes VerificacionTirada::informe(const CuentaTirada& c) const {
                                                      : QFileInfo(m_trabajo.ruta).fileName();
     i.titulo = QStringLiteral("Verificación de la tirada: %1").arg(trabajo);
     i.lineas = lineas(c);
+    // What was expected first, beside the crop: what a person compares.
+    const auto citado = [](const QString& s, const QString& nada) {
+        return s.isEmpty() ? nada : QStringLiteral("«%1»").arg(s);
+    };
     for (const ProblemaLectura& p : problemas(c))
-        i.filas.push_back({p.texto, p.recorte});
+        i.filas.push_back({p.slot < 0
+                               ? p.texto
+                               : QStringLiteral("Se esperaba: %1\nSe leyó: %2\n%3")
+                                     .arg(citado(p.esperado, QStringLiteral("nada")),
+                                          citado(p.leido, QStringLiteral("nada legible")), p.texto),
+                           p.recorte});
     return i;
 }
 

@@ -105,7 +105,10 @@ public:
     // SANE's reason and the batch goes on. False when `seguir` stopped it.
     bool escanear(const QString& escaner, int ppp, qint64 paginas, const Seguir& seguir = {});
     // Forgets every page read.
-    void olvidar() { m_paginas.clear(); }
+    void olvidar() {
+        m_paginas.clear();
+        m_recortes = 0;
+    }
 
     const std::vector<PaginaLeida>& paginas() const { return m_paginas; }
     const TiradaEsperada& tirada() const { return *m_tirada; }
@@ -131,6 +134,8 @@ public:
 
 private:
     void agregarIlegible(const QString& nombre, const QString& error);
+    // Keeps page `p`, its crops while fewer than kMaxRecortes are kept.
+    void guardar(PaginaLeida p);
 
     TrabajoAVerificar m_trabajo;
     HojasAVerificar m_hojas;
@@ -139,4 +144,5 @@ private:
     std::unique_ptr<LectorDigitos> m_digitos;
     std::unique_ptr<LecturaPagina> m_lectura;
     std::vector<PaginaLeida> m_paginas;
+    int m_recortes = 0;
 };
