@@ -83,7 +83,8 @@ class PruebaVerificarVentana : public QObject {
                 &m_escaner};
     }
     std::unique_ptr<VerificarTirada> presentador(const TrabajoAVerificar& t) {
-        auto v = std::make_unique<VerificarTirada>(t, lectores(), m_mensajes, QString(), "ana");
+        auto v =
+            std::make_unique<VerificarTirada>(t, lectores(), m_mensajes, ruta("tiradas"), "ana");
         v->informes = &m_informes;
         const QString registro = ruta("registro.sqlite");
         v->abrirLibro = [registro](QString& error) {
@@ -97,6 +98,7 @@ private slots:
     void initTestCase();
     void cuenta_data();
     void cuenta();
+    void tirada();
     void escanerQueSeVa();
     void cancelada();
     void decisiones();
@@ -221,6 +223,33 @@ void PruebaVerificarVentana::cuenta() {
         QVERIFY2(textos.contains(p), qPrintable(p + u'\n' + textos.join(u'\n')));
     // Nothing planted reads as correct: no problem is left out of the list.
     QCOMPARE(textos.size(), problemas.size() + (paginas.contains("basura.jpg") ? 1 : 0));
+}
+
+// The runs offered are this job's (not the other job's, exported to the same
+// log); the one chosen decides the sheets checked.
+void PruebaVerificarVentana::tirada() {
+    QProcess p;
+    p.setProcessEnvironment(externos::EntornoCli(m_dir.path(), ruta("tiradas")));
+    p.start(VELQUIRA_CLI,
+            {"pdf", ruta("trabajo.zulx"), ruta("parte.pdf"), "--desde", "2", "--hasta", "3"});
+    QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
+    auto v = presentador(m_trabajo);
+    QStringList textos;
+    for (const OpcionTirada& t : v->tiradas())
+        textos << t.texto;
+    QCOMPARE(textos.size(), 3); // the whole job, the export of 2-3, the export of 1-4
+    QCOMPARE(textos[0], "Todo el trabajo (hojas 1 a 4)");
+    QVERIFY2(textos[1].contains("hojas 2 a 3") && textos[1].contains("parte.pdf"),
+             qPrintable(textos[1]));
+    v->ElegirTirada(1);
+    v->AgregarArchivos({ruta("trabajo-2.png"), ruta("trabajo-3.png")});
+    QVERIFY(v->Preparar());
+    QVERIFY(v->Leer());
+    v->Terminar(true);
+    QVERIFY2(v->resumen().contains("Hojas 2 a 3 de la tirada.") &&
+                 v->resumen().contains("Hojas verificadas: 2 de 2 (2-3)."),
+             qPrintable(v->resumen().join(u'\n')));
+    QVERIFY(v->problemas().empty());
 }
 
 // Two good pages, then the scanner is gone: each later page is said with
