@@ -260,6 +260,8 @@ void PruebaVerificarVentana::escanerQueSeVa() {
     for (QImage& i : m_escaner.paginas)
         i.setDotsPerMeterX(11811), i.setDotsPerMeterY(11811); // 300 dpi
     auto v = presentador(m_trabajo);
+    QString error;
+    QCOMPARE(v->Escaneres(error).value(0).nombre, "falso:0");
     v->PedirEscaneo(EscaneoPedido{"falso:0", "Falso", 300, 4});
     QVERIFY(v->Preparar());
     QVERIFY(v->Leer());
@@ -369,6 +371,13 @@ void PruebaVerificarVentana::ventana() {
     };
     w.show();
     QCOMPARE(w.tirada()->itemText(0), "Todo el trabajo (hojas 1 a 4)");
+    w.elegirEscaner = [] { return EscaneoPedido{"falso:0", "Falso", 300, 2}; };
+    w.findChild<QPushButton*>("BtnEscanear")->click();
+    QCOMPARE(w.escaneos()->item(0)->text(), "Escáner Falso: 2 página(s) a 300 ppp");
+    w.escaneos()->setCurrentRow(0);
+    w.findChild<QPushButton*>("BtnQuitar")->click();
+    QCOMPARE(w.escaneos()->count(), 0);
+    QVERIFY(!w.findChild<QPushButton*>("BtnLeer")->isEnabled());
     w.findChild<QPushButton*>("BtnAgregar")->click();
     QCOMPARE(w.escaneos()->count(), 3);
     w.findChild<QPushButton*>("BtnLeer")->click();

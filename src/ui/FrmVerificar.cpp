@@ -213,12 +213,11 @@ void FrmVerificar::escanear() {
 }
 
 std::optional<EscaneoPedido> FrmVerificar::escanerElegido() {
-    EscanerSane escaner;
     QList<DispositivoEscaner> lista;
     QString error;
     // Searching for scanners takes seconds: off the window's thread.
     QEventLoop bucle;
-    QThread* hilo = QThread::create([&] { lista = escaner.dispositivos(&error); });
+    QThread* hilo = QThread::create([&] { lista = m_v.Escaneres(error); });
     connect(hilo, &QThread::finished, &bucle, &QEventLoop::quit);
     m_resumen->setPlainText(QStringLiteral("Buscando escáneres..."));
     hilo->start();

@@ -1,6 +1,7 @@
 #include "VerificarTirada.h"
 
 #include "core/historial/RegistroTiradas.h"
+#include "core/puertos/Escaner.h"
 #include "core/puertos/Mensajes.h"
 #include "core/registro/Libro.h"
 
@@ -51,6 +52,14 @@ void VerificarTirada::AgregarArchivos(const QStringList& rutas) {
 void VerificarTirada::QuitarArchivo(int i) {
     if (i >= 0 && i < m_archivos.size())
         m_archivos.removeAt(i);
+}
+
+QList<DispositivoEscaner> VerificarTirada::Escaneres(QString& error) const {
+    if (!m_lectores.escaner) {
+        error = QStringLiteral("Esta instalación no puede leer escaneos.");
+        return {};
+    }
+    return m_lectores.escaner->dispositivos(&error);
 }
 
 void VerificarTirada::avisar(const QString& texto) {

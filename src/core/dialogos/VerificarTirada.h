@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/lectura/VerificacionTirada.h"
+#include "core/puertos/Escaner.h"
 
 #include <QList>
 #include <QStringList>
@@ -60,6 +61,9 @@ public:
     const QStringList& archivos() const { return m_archivos; }
     void AgregarArchivos(const QStringList& rutas);
     void QuitarArchivo(int i);
+    // The scanners found (it takes seconds: off the view's thread); empty,
+    // with why in `error` when known, when there are none.
+    QList<DispositivoEscaner> Escaneres(QString& error) const;
     const std::optional<EscaneoPedido>& escaneo() const { return m_escaneo; }
     void PedirEscaneo(std::optional<EscaneoPedido> e) { m_escaneo = std::move(e); }
     bool hayPaginas() const { return !m_archivos.isEmpty() || m_escaneo.has_value(); }
