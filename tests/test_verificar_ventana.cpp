@@ -167,12 +167,7 @@ void PruebaVerificarVentana::initTestCase() {
     QFile zulx(ruta("trabajo.zulx"));
     QVERIFY(zulx.open(QIODevice::ReadOnly));
     const LecturaTrabajo l = LeerZulx(zulx.readAll()).lectura;
-    m_trabajo = {ruta("trabajo.zulx"),
-                 l.cuadros,
-                 QSizeF(l.hoja.HAncho, l.hoja.HAlto),
-                 nullptr,
-                 4,
-                 QString()};
+    m_trabajo = {ruta("trabajo.zulx"), l.cuadros, l.hoja, l.talonario, nullptr, 4, QString()};
 }
 
 void PruebaVerificarVentana::cuenta_data() {
@@ -250,6 +245,18 @@ void PruebaVerificarVentana::tirada() {
                  v->resumen().contains("Hojas verificadas: 2 de 2 (2-3)."),
              qPrintable(v->resumen().join(u'\n')));
     QVERIFY(v->problemas().empty());
+    // The job changed since that run: said, and checked as it prints now.
+    TrabajoAVerificar cambiado = m_trabajo;
+    cambiado.cuadros[2].Color = 0;
+    auto otra = presentador(cambiado);
+    otra->ElegirTirada(1);
+    otra->AgregarArchivos({ruta("trabajo-2.png")});
+    m_mensajes.mostrados.clear();
+    QVERIFY(otra->Preparar());
+    QVERIFY2(m_mensajes.mostrados.value(0).texto.startsWith("Aviso: el trabajo cambió desde la "
+                                                            "tirada ") &&
+                 m_mensajes.mostrados.value(0).texto.contains("(el cuadro Nº 3 cambió)"),
+             qPrintable(m_mensajes.mostrados.value(0).texto));
 }
 
 // Two good pages, then the scanner is gone: each later page is said with

@@ -54,16 +54,17 @@ int Verificar(const Opciones& o, const LecturaTrabajo& l,
         Escribir(errores, QStringLiteral("Esta instalación no puede leer escaneos.\n"));
         return Fallo;
     }
-    const TrabajoAVerificar trabajo{o.archivo, l.cuadros, QSizeF(l.hoja.HAncho, l.hoja.HAlto),
+    const TrabajoAVerificar trabajo{o.archivo, l.cuadros, l.hoja,      l.talonario,
                                     secuencia, hojas,     l.serieLibro};
     QString error;
-    const auto rango = ElegirHojas(trabajo, o.tirada, o.desde, o.hasta, e.carpetaTiradas, error);
+    QStringList avisos;
+    const auto rango =
+        ElegirHojas(trabajo, o.tirada, o.desde, o.hasta, e.carpetaTiradas, error, &avisos);
     if (!rango) {
         Escribir(errores, error + u'\n');
         return Fallo;
     }
     VerificacionTirada v(trabajo, *rango, {e.imagenes, e.codigos, e.digitos, e.escaner});
-    QStringList avisos;
     if (!v.preparar(error, avisos)) {
         Escribir(errores, error + u'\n');
         return Fallo;

@@ -77,14 +77,14 @@ bool VerificarTirada::Preparar() {
         return false;
     }
     QString error;
+    QStringList avisos;
     const QString id = m_tiradas[m_elegida].id;
-    const auto hojas = ElegirHojas(m_trabajo, id, {}, {}, m_carpetaTiradas, error);
+    const auto hojas = ElegirHojas(m_trabajo, id, {}, {}, m_carpetaTiradas, error, &avisos);
     if (!hojas) {
         avisar(error);
         return false;
     }
     auto v = std::make_unique<VerificacionTirada>(m_trabajo, *hojas, m_lectores);
-    QStringList avisos;
     if (!v->preparar(error, avisos)) {
         avisar(error);
         return false;

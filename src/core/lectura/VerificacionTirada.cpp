@@ -31,7 +31,8 @@ std::optional<QString> TiradaAjena(const TrabajoAVerificar& t, const RegistroTir
 
 std::optional<HojasAVerificar> ElegirHojas(const TrabajoAVerificar& t, const QString& tirada,
                                            std::optional<qint64> desde, std::optional<qint64> hasta,
-                                           const QString& carpetaTiradas, QString& error) {
+                                           const QString& carpetaTiradas, QString& error,
+                                           QStringList* avisos) {
     qint64 de = desde.value_or(1), a = hasta.value_or(t.hojas);
     if (!tirada.isEmpty()) {
         const auto r = TiradaConId(RegistroTiradas(carpetaTiradas).leer(), tirada);
@@ -43,6 +44,11 @@ std::optional<HojasAVerificar> ElegirHojas(const TrabajoAVerificar& t, const QSt
             error = *ajena;
             return std::nullopt;
         }
+        const QStringList cambios = CambiosDesde(*r, t.hoja, t.cuadros, t.talonario);
+        if (avisos && !cambios.isEmpty())
+            avisos->append(QStringLiteral("Aviso: el trabajo cambió desde la tirada %1 (%2): "
+                                          "se compara con lo que imprime ahora.")
+                               .arg(r->id, cambios.join(QStringLiteral(", "))));
         de = r->desde;
         a = r->hasta;
     }
@@ -89,8 +95,9 @@ bool VerificacionTirada::preparar(QString& error, QStringList& avisos) {
     if (!m_digitos->disponible())
         avisos << QStringLiteral("Aviso: no se pueden leer cifras impresas (falta Tesseract con "
                                  "su idioma inglés); sólo se leen los códigos de barras.");
-    m_lectura =
-        std::make_unique<LecturaPagina>(*m_tirada, m_trabajo.hoja, *m_lectores.codigos, *m_digitos);
+    m_lectura = std::make_unique<LecturaPagina>(*m_tirada,
+                                                QSizeF(m_trabajo.hoja.HAncho, m_trabajo.hoja.HAlto),
+                                                *m_lectores.codigos, *m_digitos);
     return true;
 }
 

@@ -11,6 +11,8 @@
 
 #include "core/puertos/InformeImagenes.h"
 #include "core/registro/Sello.h"
+#include "core/trabajo/Talonarios.h"
+#include "core/trabajo/Trabajo.h"
 
 #include <QSizeF>
 #include <QStringList>
@@ -30,7 +32,8 @@ struct RegistroTirada;
 struct TrabajoAVerificar {
     QString ruta; // the job's file; empty for a job never saved
     std::vector<Cuadro> cuadros;
-    QSizeF hoja; // the sheet, twips
+    ::Trabajo hoja; // the sheet (twips)
+    Talonario talonario;
     // Books of sets: the run's order; null: each box's own series.
     std::shared_ptr<const SecuenciaHojas> secuencia;
     qint32 hojas = 0;   // the run's length
@@ -59,10 +62,12 @@ std::optional<QString> TiradaAjena(const TrabajoAVerificar& t, const RegistroTir
 // The sheets of run `tirada` of the log in `carpetaTiradas` when one is
 // named, else `desde` to `hasta` (sheets from 1; unset: the run's ends).
 // Nothing, with why in `error`, for a run the log lacks or of another job,
-// or a range past the run.
+// or a range past the run. A run the job has changed since is checked
+// against what the job prints now, said in `avisos`.
 std::optional<HojasAVerificar> ElegirHojas(const TrabajoAVerificar& t, const QString& tirada,
                                            std::optional<qint64> desde, std::optional<qint64> hasta,
-                                           const QString& carpetaTiradas, QString& error);
+                                           const QString& carpetaTiradas, QString& error,
+                                           QStringList* avisos = nullptr);
 
 // A box that did not read as printed, or a page no sheet was found on, as a
 // person sees it: what was expected beside what the scan shows there.

@@ -121,9 +121,8 @@ void Programa::AbrirVerificacion() {
     if (!medida)
         return;
     const Documento& d = documento();
-    m_ventanas.verificarTirada({d.RutaTrabajo(), d.Cuadros(),
-                                QSizeF(d.Trabajo().HAncho, d.Trabajo().HAlto), medida->secuencia,
-                                medida->hojas, d.SerieLibro()});
+    m_ventanas.verificarTirada({d.RutaTrabajo(), d.Cuadros(), d.Trabajo(), d.Talonario(),
+                                medida->secuencia, medida->hojas, d.SerieLibro()});
 }
 
 void Programa::OrdenesAjustes() {
