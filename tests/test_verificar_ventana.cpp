@@ -425,6 +425,17 @@ void PruebaVerificarVentana::ventana() {
     QFile csv(ruta("informe.csv"));
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QVERIFY(csv.readAll().contains("2;tachada.png;4;2;001004;001002;distinto"));
+    // A new reading that cannot start forgets the last account: nothing to save or decide.
+    m_mensajes.mostrados.clear();
+    for (int i = 0; i < 3; ++i)
+        v->QuitarArchivo(0);
+    v->PedirEscaneo(std::nullopt);
+    w.leer();
+    QCOMPARE(m_mensajes.mostrados.value(0).texto,
+             "Agregue los escaneos de la tirada o elija un escáner.");
+    QCOMPARE(w.problemas()->rowCount(), 0);
+    QVERIFY(!w.findChild<QPushButton*>("BtnGuardarInforme")->isEnabled());
+    QVERIFY(!v->GuardarPdf(ruta("nada.pdf")) && !QFile::exists(ruta("nada.pdf")));
     w.close();
 }
 

@@ -254,8 +254,12 @@ std::optional<EscaneoPedido> FrmVerificar::escanerElegido() {
 }
 
 void FrmVerificar::leer() {
-    if (m_hilo || !m_v.Preparar())
+    if (m_hilo)
         return;
+    if (!m_v.Preparar()) {
+        mostrarCuenta();
+        return;
+    }
     m_parar = false;
     m_avance = 0;
     m_progreso->setValue(0);

@@ -67,7 +67,12 @@ void VerificarTirada::avisar(const QString& texto) {
 }
 
 bool VerificarTirada::Preparar() {
+    // A new reading: the last one's account and problems go.
     m_verificacion.reset();
+    m_cuenta.reset();
+    m_resumen.clear();
+    m_problemas.clear();
+    m_decisiones.clear();
     if (!hayPaginas()) {
         avisar(QStringLiteral("Agregue los escaneos de la tirada o elija un escáner."));
         return false;
@@ -236,7 +241,7 @@ QString VerificarTirada::nombreInforme() const {
 }
 
 bool VerificarTirada::GuardarPdf(const QString& ruta) {
-    if (!m_cuenta)
+    if (!hayCuenta())
         return false;
     if (!informes) {
         avisar(QStringLiteral("Esta instalación no escribe informes en PDF."));
@@ -249,7 +254,7 @@ bool VerificarTirada::GuardarPdf(const QString& ruta) {
 }
 
 bool VerificarTirada::GuardarCsv(const QString& ruta) {
-    if (!m_cuenta)
+    if (!hayCuenta())
         return false;
     QSaveFile f(ruta);
     if (f.open(QIODevice::WriteOnly) && f.write(m_verificacion->csv().toUtf8()) >= 0 && f.commit())

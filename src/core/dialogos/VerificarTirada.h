@@ -68,8 +68,9 @@ public:
     void PedirEscaneo(std::optional<EscaneoPedido> e) { m_escaneo = std::move(e); }
     bool hayPaginas() const { return !m_archivos.isEmpty() || m_escaneo.has_value(); }
 
-    // Before Leer(), on the view's thread: the sheets chosen and the readers
-    // made. False (and said) when nothing can be checked.
+    // Before Leer(), on the view's thread: the last account forgotten, the
+    // sheets chosen and the readers made. False (and said) when nothing can
+    // be checked.
     bool Preparar();
     // Reads every file, then the scanner's batch; `avance` gets the share
     // done (0-100) before each page and as a scanned page comes in, and
@@ -83,7 +84,7 @@ public:
     // The account's lines (empty before a reading).
     const QStringList& resumen() const { return m_resumen; }
     const std::vector<ProblemaLectura>& problemas() const { return m_problemas; }
-    bool hayCuenta() const { return m_cuenta.has_value(); }
+    bool hayCuenta() const { return m_cuenta.has_value() && m_verificacion; }
     // Whether problem `i` can be decided here: a box of a bound job whose
     // ledger is open, not yet decided.
     bool decidible(int i) const;
