@@ -335,6 +335,12 @@ void PruebaVerificarVentana::decisiones() {
     QVERIFY(v->Leer());
     v->Terminar(true);
     QVERIFY2(v->sinDecisiones().isEmpty(), qPrintable(v->sinDecisiones()));
+    // Only what was read as printed is verified: sheets 1 and 4's numbers
+    // (1004 by its text box, its barcode read otherwise), nothing of the
+    // sheets not scanned nor of the other job's page.
+    QCOMPARE(eventos().filter("verificado"),
+             (QStringList{"verificado 51-51 ana ", "verificado 54-54 ana ",
+                          "verificado 1001-1001 ana ", "verificado 1004-1004 ana "}));
     QCOMPARE(v->problemas().size(), size_t(2));
     QVERIFY(v->decidible(0));
     QVERIFY(!v->decidible(1)); // a page of another job: nothing to decide
