@@ -103,6 +103,7 @@ private slots:
     void cancelada();
     void decisiones();
     void ventana();
+    void ventanaCancelada();
     void cli();
 };
 
@@ -443,6 +444,28 @@ void PruebaVerificarVentana::ventana() {
     QVERIFY(!w.findChild<QPushButton*>("BtnGuardarInforme")->isEnabled());
     QVERIFY(!v->GuardarPdf(ruta("nada.pdf")) && !QFile::exists(ruta("nada.pdf")));
     w.close();
+}
+
+// "Cancelar" while reading: the window stays live, the reading stops at its
+// next page, and nothing is counted.
+void PruebaVerificarVentana::ventanaCancelada() {
+    auto v = presentador(m_trabajo);
+    FrmVerificar w(*v);
+    QStringList paginas;
+    for (const char* n : {"trabajo", "otro"})
+        for (int i = 1; i <= 4; ++i)
+            paginas << ruta(QStringLiteral("%1-%2.png").arg(n).arg(i));
+    w.elegirEscaneos = [&] { return paginas; };
+    w.show();
+    w.agregar();
+    w.findChild<QPushButton*>("BtnLeer")->click();
+    QVERIFY(w.leyendo());
+    w.findChild<QPushButton*>("BtnCancelar")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.leyendo(), 60000);
+    QCOMPARE(w.resumen()->toPlainText(), "Lectura cancelada: no se contó ni se anotó nada.");
+    QCOMPARE(w.problemas()->rowCount(), 0);
+    QVERIFY(!w.findChild<QPushButton*>("BtnGuardarInforme")->isEnabled());
+    QVERIFY(w.findChild<QPushButton*>("BtnLeer")->isEnabled());
 }
 
 // verificar --pdf writes the same report; the CLI's output is as before.
