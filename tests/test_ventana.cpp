@@ -635,6 +635,7 @@ private slots:
         // "Hoja de entrega..." joined the menu with the books of numbered sets.
         // "Talonarios..." (their settings) joined it beside the delivery sheet.
         // "Reimprimir números..." (spoiled tickets by number) joined it after Imprimir.
+        // "Verificar tirada..." (the printed run read back) joined it after the delivery sheet.
         QCOMPARE(entradas, (QStringList{"&Abrir",
                                         "&Trabajos recientes",
                                         "-",
@@ -653,6 +654,7 @@ private slots:
                                         "E&xportar a PDF...",
                                         "Ta&lonarios...",
                                         "&Hoja de entrega...",
+                                        "Veri&ficar tirada...",
                                         "-",
                                         "&Cerrar trabajo",
                                         "-",

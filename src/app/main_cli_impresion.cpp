@@ -13,6 +13,7 @@
 #include "platform/EscanerSane.h"
 #include "platform/Fuentes.h"
 #include "platform/ImpresoraQt.h"
+#include "platform/InformeImagenesPdf.h"
 #include "platform/LectorCodigosZxing.h"
 #include "platform/LectorDigitosTesseract.h"
 #include "platform/LectorImagenesQt.h"
@@ -92,6 +93,8 @@ int Correr(int argc, char** argv) {
     entorno.digitos = [] { return std::make_unique<LectorDigitosTesseract>(); };
     EscanerSane escaner;
     entorno.escaner = &escaner;
+    const InformeImagenesPdf informes;
+    entorno.informes = &informes;
     if (argumentos.value(0) == u"pdf" || argumentos.value(0) == u"imprimir")
         VigilarInterrupcion();
     return cli::Ejecutar(argumentos, entorno, stdout, stderr);

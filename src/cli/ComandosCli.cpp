@@ -519,9 +519,9 @@ QString TextoUsoComandos() {
         "  velquira-cli entrega TRABAJO.zulx [--pdf ARCHIVO.pdf]\n"
         "  velquira-cli fiscal PRESET PEDIDO.json SALIDA.zulx | fiscal --lista\n"
         "  velquira-cli verificar TRABAJO --escaneo ARCHIVO... [--tirada ID] [--desde K] "
-        "[--hasta M] [--resolucion PPP] [--csv ARCHIVO.csv]\n"
+        "[--hasta M] [--resolucion PPP] [--csv ARCHIVO.csv] [--pdf ARCHIVO.pdf]\n"
         "  velquira-cli verificar TRABAJO --escaner NOMBRE [--paginas N] [--tirada ID] "
-        "[--resolucion PPP] [--csv ARCHIVO.csv]\n"
+        "[--resolucion PPP] [--csv ARCHIVO.csv] [--pdf ARCHIVO.pdf]\n"
         "  velquira-cli registro SUBCOMANDO [OPCIONES]   (velquira-cli registro ayuda)\n"
         "  velquira-cli --version\n"
         "\n"
@@ -568,7 +568,8 @@ QString TextoUsoComandos() {
         "        códigos de barras y, donde no los hay, las cifras. Dice las hojas y\n"
         "        los números verificados, las hojas que faltan, las repetidas, las\n"
         "        fuera de orden, las páginas ilegibles o de otra tirada y cada número\n"
-        "        que no se leyó como se imprimió (con --csv, también en ese archivo).\n"
+        "        que no se leyó como se imprimió (con --csv, también en ese archivo;\n"
+        "        con --pdf, un informe con el recorte del escaneo junto a lo esperado).\n"
         "        Sólo lo leído igual a lo impreso cuenta como verificado. Termina con\n"
         "        el código 1 si encuentra alguna falta. --tirada comprueba las hojas\n"
         "        de esa tirada del historial. Con --escaner escanea las páginas\n"
@@ -665,7 +666,7 @@ int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
     if (o->comando == u"info")
         return Info(*t, salida);
     if (o->comando == u"verificar")
-        return Verificar(*o, t->l, t->secuencia.get(), t->hojas, entorno, salida, errores);
+        return Verificar(*o, t->l, t->secuencia, t->hojas, entorno, salida, errores);
     if (o->comando == u"textos")
         return Textos(*o, *t, politica, salida);
     if (o->comando == u"pdf")

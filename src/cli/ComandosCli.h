@@ -13,6 +13,7 @@ class CatalogoImpresoras;
 class LectorCodigos;
 class LectorDigitos;
 class Escaner;
+class EscritorInformeImagenes;
 class LectorImagenes;
 class Prensa;
 
@@ -45,6 +46,8 @@ struct Entorno {
     std::function<std::unique_ptr<LectorDigitos>()> digitos = {};
     // The scanners verificar may scan its pages on (SANE).
     Escaner* escaner = nullptr;
+    // What verificar --pdf writes its report with.
+    const EscritorInformeImagenes* informes = nullptr;
 };
 
 // Runs the command line (without the program name). Output goes to `salida`

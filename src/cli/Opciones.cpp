@@ -59,7 +59,7 @@ const std::vector<Opcion>& Todas() {
         {"trabajo", {"historial"}, &Opciones::trabajo, "Falta el trabajo después de --trabajo."},
         {"salida", {"continuar"}, &Opciones::salida, "Falta el archivo después de --salida."},
         {"perder", {"convertir", "continuar"}, &Opciones::perder},
-        {"pdf", {"entrega"}, &Opciones::salida, "Falta el archivo después de --pdf."},
+        {"pdf", {"entrega", "verificar"}, &Opciones::salida, "Falta el archivo después de --pdf."},
         {"numeros", imprimen, &Opciones::numeros, "Faltan los números después de --numeros."},
         {"con-tapas", imprimen, &Opciones::conTapas},
         {"hojas-enteras", imprimen, &Opciones::hojasEnteras},

@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 #include <cstdio>
+#include <memory>
 
 struct LecturaTrabajo;
 struct SecuenciaHojas;
@@ -16,6 +17,8 @@ struct Opciones;
 // printed; 1 a fault was found (a sheet missing, doubled, out of order, a
 // page unreadable or of another run, a box not read as printed), or the
 // check could not be made.
-int Verificar(const Opciones& o, const LecturaTrabajo& l, const SecuenciaHojas* secuencia,
-              qint32 hojas, Entorno& e, std::FILE* salida, std::FILE* errores);
+// With --pdf, the account and each problem's crop beside it go into a PDF.
+int Verificar(const Opciones& o, const LecturaTrabajo& l,
+              const std::shared_ptr<const SecuenciaHojas>& secuencia, qint32 hojas, Entorno& e,
+              std::FILE* salida, std::FILE* errores);
 } // namespace cli

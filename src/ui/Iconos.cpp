@@ -52,6 +52,7 @@ const QHash<QString, Imagen>& Imagenes() {
             {herramienta::BtnContinuarNumeracion, {{}, "continuar-numeracion"}},
             {herramienta::BtnHistorialTiradas, {{}, "historial-tiradas"}},
             {herramienta::BtnRegistroNumeracion, {{}, "registro-numeracion"}},
+            {herramienta::BtnVerificarTirada, {{}, "verificar-tirada"}},
             {herramienta::BtnOpciones, {"preferences-system", "opciones"}},
             {herramienta::BtnAyuda, {"help-contents", "ayuda"}},
             {herramienta::BtnHelp, {"help-contents", "ayuda"}},

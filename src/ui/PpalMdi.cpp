@@ -21,6 +21,7 @@
 #include "ui/FrmRepetir.h"
 #include "ui/FrmSetup.h"
 #include "ui/FrmTalonarios.h"
+#include "ui/FrmVerificar.h"
 #include "ui/Iconos.h"
 #include "ui/MarcoTamano.h"
 #include "ui/VisorAyuda.h"
@@ -128,6 +129,9 @@ VentanasPrograma PpalMdi::ventanas() {
     };
     v.historialTiradas = [this] { MostrarHistorialTiradas(m_prog, this); };
     v.registroNumeracion = [this] { MostrarRegistroNumeracion(m_prog, this); };
+    v.verificarTirada = [this](const TrabajoAVerificar& t) {
+        MostrarVerificarTirada(m_prog, t, this);
+    };
     v.ajustesImpresion = [this](AjusteImpresora& ajuste) {
         EscanerSane escaner;
         FrmSetup dialogo(ajuste, this, &escaner);

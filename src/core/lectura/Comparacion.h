@@ -6,6 +6,7 @@
 
 #include "core/trabajo/Cuadro.h"
 
+#include <QImage>
 #include <QString>
 #include <optional>
 
@@ -16,7 +17,19 @@ struct Comprobacion {
     QString leido;                // what was read, as read
     std::optional<qint64> numero; // the number a well-formed read holds
     bool porCodigo = false;       // the barcode decided it
+    // Where the box was looked for on the scan (gray, at most
+    // kMaxRecorte), kept only for a box that did not read as printed: a
+    // person decides it by looking.
+    QImage recorte;
 };
+
+// The largest crop kept of a box, and of a page no sheet was found on,
+// pixels: a box at 300 dpi with its margin fits, a page is still told apart.
+inline constexpr int kMaxRecorte = 600;
+inline constexpr int kMaxMiniatura = 360;
+// The most crops a batch keeps (at most some 140 MB): a stack scanned all
+// wrong shows its first problems with their crops, the rest as text.
+inline constexpr int kMaxRecortes = 400;
 
 // The number `leido` holds when it is exactly what box c prints for some
 // number (its padding, sign, check digit and texts); the characters a

@@ -96,7 +96,9 @@ QList<qint64> Anchas(const QList<int>& l) {
     return QList<qint64>(l.begin(), l.end());
 }
 
-QString Discrepancia1(const Discrepancia& d, const std::vector<PaginaLeida>& paginas) {
+} // namespace
+
+QString LineaDiscrepancia(const Discrepancia& d, const std::vector<PaginaLeida>& paginas) {
     const QString leido = d.leida.leido.trimmed().isEmpty()
                               ? QStringLiteral("nada legible")
                               : QStringLiteral("«%1»").arg(d.leida.leido.trimmed());
@@ -110,7 +112,6 @@ QString Discrepancia1(const Discrepancia& d, const std::vector<PaginaLeida>& pag
         .arg(d.slot + 1)
         .arg(esperado, leido, NombreVeredicto(d.leida.veredicto));
 }
-} // namespace
 
 QStringList LineasCuenta(const CuentaTirada& c, const TiradaEsperada&,
                          const std::vector<PaginaLeida>& paginas) {
@@ -139,7 +140,7 @@ QStringList LineasCuenta(const CuentaTirada& c, const TiradaEsperada&,
         if (const QString& e = paginas[static_cast<size_t>(i)].error; !e.isEmpty())
             l << QStringLiteral("Página %1: %2").arg(i + 1).arg(e);
     for (const Discrepancia& d : c.discrepancias)
-        l << Discrepancia1(d, paginas);
+        l << LineaDiscrepancia(d, paginas);
     return l;
 }
 

@@ -22,6 +22,9 @@ struct PaginaLeida {
     bool ajena = false;          // numbers were read, but of no sheet of the run
     int vuelta = 0;              // 0 or 180: how it lay in the scan
     std::vector<Comprobacion> casillas; // against sheet `lugar`, one per checked box
+    // A page no sheet was found on: the scan made small (kMaxMiniatura), for
+    // a person to see what it was.
+    QImage miniatura;
 };
 
 // A box that did not read as printed: the seam the number ledger records
@@ -61,6 +64,8 @@ QString Rangos(QList<qint64> valores, qint64 mas = 0);
 // from 1).
 QStringList LineasCuenta(const CuentaTirada& c, const TiradaEsperada& t,
                          const std::vector<PaginaLeida>& paginas);
+// "Página P (archivo), hoja H, cuadro Nº C: se esperaba «E», se leyó «L» (distinto)."
+QString LineaDiscrepancia(const Discrepancia& d, const std::vector<PaginaLeida>& paginas);
 // One line per page and box read, with a header line:
 // "pagina;archivo;hoja;cuadro;esperado;leido;resultado".
 QString CsvCuenta(const TiradaEsperada& t, const std::vector<PaginaLeida>& paginas);

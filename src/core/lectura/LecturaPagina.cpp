@@ -65,6 +65,13 @@ double Mediana(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// `imagen` no larger than `lado` on either side, its proportions kept.
+QImage Reducida(const QImage& imagen, int lado) {
+    if (imagen.isNull() || (imagen.width() <= lado && imagen.height() <= lado))
+        return imagen;
+    return imagen.scaled(lado, lado, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 QRectF Llevar(const escaneo::Afin& f, const QRectF& r) {
     const QPolygonF p{f(r.topLeft()), f(r.topRight()), f(r.bottomRight()), f(r.bottomLeft())};
     return p.boundingRect();
@@ -138,8 +145,9 @@ std::optional<QRectF> TintaCerca(const QImage& gris, QPointF cerca, double pixel
 
 struct LecturaPagina::Intento {
     int vuelta = 0;
-    std::vector<QString> leidos; // one per checked box
-    QHash<qint64, int> votos;    // sheet place: boxes that read as it printed
+    std::vector<QString> leidos;  // one per checked box
+    std::vector<QImage> recortes; // where each was read
+    QHash<qint64, int> votos;     // sheet place: boxes that read as it printed
     qint64 lugar = -1;
     int mejores = 0;
 };
@@ -149,6 +157,13 @@ LecturaPagina::LecturaPagina(const TiradaEsperada& tirada, QSizeF hoja,
     : m_tirada(tirada), m_hoja(hoja), m_codigos(codigos), m_digitos(digitos) {}
 
 PaginaLeida LecturaPagina::leer(const QImage& escaneo, double ppp, const QString& nombre) {
+    PaginaLeida p = leerHoja(escaneo, ppp, nombre);
+    if (!p.lugar && !escaneo.isNull())
+        p.miniatura = Reducida(escaneo, kMaxMiniatura).convertToFormat(QImage::Format_Grayscale8);
+    return p;
+}
+
+PaginaLeida LecturaPagina::leerHoja(const QImage& escaneo, double ppp, const QString& nombre) {
     PaginaLeida p;
     p.nombre = nombre;
     if (escaneo.isNull() || escaneo.width() < 16 || escaneo.height() < 16) {
@@ -234,6 +249,7 @@ LecturaPagina::Intento LecturaPagina::intentar(const QImage& gris, double escala
     const escaneo::Afin nominal{escala, 0, origen.x(), 0, escala, origen.y()};
     Intento r;
     r.leidos.resize(lugares.size());
+    r.recortes.resize(lugares.size());
     // First the boxes are looked for around where the sheet puts them.
     std::vector<QPointF> de, a;
     for (size_t i = 0; i < lugares.size(); ++i) {
@@ -267,6 +283,7 @@ LecturaPagina::Intento LecturaPagina::intentar(const QImage& gris, double escala
         if (ventana.isEmpty())
             continue;
         const QImage recorte = gris.copy(ventana);
+        r.recortes[i] = recorte;
         if (l.codigo) {
             if (const auto leido = m_codigos.leer(recorte, c.Codigo.simbologia))
                 r.leidos[i] = leido->texto;
@@ -304,6 +321,8 @@ PaginaLeida LecturaPagina::juzgar(const Intento& intento, const QString& nombre)
         Comprobacion k = lugares[i].codigo ? CompararCodigo(c, leido, e ? e->codigo : QString())
                                            : CompararTexto(c, leido, e ? e->texto : QString());
         k.leido = leido;
+        if (k.veredicto != Veredicto::Correcto)
+            k.recorte = Reducida(intento.recortes[i], kMaxRecorte);
         bienFormado = bienFormado || (lugares[i].codigo ? !leido.isEmpty()
                                                         : NumeroBienFormado(c, leido).has_value());
         p.casillas.push_back(std::move(k));

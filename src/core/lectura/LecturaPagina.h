@@ -37,6 +37,7 @@ public:
     PaginaLeida leer(const QImage& escaneo, double ppp, const QString& nombre);
 
 private:
+    PaginaLeida leerHoja(const QImage& escaneo, double ppp, const QString& nombre);
     struct Intento;
     Intento intentar(const QImage& gris, double escala, QPointF origen);
     PaginaLeida juzgar(const Intento& intento, const QString& nombre);

@@ -69,6 +69,9 @@ void BarraHerramientas::registrarArchivo() {
             QStringLiteral("Exportar la tirada a un archivo PDF"));
     agregar(herramienta::BtnTalonarios, QStringLiteral("Ta&lonarios..."),
             QStringLiteral("Partes y leyendas, juegos por talonario, tapas y pilas de la tirada"));
+    agregar(herramienta::BtnVerificarTirada, QStringLiteral("Veri&ficar tirada..."),
+            QStringLiteral("Leer los escaneos de la tirada impresa y compararlos con lo que "
+                           "imprimió cada hoja"));
     agregar(herramienta::BtnHojaEntrega, QStringLiteral("&Hoja de entrega..."),
             QStringLiteral("Los talonarios y las pilas de la tirada, y cómo apilarlas: "
                            "imprimir, ver o guardar en PDF"));
@@ -189,6 +192,7 @@ void BarraHerramientas::armarMenus() {
           herramienta::BtnExportarPdf,
           herramienta::BtnTalonarios,
           herramienta::BtnHojaEntrega,
+          herramienta::BtnVerificarTirada,
           s,
           herramienta::BtnCerrarTrabajo,
           s,

@@ -36,9 +36,9 @@ std::vector<EstadoHerramienta> DerivarHerramientas(const SituacionHerramientas& 
              herramienta::BtnPrueba, herramienta::BtnReimprimirNumeros, herramienta::BtnGuardar,
              herramienta::BtnNuevocuadro, herramienta::BtnGuardComo, herramienta::BtnCerrarTrabajo,
              herramienta::BtnExportarPdf, herramienta::BtnTalonarios, herramienta::BtnHojaEntrega,
-             herramienta::BtnVistaPreliminar, herramienta::BtnSeleccionarTodo,
-             herramienta::BtnAcercar, herramienta::BtnAlejar, herramienta::BtnContinuarNumeracion,
-             herramienta::BtnImagenFondo},
+             herramienta::BtnVerificarTirada, herramienta::BtnVistaPreliminar,
+             herramienta::BtnSeleccionarTodo, herramienta::BtnAcercar, herramienta::BtnAlejar,
+             herramienta::BtnContinuarNumeracion, herramienta::BtnImagenFondo},
             s.abierto);
     v.push_back({herramienta::BtnQuitarFondo, s.abierto && s.fondo});
     // The view toggles show the editor's aids, and stand up with no job.

@@ -41,6 +41,8 @@ inline const QString BtnAlinearvertical = QStringLiteral("BtnAlinearvertical");
 inline const QString BtnAjustesImpresion = QStringLiteral("BtnAjustesImpresion");
 inline const QString BtnOpciones = QStringLiteral("BtnOpciones");
 inline const QString BtnHistorialTiradas = QStringLiteral("BtnHistorialTiradas");
+// The printed run read back from scans and checked against what it printed.
+inline const QString BtnVerificarTirada = QStringLiteral("BtnVerificarTirada");
 // The shop's number ledger: customers, authorisations, voids, deliveries.
 inline const QString BtnRegistroNumeracion = QStringLiteral("BtnRegistroNumeracion");
 inline const QString BtnAyuda = QStringLiteral("BtnAyuda");

@@ -6,6 +6,7 @@
 #include "core/dialogos/Opciones.h"
 #include "core/dialogos/ReimprimirNumeros.h"
 #include "core/editor/RepetirCuadros.h"
+#include "core/lectura/VerificacionTirada.h"
 #include "core/programa/Herramientas.h"
 
 Programa::Programa(const Servicios& servicios)
@@ -96,6 +97,7 @@ void Programa::OrdenesDialogos() {
         if (v.registroNumeracion)
             v.registroNumeracion();
     });
+    Conectar(herramienta::BtnVerificarTirada, [this] { AbrirVerificacion(); });
     // The job's books: the settings the run, the preview and the delivery sheet follow.
     Conectar(herramienta::BtnTalonarios, [this, &v] {
         if (!documento().abierto())
@@ -110,6 +112,17 @@ void Programa::OrdenesDialogos() {
                             ciclo);
         herramientas.LeerPortapapeles();
     });
+}
+
+void Programa::AbrirVerificacion() {
+    if (!documento().abierto() || !m_ventanas.verificarTirada)
+        return;
+    const auto medida = impresion.MedirTrabajo(QStringLiteral("Verificar tirada"), true);
+    if (!medida)
+        return;
+    const Documento& d = documento();
+    m_ventanas.verificarTirada({d.RutaTrabajo(), d.Cuadros(), d.Trabajo(), d.Talonario(),
+                                medida->secuencia, medida->hojas, d.SerieLibro()});
 }
 
 void Programa::OrdenesAjustes() {

@@ -27,6 +27,7 @@ class ConfiguracionPagina;
 class AjusteImpresora;
 class ConfiguracionTalonarios;
 class ReimprimirNumeros;
+struct TrabajoAVerificar;
 
 // The commands whose work is a window of its own: the desktop program's main
 // window shows each with what the command prepared. Every command is still
@@ -40,6 +41,8 @@ struct VentanasPrograma {
     std::function<void(ConfiguracionPagina&)> configurarHoja;
     std::function<void()> historialTiradas;
     std::function<void()> registroNumeracion;
+    // "Verificar tirada...": the open job's run as it is measured.
+    std::function<void(const TrabajoAVerificar&)> verificarTirada;
     std::function<void(AjusteImpresora&)> ajustesImpresion;
     std::function<void(ConfiguracionTalonarios&)> talonarios;
     // True when the operator accepted the numbers (the presenter's Aceptar).
@@ -94,6 +97,8 @@ private:
     void OrdenesFondo();
     // The dialogs' commands.
     void OrdenesDialogos();
+    // "Verificar tirada...": the open job measured as its run prints it.
+    void AbrirVerificacion();
     void OrdenesAjustes();
     // The tools and the editor follow the job as it opens or closes.
     void SeguirTrabajo();
