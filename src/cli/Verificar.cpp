@@ -81,8 +81,8 @@ void Paginas(const QString& ruta, const Opciones& o, LecturaPagina& lectura, Ent
     int cuantas = 1;
     for (int i = 0; i < cuantas; ++i) {
         QString error;
-        const QImage escaneo =
-            e.imagenes->leerPagina(ruta, i, kMaxLadoEscaneo, &error, i == 0 ? &cuantas : nullptr);
+        const QImage escaneo = e.imagenes->leerPaginaGris(ruta, i, kMaxLadoEscaneo, &error,
+                                                          i == 0 ? &cuantas : nullptr);
         const QString nombre =
             cuantas > 1 ? QStringLiteral("%1, página %2").arg(archivo).arg(i + 1) : archivo;
         if (escaneo.isNull()) {
