@@ -46,8 +46,22 @@ QString CaracteresPlantilla(const QString& plantilla) {
 // on either side, the digits and sign of a number, a check digit with its
 // separator, a barcode's human-readable line (its template's characters with
 // the number's; EAN-13's line is digits, with "+" before an add-on), and
-// with books of sets the legends of the parts.
-QString CaracteresDeCuadro(const Cuadro& c, const SecuenciaHojas* secuencia) {
+// with books of sets the legends of the parts. Nothing for a kind of box
+// whose texts are not known here: the writer then keeps its journal.
+std::optional<QString> CaracteresDeCuadro(const Cuadro& c, const SecuenciaHojas* secuencia) {
+    switch (c.Tipo) {
+    case TipoCuadro::Numero:
+    case TipoCuadro::Leyenda:
+    case TipoCuadro::NumeroTalonario:
+    case TipoCuadro::TapaTalonario:
+    case TipoCuadro::TapaDesde:
+    case TipoCuadro::TapaHasta:
+    case TipoCuadro::TapaTexto:
+    case TipoCuadro::Texto:
+        break;
+    default:
+        return std::nullopt;
+    }
     QString caracteres = QStringLiteral("-0123456789") + c.TextoIzq + c.TextoDer;
     if (c.Control.activo())
         caracteres += c.Control.separador + QStringLiteral("KX");
@@ -61,8 +75,8 @@ QString CaracteresDeCuadro(const Cuadro& c, const SecuenciaHojas* secuencia) {
 // Every font the live boxes print in, with every character their texts can
 // hold (CaracteresDeCuadro): all of it is known from the job before the
 // first sheet, for books, covers, legends and barcodes' lines too.
-std::vector<TextosPrevistos> TextosDeCuadros(const std::vector<Cuadro>& cuadros,
-                                             const SecuenciaHojas* secuencia) {
+std::optional<std::vector<TextosPrevistos>> TextosDeCuadros(const std::vector<Cuadro>& cuadros,
+                                                            const SecuenciaHojas* secuencia) {
     std::vector<TextosPrevistos> textos;
     for (const Cuadro& c : cuadros) {
         if (!c.EnUso)
@@ -72,7 +86,10 @@ std::vector<TextosPrevistos> TextosDeCuadros(const std::vector<Cuadro>& cuadros,
                                [&](const TextosPrevistos& p) { return p.fuente == f; });
         if (it == textos.end())
             it = textos.insert(textos.end(), {f, QString()});
-        it->caracteres += CaracteresDeCuadro(c, secuencia);
+        const std::optional<QString> caracteres = CaracteresDeCuadro(c, secuencia);
+        if (!caracteres)
+            return std::nullopt;
+        it->caracteres += *caracteres;
     }
     // Each character once: thousands of boxes share the same few.
     for (TextosPrevistos& p : textos) {
@@ -238,7 +255,9 @@ R Prever(const std::vector<Cuadro>& cuadros, const Tirada& t, Impresora& imp,
     if (!prevision)
         return R::Hecho;
     const auto textos = TextosDeCuadros(cuadros, t.secuencia.get());
-    return Paso(politica, falla, [&] { prevision->preverTextos(textos); });
+    if (!textos)
+        return R::Hecho;
+    return Paso(politica, falla, [&] { prevision->preverTextos(*textos); });
 }
 
 // The parts a run is handed over in: the sheets drawn into the open part,
