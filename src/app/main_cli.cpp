@@ -37,8 +37,9 @@ public:
 };
 
 // Hands the whole command line (argv[0] too, so the program keeps its name
-// in the run log) to the drawing half `mitad`. Returns only when it cannot start.
-int Dibujar(const char* mitad, char** argv) {
+// in the run log) to the drawing half `mitad`, which does `que` ("que
+// exporta a PDF"). Returns only when it cannot start.
+int Dibujar(const char* mitad, const char* que, char** argv) {
     std::error_code e;
     const auto yo = std::filesystem::read_symlink("/proc/self/exe", e);
     // Beside it in the build tree; installed, in libexec/velquira (it is a
@@ -50,7 +51,7 @@ int Dibujar(const char* mitad, char** argv) {
     if (!e)
         execv(ruta.c_str(), argv);
     const int error = e ? e.value() : errno;
-    std::fprintf(stderr, "No se pudo iniciar %s, que dibuja e imprime: %s.\n", ruta.c_str(),
+    std::fprintf(stderr, "No se pudo iniciar %s, %s: %s.\n", ruta.c_str(), que,
                  std::strerror(error));
     return cli::Fallo;
 }
@@ -62,9 +63,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         argumentos.append(QString::fromLocal8Bit(argv[i]));
     if (cli::Exporta(argumentos))
-        return Dibujar("velquira-cli-pdf", argv);
+        return Dibujar("velquira-cli-pdf", "que exporta a PDF", argv);
     if (argumentos.value(0) == u"--leer-imagen" || cli::Dibuja(argumentos))
-        return Dibujar("velquira-cli-impresion", argv);
+        return Dibujar("velquira-cli-impresion", "que dibuja e imprime", argv);
     qInstallMessageHandler(SoloGraves);
     QCoreApplication app(argc, argv);
     static const CodificadorZint codificador; // info tells a barcode that cannot be made
