@@ -72,8 +72,26 @@ bool ComprobarCaracteres(const CaraPdf& c, const QString& texto) {
 
 FormadorTexto::FormadorTexto() : m_hb(hb_buffer_create()) {}
 
+namespace {
+// Whether `a` and `b` hold the same text. A run's texts differ in their
+// last digits: compared from the end, most differ at the first unit.
+bool MismoTexto(const QString& a, const QString& b) {
+    const qsizetype n = a.size();
+    if (n != b.size())
+        return false;
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    if (x == y)
+        return true;
+    for (qsizetype i = n - 1; i >= 0; --i)
+        if (x[i] != y[i])
+            return false;
+    return true;
+}
+} // namespace
+
 const TextoFormado& FormadorTexto::formar(TamanoCara& t, const QString& texto) {
-    if (m_formadoEn == &t && m_formadoTexto == texto)
+    if (m_formadoEn == &t && MismoTexto(m_formadoTexto, texto))
         return m_formado;
     m_formadoEn = nullptr;
     m_formado.cids.clear();
