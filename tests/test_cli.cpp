@@ -363,15 +363,18 @@ private slots:
         const Resultado r = Cli({"--version"});
         QCOMPARE(r.codigo, 0);
         QVERIFY(r.errores.isEmpty());
-        QVERIFY2(r.salida.startsWith("velquira-cli (ZUL Velquira) ") && r.salida.endsWith('\n'),
+        QVERIFY2(QRegularExpression(QStringLiteral("^velquira-cli \\d+\\.\\d+\\.\\d+\\n$"))
+                     .match(r.salida)
+                     .hasMatch(),
                  qPrintable(r.salida));
     }
 
-    // The commands that draw nothing load no print support, widgets or CUPS
-    // (the dynamic loader names every library it starts); those that draw do.
+    // The commands that print nothing load no print support, widgets or CUPS
+    // (the dynamic loader names every library it starts): a PDF export draws
+    // without them; those that print or ask for printers load them.
     void bibliotecasCargadas_data() {
         QTest::addColumn<QStringList>("args"); // "@": a file in a scratch folder
-        QTest::addColumn<bool>("dibuja");
+        QTest::addColumn<bool>("imprime");
         const QString vacio = Fixture("vacio.zul");
         QTest::newRow("info") << QStringList{"info", vacio} << false;
         QTest::newRow("textos") << QStringList{"textos", Fixture("grande.zul"), "--hasta", "2"}
@@ -383,12 +386,15 @@ private slots:
         QTest::newRow("--help") << QStringList{"--help"} << false;
         QTest::newRow("--version") << QStringList{"--version"} << false;
         QTest::newRow("mal escrita") << QStringList{"borrar", vacio} << false;
-        QTest::newRow("pdf") << QStringList{"pdf", vacio, "@.pdf"} << true;
+        QTest::newRow("pdf") << QStringList{"pdf", vacio, "@.pdf"} << false;
+        QTest::newRow("pdf de muchas hojas")
+            << QStringList{"pdf", Fixture("grande.zul"), "@.pdf", "--hasta", "3"} << false;
+        QTest::newRow("impresoras") << QStringList{"impresoras"} << true;
         QTest::newRow("entrega --pdf") << QStringList{"entrega", vacio, "--pdf", "@.pdf"} << true;
     }
     void bibliotecasCargadas() {
         QFETCH(QStringList, args);
-        QFETCH(bool, dibuja);
+        QFETCH(bool, imprime);
         QTemporaryDir dir;
         for (QString& a : args)
             a.replace(u'@', dir.filePath("salida"));
@@ -404,7 +410,7 @@ private slots:
         for (const char* nombre : {"libQt6Widgets.so", "libQt6PrintSupport.so", "libcups.so"})
             QVERIFY2(cargadas.contains(QStringLiteral("calling init: ")) &&
                          cargadas.contains(QRegularExpression(
-                             QStringLiteral("calling init: \\S*%1").arg(nombre))) == dibuja,
+                             QStringLiteral("calling init: \\S*%1").arg(nombre))) == imprime,
                      nombre);
     }
 

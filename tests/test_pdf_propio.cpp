@@ -10,6 +10,8 @@
 #include "fakes/Externos.h"
 #include "fakes/Guiones.h"
 #include "fakes/PalabrasPdf.h"
+#include "pdf/CaraPdf.h"
+#include "pdf/EscritorPdf.h"
 #include "pdf/SintaxisPdf.h"
 #include "platform/Fuentes.h"
 #include "platform/ImpresoraPdfPropia.h"
@@ -17,6 +19,7 @@
 
 #include <QFontDatabase>
 #include <QProcess>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -181,6 +184,66 @@ private slots:
         Num(s, valor, decimales);
         QFETCH(QString, texto);
         QCOMPARE(QString::fromStdString(s), QStringLiteral("x ") + texto);
+    }
+
+    // A text put together from its characters and pairs (kerned pairs, "11"
+    // among them, from the pairs' table) places every glyph where HarfBuzz
+    // shaping the whole text puts it.
+    void componerComoHarfBuzz_data() {
+        QTest::addColumn<QString>("familia");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("sans 11") << "Arial"
+                                 << "11";
+        QTest::newRow("sans 111") << "Arial"
+                                  << "111";
+        QTest::newRow("sans 1111 y 11111") << "Arial"
+                                           << "1111 11111";
+        QTest::newRow("sans entre cifras") << "Arial"
+                                           << " 011101 ";
+        QTest::newRow("sans letras") << "Arial"
+                                     << "Nº 711 AVA To 1.111,11 €";
+        QTest::newRow("serif") << "Times New Roman"
+                               << "711 1,11 7.7 -1 Te Yo";
+        QTest::newRow("tahoma") << "Tahoma"
+                                << "Recibo Nº 1171 AV";
+        QTest::newRow("dejavu") << "DejaVu Sans"
+                                << "T.V. 11 L'Ay 0011";
+    }
+    void componerComoHarfBuzz() {
+        QFETCH(QString, familia);
+        QFETCH(QString, texto);
+        QFont q(familia);
+        q.setPixelSize(200);
+        q.setHintingPreference(QFont::PreferNoHinting);
+        EscritorPdf escritor;
+        TamanoCara& t = escritor.tamano(QRawFont::fromFont(q), 12);
+        // A few texts first, so that pairs come from the table.
+        for (const QString& antes : {texto, texto.left(texto.size() / 2), texto})
+            escritor.formar(t, antes);
+        const TextoFormado f = escritor.formar(t, texto);
+        // The whole text shaped, as the writer shapes what it cannot put together.
+        bool latino = false;
+        for (const QChar c : texto)
+            latino = latino || (c.isLetter() && c.script() == QChar::Script_Latin);
+        hb_buffer_t* b = hb_buffer_create();
+        hb_buffer_add_utf16(b, reinterpret_cast<const uint16_t*>(texto.utf16()), int(texto.size()),
+                            0, int(texto.size()));
+        hb_buffer_set_direction(b, HB_DIRECTION_LTR);
+        hb_buffer_set_script(b, latino ? HB_SCRIPT_LATIN : HB_SCRIPT_COMMON);
+        hb_buffer_set_language(b, hb_language_get_default());
+        hb_buffer_set_flags(b, hb_buffer_flags_t(HB_BUFFER_FLAG_BOT | HB_BUFFER_FLAG_EOT));
+        hb_shape(t.fuente.get(), b, nullptr, 0);
+        unsigned n = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(b, &n);
+        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(b, nullptr);
+        QCOMPARE(f.cids.size(), size_t(n));
+        for (unsigned i = 0; i < n; ++i) {
+            const QString donde = QStringLiteral("%1, glifo %2").arg(texto).arg(i);
+            QVERIFY2(t.cara->gidDeCid[f.cids[i]] == info[i].codepoint, qPrintable(donde));
+            QVERIFY2(f.avances[i] == pos[i].x_advance, qPrintable(donde));
+            QVERIFY2(f.desplazamientos[i] == pos[i].x_offset, qPrintable(donde));
+        }
+        hb_buffer_destroy(b);
     }
 
     void igualQueQt_data() {

@@ -367,6 +367,46 @@ private slots:
     }
 
     // What cannot be printed as asked is said before anything is written.
+    // A book run's legends are known from the job before its first sheet,
+    // so the program's writer keeps no journal of the run for them; a legend
+    // it cannot draw (an invisible control character) still sends the whole
+    // document to Qt's painter, every book whole, instead of failing it.
+    void leyendaPrevista_data() {
+        QTest::addColumn<QString>("leyenda");
+        QTest::addColumn<bool>("respaldo");
+        QTest::newRow("latina") << QStringLiteral("DUPLICADO") << false;
+        QTest::newRow("acentos") << QStringLiteral("COPIA-CAJA-ÑÁÉ") << false;
+        QTest::newRow("control") << QStringLiteral("DUPLICADO\u200B") << true;
+    }
+    void leyendaPrevista() {
+        QFETCH(QString, leyenda);
+        QFETCH(bool, respaldo);
+        QTemporaryDir dir;
+        Estado e = guillotina::Factura();
+        e.Talonario.leyendas[1] = leyenda;
+        const QString trabajo = dir.filePath("factura.zulx");
+        const QString pdf = dir.filePath("factura.pdf");
+        QFile f(trabajo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(SerializarZulx(e));
+        f.close();
+        int codigo = -1;
+        const QString salida =
+            externos::Ejecutar(VELQUIRA_CLI, {"pdf", trabajo, pdf}, &codigo,
+                               externos::EntornoCli(dir.path(), dir.filePath("tiradas")));
+        QVERIFY2(codigo == 0, qPrintable(salida));
+        QCOMPARE(salida.contains(QStringLiteral("motor de Qt")), respaldo);
+        const QString html = externos::Ejecutar("pdftotext", {"-bbox", pdf, "-"});
+        const std::vector<Hoja> paginas = LeerPaginas(html, 2);
+        const auto p = PrepararSecuencia(e.Talonario, e.Cuadros);
+        QCOMPARE(static_cast<qint64>(paginas.size()), p.secuencia.total());
+        QStringList leidas = e.Talonario.leyendas;
+        leidas[1].remove(QChar(0x200B));
+        Taller taller{2, 3, true, 2, true, {}};
+        const QStringList faltas = RevisarLibros(paginas, taller, 1, 7, 7, leidas);
+        QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(u'\n')));
+    }
+
     void rechazado() {
         QTemporaryDir dir;
         Estado e;

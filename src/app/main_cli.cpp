@@ -1,9 +1,10 @@
 // velquira-cli: batch work on job files. The commands that draw nothing
 // (info, textos, historial, continuar, convertir, entrega's lines, the usage
 // and the version) run here on Qt Core: a script calling them in a loop
-// loads no print support, widgets, fonts or CUPS. The commands that draw or
-// print replace this process with velquira-cli-impresion beside it (exec:
-// the same process id, standard streams, signals and exit code).
+// loads no print support, widgets, fonts or CUPS. The commands that print or
+// read scans replace this process with velquira-cli-impresion beside it, a
+// PDF export with velquira-cli-pdf (exec: the same process id, standard
+// streams, signals and exit code).
 #include "app/Asignador.h"
 #include "cli/ComandosCli.h"
 #include "core/historial/RegistroTiradas.h"
@@ -36,21 +37,21 @@ public:
 };
 
 // Hands the whole command line (argv[0] too, so the program keeps its name
-// in the run log) to the drawing half. Returns only when it cannot start.
-int Dibujar(char** argv) {
+// in the run log) to the drawing half `mitad`, which does `que` ("que
+// exporta a PDF"). Returns only when it cannot start.
+int Dibujar(const char* mitad, const char* que, char** argv) {
     std::error_code e;
     const auto yo = std::filesystem::read_symlink("/proc/self/exe", e);
     // Beside it in the build tree; installed, in libexec/velquira (it is a
     // program for this one to run, not for a person).
-    std::string ruta = (yo.parent_path() / "velquira-cli-impresion").string();
-    const auto instalado =
-        yo.parent_path().parent_path() / "libexec" / "velquira" / "velquira-cli-impresion";
+    std::string ruta = (yo.parent_path() / mitad).string();
+    const auto instalado = yo.parent_path().parent_path() / "libexec" / "velquira" / mitad;
     if (!e && access(ruta.c_str(), X_OK) != 0 && access(instalado.c_str(), X_OK) == 0)
         ruta = instalado.string();
     if (!e)
         execv(ruta.c_str(), argv);
     const int error = e ? e.value() : errno;
-    std::fprintf(stderr, "No se pudo iniciar %s, que dibuja e imprime: %s.\n", ruta.c_str(),
+    std::fprintf(stderr, "No se pudo iniciar %s, %s: %s.\n", ruta.c_str(), que,
                  std::strerror(error));
     return cli::Fallo;
 }
@@ -61,8 +62,10 @@ int main(int argc, char** argv) {
     QStringList argumentos;
     for (int i = 1; i < argc; ++i)
         argumentos.append(QString::fromLocal8Bit(argv[i]));
+    if (cli::Exporta(argumentos))
+        return Dibujar("velquira-cli-pdf", "que exporta a PDF", argv);
     if (argumentos.value(0) == u"--leer-imagen" || cli::Dibuja(argumentos))
-        return Dibujar(argv);
+        return Dibujar("velquira-cli-impresion", "que dibuja e imprime", argv);
     qInstallMessageHandler(SoloGraves);
     QCoreApplication app(argc, argv);
     static const CodificadorZint codificador; // info tells a barcode that cannot be made

@@ -1,9 +1,10 @@
-// velquira-cli-impresion: the batch tool's commands that draw, print or read
-// scans (pdf, imprimir, impresoras, prueba-ajuste, calibrar, verificar,
-// entrega --pdf), run by velquira-cli in its own process (exec) so that the
+// velquira-cli-impresion: the batch tool's commands that print or read scans
+// (imprimir, impresoras, prueba-ajuste, calibrar, verificar, entrega --pdf;
+// a PDF export has velquira-cli-pdf), run by velquira-cli in its own process (exec) so that the
 // commands that draw nothing never load Qt's print support, widgets or
 // CUPS. It never opens a window, so it runs on the offscreen platform unless
 // told otherwise.
+#include "app/ArranqueCli.h"
 #include "app/Asignador.h"
 #include "cli/ComandosCli.h"
 #include "core/historial/RegistroTiradas.h"
@@ -21,34 +22,6 @@
 
 #include <QGuiApplication>
 #include <QImageReader>
-#include <csignal>
-#include <cstdio>
-#include <signal.h>
-
-namespace {
-// Standard error is for the operator's Spanish messages; Qt's own notices
-// (a missing runtime folder, font fallbacks) are not.
-void SoloGraves(QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
-    if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(texto));
-}
-volatile std::sig_atomic_t g_interrumpido = 0;
-
-void AlInterrumpir(int) {
-    g_interrumpido = 1;
-}
-
-// A print or export stops at the next sheet and throws its document away,
-// instead of dying with a half-written spool file or PDF behind it.
-void VigilarInterrupcion() {
-    struct sigaction accion {};
-    accion.sa_handler = AlInterrumpir;
-    sigemptyset(&accion.sa_mask);
-    accion.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &accion, nullptr);
-    sigaction(SIGTERM, &accion, nullptr);
-}
-} // namespace
 
 namespace {
 int Correr(int argc, char** argv) {

@@ -597,7 +597,7 @@ QString TextoUso() {
 }
 
 QString TextoVersion() {
-    return QStringLiteral("velquira-cli (ZUL Velquira) " VELQUIRA_VERSION);
+    return QStringLiteral("velquira-cli " VELQUIRA_VERSION);
 }
 
 bool Dibuja(const QStringList& argumentos) {
@@ -609,6 +609,12 @@ bool Dibuja(const QStringList& argumentos) {
         QStringLiteral("pdf"),           QStringLiteral("imprimir"), QStringLiteral("impresoras"),
         QStringLiteral("prueba-ajuste"), QStringLiteral("calibrar"), QStringLiteral("verificar")};
     return dibujan.contains(o->comando) || (o->comando == u"entrega" && !o->salida.isEmpty());
+}
+
+bool Exporta(const QStringList& argumentos) {
+    QString error;
+    const auto o = Analizar(argumentos, error);
+    return o && o->comando == u"pdf";
 }
 
 int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,

@@ -56,11 +56,14 @@ int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
              std::FILE* errores);
 
 QString TextoUso();
-// "velquira-cli (ZUL Velquira) 0.1.0".
+// "velquira-cli 0.1.0".
 QString TextoVersion();
 
 // Whether the command line draws or prints (pdf, imprimir, impresoras,
 // prueba-ajuste, calibrar, entrega --pdf): those need the print support and
 // CUPS; the rest, and a command line that is refused, run without them.
 bool Dibuja(const QStringList& argumentos);
+// Whether the command line only exports a PDF (pdf): it draws, so it needs
+// the fonts, but no printer, CUPS, scanner or reader of scans.
+bool Exporta(const QStringList& argumentos);
 } // namespace cli

@@ -72,6 +72,7 @@ void EscritorPdf::empezarPagina() {
     m_pagina += " cm\n";
     m_relleno.hay = m_trazo.hay = false;
     m_enTexto = false;
+    m_enPagina = 0;
     m_paginaEmpezada = true;
 }
 
@@ -217,11 +218,21 @@ void EscritorPdf::correr(const TamanoCara& t, const TextoFormado& f, const doubl
         m_pagina += " Tf\n";
         m_fuenteTexto = &t;
     }
-    m_pagina += c.texto;
-    Num(m_pagina, e.x());
-    m_pagina += ' ';
-    Num(m_pagina, e.y());
-    m_pagina += " Tm [<";
+    if (m_enPagina == m_lugares.size())
+        m_lugares.emplace_back();
+    Lugar& l = m_lugares[m_enPagina++];
+    // Compared exactly (QPointF's == is fuzzy): the bytes are the same either way.
+    if (l.texto.empty() || l.e.x() != e.x() || l.e.y() != e.y() ||
+        !std::equal(matriz, matriz + 4, l.matriz)) {
+        std::copy(matriz, matriz + 4, l.matriz);
+        l.e = e;
+        l.texto = c.texto;
+        Num(l.texto, e.x());
+        l.texto += ' ';
+        Num(l.texto, e.y());
+        l.texto += " Tm [<";
+    }
+    m_pagina += l.texto;
     escribirGlifos(t, f, c.umbral);
     m_pagina += ">] TJ\n";
 }

@@ -138,6 +138,16 @@ private:
         std::string texto;
     };
     Comienzo m_comienzo;
+    // A run draws its boxes in the same order on every page, each where it
+    // was on the last: the n-th showing's matrix and origin, spelled once
+    // ("1 0 0 -1 472.5 653.563 Tm [<") and written again while they hold.
+    struct Lugar {
+        double matriz[4] = {};
+        QPointF e;
+        std::string texto;
+    };
+    std::vector<Lugar> m_lugares;
+    size_t m_enPagina = 0; // showings on the page so far
 
     std::vector<std::unique_ptr<CaraPdf>> m_caras;
     std::vector<std::unique_ptr<TamanoCara>> m_tamanos;

@@ -72,8 +72,26 @@ bool ComprobarCaracteres(const CaraPdf& c, const QString& texto) {
 
 FormadorTexto::FormadorTexto() : m_hb(hb_buffer_create()) {}
 
+namespace {
+// Whether `a` and `b` hold the same text. A run's texts differ in their
+// last digits: compared from the end, most differ at the first unit.
+bool MismoTexto(const QString& a, const QString& b) {
+    const qsizetype n = a.size();
+    if (n != b.size())
+        return false;
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    if (x == y)
+        return true;
+    for (qsizetype i = n - 1; i >= 0; --i)
+        if (x[i] != y[i])
+            return false;
+    return true;
+}
+} // namespace
+
 const TextoFormado& FormadorTexto::formar(TamanoCara& t, const QString& texto) {
-    if (m_formadoEn == &t && m_formadoTexto == texto)
+    if (m_formadoEn == &t && MismoTexto(m_formadoTexto, texto))
         return m_formado;
     m_formadoEn = nullptr;
     m_formado.cids.clear();
@@ -144,19 +162,21 @@ bool FormadorTexto::componer(TamanoCara& t, const QString& texto) {
     f.cids.resize(size_t(n));
     f.avances.resize(size_t(n));
     f.desplazamientos.assign(size_t(n), 0);
+    qint32 deAntes = 0; // the advance the pair before gives this glyph
     for (qsizetype i = 0; i < n; ++i) {
         const Caracter& c = *m_caracteres[size_t(i)];
-        qint32 avance = c.avance;
+        qint32 avance = c.avance + deAntes;
+        deAntes = 0;
         if (i + 1 < n) {
             // A pair of ASCII units seen before, from its table without a call.
             const char16_t ua = u[i].unicode();
             const char16_t ub = u[i + 1].unicode();
-            const std::vector<qint32>& tabla = k.paresAscii[latino];
-            qint32 kerning =
-                ua < 128 && ub < 128 && !tabla.empty() ? tabla[size_t(ua * 128 + ub)] : kSinVer;
-            if (kerning == kSinVer)
-                kerning = par(t, k, c, *m_caracteres[size_t(i + 1)], ua, ub, latino);
-            if (kerning == kNoPar) {
+            const std::vector<Par>& tabla = k.paresAscii[latino];
+            const Par* p =
+                ua < 128 && ub < 128 && !tabla.empty() ? &tabla[size_t(ua * 128 + ub)] : nullptr;
+            if (!p || p->primero == kSinVer)
+                p = &par(t, k, c, *m_caracteres[size_t(i + 1)], ua, ub, latino);
+            if (p->primero == kNoPar) {
                 // Shaped whole instead; the vectors keep their room.
                 f.cids.clear();
                 f.avances.clear();
@@ -164,7 +184,9 @@ bool FormadorTexto::componer(TamanoCara& t, const QString& texto) {
                 f.ancho = 0;
                 return false;
             }
-            avance += kerning;
+            avance += p->primero;
+            f.desplazamientos[size_t(i + 1)] = p->desplazamiento;
+            deAntes = p->segundo;
         }
         f.cids[size_t(i)] = c.cid;
         f.avances[size_t(i)] = avance;
@@ -194,39 +216,52 @@ const FormadorTexto::Caracter& FormadorTexto::caracter(TamanoCara& t, Composicio
     return c;
 }
 
-qint32 FormadorTexto::par(TamanoCara& t, Composicion& k, const Caracter& a, const Caracter& b,
-                          char16_t ua, char16_t ub, bool latino) {
+const FormadorTexto::Par& FormadorTexto::par(TamanoCara& t, Composicion& k, const Caracter& a,
+                                             const Caracter& b, char16_t ua, char16_t ub,
+                                             bool latino) {
     if (ua < 128 && ub < 128) {
-        std::vector<qint32>& tabla = k.paresAscii[latino];
+        std::vector<Par>& tabla = k.paresAscii[latino];
         if (tabla.empty())
-            tabla.assign(128 * 128, kSinVer);
-        qint32& kerning = tabla[size_t(ua * 128 + ub)];
-        if (kerning == kSinVer)
-            kerning = formarPar(t, a, b, ua, ub, latino);
-        return kerning;
+            tabla.assign(128 * 128, Par());
+        Par& p = tabla[size_t(ua * 128 + ub)];
+        if (p.primero == kSinVer)
+            p = formarPar(t, a, b, ua, ub, latino);
+        return p;
     }
-    const auto [it, nuevo] = k.pares[latino].try_emplace((quint32(ua) << 16) | ub, kNoPar);
+    const auto [it, nuevo] = k.pares[latino].try_emplace((quint32(ua) << 16) | ub);
     if (nuevo)
         it->second = formarPar(t, a, b, ua, ub, latino);
     return it->second;
 }
 
 // The pair shaped as the text it stands in (same script): both glyphs
-// kept, the second where the first's advance leaves it.
-qint32 FormadorTexto::formarPar(TamanoCara& t, const Caracter& a, const Caracter& b, char16_t ua,
-                                char16_t ub, bool latino) {
+// kept, the first where it stands, the second at most moved by a kerning
+// split between the two (its offset what its advance lost or gained):
+// HarfBuzz then goes on from the second glyph, so the next pair adds its
+// own. A kerning that moved the second glyph otherwise may make HarfBuzz
+// skip the next pair: such a pair is shaped whole.
+FormadorTexto::Par FormadorTexto::formarPar(TamanoCara& t, const Caracter& a, const Caracter& b,
+                                            char16_t ua, char16_t ub, bool latino) {
     const char16_t par[2] = {ua, ub};
     darForma(t, QString(reinterpret_cast<const QChar*>(par), 2), latino);
     unsigned n = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(m_hb.get(), &n);
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(m_hb.get(), nullptr);
     const CaraPdf& c = *t.cara;
-    if (n == 2 && info[0].cluster == 0 && info[1].cluster == 1 &&
-        info[0].codepoint == c.gidDeCid[a.cid] && info[1].codepoint == c.gidDeCid[b.cid] &&
-        !pos[0].x_offset && !pos[0].y_offset && !pos[0].y_advance && !pos[1].x_offset &&
-        !pos[1].y_offset && !pos[1].y_advance && pos[1].x_advance == b.avance)
-        return pos[0].x_advance - a.avance;
-    return kNoPar;
+    Par p;
+    p.primero = kNoPar;
+    if (n != 2 || info[0].cluster != 0 || info[1].cluster != 1 ||
+        info[0].codepoint != c.gidDeCid[a.cid] || info[1].codepoint != c.gidDeCid[b.cid] ||
+        pos[0].x_offset || pos[0].y_offset || pos[0].y_advance || pos[1].y_offset ||
+        pos[1].y_advance)
+        return p;
+    const qint32 segundo = pos[1].x_advance - b.avance;
+    if (pos[1].x_offset != segundo)
+        return p;
+    p.primero = pos[0].x_advance - a.avance;
+    p.desplazamiento = pos[1].x_offset;
+    p.segundo = segundo;
+    return p;
 }
 
 void FormadorTexto::darForma(const TamanoCara& t, const QString& texto, bool latino) {

@@ -6,7 +6,11 @@
 // A run prints the same few characters over and over ("Nº 000123", then
 // "Nº 000124"): where the face allows it (CaraPdf::componible), a text is put
 // together from its characters and its pairs shaped once each, which gives
-// what shaping it whole gives, in a fraction of the time.
+// what shaping it whole gives, in a fraction of the time. A pair's kerning
+// is what HarfBuzz gives the pair: the first glyph's advance, and for a
+// kerning it splits between the two ("11" in Liberation Sans: half on the
+// first's advance, half moving the second and its advance) the second's
+// offset and advance; each pair adds its own, as HarfBuzz adds them.
 #pragma once
 
 #include "EscritorPdf.h"
@@ -43,14 +47,22 @@ private:
         quint16 cid = 0;
         qint32 avance = 0;
     };
+    // How a pair's shaping moves its glyphs off their own advances, 1/64
+    // device unit: `primero` is kNoPar for a pair that is not put together
+    // (shaped whole instead), kSinVer before it was shaped.
+    struct Par {
+        qint32 primero = kSinVer;  // the first glyph's advance
+        qint32 desplazamiento = 0; // the second glyph, off its pen position
+        qint32 segundo = 0;        // the second glyph's advance
+    };
     // What the composition knows of one face at one size: Latin-1 units and
     // ASCII pairs in tables (a run's texts are mostly those), others hashed.
     struct Composicion {
         std::vector<Caracter> latin1 = std::vector<Caracter>(256);
         std::unordered_map<char16_t, Caracter> otros;
-        // Per script: each pair's kerning of the first unit, or kNoPar.
-        std::vector<qint32> paresAscii[2];
-        std::unordered_map<quint32, qint32> pares[2];
+        // Per script: each pair's kerning.
+        std::vector<Par> paresAscii[2];
+        std::unordered_map<quint32, Par> pares[2];
     };
     static constexpr qint32 kNoPar = INT32_MIN;
     static constexpr qint32 kSinVer = INT32_MIN + 1;
@@ -62,10 +74,10 @@ private:
     // `texto` put together into m_formado; false when it cannot be.
     bool componer(TamanoCara& t, const QString& texto);
     const Caracter& caracter(TamanoCara& t, Composicion& k, char16_t u);
-    qint32 par(TamanoCara& t, Composicion& k, const Caracter& a, const Caracter& b, char16_t ua,
-               char16_t ub, bool latino);
-    qint32 formarPar(TamanoCara& t, const Caracter& a, const Caracter& b, char16_t ua, char16_t ub,
-                     bool latino);
+    const Par& par(TamanoCara& t, Composicion& k, const Caracter& a, const Caracter& b, char16_t ua,
+                   char16_t ub, bool latino);
+    Par formarPar(TamanoCara& t, const Caracter& a, const Caracter& b, char16_t ua, char16_t ub,
+                  bool latino);
 
     BufferHb m_hb;
     std::unordered_map<const TamanoCara*, Composicion> m_composiciones;

@@ -10,12 +10,18 @@ namespace {
 constexpr size_t kBloque = 1 << 18;
 
 // "0000012345 00000 n\r\n": one for every object, so spelled by hand.
-void FilaXref(std::string& s, quint64 posicion) {
-    char fila[20] = {'0', '0', '0', '0', '0', '0', '0', '0', '0',  '0',
-                     ' ', '0', '0', '0', '0', '0', ' ', 'n', '\r', '\n'};
+const char* FilaXrefEn(char (&fila)[20], quint64 posicion) {
+    static constexpr char kFila[20] = {'0', '0', '0', '0', '0', '0', '0', '0', '0',  '0',
+                                       ' ', '0', '0', '0', '0', '0', ' ', 'n', '\r', '\n'};
+    std::memcpy(fila, kFila, sizeof kFila);
     for (int i = 9; i >= 0 && posicion; --i, posicion /= 10)
         fila[i] = char('0' + posicion % 10);
-    s.append(fila, 20);
+    return fila;
+}
+
+void FilaXref(std::string& s, quint64 posicion) {
+    char fila[20];
+    s.append(FilaXrefEn(fila, posicion), sizeof fila);
 }
 } // namespace
 
@@ -36,6 +42,7 @@ void SalidaPdf::descartar() {
     m_dispositivo = nullptr;
     m_buffer.clear();
     m_xref.clear();
+    m_xref.shrink_to_fit();
     m_posicion = 0;
     m_fallo = false;
 }
@@ -60,7 +67,7 @@ void SalidaPdf::objeto(quint32 n) {
     if (n < 5)
         m_inicioObjetos[n] = m_posicion;
     else
-        FilaXref(m_xref, m_posicion);
+        m_xref.push_back(m_posicion);
     char s[32];
     char* p = EnteroEn(s, n);
     std::memcpy(p, " 0 obj\n", 7);
@@ -100,8 +107,12 @@ bool SalidaPdf::cerrar(quint32 objetos) {
     for (int i = 1; i < 5; ++i)
         FilaXref(s, m_inicioObjetos[i]);
     escribir(s);
-    escribir(m_xref.data(), m_xref.size());
+    for (const quint64 posicion : m_xref) {
+        char fila[20];
+        escribir(FilaXrefEn(fila, posicion), sizeof fila);
+    }
     m_xref.clear();
+    m_xref.shrink_to_fit();
     s = "trailer\n<< /Size ";
     Entero(s, objetos);
     s += " /Root 1 0 R /Info 4 0 R >>\nstartxref\n";

@@ -2,9 +2,10 @@
 // deflated streams, the cross-reference table and the trailer. Bytes go out
 // in blocks of 256 KiB. Objects 1 to 4 (catalog, page tree, resources, info)
 // are written last, when everything they list is known; every other object
-// is written in the order of its number, so its cross-reference row is kept
-// in that order as it begins (in memory, 20 bytes each, 4 MB for the longest
-// runs: a full temporary folder must not stop an export).
+// is written in the order of its number, so its offset is kept in that order
+// as it begins (in memory, 8 bytes each, under 5 MB at 300,000 sheets: a
+// full temporary folder must not stop an export), and the rows are spelled
+// block by block at the end.
 #pragma once
 
 #include "ManejadoresC.h"
@@ -12,6 +13,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <deque>
 #include <string>
 
 class QIODevice;
@@ -52,7 +54,9 @@ private:
     std::string m_buffer; // bytes on their way to the device
     quint64 m_posicion = 0;
     bool m_fallo = false;
-    std::string m_xref;              // the rows of objects 5 and up
+    // The offsets of objects 5 and up: a deque grows without copying what it
+    // holds, so a long run's peak is the offsets alone.
+    std::deque<quint64> m_xref;
     quint64 m_inicioObjetos[5] = {}; // offsets of the objects 1..4 (index 0 unused)
     Deflate m_deflate;
     std::string m_comprimido; // its first m_largoComprimido bytes

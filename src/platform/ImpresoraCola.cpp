@@ -14,6 +14,7 @@
 #include <QPdfWriter>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScopeGuard>
 #include <QTemporaryFile>
 
@@ -390,6 +391,22 @@ void ImpresoraQt::entregarArchivo() {
 }
 
 // --- the installed printers ---
+
+QStringList CatalogoImpresorasQt::impresoras() const {
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString CatalogoImpresorasQt::predeterminada() const {
+    // CUPS may have printers and no default: then there is none. The first
+    // in the list would change as queues come and go, and a run would go
+    // to a printer nobody chose.
+    return QPrinterInfo::defaultPrinterName();
+}
+
+std::unique_ptr<Impresora> CatalogoImpresorasQt::crearPdf(const QString& ruta, qint32 ancho,
+                                                          qint32 alto) {
+    return ImpresoraExportacion(ruta, ancho, alto);
+}
 
 // Asked of CUPS for that queue alone: QPrinterInfo would build the queue's
 // print device (fetching and reading its PPD) only to throw it away before

@@ -12,8 +12,6 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
 
@@ -442,21 +440,11 @@ void ImpresoraPdf::descartarArchivo() {
     m_archivo.reset();
 }
 
-// --- the installed printers ---
+// --- PDF exports ---
 
-QStringList CatalogoImpresorasQt::impresoras() const {
-    return QPrinterInfo::availablePrinterNames();
-}
-
-QString CatalogoImpresorasQt::predeterminada() const {
-    // CUPS may have printers and no default: then there is none. The first
-    // in the list would change as queues come and go, and a run would go
-    // to a printer nobody chose.
-    return QPrinterInfo::defaultPrinterName();
-}
-
-std::unique_ptr<Impresora> CatalogoImpresorasQt::crearPdf(const QString& ruta, qint32 ancho,
-                                                          qint32 alto) {
+// Nothing here asks for a printer: a program that only exports links no
+// print support or CUPS (the installed printers are ImpresoraCola.cpp's).
+std::unique_ptr<Impresora> ImpresoraExportacion(const QString& ruta, qint32 ancho, qint32 alto) {
     if (ImpresoraPdfPropia::Admite(ruta))
         return std::make_unique<ImpresoraPdfPropia>(ruta, ancho, alto);
     return std::make_unique<ImpresoraPdf>(ruta, ancho, alto);

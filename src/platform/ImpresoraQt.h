@@ -256,6 +256,10 @@ private:
     std::unique_ptr<QFileDevice> m_archivo;
 };
 
+// A PDF export's printer object: the program's writer, or Qt's painter when
+// VELQUIRA_PDF=qt or the path is no regular file.
+std::unique_ptr<Impresora> ImpresoraExportacion(const QString& ruta, qint32 ancho, qint32 alto);
+
 class CatalogoImpresorasQt : public CatalogoImpresoras {
 public:
     QStringList impresoras() const override;

@@ -115,6 +115,19 @@ QImage LectorImagenesQt::leerGris(const QString& ruta, int maxLado, QString* err
     return LectorImagenes::leerGris(ruta, maxLado, error, excedido);
 }
 
+QImage LectorImagenesQt::leerPaginaGris(const QString& ruta, int pagina, int maxLado,
+                                        QString* error, int* paginas, bool* excedido) const {
+    if (pagina != 0 || EsPdf(ruta))
+        return LectorImagenes::leerPaginaGris(ruta, pagina, maxLado, error, paginas, excedido);
+    if (paginas) {
+        // The count from the file's headers, without decoding a page.
+        QImageReader lector(ruta);
+        lector.setDecideFormatFromContent(true);
+        *paginas = std::clamp(lector.imageCount(), 1, kMaxPaginas);
+    }
+    return leerGris(ruta, maxLado, error, excedido);
+}
+
 QImage LectorImagenesQt::leer(const QString& ruta, int maxLado, QString* error, bool*) const {
     return leerPagina(ruta, 0, maxLado, error, nullptr);
 }
@@ -194,6 +207,11 @@ QImage LectorImagenesAparte::leerGris(const QString& ruta, int maxLado, QString*
 QImage LectorImagenesAparte::leerPagina(const QString& ruta, int pagina, int maxLado,
                                         QString* error, int* paginas, bool* excedido) const {
     return leerAparte(ruta, pagina, maxLado, error, paginas, excedido, false);
+}
+
+QImage LectorImagenesAparte::leerPaginaGris(const QString& ruta, int pagina, int maxLado,
+                                            QString* error, int* paginas, bool* excedido) const {
+    return leerAparte(ruta, pagina, maxLado, error, paginas, excedido, true);
 }
 
 QImage LectorImagenesAparte::leerAparte(const QString& ruta, int pagina, int maxLado,
@@ -284,11 +302,8 @@ int LectorImagenesAparte::Hijo(const QStringList& a) {
     int paginas = 1;
     const int pagina = a.value(4).toInt();
     const LectorImagenesQt lector;
-    QImage imagen = gris && pagina == 0
-                        ? lector.leerGris(a[1], a[2].toInt(), &error)
-                        : lector.leerPagina(a[1], pagina, a[2].toInt(), &error, &paginas);
-    if (gris && pagina > 0 && !imagen.isNull())
-        imagen = imagen.convertToFormat(QImage::Format_Grayscale8);
+    const QImage imagen = gris ? lector.leerPaginaGris(a[1], pagina, a[2].toInt(), &error, &paginas)
+                               : lector.leerPagina(a[1], pagina, a[2].toInt(), &error, &paginas);
     // The hand-over file lives a moment: a gray one is written fast (deflate level 1).
     if (imagen.isNull() || !imagen.save(a[3], "PNG", gris ? 90 : -1)) {
         std::fprintf(

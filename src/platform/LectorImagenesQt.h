@@ -21,6 +21,10 @@ public:
                     bool* excedido = nullptr) const override;
     QImage leerPagina(const QString& ruta, int pagina, int maxLado, QString* error, int* paginas,
                       bool* excedido = nullptr) const override;
+    // The first page of a JPEG, PNG or TIFF decoded straight to gray; any
+    // other page, or a PDF's, read in colour and turned gray.
+    QImage leerPaginaGris(const QString& ruta, int pagina, int maxLado, QString* error,
+                          int* paginas, bool* excedido = nullptr) const override;
 };
 
 // The same reader in a child process (`programa --leer-imagen`), so that a
@@ -38,6 +42,8 @@ public:
                     bool* excedido = nullptr) const override;
     QImage leerPagina(const QString& ruta, int pagina, int maxLado, QString* error, int* paginas,
                       bool* excedido = nullptr) const override;
+    QImage leerPaginaGris(const QString& ruta, int pagina, int maxLado, QString* error,
+                          int* paginas, bool* excedido = nullptr) const override;
 
     // The child's side: reads `ruta` (its page given after `salida`, or the
     // first; in gray after that with "--gris") and writes it as a PNG to

@@ -26,28 +26,76 @@
 namespace {
 using R = PoliticaFallas::Resultado;
 
+// A barcode template's own characters: its fields ({numero}, {dv}) are
+// filled with the number's.
+QString CaracteresPlantilla(const QString& plantilla) {
+    QString fuera;
+    bool enCampo = false;
+    for (const QChar c : plantilla) {
+        if (c == u'{')
+            enCampo = true;
+        else if (c == u'}' && enCampo)
+            enCampo = false;
+        else if (!enCampo)
+            fuera += c;
+    }
+    return fuera;
+}
+
+// Every character box c's texts can hold on any sheet of the run: the texts
+// on either side, the digits and sign of a number, a check digit with its
+// separator, a barcode's human-readable line (its template's characters with
+// the number's; EAN-13's line is digits, with "+" before an add-on), and
+// with books of sets the legends of the parts. Nothing for a kind of box
+// whose texts are not known here: the writer then keeps its journal.
+std::optional<QString> CaracteresDeCuadro(const Cuadro& c, const SecuenciaHojas* secuencia) {
+    switch (c.Tipo) {
+    case TipoCuadro::Numero:
+    case TipoCuadro::Leyenda:
+    case TipoCuadro::NumeroTalonario:
+    case TipoCuadro::TapaTalonario:
+    case TipoCuadro::TapaDesde:
+    case TipoCuadro::TapaHasta:
+    case TipoCuadro::TapaTexto:
+    case TipoCuadro::Texto:
+        break;
+    default:
+        return std::nullopt;
+    }
+    QString caracteres = QStringLiteral("-0123456789") + c.TextoIzq + c.TextoDer;
+    if (c.Control.activo())
+        caracteres += c.Control.separador + QStringLiteral("KX");
+    if (c.Codigo.activo() && c.Codigo.legible != LineaLegible::Ninguna)
+        caracteres += CaracteresPlantilla(c.Codigo.contenido) + QStringLiteral("+ ");
+    if (c.Tipo == TipoCuadro::Leyenda && secuencia)
+        caracteres += secuencia->talonario.leyendas.join(QString());
+    return caracteres;
+}
+
 // Every font the live boxes print in, with every character their texts can
-// hold: the texts on either side, the digits and sign of the number, and a
-// check digit with its separator. Nothing when a box prints a barcode's
-// human-readable line (libzint makes that text) or a legend, book number or
-// cover (their texts come from the job's sets): what they hold is not
-// foretold here.
-std::optional<std::vector<TextosPrevistos>> TextosDeCuadros(const std::vector<Cuadro>& cuadros) {
+// hold (CaracteresDeCuadro): all of it is known from the job before the
+// first sheet, for books, covers, legends and barcodes' lines too.
+std::optional<std::vector<TextosPrevistos>> TextosDeCuadros(const std::vector<Cuadro>& cuadros,
+                                                            const SecuenciaHojas* secuencia) {
     std::vector<TextosPrevistos> textos;
     for (const Cuadro& c : cuadros) {
         if (!c.EnUso)
             continue;
-        if ((c.Codigo.activo() && c.Codigo.legible != LineaLegible::Ninguna) ||
-            c.Tipo != TipoCuadro::Numero)
-            return std::nullopt;
         const FuenteImpresion f = FuenteDeCuadro(c);
         auto it = std::find_if(textos.begin(), textos.end(),
                                [&](const TextosPrevistos& p) { return p.fuente == f; });
         if (it == textos.end())
-            it = textos.insert(textos.end(), {f, QStringLiteral("-0123456789")});
-        it->caracteres += c.TextoIzq + c.TextoDer;
-        if (c.Control.activo())
-            it->caracteres += c.Control.separador + QStringLiteral("KX");
+            it = textos.insert(textos.end(), {f, QString()});
+        const std::optional<QString> caracteres = CaracteresDeCuadro(c, secuencia);
+        if (!caracteres)
+            return std::nullopt;
+        it->caracteres += *caracteres;
+    }
+    // Each character once: thousands of boxes share the same few.
+    for (TextosPrevistos& p : textos) {
+        std::sort(p.caracteres.begin(), p.caracteres.end());
+        p.caracteres.erase(std::unique(p.caracteres.begin(), p.caracteres.end()),
+                           p.caracteres.end());
     }
     return textos;
 }
@@ -201,10 +249,12 @@ R Paso(PoliticaFallas& politica, QString& falla, const std::function<void()>& f)
 }
 
 // A printer that can settle beforehand how it draws the run is told what it prints.
-R Prever(const std::vector<Cuadro>& cuadros, Impresora& imp, PoliticaFallas& politica,
-         QString& falla) {
+R Prever(const std::vector<Cuadro>& cuadros, const Tirada& t, Impresora& imp,
+         PoliticaFallas& politica, QString& falla) {
     auto* prevision = dynamic_cast<PrevisionTextos*>(&imp);
-    const auto textos = prevision ? TextosDeCuadros(cuadros) : std::nullopt;
+    if (!prevision)
+        return R::Hecho;
+    const auto textos = TextosDeCuadros(cuadros, t.secuencia.get());
     if (!textos)
         return R::Hecho;
     return Paso(politica, falla, [&] { prevision->preverTextos(*textos); });
@@ -336,7 +386,7 @@ FinTirada ImprimirHojas(const std::vector<Cuadro>& cuadros, Impresora& imp, cons
         return acabar(FinTirada::SinHojas);
     const auto [desde, hasta] = *hojas;
     const qint32 total = hasta - desde + 1;
-    if (Prever(cuadros, imp, politica, falla) == R::Abandonado)
+    if (Prever(cuadros, t, imp, politica, falla) == R::Abandonado)
         return acabar(FinTirada::Abandonada);
 
     const qint32 colorAnterior = imp.colorFrente();

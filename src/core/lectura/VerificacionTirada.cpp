@@ -130,8 +130,8 @@ bool VerificacionTirada::leerArchivo(const QString& ruta, double ppp, const Segu
         if (seguir && !seguir(i, i == 0 ? 0 : cuantas))
             return false;
         QString error;
-        const QImage escaneo = m_lectores.imagenes->leerPagina(ruta, i, kMaxLadoEscaneo, &error,
-                                                               i == 0 ? &cuantas : nullptr);
+        const QImage escaneo = m_lectores.imagenes->leerPaginaGris(ruta, i, kMaxLadoEscaneo, &error,
+                                                                   i == 0 ? &cuantas : nullptr);
         const QString nombre =
             cuantas > 1 ? QStringLiteral("%1, página %2").arg(archivo).arg(i + 1) : archivo;
         if (escaneo.isNull()) {

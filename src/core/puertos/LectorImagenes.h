@@ -38,4 +38,14 @@ public:
             *error = QStringLiteral("No se puede leer más que la primera página de %1.").arg(ruta);
         return {};
     }
+    // Page `pagina` in 8-bit gray, as leerGris reads the first: what a
+    // scanned batch is read on, in a quarter of the colour page's memory
+    // where the reader decodes it straight to gray.
+    virtual QImage leerPaginaGris(const QString& ruta, int pagina, int maxLado, QString* error,
+                                  int* paginas, bool* excedido = nullptr) const {
+        const QImage imagen = leerPagina(ruta, pagina, maxLado, error, paginas, excedido);
+        return imagen.isNull() || imagen.format() == QImage::Format_Grayscale8
+                   ? imagen
+                   : imagen.convertToFormat(QImage::Format_Grayscale8);
+    }
 };

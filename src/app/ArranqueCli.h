@@ -1,0 +1,35 @@
+// What the batch tool's drawing halves (velquira-cli-impresion and
+// velquira-cli-pdf) set up alike before a command: quiet Qt notices and a
+// stop at the next sheet on Ctrl+C or SIGTERM.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <csignal>
+#include <cstdio>
+#include <signal.h>
+
+// Standard error is for the operator's Spanish messages; Qt's own notices
+// (a missing runtime folder, font fallbacks) are not.
+inline void SoloGraves(QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
+    if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(texto));
+}
+
+inline volatile std::sig_atomic_t g_interrumpido = 0;
+
+inline void AlInterrumpir(int) {
+    g_interrumpido = 1;
+}
+
+// A print or export stops at the next sheet and throws its document away,
+// instead of dying with a half-written spool file or PDF behind it.
+inline void VigilarInterrupcion() {
+    struct sigaction accion {};
+    accion.sa_handler = AlInterrumpir;
+    sigemptyset(&accion.sa_mask);
+    accion.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &accion, nullptr);
+    sigaction(SIGTERM, &accion, nullptr);
+}

@@ -1,0 +1,54 @@
+// velquira-cli-pdf: the batch tool's PDF export (pdf), run by velquira-cli
+// in its own process (exec) as velquira-cli-impresion runs the commands that
+// print. An export draws, so it loads the fonts, but it asks for no printer,
+// CUPS, scanner or reader of scans: linked with only the libraries it calls,
+// it starts in a fraction of the printing half's time (a one-sheet export
+// is mostly start-up).
+#include "app/ArranqueCli.h"
+#include "app/Asignador.h"
+#include "cli/ComandosCli.h"
+#include "core/historial/RegistroTiradas.h"
+#include "core/puertos/MensajesConsola.h"
+#include "platform/AjustesQt.h"
+#include "platform/CodificadorZint.h"
+#include "platform/Fuentes.h"
+#include "platform/ImpresoraQt.h"
+
+#include <QGuiApplication>
+
+namespace {
+// An export names no printer: the only printer object it makes is the file's.
+class SoloExportacion : public CatalogoImpresoras {
+public:
+    QStringList impresoras() const override { return {}; }
+    QString predeterminada() const override { return {}; }
+    std::unique_ptr<Impresora> crear(const QString&) override { return nullptr; }
+    std::unique_ptr<Impresora> crearPdf(const QString& ruta, qint32 ancho, qint32 alto) override {
+        return ImpresoraExportacion(ruta, ancho, alto);
+    }
+};
+} // namespace
+
+int main(int argc, char** argv) {
+    AjustarAsignador();
+    qInstallMessageHandler(SoloGraves);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    RegistrarFuentes();
+    static const CodificadorZint codificador;
+    InstalarCodificadorBarras(&codificador);
+    AjustesQt ajustes;
+    // A settings file left unread is said, and the command goes on with the defaults.
+    for (const QString& aviso : ajustes.avisos())
+        MensajesConsola().mostrar(aviso, QStringLiteral("Ajustes"), Icono::Exclamacion,
+                                  Botones::Aceptar);
+    SoloExportacion impresoras;
+    cli::Entorno entorno{ajustes,
+                         impresoras,
+                         {QCoreApplication::applicationDirPath(), ajustes.carpeta()},
+                         [] { return g_interrumpido != 0; },
+                         RegistroTiradas::CarpetaPorDefecto()};
+    VigilarInterrupcion();
+    return cli::Ejecutar(app.arguments().mid(1), entorno, stdout, stderr);
+}
