@@ -544,15 +544,17 @@ private slots:
         q.valores.remove(QStringLiteral("nombreComercial"));
         q.valores.remove(QStringLiteral("establecimiento"));
         const Estado e = TrabajoDePedido(q);
-        int lineas = 0, numeros = 0;
+        int lineas = 0, numeros = 0, rangos = 0;
         for (const Cuadro& c : e.Cuadros) {
             QVERIFY2(!c.TextoIzq.contains(u'{'), qPrintable(c.TextoIzq));
             lineas += c.Inicio == 1 && c.Tipo == TipoCuadro::Texto ? 1 : 0;
             numeros += c.Inicio == 1 && c.Tipo == TipoCuadro::Numero ? 1 : 0;
+            rangos += c.Inicio == 1 && c.Tipo == TipoCuadro::Rango ? 1 : 0;
         }
-        // 6 header lines of 8 and 3 footer lines, fixed texts, and the number
-        // box, on the first form.
-        QCOMPARE(lineas, 9);
+        // 6 header lines of 8 and 2 footer lines, fixed texts, the footer's
+        // range of the run, and the number box, on the first form.
+        QCOMPARE(lineas, 8);
+        QCOMPARE(rangos, 1);
         QCOMPARE(numeros, 1);
         QCOMPARE(e.Talonario.partes, 3);
     }

@@ -2,6 +2,8 @@
 
 #include "core/fiscal/BarrasArgentina.h"
 
+#include <optional>
+
 namespace {
 constexpr qint32 kMargen = 600;          // twips from the sheet's left edge and a form's top
 constexpr qint32 kColumnaDerecha = 6600; // the number and the legend
@@ -26,6 +28,27 @@ Cuadro Linea(const QString& texto, qint64 inicio, qint64 fin, float puntos) {
     Cuadro c = Base(inicio, fin, puntos);
     c.Tipo = TipoCuadro::Texto;
     c.TextoIzq = texto;
+    return c;
+}
+
+// A footer line "… {primero} … {ultimo}": a box of the run's range tied to
+// the form's number box, so it prints the numbers of the run that prints it,
+// not the request's. Its texts are the line's around the two fields, each
+// ending with the series as the number prints it. Nothing for another line.
+std::optional<Cuadro> LineaRango(const QString& linea, const PedidoFiscal& q, int numero,
+                                 const Cuadro& base) {
+    static const QString kPrimero = QStringLiteral("{primero}");
+    static const QString kUltimo = QStringLiteral("{ultimo}");
+    const qsizetype a = linea.indexOf(kPrimero), b = linea.indexOf(kUltimo);
+    if (a < 0 || b < a + kPrimero.size() || !linea.mid(b + kUltimo.size()).trimmed().isEmpty())
+        return std::nullopt;
+    const QString serie = PrefijoNumero(q.preset, q.autorizacion.serie);
+    Cuadro c = base;
+    c.Tipo = TipoCuadro::Rango;
+    c.TextoIzq = LlenarTextoFiscal(linea.left(a), q) + serie;
+    c.TextoDer =
+        LlenarTextoFiscal(linea.mid(a + kPrimero.size(), b - a - kPrimero.size()), q) + serie;
+    c.Boleto = numero + 1;
     return c;
 }
 
@@ -77,7 +100,8 @@ void PonerFormulario(Estado& e, const PedidoFiscal& q, qint64 inicio, qint64 fin
     }
     qint32 abajo = arriba + alto - kMargen / 2 - static_cast<qint32>(p.pie.size()) * 11 * kPorPunto;
     for (const QString& linea : p.pie) {
-        Poner(e, Linea(LlenarTextoFiscal(linea, q), inicio, fin, 7), kMargen, abajo);
+        const Cuadro texto = Linea(LlenarTextoFiscal(linea, q), inicio, fin, 7);
+        Poner(e, LineaRango(linea, q, numero, texto).value_or(texto), kMargen, abajo);
         abajo += 11 * kPorPunto;
     }
     if (p.barras == ReglaBarras::Rg1702) {

@@ -506,6 +506,7 @@ void Impresion::VistaPreliminar(qint32 desde) {
     pedido.tirada.rango = rango;
     pedido.tirada.hojas = hojas;
     pedido.tirada.secuencia = medida->secuencia;
+    pedido.tirada.hojasRango = RangoHojas{1, *hojas}; // what printing the job would say
     const PreparacionTirada p = preparar(*imp, pedido, QStringLiteral("se imprimirá"));
     if (!p.lista)
         return;
