@@ -7,6 +7,9 @@
 #include "core/fiscal/GuardasFiscales.h"
 #include "core/fiscal/IdentificacionFiscal.h"
 #include "core/fiscal/TrabajoFiscal.h"
+#include "core/impresion/Tirada.h"
+#include "core/trabajo/Numeracion.h"
+#include "fakes/ImpresoraGrabadora.h"
 #include "fakes/PedidosFiscales.h"
 
 #include <QJsonArray>
@@ -598,6 +601,44 @@ private slots:
             json, PresetDePrueba(QStringLiteral("ar-factura-a.json")), QDate(2026, 12, 14));
         QVERIFY2(l.error.contains(dice), qPrintable(l.error));
         QCOMPARE(l.pedido.primero, 0);
+    }
+
+    // Every line of every shipped preset's forms lies inside the sheet less
+    // its safe edges, the top and bottom forms' too: a printer whose
+    // printable area ends there (the test queue's ends 0.5 in from the top
+    // and bottom) would cut or refuse them. The fields are filled long.
+    void dentroDelAreaSegura() {
+        const QStringList archivos =
+            QDir(QStringLiteral(VELQUIRA_FISCAL_DIR)).entryList({"*.json"}, QDir::Files);
+        QVERIFY(archivos.size() >= 19);
+        ImpresoraGrabadora imp;
+        GeometriaDispositivo& g = imp.geo;
+        g.puntosPorPulgadaX = g.puntosPorPulgadaY = 1440; // twips
+        g.anchoFisico = kAnchoA4;
+        g.altoFisico = kAltoA4;
+        g.desplazamientoX = kBordeSeguroLateral;
+        g.desplazamientoY = kBordeSeguroVertical;
+        g.anchoImprimible = kAnchoA4 - 2 * kBordeSeguroLateral;
+        g.altoImprimible = kAltoA4 - 2 * kBordeSeguroVertical;
+        for (const QString& archivo : archivos) {
+            const PresetFiscal preset = PresetDePrueba(archivo);
+            PedidoFiscal q = PedidoDePrueba(ClavePais(preset.pais), 1000, [](const CampoPreset& c) {
+                return c.rotulo + QStringLiteral(" de la casa de prueba");
+            });
+            q.preset = preset;
+            const Estado e = TrabajoDePedido(q);
+            Tirada t;
+            t.ajusteX = kBordeSeguroLateral;
+            t.ajusteY = kBordeSeguroVertical;
+            t.hojas = LongitudTirada(e.Cuadros);
+            const auto cuadros = CuadrosDeTirada(e.Cuadros, t, *t.hojas);
+            QVERIFY(cuadros);
+            const QStringList fuera = CuadrosFuera(*cuadros, e.Trabajo, imp, t, true);
+            QVERIFY2(fuera.isEmpty(), qPrintable(archivo + ": " + fuera.join(u'\n')));
+            // The barcode lies between the header and the footer.
+            for (const Cuadro& c : *cuadros)
+                QVERIFY(c.PosY >= kBordeSeguroVertical && c.PosY < kAltoA4 - kBordeSeguroVertical);
+        }
     }
 
     // What the file leaves out comes from the preset (code, letter) and the day.

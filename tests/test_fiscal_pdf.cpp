@@ -178,6 +178,8 @@ private slots:
         const QString salida =
             externos::Ejecutar(QStringLiteral(VELQUIRA_CLI), args + hojas, &codigo, env);
         QVERIFY2(codigo == 0, qPrintable(salida));
+        // The queue's printable area ends 0.5 in from the top and bottom.
+        QVERIFY2(!salida.contains(QStringLiteral("fuera del área imprimible")), qPrintable(salida));
         if (cola) {
             pdf.clear();
             for (int i = 0; i < 300 && pdf.isEmpty(); ++i) {
