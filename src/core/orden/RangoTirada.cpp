@@ -92,8 +92,8 @@ QString TextoDeRango(const std::vector<Cuadro>& cuadros, int slot, const Secuenc
         const auto extremos = ExtremosSerie(cuadros, numero, s, desde, hasta);
         if (!extremos)
             return {};
-        return TextoRango(cuadros[static_cast<size_t>(slot)],
-                          cuadros[static_cast<size_t>(numero)], extremos->first, extremos->second);
+        return TextoRango(cuadros[static_cast<size_t>(slot)], cuadros[static_cast<size_t>(numero)],
+                          extremos->first, extremos->second);
     } catch (const Falla&) {
         return {}; // a series that cannot be numbered: its own box reports it
     }
