@@ -363,6 +363,9 @@ private slots:
         QVERIFY2(textos.contains(u"Imprenta Lugo – CUIT 30-71234567-1 – Hab. N° 1234"),
                  qPrintable(textos));
         QVERIFY2(textos.contains(u"Panadería Sol"), qPrintable(textos));
+        // The footer's range lists the whole run's.
+        QVERIFY2(textos.contains(u"Del N° 00003-00000001 al N° 00003-00000950"),
+                 qPrintable(textos));
         // Not over a job that is there.
         QCOMPARE(externos::Correr(QStringLiteral(VELQUIRA_CLI),
                                   {QStringLiteral("fiscal"), QStringLiteral("ar-factura-a"),

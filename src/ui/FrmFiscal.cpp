@@ -14,7 +14,12 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Mayuscula(const QString& t) {
+// "el punto de venta" as a field's label: "Punto de venta".
+QString Rotulo(const QString& nombre) {
+    QString t = nombre;
+    for (const QString& articulo : {QStringLiteral("el "), QStringLiteral("la ")})
+        if (t.startsWith(articulo))
+            t = t.mid(articulo.size());
     return t.isEmpty() ? t : t.left(1).toUpper() + t.mid(1);
 }
 
@@ -118,7 +123,7 @@ void FrmFiscal::elegirPreset(int i) {
         }
         Rotular(m_formaAutorizacion, m_identificacion,
                 NombreIdentificacion(p->pais) + QStringLiteral(" del emisor :"));
-        Rotular(m_formaAutorizacion, m_serie, Mayuscula(p->serie.nombre) + QStringLiteral(" :"));
+        Rotular(m_formaAutorizacion, m_serie, Rotulo(p->serie.nombre) + QStringLiteral(" :"));
         Rotular(m_formaAutorizacion, m_numero,
                 QStringLiteral("Número de ") + p->claseAutorizacion + QStringLiteral(" :"));
     }
