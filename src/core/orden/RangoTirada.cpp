@@ -49,9 +49,14 @@ std::optional<std::pair<qint64, qint64>> ExtremosSerie(const std::vector<Cuadro>
     Extremos e;
     const std::vector<int> serie = BoxesDeSerie(cuadros, numero);
     desde = std::max(desde, 1);
-    if (!s) {
+    // The whole run of a job without books or piles prints each box's own
+    // series on every sheet of each part: no place needs a look.
+    const bool entera = s && !s->disposicion.apilada && !s->seleccion && desde == 1 &&
+                        hasta >= s->total() && !s->partes.isEmpty();
+    if (!s || entera) {
+        const qint32 ultima = s ? s->disposicion.hojas : hasta;
         for (const int i : serie)
-            SinSecuencia(cuadros[static_cast<size_t>(i)], desde, hasta, e);
+            SinSecuencia(cuadros[static_cast<size_t>(i)], desde, ultima, e);
     } else {
         hasta = static_cast<qint32>(std::min<qint64>(hasta, s->total()));
         for (qint32 k = desde - 1; k < hasta; ++k) {
