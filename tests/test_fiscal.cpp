@@ -677,9 +677,16 @@ private slots:
             QVERIFY(cuadros);
             const QStringList fuera = CuadrosFuera(*cuadros, e.Trabajo, imp, t, true);
             QVERIFY2(fuera.isEmpty(), qPrintable(archivo + ": " + fuera.join(u'\n')));
-            // The barcode lies between the header and the footer.
-            for (const Cuadro& c : *cuadros)
+            // The barcode lies between the header and the footer, clear of
+            // the header's last line (8 points on 12).
+            for (const Cuadro& c : *cuadros) {
                 QVERIFY(c.PosY >= kBordeSeguroVertical && c.PosY < kAltoA4 - kBordeSeguroVertical);
+                if (!c.Codigo.activo())
+                    continue;
+                for (const Cuadro& linea : *cuadros)
+                    if (linea.Inicio == c.Inicio && linea.PosY < c.PosY)
+                        QVERIFY2(linea.PosY + 12 * 20 <= c.PosY, qPrintable(archivo));
+            }
         }
     }
 
