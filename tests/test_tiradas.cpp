@@ -666,7 +666,8 @@ private slots:
     }
 
     // A run that goes on after a stop says on its forms the range of the run
-    // it goes on with (sheets 3 to 250), not that of the sheets it prints.
+    // it goes on with (sheets 3 to 250), not that of the sheets it prints;
+    // the preview, the whole run's.
     void reanudadaDiceElRangoDeSuTirada() {
         Estado e;
         e.Trabajo.HAncho = 12240;
@@ -695,6 +696,14 @@ private slots:
                     t.append(l.texto);
             return t;
         };
+        // The preview of sheets 100 on says the whole run's, as printing it would.
+        p.p->impresion.VistaPreliminar(100);
+        QStringList vista;
+        for (const auto& l : p.b.dialogosImpresion.dibujado)
+            if (l.operacion == u"texto" && l.texto.startsWith(u"Del") && !vista.contains(l.texto))
+                vista.append(l.texto);
+        QCOMPARE(vista, QStringList{"Del 000001 al 000250"});
+        p.olvidar();
         p.b.dialogosImpresion.rango = {3, 250};
         p.b.progreso.cancelarEnHoja = 150;
         p.b.mensajes.respuestas = {Respuesta::Aceptar};
