@@ -660,7 +660,7 @@ private slots:
         QTest::newRow("versión más nueva")
             << "zulx/version_nueva.zulx"
             << "nueva.zulx"
-            << "Aviso: El archivo viene de una versión más nueva de Velquira (formato 5; ";
+            << "Aviso: El archivo viene de una versión más nueva de Velquira (formato 6; ";
         QTest::newRow("zul llamado zulx") << "serie_coma.zul"
                                           << "serie.zulx"
                                           << "Aviso: serie.zulx es un trabajo .zul aunque su "
@@ -748,7 +748,7 @@ private slots:
              QByteArray(base).replace("\"AltoCuadro\": 310", "\"AltoCuadro\": 200"),
              "el alto de cuadro 200 (se lee como 310)\n");
         fila("versión más nueva", Bytes(Fixture("zulx/version_nueva.zulx")),
-             "los datos de la versión 5 del formato que esta versión de Velquira no conoce "
+             "los datos de la versión 6 del formato que esta versión de Velquira no conoce "
              "(capas, firma, hoja.margenes, cuadros[0].nota, cuadros[1].codigoBarras, "
              "cuadros[1].ñandú)\n"
              "los huecos de los cuadros borrados (el cuadro Nº 2 pasa a ser el Nº 1)\n");

@@ -2,11 +2,18 @@
 // examples and python-stdnum, Argentina's RG 1702 barcode digit and its 42
 // digits, the preset files shipped in fiscal/ and their reader, the guards
 // before a run.
+#include "core/dialogos/NuevoTrabajoFiscal.h"
 #include "core/fiscal/ArchivoPedido.h"
 #include "core/fiscal/BarrasArgentina.h"
 #include "core/fiscal/GuardasFiscales.h"
 #include "core/fiscal/IdentificacionFiscal.h"
 #include "core/fiscal/TrabajoFiscal.h"
+#include "core/impresion/Tirada.h"
+#include "core/programa/Herramientas.h"
+#include "core/trabajo/Numeracion.h"
+#include "fakes/Banco.h"
+#include "fakes/Guiones.h"
+#include "fakes/ImpresoraGrabadora.h"
 #include "fakes/PedidosFiscales.h"
 
 #include <QJsonArray>
@@ -28,6 +35,44 @@ QString Preset(const QString& nombre) {
 PedidoFiscal PedidoValido(const QString& pais) {
     return PedidoDePrueba(
         pais, 100, [](const CampoPreset& c) { return c.rotulo + QStringLiteral(" de prueba"); });
+}
+AutorizacionRegistrada Registrada(qint64 id, const QString& comprobante, const QString& pais,
+                                  const QString& estado = QStringLiteral("activa")) {
+    AutorizacionRegistrada r;
+    r.id = id;
+    r.tipo = QStringLiteral("CAI");
+    r.numero = QStringLiteral("12345678901234");
+    r.comprobante = comprobante;
+    r.serie = QStringLiteral("AR:20055361682:001:00003");
+    r.estado = estado;
+    r.desde = 1;
+    r.hasta = 1000;
+    r.emision = QDate(2026, 1, 2);
+    r.vencimiento = QDate(2027, 12, 31);
+    r.cliente = QStringLiteral("Panadería Sol");
+    r.identificacion = QStringLiteral("20-05536168-2");
+    r.pais = pais;
+    return r;
+}
+
+// The shipped presets, a ledger of four authorisations (one of Factura A
+// that a job may use) and the shop's profile.
+FuentesTrabajoFiscal Fuentes() {
+    FuentesTrabajoFiscal f;
+    f.presets = ListarPresets(QStringLiteral(VELQUIRA_FISCAL_DIR));
+    f.autorizaciones = [](QString&) {
+        return std::optional(std::vector<AutorizacionRegistrada>{
+            Registrada(1, QStringLiteral("6"), QStringLiteral("AR")),
+            Registrada(2, QStringLiteral("1"), QStringLiteral("AR"), QStringLiteral("agotada")),
+            Registrada(3, QStringLiteral("1"), QStringLiteral("AR")),
+            Registrada(4, QStringLiteral("1"), QStringLiteral("PE"))});
+    };
+    f.perfil = [](Pais) {
+        return PerfilImprenta{QStringLiteral("Imprenta Lugo"), QStringLiteral("30-71234567-1"),
+                              QStringLiteral("1234")};
+    };
+    f.hoy = QDate(2026, 12, 14);
+    return f;
 }
 } // namespace
 
@@ -544,15 +589,17 @@ private slots:
         q.valores.remove(QStringLiteral("nombreComercial"));
         q.valores.remove(QStringLiteral("establecimiento"));
         const Estado e = TrabajoDePedido(q);
-        int lineas = 0, numeros = 0;
+        int lineas = 0, numeros = 0, rangos = 0;
         for (const Cuadro& c : e.Cuadros) {
             QVERIFY2(!c.TextoIzq.contains(u'{'), qPrintable(c.TextoIzq));
             lineas += c.Inicio == 1 && c.Tipo == TipoCuadro::Texto ? 1 : 0;
             numeros += c.Inicio == 1 && c.Tipo == TipoCuadro::Numero ? 1 : 0;
+            rangos += c.Inicio == 1 && c.Tipo == TipoCuadro::Rango ? 1 : 0;
         }
-        // 6 header lines of 8 and 3 footer lines, fixed texts, and the number
-        // box, on the first form.
-        QCOMPARE(lineas, 9);
+        // 6 header lines of 8 and 2 footer lines, fixed texts, the footer's
+        // range of the run, and the number box, on the first form.
+        QCOMPARE(lineas, 8);
+        QCOMPARE(rangos, 1);
         QCOMPARE(numeros, 1);
         QCOMPARE(e.Talonario.partes, 3);
     }
@@ -598,6 +645,193 @@ private slots:
         QCOMPARE(l.pedido.primero, 0);
     }
 
+    // Every line of every shipped preset's forms lies inside the sheet less
+    // its safe edges, the top and bottom forms' too: a printer whose
+    // printable area ends there (the test queue's ends 0.5 in from the top
+    // and bottom) would cut or refuse them. The fields are filled long.
+    void dentroDelAreaSegura() {
+        const QStringList archivos =
+            QDir(QStringLiteral(VELQUIRA_FISCAL_DIR)).entryList({"*.json"}, QDir::Files);
+        QVERIFY(archivos.size() >= 19);
+        ImpresoraGrabadora imp;
+        GeometriaDispositivo& g = imp.geo;
+        g.puntosPorPulgadaX = g.puntosPorPulgadaY = 1440; // twips
+        g.anchoFisico = kAnchoA4;
+        g.altoFisico = kAltoA4;
+        g.desplazamientoX = kBordeSeguroLateral;
+        g.desplazamientoY = kBordeSeguroVertical;
+        g.anchoImprimible = kAnchoA4 - 2 * kBordeSeguroLateral;
+        g.altoImprimible = kAltoA4 - 2 * kBordeSeguroVertical;
+        for (const QString& archivo : archivos) {
+            const PresetFiscal preset = PresetDePrueba(archivo);
+            PedidoFiscal q = PedidoDePrueba(ClavePais(preset.pais), 1000, [](const CampoPreset& c) {
+                return c.rotulo + QStringLiteral(" de la casa de prueba");
+            });
+            q.preset = preset;
+            const Estado e = TrabajoDePedido(q);
+            Tirada t;
+            t.ajusteX = kBordeSeguroLateral;
+            t.ajusteY = kBordeSeguroVertical;
+            t.hojas = LongitudTirada(e.Cuadros);
+            const auto cuadros = CuadrosDeTirada(e.Cuadros, t, *t.hojas);
+            QVERIFY(cuadros);
+            const QStringList fuera = CuadrosFuera(*cuadros, e.Trabajo, imp, t, true);
+            QVERIFY2(fuera.isEmpty(), qPrintable(archivo + ": " + fuera.join(u'\n')));
+            // The barcode lies between the header and the footer, clear of
+            // the header's last line (8 points on 12).
+            for (const Cuadro& c : *cuadros) {
+                QVERIFY(c.PosY >= kBordeSeguroVertical && c.PosY < kAltoA4 - kBordeSeguroVertical);
+                if (!c.Codigo.activo())
+                    continue;
+                for (const Cuadro& linea : *cuadros)
+                    if (linea.Inicio == c.Inicio && linea.PosY < c.PosY)
+                        QVERIFY2(linea.PosY + 12 * 20 <= c.PosY, qPrintable(archivo));
+            }
+        }
+    }
+
+    // The desktop's "Nuevo trabajo fiscal...": the presets as the list shows
+    // them, and the ledger's active authorisations of the chosen document.
+    void dialogoListas() {
+        MensajesGuion m;
+        NuevoTrabajoFiscal d(Fuentes(), m);
+        const QStringList presets = d.TextosPresets();
+        QCOMPARE(presets.size(), 19);
+        const int a = presets.indexOf(QStringLiteral(
+            "Argentina · FACTURA A · ARCA Factura A – comprobante de respaldo (por verificar)"));
+        QVERIFY2(a >= 0, qPrintable(presets.join(u'\n')));
+        QVERIFY(d.ElegirPreset(a));
+        // Factura B's, a spent one and Peru's are not offered.
+        QCOMPARE(d.TextosAutorizaciones(),
+                 (QStringList{QStringLiteral("Escribir la autorización a mano"),
+                              QStringLiteral("CAI 12345678901234 · Panadería Sol · 1-1000 · "
+                                             "vence 31/12/2027")}));
+        d.ElegirAutorizacion(1);
+        QCOMPARE(d.campos.numero, QStringLiteral("12345678901234"));
+        QCOMPARE(d.campos.vencimiento, QStringLiteral("31/12/2027"));
+        QVERIFY(m.mostrados.isEmpty());
+        // A ledger that cannot be opened says why and leaves typing by hand.
+        FuentesTrabajoFiscal sin = Fuentes();
+        sin.autorizaciones = [](QString& error) {
+            error = QStringLiteral("no se encuentra el archivo.");
+            return std::optional<std::vector<AutorizacionRegistrada>>();
+        };
+        NuevoTrabajoFiscal e(sin, m);
+        QVERIFY(e.ElegirPreset(a));
+        QCOMPARE(e.TextosAutorizaciones().size(), 1);
+        QCOMPARE(e.errorRegistro(), QStringLiteral("no se encuentra el archivo."));
+    }
+
+    // Bound to the ledger's authorisation the job is filled from it and
+    // numbers its series; by hand, what the batch tool refuses is refused
+    // with the same words, and the dialog stays open.
+    void dialogoAceptar_data() {
+        QTest::addColumn<int>("autorizacion"); // 0: by hand
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("desde");
+        QTest::addColumn<QString>("dice"); // empty: the job is made
+        QTest::newRow("del registro") << 1 << QString() << QString() << QString();
+        QTest::newRow("a mano") << 0 << "12345678901234"
+                                << "1" << QString();
+        QTest::newRow("cai corto") << 0 << "123"
+                                   << "1"
+                                   << "El número de CAI (123) no es válido: debe tener 14 cifras.";
+        QTest::newRow("desde no numérico") << 0 << "12345678901234"
+                                           << "uno"
+                                           << "«autorizacion.desde»: debe ser un entero positivo.";
+    }
+    void dialogoAceptar() {
+        QFETCH(int, autorizacion);
+        MensajesGuion m;
+        NuevoTrabajoFiscal d(Fuentes(), m);
+        QVERIFY(d.ElegirPreset(d.TextosPresets().indexOf(
+            QStringLiteral("Argentina · FACTURA A · ARCA Factura A – comprobante de respaldo "
+                           "(por verificar)"))));
+        d.ElegirAutorizacion(autorizacion);
+        CamposFiscales& c = d.campos;
+        if (autorizacion == 0) {
+            QFETCH(QString, numero);
+            QFETCH(QString, desde);
+            c.numero = numero;
+            c.identificacion = QStringLiteral("20-05536168-2");
+            c.desde = desde;
+            c.hasta = QStringLiteral("1000");
+            c.emision = QStringLiteral("02/01/2026");
+            c.vencimiento = QStringLiteral("2027-12-31");
+        }
+        c.serie = QStringLiteral("3");
+        for (const CampoPreset& campo : d.preset()->campos)
+            c.valores.insert(campo.clave, campo.rotulo + QStringLiteral(" de prueba"));
+        c.primero = QStringLiteral("1");
+        c.ultimo = QStringLiteral("8");
+        c.fecha = QStringLiteral("14/12/2026");
+        QFETCH(QString, dice);
+        QCOMPARE(d.Aceptar(), dice.isEmpty());
+        QCOMPARE(d.trabajo().has_value(), dice.isEmpty());
+        QVERIFY(!m.mostrados.isEmpty()); // the rules not confirmed, or the refusal
+        if (!dice.isEmpty()) {
+            QVERIFY2(m.mostrados.last().texto.contains(dice), qPrintable(m.mostrados.last().texto));
+            return;
+        }
+        QCOMPARE(d.trabajo()->SerieLibro,
+                 autorizacion ? QStringLiteral("AR:20055361682:001:00003") : QString());
+        QStringList textos;
+        for (const Cuadro& k : d.trabajo()->Cuadros)
+            textos.append(k.TextoIzq);
+        QVERIFY2(
+            textos.contains(QStringLiteral("CAI N° 12345678901234   Fecha de Vto. 31/12/2027")),
+            qPrintable(textos.join(u'\n')));
+        // A warning the operator does not accept makes no job.
+        m.respuestas = {Respuesta::Cancelar};
+        QVERIFY(!d.Aceptar());
+        QVERIFY(!d.trabajo());
+    }
+
+    // Archivo > "Nuevo trabajo fiscal...": the job accepted opens in the
+    // editor untitled and unchanged, bound to the ledger's series, and its
+    // first save asks for a name as a new job's does.
+    void nuevoTrabajoFiscalEnElEditor() {
+        QTemporaryDir dir; // outlives the job's lock
+        Banco b;
+        Servicios s{b.ajustes,      b.mensajes,   b.dialogos,
+                    b.portapapeles, b.impresoras, b.dialogosImpresion};
+        s.carpetaPresets = QStringLiteral(VELQUIRA_FISCAL_DIR);
+        Programa p(s);
+        Preferencias& pref = p.preferencias();
+        pref.fijarImprentaNombre(QStringLiteral("Imprenta Lugo"));
+        pref.fijarImprentaIdentificacion(QStringLiteral("AR"), QStringLiteral("30-71234567-1"));
+        pref.fijarImprentaRegistro(QStringLiteral("AR"), QStringLiteral("1234"));
+        VentanasPrograma v;
+        v.nuevoFiscal = [](NuevoTrabajoFiscal& d) {
+            d.FijarAutorizaciones(Fuentes().autorizaciones);
+            d.ElegirPreset(d.TextosPresets().indexOf(
+                QStringLiteral("Argentina · FACTURA A · ARCA Factura A – comprobante de respaldo "
+                               "(por verificar)")));
+            d.ElegirAutorizacion(1);
+            d.campos.serie = QStringLiteral("3");
+            for (const CampoPreset& c : d.preset()->campos)
+                d.campos.valores.insert(c.clave, c.rotulo);
+            d.campos.primero = QStringLiteral("1");
+            d.campos.ultimo = QStringLiteral("40");
+            return d.Aceptar();
+        };
+        p.OrdenesVentanas(v);
+        p.barra().pulsar(herramienta::BtnNuevoFiscal);
+        Documento& doc = p.documento();
+        QVERIFY(doc.abierto());
+        QVERIFY(doc.RutaTrabajo().isEmpty());
+        QVERIFY(!doc.Modificado());
+        QCOMPARE(doc.SerieLibro(), QStringLiteral("AR:20055361682:001:00003"));
+        QCOMPARE(doc.Talonario().partes, 2);
+        QCOMPARE(doc.Trabajo().HAlto, kAltoA4);
+        QVERIFY(std::any_of(doc.Cuadros().begin(), doc.Cuadros().end(),
+                            [](const Cuadro& c) { return c.Tipo == TipoCuadro::Rango; }));
+        b.dialogos.rutas = {dir.filePath(QStringLiteral("fiscal.zulx"))};
+        p.barra().pulsar(herramienta::BtnGuardar);
+        QCOMPARE(b.dialogos.inicios.last(), QStringLiteral("Trabajo1.zulx"));
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("fiscal.zulx"))));
+    }
+
     // What the file leaves out comes from the preset (code, letter) and the day.
     void pedidoLeido() {
         const LecturaPedido l = LeerPedido(
@@ -614,5 +848,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PruebaFiscal)
+QTEST_MAIN(PruebaFiscal)
 #include "test_fiscal.moc"

@@ -12,12 +12,14 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-PedidoFiscal Pedido(const QString& pais) {
-    return PedidoDePrueba(pais, 8, [&pais](const CampoPreset& c) {
+PedidoFiscal Pedido(const QString& pais, qint64 ultimo = 8) {
+    return PedidoDePrueba(pais, ultimo, [&pais](const CampoPreset& c) {
         return QStringLiteral("%1-%2").arg(c.clave, pais);
     });
 }
@@ -41,6 +43,25 @@ QStringList Paginas(const QString& pdf) {
         paginas.append(palabras.join(u' '));
     }
     return paginas;
+}
+// The pages of a PDF the test queue wrote, as read off the paper: its
+// printer redraws the texts as glyphs pdftotext cannot name, so the first
+// and last page are rendered at 300 dpi and read by tesseract. An empty
+// page stands for one not read.
+QStringList Leidas(const QString& pdf, const QTemporaryDir& dir) {
+    const QRegularExpression paginas(QStringLiteral("Pages:\\s+(\\d+)"));
+    const int n = paginas.match(externos::Ejecutar("pdfinfo", {pdf})).captured(1).toInt();
+    QStringList leidas(n);
+    for (const int p : {1, n}) {
+        if (p < 1)
+            continue;
+        const QString png = dir.filePath(QStringLiteral("p%1").arg(p));
+        externos::Ejecutar("pdftoppm", {"-r", "300", "-gray", "-png", "-singlefile", "-f",
+                                        QString::number(p), "-l", QString::number(p), pdf, png});
+        leidas[p - 1] = externos::Ejecutar("tesseract", {png + ".png", "-", "--psm", "6"});
+    }
+    leidas.removeAll(QString());
+    return leidas;
 }
 } // namespace
 
@@ -110,6 +131,73 @@ private slots:
         for (const QString& t : segunda)
             QVERIFY2(paginas[1].contains(t), qPrintable(t + " / " + paginas[1]));
         QVERIFY(!paginas[1].contains(primera.contains("ORIGINAL") ? "ORIGINAL" : "\x01"));
+    }
+
+    // The footer says the range of the run that prints it, not the
+    // request's: 40 forms 4 to a sheet in two parts are 20 places, and
+    // places 5 to 8 are sheets 3 and 4, numbers 3-4, 13-14, 23-24 and 33-34.
+    // Written to a file by the batch tool and printed on the test queue
+    // alike, read back with pdftotext.
+    void rangoDeLaTirada_data() {
+        QTest::addColumn<bool>("cola");
+        QTest::addColumn<QStringList>("hojas");
+        QTest::addColumn<int>("paginas");
+        QTest::addColumn<QString>("dice");
+        QTest::newRow("pdf entera")
+            << false << QStringList{} << 20 << "Del N° 00003-00000001 al N° 00003-00000040";
+        QTest::newRow("pdf 5 a 8") << false << QStringList{"--desde", "5", "--hasta", "8"} << 4
+                                   << "Del N° 00003-00000003 al N° 00003-00000034";
+        // Its first and last page, read by OCR.
+        QTest::newRow("cola 5 a 8") << true << QStringList{"--desde", "5", "--hasta", "8"} << 2
+                                    << "Del N° 00003-00000003 al N° 00003-00000034";
+    }
+    void rangoDeLaTirada() {
+        QFETCH(bool, cola);
+        QFETCH(QStringList, hojas);
+        QFETCH(QString, dice);
+        const QString queue = qEnvironmentVariable("VELQUIRA_COLA");
+        const QDir carpeta(qEnvironmentVariable("VELQUIRA_COLA_DIR"));
+        if (cola && queue.isEmpty())
+            QSKIP("sin impresora de prueba (./test.sh la crea)");
+        if (cola && QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty())
+            QSKIP("sin tesseract para leer lo impreso");
+        QTemporaryDir dir;
+        // A name of its own: other tests print on the same queue meanwhile.
+        const QString nombre = QStringLiteral("rango%1").arg(QCoreApplication::applicationPid());
+        const QString zulx = dir.filePath(nombre + QStringLiteral(".zulx"));
+        QFile f(zulx);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(SerializarZulx(TrabajoDePedido(Pedido(QStringLiteral("AR"), 40))));
+        f.close();
+        const QProcessEnvironment env = externos::EntornoCli(dir.path(), dir.filePath("tiradas"));
+        const QStringList antes = carpeta.entryList({"*" + nombre + "*.pdf"}, QDir::Files);
+        QString pdf = dir.filePath(QStringLiteral("rango.pdf"));
+        const QStringList args = cola ? QStringList{"imprimir", zulx, "--impresora", queue}
+                                      : QStringList{"pdf", zulx, pdf};
+        int codigo = -1;
+        const QString salida =
+            externos::Ejecutar(QStringLiteral(VELQUIRA_CLI), args + hojas, &codigo, env);
+        QVERIFY2(codigo == 0, qPrintable(salida));
+        // The queue's printable area ends 0.5 in from the top and bottom.
+        QVERIFY2(!salida.contains(QStringLiteral("fuera del área imprimible")), qPrintable(salida));
+        if (cola) {
+            pdf.clear();
+            for (int i = 0; i < 300 && pdf.isEmpty(); ++i) {
+                for (const QString& n : carpeta.entryList({"*" + nombre + "*.pdf"}, QDir::Files))
+                    if (!antes.contains(n))
+                        pdf = carpeta.filePath(n);
+                if (pdf.isEmpty())
+                    QTest::qWait(100);
+            }
+            QVERIFY2(!pdf.isEmpty(), "CUPS no produjo el PDF");
+            QTest::qWait(500); // written whole
+        }
+        const QStringList paginas = cola ? Leidas(pdf, dir) : Paginas(pdf);
+        if (cola)
+            QFile::remove(pdf);
+        QTEST(int(paginas.size()), "paginas");
+        for (const QString& p : paginas)
+            QVERIFY2(p.count(dice) == 4, qPrintable(p)); // every form of the sheet
     }
 
     // The symbol as zbar reads it from the page at 300 dpi: all 42 digits
@@ -275,6 +363,9 @@ private slots:
         QVERIFY2(textos.contains(u"Imprenta Lugo – CUIT 30-71234567-1 – Hab. N° 1234"),
                  qPrintable(textos));
         QVERIFY2(textos.contains(u"Panadería Sol"), qPrintable(textos));
+        // The footer's range lists the whole run's.
+        QVERIFY2(textos.contains(u"Del N° 00003-00000001 al N° 00003-00000950"),
+                 qPrintable(textos));
         // Not over a job that is there.
         QCOMPARE(externos::Correr(QStringLiteral(VELQUIRA_CLI),
                                   {QStringLiteral("fiscal"), QStringLiteral("ar-factura-a"),

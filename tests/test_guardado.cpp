@@ -519,7 +519,7 @@ private slots:
         b.mensajes.respuestas = {Respuesta::Cancelar};
         p.barra().pulsar("BtnGuardar");
         QVERIFY(b.mensajes.mostrados.last().texto.contains(
-            "los datos de la versión 5 del formato que esta versión de Velquira no conoce"));
+            "los datos de la versión 6 del formato que esta versión de Velquira no conoce"));
     }
 };
 

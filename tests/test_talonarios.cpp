@@ -199,7 +199,7 @@ private slots:
         QTest::newRow("tipo desconocido")
             << QByteArray("\"Tipo\": \"leyenda\"") << QByteArray("\"Tipo\": \"sello\"")
             << "cuadros[1].Tipo (cuadro Nº 2): debe ser uno de «leyenda», «talonario», "
-               "«tapaTalonario», «tapaDesde», «tapaHasta», «tapaTexto», «texto».";
+               "«tapaTalonario», «tapaDesde», «tapaHasta», «tapaTexto», «texto», «rango».";
         QTest::newRow("leyenda larga")
             << QByteArray("\"EMISOR\"") << "\"" + QByteArray(201, 'E') + "\""
             << "talonario.leyendas[1]: debe ser un texto de hasta 200 caracteres.";
@@ -236,8 +236,9 @@ private slots:
         const QStringList p = PerdidasDeContenido(e, {}, {});
         QVERIFY2(p.contains(QStringLiteral("las partes, talonarios, pilas y tapas del trabajo")),
                  qPrintable(p.join(u'|')));
-        QVERIFY2(p.contains(QStringLiteral("el tipo (leyenda, talonario, tapa o texto fijo) de el "
-                                           "cuadro Nº 2, que pasa a ser de número")),
+        QVERIFY2(p.contains(QStringLiteral("el tipo (leyenda, talonario, tapa, texto fijo o rango "
+                                           "de la tirada) de el cuadro Nº 2, que pasa a ser de "
+                                           "número")),
                  qPrintable(p.join(u'|')));
         QVERIFY(PerdidasDeContenido(ConCuadros({Numero(1, 10)}), {}, {}).isEmpty());
     }

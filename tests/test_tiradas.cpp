@@ -11,6 +11,7 @@
 #include "core/impresion/CandadoTirada.h"
 #include "core/impresion/CorridaTirada.h"
 #include "core/programa/HistorialTiradas.h"
+#include "core/trabajo/ArchivoZulx.h"
 #include "core/trabajo/TablaPapeles.h"
 #include "fakes/Banco.h"
 #include "fakes/Externos.h"
@@ -662,6 +663,60 @@ private slots:
         p.b.mensajes.mostrados.clear();
         p.p->impresion.ImprimirTrabajo(false);
         QVERIFY(p.b.mensajes.mostrados.isEmpty());
+    }
+
+    // A run that goes on after a stop says on its forms the range of the run
+    // it goes on with (sheets 3 to 250), not that of the sheets it prints;
+    // the preview, the whole run's.
+    void reanudadaDiceElRangoDeSuTirada() {
+        Estado e;
+        e.Trabajo.HAncho = 12240;
+        e.Trabajo.HAlto = 15840;
+        Cuadro n;
+        n.EnUso = true;
+        n.Inicio = 1;
+        n.Fin = 250;
+        n.Salto = 1;
+        n.Cifras = 6;
+        n.PosX = n.PosY = 1134;
+        n.FontName = QStringLiteral("Arial");
+        n.FontSize = 10;
+        Cuadro rango = n;
+        rango.Tipo = TipoCuadro::Rango;
+        rango.PosY = 2268;
+        rango.TextoIzq = QStringLiteral("Del ");
+        rango.TextoDer = QStringLiteral(" al ");
+        rango.Boleto = 1;
+        e.Cuadros = {n, rango};
+        Programa_ p(Escribir(m_dir.filePath("rango.zulx"), SerializarZulx(e)));
+        const auto rangos = [&p] {
+            QStringList t;
+            for (const auto& l : p.usada().de("texto"))
+                if (l.texto.startsWith(u"Del") && !t.contains(l.texto))
+                    t.append(l.texto);
+            return t;
+        };
+        // The preview of sheets 100 on says the whole run's, as printing it would.
+        p.p->impresion.VistaPreliminar(100);
+        QStringList vista;
+        for (const auto& l : p.b.dialogosImpresion.dibujado)
+            if (l.operacion == u"texto" && l.texto.startsWith(u"Del") && !vista.contains(l.texto))
+                vista.append(l.texto);
+        QCOMPARE(vista, QStringList{"Del 000001 al 000250"});
+        p.olvidar();
+        p.b.dialogosImpresion.rango = {3, 250};
+        p.b.progreso.cancelarEnHoja = 150;
+        p.b.mensajes.respuestas = {Respuesta::Aceptar};
+        p.p->impresion.ImprimirTrabajo(false);
+        QCOMPARE(rangos(), QStringList{"Del 000003 al 000250"});
+        p.b.progreso.cancelarEnHoja = -1;
+        p.b.mensajes.respuestas = {Respuesta::Si};
+        p.b.dialogosImpresion.tomarPropuesta = true;
+        p.olvidar();
+        p.p->impresion.ImprimirTrabajo(false);
+        QVERIFY(!p.tiradas()[0].reanudaDe.isEmpty());
+        QVERIFY(p.tiradas()[0].desde > 3);
+        QCOMPARE(rangos(), QStringList{"Del 000003 al 000250"});
     }
 
     // The history's "Continuar" on a job that is not open opens it and

@@ -641,6 +641,7 @@ private slots:
                                         "-",
                                         "&Nuevo",
                                         "Nuevo &desde plantilla...",
+                                        "Nuevo trabajo &fiscal...",
                                         "&Guardar",
                                         "Guardar co&mo...",
                                         "-",

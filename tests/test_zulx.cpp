@@ -461,9 +461,9 @@ void PruebaZulx::versionNueva() {
     QCOMPARE(l.error, QString());
     QCOMPARE(l.lectura.resultado, R::Leido);
     QCOMPARE(l.aviso, QStringLiteral("El archivo viene de una versión más nueva de Velquira "
-                                     "(formato 5; esta versión conoce hasta el 4). Lo que esta "
+                                     "(formato 6; esta versión conoce hasta el 5). Lo que esta "
                                      "versión no conoce se conserva tal cual al guardar."));
-    QCOMPARE(l.restos.version, 5);
+    QCOMPARE(l.restos.version, 6);
     QCOMPARE(l.lectura.utf8, true);
     QCOMPARE(l.lectura.hoja.HName, QStringLiteral("A4"));
     QCOMPARE(l.lectura.cuadros[1].TextoDer, QStringLiteral(" 🎟"));
@@ -477,7 +477,7 @@ void PruebaZulx::versionNueva() {
     Estado e = Modelo(l.lectura);
     e.Cuadros[1].Inicio = 7;
     const QByteArray guardado = SerializarZulx(e, l.restos);
-    QVERIFY(guardado.contains("\"version\": 5,")); // the fixture's version
+    QVERIFY(guardado.contains("\"version\": 6,")); // the fixture's version
     QVERIFY(guardado.contains("\"firma\": \"ab\\u0063\\n\"\n}"));
     QCOMPARE(LeerZulx(guardado).lectura.cuadros[1].Inicio, 7.0);
 }

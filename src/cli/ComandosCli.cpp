@@ -19,6 +19,7 @@
 #include "core/impresion/Impresion.h"
 #include "core/impresion/PartesTirada.h"
 #include "core/impresion/Tirada.h"
+#include "core/orden/RangoTirada.h"
 #include "core/puertos/Ajustes.h"
 #include "core/puertos/Impresora.h"
 #include "core/puertos/MensajesConsola.h"
@@ -216,16 +217,18 @@ bool EscribirBloque(std::FILE* salida, const QByteArray& bloque) {
 
 // One line per sheet, streamed in blocks: the listing stops at the run's end.
 int Textos(const Opciones& o, const TrabajoLeido& t, PoliticaFallas& politica, std::FILE* salida) {
+    // A range box lists the range of the whole run, as printing it whole says.
+    const auto conRango = CuadrosConRango(t.l.cuadros, t.secuencia.get(), 1, t.hojas);
+    const std::vector<Cuadro>& cuadros = conRango ? *conRango : t.l.cuadros;
     std::vector<const Cuadro*> vivos;
-    for (const Cuadro& c : t.l.cuadros)
+    for (const Cuadro& c : cuadros)
         if (c.EnUso)
             vivos.push_back(&c);
     const qint64 desde = o.desde.value_or(1);
     const qint64 hasta = std::min<qint64>(o.hasta.value_or(t.hojas), t.hojas);
     if (t.secuencia)
-        return EscribirTextosJuegos(t.l.cuadros, *t.secuencia, desde, hasta, politica, salida)
-                   ? Exito
-                   : Fallo;
+        return EscribirTextosJuegos(cuadros, *t.secuencia, desde, hasta, politica, salida) ? Exito
+                                                                                           : Fallo;
     QString linea;
     QByteArray bloque;
     for (qint64 hoja = desde; hoja <= hasta; ++hoja) {

@@ -1,8 +1,8 @@
 #include "Fiscal.h"
 
 #include "cli/Registro.h"
-#include "core/fiscal/ArchivoPedido.h"
-#include "core/fiscal/GuardasFiscales.h"
+#include "core/dialogos/NuevoTrabajoFiscal.h"
+#include "core/fiscal/ArmadoPedido.h"
 #include "core/fiscal/TrabajoFiscal.h"
 #include "core/registro/Libro.h"
 #include "core/trabajo/ArchivoZulx.h"
@@ -12,8 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 
 namespace cli {
@@ -39,67 +37,21 @@ int Lista(std::FILE* salida) {
     return Exito;
 }
 
-// The authorisation's fields as the ledger holds them, by the request's keys.
-QJsonObject CamposDelRegistro(const AutorizacionLibro& a, const ClienteLibro& c) {
-    QJsonObject o{{QStringLiteral("numero"), a.numero},
-                  {QStringLiteral("identificacion"), c.cuit},
-                  {QStringLiteral("desde"), static_cast<double>(a.rango.lo)},
-                  {QStringLiteral("hasta"), static_cast<double>(a.rango.hi)}};
-    if (a.validaDesde.isValid())
-        o[QStringLiteral("emision")] = a.validaDesde.toString(Qt::ISODate);
-    if (a.validaHasta.isValid())
-        o[QStringLiteral("vencimiento")] = a.validaHasta.toString(Qt::ISODate);
-    bool numerico = false;
-    if (const int codigo = a.comprobante.toInt(&numerico); numerico)
-        o[QStringLiteral("codigo")] = codigo;
-    return o;
-}
-
-// A request whose "autorizacion" names the ledger's ("registro": its number)
-// takes the authorisation from there, and the job is bound to its series: a
-// field the request also gives must say the same. `bytes` unchanged for a
-// request that names none; nothing, and why, when it cannot be taken.
-std::optional<QByteArray> ConRegistro(const QByteArray& bytes, Entorno& e, QString& serieLibro,
-                                      QString& error) {
-    QJsonObject raiz = QJsonDocument::fromJson(bytes).object();
-    QJsonObject aut = raiz.value(u"autorizacion").toObject();
-    if (!aut.contains(u"registro"))
-        return bytes;
-    const double id = aut.value(u"registro").toDouble(-1);
-    const auto libro = AbrirLibro(e, error);
-    if (!libro)
-        return std::nullopt;
-    const auto autorizaciones = libro->autorizaciones();
-    const auto a = std::find_if(autorizaciones.begin(), autorizaciones.end(),
-                                [&](const AutorizacionLibro& x) { return x.id == id; });
-    if (a == autorizaciones.end()) {
-        error = QStringLiteral("«autorizacion.registro»: la autorización %1 no está en el "
-                               "registro de numeración.")
-                    .arg(aut.value(u"registro").toVariant().toString());
-        return std::nullopt;
-    }
-    ClienteLibro cliente;
-    for (const ClienteLibro& c : libro->clientes())
-        if (c.id == a->cliente)
-            cliente = c;
-    const QJsonObject campos = CamposDelRegistro(*a, cliente);
-    for (auto it = campos.begin(); it != campos.end(); ++it) {
-        if (aut.contains(it.key()) && aut.value(it.key()) != it.value()) {
-            error = QStringLiteral("«autorizacion.%1»: el pedido dice %2 y la autorización %3 "
-                                   "del registro dice %4.")
-                        .arg(it.key(), aut.value(it.key()).toVariant().toString(), a->numero,
-                             it.value().toVariant().toString());
+// The ledger's authorisations, opened only for a request that names one.
+FuenteAutorizaciones Registro(Entorno& e) {
+    return [&e](QString& error) -> std::optional<std::vector<AutorizacionRegistrada>> {
+        const auto libro = AbrirLibro(e, error);
+        if (!libro)
             return std::nullopt;
-        }
-        aut[it.key()] = it.value();
-    }
-    aut.remove(QStringLiteral("registro"));
-    raiz[QStringLiteral("autorizacion")] = aut;
-    serieLibro = a->serie;
-    return QJsonDocument(raiz).toJson();
+        return AutorizacionesDelLibro(*libro);
+    };
 }
 
-std::optional<PedidoFiscal> Leer(const QStringList& args, Entorno& e, std::FILE* errores) {
+// The request read and checked; nothing (said on `errores`, with `codigo`
+// the exit code) when it could not be read or the guards refuse it.
+std::optional<PedidoFiscal> Leer(const QStringList& args, Entorno& e, std::FILE* errores,
+                                 int& codigo) {
+    codigo = NoLeido;
     const LecturaPreset preset = LeerArchivoPreset(RutaPreset(args[0]));
     if (!preset.error.isEmpty()) {
         Escribir(errores, preset.error + u'\n');
@@ -112,20 +64,20 @@ std::optional<PedidoFiscal> Leer(const QStringList& args, Entorno& e, std::FILE*
                                                        : f.errorString()));
         return std::nullopt;
     }
-    QString serieLibro, error;
-    const auto bytes = ConRegistro(f.readAll(), e, serieLibro, error);
-    if (!bytes) {
+    const Preferencias preferencias(e.ajustes);
+    const ArmadoPedido armado =
+        ArmarPedido(f.readAll(), preset.preset, QDate::currentDate(), Registro(e),
+                    [&](Pais pais) { return PerfilGuardado(preferencias, pais); });
+    for (const QString& error : armado.errores)
         Escribir(errores, error + u'\n');
+    if (!armado.pedido)
         return std::nullopt;
-    }
-    LecturaPedido l = LeerPedido(*bytes, preset.preset, QDate::currentDate());
-    l.pedido.serieLibro = serieLibro;
-    if (!l.error.isEmpty()) {
-        Escribir(errores, l.error + u'\n');
+    codigo = Fallo;
+    if (!armado.imprimible())
         return std::nullopt;
-    }
-    l.pedido.imprenta = PerfilGuardado(Preferencias(e.ajustes), preset.preset.pais);
-    return l.pedido;
+    for (const QString& aviso : armado.avisos)
+        Escribir(errores, QStringLiteral("Aviso: ") + aviso + u'\n');
+    return armado.pedido;
 }
 
 int EscribirTrabajo(const Estado& trabajo, const QString& ruta, std::FILE* salida,
@@ -169,16 +121,10 @@ int Fiscal(const QStringList& args, Entorno& entorno, std::FILE* salida, std::FI
         Escribir(errores, QStringLiteral("%1 ya existe: elija otro nombre.\n").arg(args[2]));
         return Uso;
     }
-    const std::optional<PedidoFiscal> pedido = Leer(args, entorno, errores);
+    int codigo = NoLeido;
+    const std::optional<PedidoFiscal> pedido = Leer(args, entorno, errores, codigo);
     if (!pedido)
-        return NoLeido;
-    const VeredictoFiscal v = ComprobarPedido(*pedido);
-    for (const QString& error : v.errores)
-        Escribir(errores, error + u'\n');
-    if (!v.imprimible())
-        return Fallo;
-    for (const QString& aviso : v.avisos)
-        Escribir(errores, QStringLiteral("Aviso: ") + aviso + u'\n');
+        return codigo;
     return EscribirTrabajo(TrabajoDePedido(*pedido), args[2], salida, errores);
 }
 } // namespace cli

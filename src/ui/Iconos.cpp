@@ -16,6 +16,7 @@ const QHash<QString, Imagen>& Imagenes() {
             {herramienta::MnuRecientes, {"document-open-recent", "recientes"}},
             {herramienta::BtnNuevo, {"document-new", "nuevo"}},
             {herramienta::BtnNuevoPlantilla, {{}, "nuevo-plantilla"}},
+            {herramienta::BtnNuevoFiscal, {{}, "nuevo-fiscal"}},
             {herramienta::BtnGuardar, {"document-save", "guardar"}},
             {herramienta::BtnGuardComo, {"document-save-as", "guardar-como"}},
             {herramienta::BtnConfigurarHoja, {"document-page-setup", "configurar-pagina"}},

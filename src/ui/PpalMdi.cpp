@@ -10,6 +10,7 @@
 #include "platform/EscanerSane.h"
 #include "ui/FrmContinuar.h"
 #include "ui/FrmDrag.h"
+#include "ui/FrmFiscal.h"
 #include "ui/FrmHistorial.h"
 #include "ui/FrmHojaEntrega.h"
 #include "ui/FrmOpciones.h"
@@ -148,6 +149,9 @@ VentanasPrograma PpalMdi::ventanas() {
     v.elegirPlantilla = [this](const QList<Plantilla>& plantillas) {
         FrmPlantilla dialogo(plantillas, this);
         return dialogo.exec() == QDialog::Accepted ? dialogo.elegida() : std::nullopt;
+    };
+    v.nuevoFiscal = [this](NuevoTrabajoFiscal& fiscal) {
+        return MostrarNuevoFiscal(m_prog, fiscal, this);
     };
     v.hojaEntrega = [this](HojaEntregaPresentada& hoja) {
         FrmHojaEntrega dialogo(hoja, this);

@@ -5,6 +5,7 @@
 #include "core/editor/Vista.h"
 #include "core/fallas/Falla.h"
 #include "core/impresora/GeometriaImpresora.h"
+#include "core/orden/RangoTirada.h"
 #include "core/trabajo/Numeracion.h"
 #include "core/trabajo/Unidades.h"
 #include "core/trabajo/Valores.h"
@@ -125,7 +126,9 @@ void ElementosHoja::DibujarCuadro(const Estado& estado, int i) {
     // In a run of books the sheet shown is the run's, and a barcode's number
     // is the set's, as the print run takes it.
     std::optional<qint64> valor;
-    if (m_secuencia && hoja() < m_secuencia->total()) {
+    if (c.Tipo == TipoCuadro::Rango) {
+        e.texto = MuestraRango(estado.Cuadros, i); // the run's range is known only to a run
+    } else if (m_secuencia && hoja() < m_secuencia->total()) {
         const HojaImpresa h = m_secuencia->en(hoja());
         e.texto = ::TextoEnHoja(estado.Cuadros, i, *m_secuencia, h);
         if (c.Codigo.activo())

@@ -126,8 +126,12 @@ ResultadoCorrida CorridaTirada::correr(Impresora& imp, const PedidoTirada& pedid
     Veredictos veredictos{[this](VeredictoPapel papel) { return m_i.papel(papel); },
                           [this](const QStringList& fuera) { return m_i.fuera(fuera); },
                           [this](const QStringList& glifos) { return m_i.glifos(glifos); }};
+    PedidoTirada conRango = pedido;
+    // A resumed run's range boxes say the range of the run it goes on with.
+    if (!o.reanudaDe.isEmpty() && !conRango.tirada.hojasRango)
+        conRango.tirada.hojasRango = HojasDeTiradaOriginal(m_registro.leer(), o.reanudaDe);
     const PreparacionTirada p =
-        PrepararTirada(m_hoja, m_cuadros, imp, pedido, m_entorno, veredictos);
+        PrepararTirada(m_hoja, m_cuadros, imp, conRango, m_entorno, veredictos);
     if (!p.lista)
         return res;
     RegistroTirada nuevo = NuevaTirada(m_hoja, m_cuadros, m_ruta, o.destino, o.pdf, p.tirada);

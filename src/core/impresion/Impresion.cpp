@@ -519,11 +519,15 @@ void Impresion::VistaPreliminar(qint32 desde) {
     pedido.tirada.rango = rango;
     pedido.tirada.hojas = hojas;
     pedido.tirada.secuencia = medida->secuencia;
+    pedido.tirada.hojasRango = RangoHojas{1, *hojas}; // what printing the job would say
     const PreparacionTirada p = preparar(*imp, pedido, QStringLiteral("se imprimirá"));
     if (!p.lista)
         return;
+    // The range boxes' texts once, not at every draw of the preview.
+    const auto conRango = CuadrosDeTirada(m_doc.Cuadros(), p.tirada, *hojas);
+    const std::vector<Cuadro>& cuadros = conRango ? *conRango : m_doc.Cuadros();
     const auto dibujar = [&](Impresora& vista) {
-        ImprimirHojas(m_doc.Cuadros(), vista, p.tirada, nullptr, politica);
+        ImprimirHojas(cuadros, vista, p.tirada, nullptr, politica);
     };
     // A run of books names its parts and covers as the status bar does.
     std::function<QString(qint32)> textoHoja;

@@ -53,6 +53,21 @@ ConjuntoRangos NumerosDeHojas(const std::vector<Cuadro>& cuadros, const Tirada& 
     return numeros;
 }
 
+std::optional<RangoHojas> HojasDeTiradaOriginal(const RegistroTiradas::Lectura& l,
+                                                const QString& id) {
+    std::optional<RegistroTirada> r = TiradaConId(l, id);
+    // A log edited by hand could make a chain a loop: it is cut.
+    for (int i = 0; r && !r->reanudaDe.isEmpty() && i < 1000; ++i) {
+        auto anterior = TiradaConId(l, r->reanudaDe);
+        if (!anterior)
+            break;
+        r = std::move(anterior);
+    }
+    if (!r)
+        return std::nullopt;
+    return RangoHojas{r->desde, r->hasta};
+}
+
 NumerosCorrida::NumerosCorrida(LibroTirada& libro, const std::vector<Cuadro>& cuadros,
                                Tirada tirada)
     : m_libro(libro), m_cuadros(cuadros), m_tirada(std::move(tirada)) {}

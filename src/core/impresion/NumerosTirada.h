@@ -13,6 +13,12 @@
 ConjuntoRangos NumerosDeHojas(const std::vector<Cuadro>& cuadros, const Tirada& t,
                               const RegistroTirada& r, qint32 desde, qint32 hasta);
 
+// The sheets of the run that run `id` goes on with, first of its chain of
+// resumptions: what a resumed run's range boxes print, so the forms of one
+// run say one range however often it stopped. Nothing when the log lacks it.
+std::optional<RangoHojas> HojasDeTiradaOriginal(const RegistroTiradas::Lectura& l,
+                                                const QString& id);
+
 class NumerosCorrida {
 public:
     // `cuadros` must outlive this object.

@@ -6,6 +6,7 @@
 #include "core/impresion/CodigosTirada.h"
 #include "core/impresora/ComprobacionPapel.h"
 #include "core/impresora/GeometriaImpresora.h"
+#include "core/orden/RangoTirada.h"
 #include "core/orden/SecuenciaHojas.h"
 #include "core/puertos/Impresora.h"
 #include "core/puertos/Mensajes.h"
@@ -149,6 +150,23 @@ QString TextoDeTirada(const std::vector<Cuadro>& cuadros, size_t i, const Tirada
     return TextoCuadroHoja(cuadros[i], k);
 }
 
+std::optional<std::vector<Cuadro>> CuadrosDeTirada(const std::vector<Cuadro>& cuadros,
+                                                   const Tirada& t, qint32 n) {
+    if (t.secuencia && t.secuencia->seleccion) {
+        // A reprint of some sheets: the range of the whole run it reprints.
+        SecuenciaHojas entera = *t.secuencia;
+        entera.seleccion = nullptr;
+        entera.soloNumeros = nullptr;
+        return CuadrosConRango(cuadros, &entera, 1, static_cast<qint32>(entera.total()));
+    }
+    RangoHojas r{1, 0};
+    if (t.hojasRango)
+        r = *t.hojasRango;
+    else if (const auto hojas = HojasDeTirada(t, n))
+        r = {hojas->first, hojas->second};
+    return CuadrosConRango(cuadros, t.secuencia.get(), r.desde, r.hasta);
+}
+
 std::optional<std::pair<qint32, qint32>> HojasDeTirada(const Tirada& t, qint32 n) {
     const qint32 desde = std::max<qint32>(t.rango.desde, 1);
     qint32 hasta = t.rango.hasta > 0 ? std::min(t.rango.hasta, n) : n;
@@ -179,6 +197,11 @@ PreparacionTirada PrepararTirada(const ::Trabajo& hoja, const std::vector<Cuadro
         t.hojas = MedirTirada(cuadros, politica);
     if (!t.hojas)
         return p;
+    if (!t.hojasRango)
+        if (const auto hojas = HojasDeTirada(t, *t.hojas))
+            t.hojasRango = RangoHojas{hojas->first, hojas->second};
+    const auto conRango = CuadrosDeTirada(cuadros, t, *t.hojas);
+    const std::vector<Cuadro>& vivos = conRango ? *conRango : cuadros;
     const bool impresora = pedido.destino == DestinoTirada::Impresora;
     if (impresora) {
         if (pedido.orientar)
@@ -195,17 +218,17 @@ PreparacionTirada PrepararTirada(const ::Trabajo& hoja, const std::vector<Cuadro
     // A barcode that cannot be made or would be cut is never printed: the
     // run stops here, with the boxes named.
     const auto codigos = [&] {
-        const QStringList e = CuadrosCodigoInvalidos(cuadros, hoja, imp, t, impresora);
+        const QStringList e = CuadrosCodigoInvalidos(vivos, hoja, imp, t, impresora);
         if (!e.isEmpty())
             throw Falla{CodigoFalla::SalidaFallida,
                         e.join(u'\r') + QStringLiteral("\rNo se imprime nada hasta corregirlo.")};
     };
     if (politica.ejecutar(codigos) != R::Hecho)
         return p;
-    p.fuera = CuadrosFuera(cuadros, hoja, imp, t, impresora);
+    p.fuera = CuadrosFuera(vivos, hoja, imp, t, impresora);
     if (!p.fuera.isEmpty() && veredictos.fuera && !veredictos.fuera(p.fuera))
         return p;
-    p.glifos = CuadrosSinGlifos(cuadros, t);
+    p.glifos = CuadrosSinGlifos(vivos, t);
     if (!p.glifos.isEmpty() && veredictos.glifos && !veredictos.glifos(p.glifos))
         return p;
     p.lista = true;
@@ -366,7 +389,7 @@ R ImprimirHoja(const std::vector<Cuadro>& cuadros, Impresora& imp, const Tirada&
 }
 } // namespace
 
-FinTirada ImprimirHojas(const std::vector<Cuadro>& cuadros, Impresora& imp, const Tirada& t,
+FinTirada ImprimirHojas(const std::vector<Cuadro>& todos, Impresora& imp, const Tirada& t,
                         VentanaProgreso* ventana, PoliticaFallas& politica, qint32* entregadas,
                         SeguimientoTirada* seguimiento) {
     if (entregadas)
@@ -380,10 +403,12 @@ FinTirada ImprimirHojas(const std::vector<Cuadro>& cuadros, Impresora& imp, cons
     };
     const std::optional<qint32> n = t.hojas       ? t.hojas
                                     : t.secuencia ? static_cast<qint32>(t.secuencia->total())
-                                                  : MedirTirada(cuadros, politica);
+                                                  : MedirTirada(todos, politica);
     const auto hojas = n ? HojasDeTirada(t, *n) : std::nullopt;
     if (!hojas)
         return acabar(FinTirada::SinHojas);
+    const auto conRango = CuadrosDeTirada(todos, t, *n);
+    const std::vector<Cuadro>& cuadros = conRango ? *conRango : todos;
     const auto [desde, hasta] = *hojas;
     const qint32 total = hasta - desde + 1;
     if (Prever(cuadros, t, imp, politica, falla) == R::Abandonado)

@@ -50,7 +50,18 @@ struct Tirada {
     // order, and what each box prints on each (see SecuenciaHojas). Null for
     // any other job: sheet k prints each box's k-th number.
     std::shared_ptr<const SecuenciaHojas> secuencia;
+    // The sheets whose numbers the range boxes print: the run's own, which a
+    // resumed run takes from the run it goes on with and the preview from
+    // the whole run. Unset: the sheets asked for (PrepararTirada sets it, so
+    // a run sent in stretches keeps it). A reprint of some numbers prints
+    // the range of the whole run it reprints.
+    std::optional<RangoHojas> hojasRango;
 };
+
+// The boxes as run `t` of `n` sheets prints them: each range box a fixed
+// text of the run's range; nothing when the job has no range box.
+std::optional<std::vector<Cuadro>> CuadrosDeTirada(const std::vector<Cuadro>& cuadros,
+                                                   const Tirada& t, qint32 n);
 
 // What box `i` prints on sheet k (from 0) of the run `t`.
 QString TextoDeTirada(const std::vector<Cuadro>& cuadros, size_t i, const Tirada& t, qint32 k);

@@ -49,8 +49,8 @@ void AsignarMontones(const std::vector<Cuadro>& cuadros, const QList<SerieCuadro
         }
         if (const qint32 m = montonDe(c.Inicio); m >= 0)
             d.montonDeCuadro[i] = m;
-        else if (c.Tipo == TipoCuadro::Leyenda)
-            continue; // a legend of no ticket prints on every sheet of its part
+        else if (c.Tipo == TipoCuadro::Leyenda || c.Tipo == TipoCuadro::Rango)
+            continue; // a legend or range of no ticket prints on every sheet of its part
         else if (d.montones == 1)
             d.montonDeCuadro[i] = 0;
         else

@@ -54,6 +54,8 @@ void BarraHerramientas::registrarArchivo() {
     agregar(herramienta::BtnNuevo, QStringLiteral("&Nuevo"), {});
     agregar(herramienta::BtnNuevoPlantilla, QStringLiteral("Nuevo &desde plantilla..."),
             QStringLiteral("Un trabajo nuevo hecho de un talonario listo para usar"));
+    agregar(herramienta::BtnNuevoFiscal, QStringLiteral("Nuevo trabajo &fiscal..."),
+            QStringLiteral("Comprobantes fiscales de un preset y su autorización"));
     agregar(herramienta::BtnGuardar, QStringLiteral("&Guardar"), QStringLiteral("Guardar "));
     agregar(herramienta::BtnGuardComo, QStringLiteral("Guardar co&mo..."), {});
     agregar(herramienta::BtnConfigurarHoja, QStringLiteral("C&onfigurar página"), {});
@@ -179,6 +181,7 @@ void BarraHerramientas::armarMenus() {
           s,
           herramienta::BtnNuevo,
           herramienta::BtnNuevoPlantilla,
+          herramienta::BtnNuevoFiscal,
           herramienta::BtnGuardar,
           herramienta::BtnGuardComo,
           s,

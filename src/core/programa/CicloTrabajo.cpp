@@ -176,6 +176,29 @@ bool CicloTrabajo::NuevoDesdePlantilla(const QString& ruta) {
     return true;
 }
 
+bool CicloTrabajo::NuevoDeEstado(const Estado& e) {
+    if (!CerrarTrabajo())
+        return false;
+    Documento& d = m_doc;
+    LecturaTrabajo l;
+    l.resultado = LecturaTrabajo::Resultado::Leido;
+    l.hoja = d.Trabajo(); // the zoom and the tips as the last job's
+    l.hoja.HAncho = e.Trabajo.HAncho;
+    l.hoja.HAlto = e.Trabajo.HAlto;
+    l.hoja.HOrienta = e.Trabajo.HOrienta;
+    l.hoja.HName = e.Trabajo.HName;
+    l.cuadros = e.Cuadros;
+    l.utf8 = e.TextosUtf8;
+    l.talonario = e.Talonario;
+    l.serieLibro = e.SerieLibro;
+    d.fijarRuta({});
+    FijarNombreNuevo(ConFormato(kNombreNuevo, FormatoTrabajo::Zulx));
+    Cargar(l);
+    d.olvidarHistoria();
+    AplicarVistaInicial();
+    return true;
+}
+
 bool CicloTrabajo::LeerElegido(const QString& ruta) {
     m_doc.fijarRuta(ruta);
     m_pref.fijarCarpetaInicial(ruta);

@@ -59,6 +59,11 @@ public:
     // False when the operator cancelled or the template could not be read
     // (then no job is open, said in a message).
     bool NuevoDesdePlantilla(const QString& ruta);
+    // A new untitled job made of `e` (its sheet's size, boxes, books and
+    // ledger series; the view as a new job's), after the save prompt; its
+    // first save asks for a name and offers a ".zulx". False when the
+    // operator cancelled.
+    bool NuevoDeEstado(const Estado& e);
     void AbrirTrabajo();
     // Opens the job at `ruta` as Abrir does once the file is chosen: the
     // save prompt, then the lock and the read with their messages. False

@@ -23,12 +23,12 @@ std::vector<EstadoHerramienta> DerivarHerramientas(const SituacionHerramientas& 
     std::vector<EstadoHerramienta> v;
     // The tools that are never disabled.
     Agregar(v,
-            {herramienta::BtnNuevo, herramienta::BtnNuevoPlantilla, herramienta::BtnAbrir,
-             herramienta::MnuRecientes, herramienta::BtnSalir, herramienta::BtnConfigurarHoja,
-             herramienta::BtnSeleccionarPrint, herramienta::BtnAjustesImpresion,
-             herramienta::BtnHistorialTiradas, herramienta::BtnRegistroNumeracion,
-             herramienta::BtnOpciones, herramienta::BtnAyuda, herramienta::BtnHelp,
-             herramienta::BtnAcercade},
+            {herramienta::BtnNuevo, herramienta::BtnNuevoPlantilla, herramienta::BtnNuevoFiscal,
+             herramienta::BtnAbrir, herramienta::MnuRecientes, herramienta::BtnSalir,
+             herramienta::BtnConfigurarHoja, herramienta::BtnSeleccionarPrint,
+             herramienta::BtnAjustesImpresion, herramienta::BtnHistorialTiradas,
+             herramienta::BtnRegistroNumeracion, herramienta::BtnOpciones, herramienta::BtnAyuda,
+             herramienta::BtnHelp, herramienta::BtnAcercade},
             true);
     // The job's tools follow whether a job is open.
     Agregar(v,

@@ -11,6 +11,8 @@ inline const QString BtnAbrir = QStringLiteral("BtnAbrir");
 inline const QString BtnNuevo = QStringLiteral("BtnNuevo");
 // A new job made of one of the shipped templates.
 inline const QString BtnNuevoPlantilla = QStringLiteral("BtnNuevoPlantilla");
+// A new job of fiscal forms from a preset and an authorisation.
+inline const QString BtnNuevoFiscal = QStringLiteral("BtnNuevoFiscal");
 inline const QString BtnGuardar = QStringLiteral("BtnGuardar");
 inline const QString BtnGuardComo = QStringLiteral("BtnGuardComo");
 inline const QString BtnConfigurarHoja = QStringLiteral("BtnConfigurarHoja");

@@ -51,6 +51,9 @@ struct Servicios {
     const LectorImagenes* lectorImagenes = nullptr;
     // Where the shipped templates are (see Plantillas.h); empty: none.
     QString carpetaPlantillas = {};
+    // Where the fiscal presets are (see PresetFiscal.h); empty: beside the
+    // program, as the batch tool finds them.
+    QString carpetaPresets = {};
     // Opens the shop's number ledger for a run; empty: a job bound to a
     // ledger series prints nothing.
     AbrirLibroTirada abrirLibro = {};

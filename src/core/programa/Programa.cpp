@@ -3,11 +3,15 @@
 #include "core/dialogos/ConfiguracionPagina.h"
 #include "core/dialogos/ConfiguracionTalonarios.h"
 #include "core/dialogos/ContinuarNumeracion.h"
+#include "core/dialogos/NuevoTrabajoFiscal.h"
 #include "core/dialogos/Opciones.h"
 #include "core/dialogos/ReimprimirNumeros.h"
 #include "core/editor/RepetirCuadros.h"
+#include "core/fiscal/ArchivoPedido.h"
 #include "core/lectura/VerificacionTirada.h"
 #include "core/programa/Herramientas.h"
+
+#include <QCoreApplication>
 
 Programa::Programa(const Servicios& servicios)
     : principal(servicios),
@@ -110,6 +114,22 @@ void Programa::OrdenesDialogos() {
     Conectar(herramienta::BtnNuevoPlantilla, [this, &v, &p] {
         NuevoDesdePlantilla(p.servicios().carpetaPlantillas, v.elegirPlantilla, p.mensajes(),
                             ciclo);
+        herramientas.LeerPortapapeles();
+    });
+    Conectar(herramienta::BtnNuevoFiscal, [this, &v, &p] {
+        if (!v.nuevoFiscal)
+            return;
+        const Preferencias& pref = p.preferencias;
+        QString carpeta = p.servicios().carpetaPresets;
+        if (carpeta.isEmpty())
+            carpeta = CarpetaPresets(QCoreApplication::applicationDirPath());
+        FuentesTrabajoFiscal fuentes{ListarPresets(carpeta),
+                                     {},
+                                     [&pref](Pais pais) { return PerfilGuardado(pref, pais); },
+                                     QDate::currentDate()};
+        NuevoTrabajoFiscal fiscal(std::move(fuentes), p.mensajes());
+        if (v.nuevoFiscal(fiscal) && fiscal.trabajo())
+            ciclo.NuevoDeEstado(*fiscal.trabajo());
         herramientas.LeerPortapapeles();
     });
 }

@@ -27,6 +27,7 @@ class ConfiguracionPagina;
 class AjusteImpresora;
 class ConfiguracionTalonarios;
 class ReimprimirNumeros;
+class NuevoTrabajoFiscal;
 struct TrabajoAVerificar;
 
 // The commands whose work is a window of its own: the desktop program's main
@@ -48,6 +49,11 @@ struct VentanasPrograma {
     // True when the operator accepted the numbers (the presenter's Aceptar).
     std::function<bool(ReimprimirNumeros&)> reimprimirNumeros;
     ElegirPlantilla elegirPlantilla;
+    // "Nuevo trabajo fiscal...": true when the operator accepted (the
+    // presenter then holds the job). The window gives the presenter the
+    // ledger's authorisations (FijarAutorizaciones); without them the
+    // authorisation is typed by hand.
+    std::function<bool(NuevoTrabajoFiscal&)> nuevoFiscal;
     // Without it the delivery sheet goes straight to a PDF file.
     std::function<void(HojaEntregaPresentada&)> hojaEntrega;
 };

@@ -344,6 +344,9 @@ QString ClaveLegible(LineaLegible l) {
 }
 
 int VersionNecesaria(const Estado& estado) {
+    for (const Cuadro& c : estado.Cuadros)
+        if (c.EnUso && c.Tipo == TipoCuadro::Rango)
+            return kVersionZulxRango;
     if (!estado.SerieLibro.isEmpty())
         return kVersionZulxLibro;
     for (const Cuadro& c : estado.Cuadros)

@@ -27,7 +27,7 @@ inline const QString kFormatoZulx = QStringLiteral("ZUL Velquira");
 // The version this program knows whole. It writes the lowest version whose
 // keys the job needs (VersionNecesaria), so a job without the newer keys
 // stays byte for byte what an older program writes.
-inline constexpr int kVersionZulx = 4;
+inline constexpr int kVersionZulx = 5;
 // Version 2 added the books of numbered sets (the job's "talonario" object
 // and the boxes' "Tipo"), the check digits and the barcodes.
 inline constexpr int kVersionZulxTalonarios = 2;
@@ -36,6 +36,8 @@ inline constexpr int kVersionZulxBoletos = 3;
 // Version 4 added the job's tie to a series of the number ledger ("libro")
 // and the box of fixed text ("Tipo": "texto").
 inline constexpr int kVersionZulxLibro = 4;
+// Version 5 added the box of the run's range ("Tipo": "rango").
+inline constexpr int kVersionZulxRango = 5;
 // The longest series key the ledger's tie holds.
 inline constexpr int kMaxSerieLibro = 64;
 // The largest box number a tie names.

@@ -22,6 +22,9 @@ enum class TipoCuadro : qint8 {
     TapaHasta,       // on a cover: the book's last number
     TapaTexto,       // on a cover: TextoIzq and TextoDer as they are
     Texto,           // TextoIzq and TextoDer as they are, on every sheet (no cover)
+    // The run's first and last number of its number box's series: TextoIzq,
+    // the first, TextoDer, the last; on every sheet of the run (no cover).
+    Rango,
 };
 
 struct Cuadro {

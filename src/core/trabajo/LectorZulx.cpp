@@ -478,6 +478,11 @@ void LectorZulx::leerCuadros(const Objeto& trabajo, TramoJson tramo, LecturaZulx
             LeerControl(o, c);
             LeerCodigo(o, c);
             c.Tipo = LeerTipo(o);
+            if (c.Tipo == TipoCuadro::Rango && m_version < kVersionZulxRango)
+                o.fallar("Tipo", QStringLiteral("«rango» es de la versión %1 del formato y el "
+                                                "archivo dice ser de la versión %2.")
+                                     .arg(kVersionZulxRango)
+                                     .arg(m_version));
             if (m_version >= kVersionZulxBoletos)
                 c.Boleto = LeerBoleto(o);
         }

@@ -27,8 +27,8 @@ qint64 CopiasCuadro(const Cuadro& c) {
 qint32 LongitudTirada(const std::vector<Cuadro>& cuadros) {
     qint64 max = 0;
     for (const Cuadro& c : cuadros) {
-        // A fixed text prints on every sheet of the run, however long.
-        if (!c.EnUso || c.Tipo == TipoCuadro::Texto)
+        // A fixed text or a range prints on every sheet of the run, however long.
+        if (!c.EnUso || c.Tipo == TipoCuadro::Texto || c.Tipo == TipoCuadro::Rango)
             continue;
         const qint64 n = CopiasCuadro(c);
         if (n > max)
@@ -130,6 +130,8 @@ QString TextoDeNumero(const Cuadro& c, qint64 valor) {
 QString TextoCuadroHoja(const Cuadro& c, qint32 k) {
     if (c.Tipo == TipoCuadro::Texto)
         return c.TextoIzq + c.TextoDer;
+    if (c.Tipo == TipoCuadro::Rango)
+        return {}; // the run's range: RangoTirada gives it its text
     const auto valor = NumeroCuadroHoja(c, k);
     return valor ? TextoDeNumero(c, *valor) : QString();
 }

@@ -92,8 +92,8 @@ void Talonarios(const Estado& estado, QStringList& perdidas) {
             otros.append(static_cast<int>(i));
     if (!otros.isEmpty())
         perdidas.append(
-            QStringLiteral("el tipo (leyenda, talonario, tapa o texto fijo) de %1, que pasa a ser "
-                           "de número")
+            QStringLiteral("el tipo (leyenda, talonario, tapa, texto fijo o rango de la tirada) de "
+                           "%1, que pasa a ser de número")
                 .arg(Cuadros(otros)));
     QList<int> atados;
     for (size_t i = 0; i < estado.Cuadros.size(); ++i)

@@ -14,7 +14,7 @@ struct Tipo {
 };
 
 // The kinds in the order of the enum.
-constexpr std::array<Tipo, 8> kTipos{{
+constexpr std::array<Tipo, 9> kTipos{{
     {TipoCuadro::Numero, "", "Número"},
     {TipoCuadro::Leyenda, "leyenda", "Leyenda de la parte"},
     {TipoCuadro::NumeroTalonario, "talonario", "Número de talonario"},
@@ -23,6 +23,7 @@ constexpr std::array<Tipo, 8> kTipos{{
     {TipoCuadro::TapaHasta, "tapaHasta", "Tapa: último número"},
     {TipoCuadro::TapaTexto, "tapaTexto", "Tapa: texto"},
     {TipoCuadro::Texto, "texto", "Texto fijo"},
+    {TipoCuadro::Rango, "rango", "Rango de la tirada"},
 }};
 
 } // namespace
@@ -61,7 +62,8 @@ bool EsCuadroDeTapa(TipoCuadro t) {
 }
 
 bool SeAtaABoleto(TipoCuadro t) {
-    return t == TipoCuadro::Leyenda || t == TipoCuadro::NumeroTalonario || EsCuadroDeTapa(t);
+    return t == TipoCuadro::Leyenda || t == TipoCuadro::NumeroTalonario || t == TipoCuadro::Rango ||
+           EsCuadroDeTapa(t);
 }
 
 namespace {
