@@ -11,7 +11,7 @@ bash scripts/deps.sh python3 poppler-utils qpdf libsane1 imagemagick
 # What the check digits and the barcodes read back from a PDF are checked with.
 bash scripts/deps.sh python3-stdnum zbar-tools libzxing-dev
 # What verificar reads a scan's printed digits with (Tesseract and its model).
-bash scripts/deps.sh libtesseract-dev tesseract-ocr-eng
+bash scripts/deps.sh libtesseract-dev tesseract-ocr-eng tesseract-ocr
 python3 scripts/capas.py
 # What test_instalacion checks the installed files and the .deb with.
 bash scripts/deps.sh desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db \

@@ -320,12 +320,13 @@ private slots:
         const QString trabajo = m_dir.filePath("ligado.zulx");
         QFile::remove(trabajo);
         QString dicho;
-        QCOMPARE(Cli({"convertir", Trabajo(400), trabajo}, dicho), 0);
+        QCOMPARE(Cli({"convertir", Trabajo(1000), trabajo}, dicho), 0);
         QCOMPARE(
             Cli({"registro", "serie-nueva", "--serie", "S1", "--desde", "1", "--hasta", "1000"},
                 dicho, registro),
             0);
         QVERIFY2(Cli({"ligar", trabajo, "--serie", "S1"}, dicho, registro) == 0, qPrintable(dicho));
+        Configurar("MS=10\n");
         QProcess p;
         Arrancar(p, {"imprimir", trabajo, "--impresora", kCola}, registro);
         for (int i = 0; i < 600 && Impresas().size() < 60; ++i)
@@ -334,19 +335,19 @@ private slots:
         EsperarTexto(p, "el registro de numeración no responde", dicho);
         QVERIFY2(dicho.contains("el registro de numeración no responde"), qPrintable(dicho));
         // The printer ends what it was given, then nothing more comes.
+        Configurar(kRapida);
         for (int i = 0; i < 1500 && !TrabajosEnCola(kCola).isEmpty(); ++i)
             QTest::qWait(20);
         const qsizetype sinRegistro = Impresas().size();
         QTest::qWait(LibroTiradaSql::kReintento);
         QCOMPARE(Impresas().size(), sinRegistro);
-        QVERIFY(sinRegistro < 400);
+        QVERIFY2(sinRegistro < 1000, qPrintable(dicho));
         QCOMPARE(p.state(), QProcess::Running);
 
-        Configurar(kRapida);
         base.cortar(false);
         QVERIFY2(Terminar(p, dicho) == 0, qPrintable(dicho));
-        QCOMPARE(Impresas(), Serie(1, 400));
-        NumerosUnaVez(base, 400);
+        QCOMPARE(Impresas(), Serie(1, 1000));
+        NumerosUnaVez(base, 1000);
     }
 
     // Cancelled while the printer stands jammed: the sheets it printed before

@@ -641,7 +641,7 @@ private slots:
                                         "-",
                                         "&Nuevo",
                                         "Nuevo &desde plantilla...",
-                                        "Nuevo trabajo &fiscal...",
+                                        "Nuevo tra&bajo fiscal...",
                                         "&Guardar",
                                         "Guardar co&mo...",
                                         "-",

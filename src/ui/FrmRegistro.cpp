@@ -89,7 +89,7 @@ QWidget* FrmRegistro::pestanaConciliacion() {
     connect(m_serie, &QComboBox::currentTextChanged, this, [this] { mostrarConciliacion(); });
     // A period adds what happened in those days (the first of the month to
     // today unless changed).
-    m_periodo = new QCheckBox(QStringLiteral("Pe&ríodo del"), pagina);
+    m_periodo = new QCheckBox(QStringLiteral("&Movimientos del"), pagina);
     m_periodo->setObjectName(QStringLiteral("ChkPeriodo"));
     const QDate hoy = QDate::currentDate();
     m_desde = new QDateEdit(QDate(hoy.year(), hoy.month(), 1), pagina);

@@ -54,7 +54,7 @@ void BarraHerramientas::registrarArchivo() {
     agregar(herramienta::BtnNuevo, QStringLiteral("&Nuevo"), {});
     agregar(herramienta::BtnNuevoPlantilla, QStringLiteral("Nuevo &desde plantilla..."),
             QStringLiteral("Un trabajo nuevo hecho de un talonario listo para usar"));
-    agregar(herramienta::BtnNuevoFiscal, QStringLiteral("Nuevo trabajo &fiscal..."),
+    agregar(herramienta::BtnNuevoFiscal, QStringLiteral("Nuevo tra&bajo fiscal..."),
             QStringLiteral("Comprobantes fiscales de un preset y su autorización"));
     agregar(herramienta::BtnGuardar, QStringLiteral("&Guardar"), QStringLiteral("Guardar "));
     agregar(herramienta::BtnGuardComo, QStringLiteral("Guardar co&mo..."), {});
