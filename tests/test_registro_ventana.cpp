@@ -80,7 +80,7 @@ class PruebaRegistroVentana : public QObject {
         if (!m_r->Abrir(ruta(), {}))
             qFatal("%s", qPrintable(m_r->error()));
         m_r->NuevoCliente({"Ferretería Sur", "20-05536168-2", "AR"});
-        DatosAutorizacion a;
+        DatosNuevaAutorizacion a;
         a.cliente = 1;
         a.tipo = QStringLiteral("CAI");
         a.numero = QStringLiteral("12345678901234");
@@ -242,7 +242,7 @@ private slots:
             return r.Entrega({kSerie, "1-10", "1", "Juan", "1/12/2026", ""});
         }) << "AAAA-MM-DD";
         QTest::newRow("autorización que se superpone") << Accion([](RegistroNumeracion& r) {
-            DatosAutorizacion a;
+            DatosNuevaAutorizacion a;
             a.cliente = 1;
             a.numero = QStringLiteral("9");
             a.serie = kSerie;

@@ -1773,7 +1773,7 @@ private slots:
                 qobject_cast<QDialog*>(w)->reject();
             });
             PedirAutorizacion(
-                {{1, "1 — Ferretería Sur"}}, [](const DatosAutorizacion&) { return true; },
+                {{1, "1 — Ferretería Sur"}}, [](const DatosNuevaAutorizacion&) { return true; },
                 nullptr);
         }) << false;
         QTest::newRow("entrega") << AbrirVentana([](const Revisar& revisar) {

@@ -266,7 +266,7 @@ void FrmRegistro::nuevoCliente() {
 void FrmRegistro::nuevaAutorizacion() {
     hecho(PedirAutorizacion(
         m_r.NombresClientes(),
-        [this](const DatosAutorizacion& d) { return m_r.NuevaAutorizacion(d); }, this));
+        [this](const DatosNuevaAutorizacion& d) { return m_r.NuevaAutorizacion(d); }, this));
 }
 
 void FrmRegistro::anular() {

@@ -97,7 +97,7 @@ bool PedirCliente(const std::function<bool(const DatosCliente&)>& registrar, QWi
 }
 
 bool PedirAutorizacion(const QList<std::pair<qint64, QString>>& clientes,
-                       const std::function<bool(const DatosAutorizacion&)>& registrar,
+                       const std::function<bool(const DatosNuevaAutorizacion&)>& registrar,
                        QWidget* padre) {
     FrmRegistroDatos f(QStringLiteral("Nueva autorización"), padre);
     QList<std::pair<QString, QVariant>> nombres;
@@ -116,7 +116,7 @@ bool PedirAutorizacion(const QList<std::pair<qint64, QString>>& clientes,
     f.texto(QStringLiteral("Válida d&esde (AAAA-MM-DD):"), QStringLiteral("TxtValidaDesde"));
     f.texto(QStringLiteral("&Vence (AAAA-MM-DD):"), QStringLiteral("TxtVence"));
     return Mostrar(f, [&] {
-        DatosAutorizacion d;
+        DatosNuevaAutorizacion d;
         d.cliente = f.valor("CboCliente").toLongLong();
         d.tipo = f.valor("CboTipo");
         d.numero = f.valor("TxtNumero");

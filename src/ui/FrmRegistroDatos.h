@@ -37,7 +37,7 @@ private:
 // when something was recorded.
 bool PedirCliente(const std::function<bool(const DatosCliente&)>& registrar, QWidget* padre);
 bool PedirAutorizacion(const QList<std::pair<qint64, QString>>& clientes,
-                       const std::function<bool(const DatosAutorizacion&)>& registrar,
+                       const std::function<bool(const DatosNuevaAutorizacion&)>& registrar,
                        QWidget* padre);
 bool PedirAnulacion(const QStringList& series, const QString& serie,
                     const std::function<bool(const DatosAnulacion&)>& registrar, QWidget* padre);

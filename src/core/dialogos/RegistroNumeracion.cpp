@@ -190,7 +190,7 @@ bool RegistroNumeracion::NuevoCliente(const DatosCliente& d) {
                : Negar(error);
 }
 
-bool RegistroNumeracion::NuevaAutorizacion(const DatosAutorizacion& d) {
+bool RegistroNumeracion::NuevaAutorizacion(const DatosNuevaAutorizacion& d) {
     if (!m_libro)
         return false;
     QString error;

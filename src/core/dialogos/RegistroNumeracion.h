@@ -32,7 +32,7 @@ struct DatosCliente {
 };
 
 // As typed in the form: numbers and dates are read (and refused) here.
-struct DatosAutorizacion {
+struct DatosNuevaAutorizacion {
     qint64 cliente = 0;
     QString tipo, numero, comprobante, serie;
     QString desde, hasta;
@@ -95,7 +95,7 @@ public:
 
     // Each records one thing: true when done, else the reason is shown.
     bool NuevoCliente(const DatosCliente& d);
-    bool NuevaAutorizacion(const DatosAutorizacion& d);
+    bool NuevaAutorizacion(const DatosNuevaAutorizacion& d);
     bool Anular(const DatosAnulacion& d);
     bool Entrega(const DatosEntrega& d);
 
