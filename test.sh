@@ -38,4 +38,6 @@ export VELQUIRA_PRUEBA_PG
 export VELQUIRA_COLA=VelquiraPrueba
 export VELQUIRA_COLA_DIR=/var/spool/velquira-pdf
 cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 "$@"
+# One test more than cores: the end-to-end printing tests mostly wait on
+# their printers.
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(($(nproc) + 1))" "$@"

@@ -462,6 +462,7 @@ private slots:
             // Killed before the run log heard of the run: printed anew, the
             // new run takes over the numbers the dead one reserved.
             QVERIFY(!r);
+            Configurar(kRapida);
             QVERIFY2(Cli({"imprimir", trabajo, "--impresora", kCola}, dicho, registro) == 0,
                      qPrintable(dicho));
             QCOMPARE(Impresas(), Serie(1, 400));
