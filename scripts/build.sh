@@ -14,6 +14,4 @@ if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 fi
-# One job more than cores: a compiler often waits on a precompiled header
-# of a hundred megabytes being read.
-cmake --build build -j"$(($(nproc) + 1))"
+cmake --build build -j"$(nproc)"
