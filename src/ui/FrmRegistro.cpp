@@ -87,8 +87,39 @@ QWidget* FrmRegistro::pestanaConciliacion() {
     connect(csv, &QPushButton::clicked, this, [this] { exportar(false); });
     connect(pdf, &QPushButton::clicked, this, [this] { exportar(true); });
     connect(m_serie, &QComboBox::currentTextChanged, this, [this] { mostrarConciliacion(); });
-    // A period adds what happened in those days (the first of the month to
-    // today unless changed).
+    m_texto = new QPlainTextEdit(pagina);
+    m_texto->setObjectName(QStringLiteral("TxtConciliacion"));
+    m_texto->setReadOnly(true);
+    m_texto->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_texto->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_aviso = new QLabel(pagina);
+    m_aviso->setObjectName(QStringLiteral("LblAviso"));
+    m_aviso->setWordWrap(true);
+    m_aviso->setStyleSheet(QStringLiteral("color: #a0281e; font-weight: bold"));
+    m_sello = new QLabel(pagina);
+    m_sello->setObjectName(QStringLiteral("LblSello"));
+    m_sello->setWordWrap(true);
+    m_sello->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(rotulo);
+    arriba->addWidget(m_serie);
+    arriba->addWidget(m_ligar);
+    arriba->addSpacing(12);
+    arriba->addLayout(filaPeriodo(pagina));
+    arriba->addStretch();
+    arriba->addWidget(csv);
+    arriba->addWidget(pdf);
+    auto* l = new QVBoxLayout(pagina);
+    l->addLayout(arriba);
+    l->addWidget(m_texto, 1);
+    l->addWidget(m_aviso);
+    l->addWidget(m_sello);
+    return pagina;
+}
+
+// "Movimientos del ... al ...": a period adds what happened in those days
+// (the first of the month to today unless changed).
+QLayout* FrmRegistro::filaPeriodo(QWidget* pagina) {
     m_periodo = new QCheckBox(QStringLiteral("&Movimientos del"), pagina);
     m_periodo->setObjectName(QStringLiteral("ChkPeriodo"));
     const QDate hoy = QDate::currentDate();
@@ -108,37 +139,12 @@ QWidget* FrmRegistro::pestanaConciliacion() {
         mostrarConciliacion();
     });
     auto* al = new QLabel(QStringLiteral("al"), pagina);
-    m_texto = new QPlainTextEdit(pagina);
-    m_texto->setObjectName(QStringLiteral("TxtConciliacion"));
-    m_texto->setReadOnly(true);
-    m_texto->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_texto->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_aviso = new QLabel(pagina);
-    m_aviso->setObjectName(QStringLiteral("LblAviso"));
-    m_aviso->setWordWrap(true);
-    m_aviso->setStyleSheet(QStringLiteral("color: #a0281e; font-weight: bold"));
-    m_sello = new QLabel(pagina);
-    m_sello->setObjectName(QStringLiteral("LblSello"));
-    m_sello->setWordWrap(true);
-    m_sello->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* arriba = new QHBoxLayout;
-    arriba->addWidget(rotulo);
-    arriba->addWidget(m_serie);
-    arriba->addWidget(m_ligar);
-    arriba->addSpacing(12);
-    arriba->addWidget(m_periodo);
-    arriba->addWidget(m_desde);
-    arriba->addWidget(al);
-    arriba->addWidget(m_hasta);
-    arriba->addStretch();
-    arriba->addWidget(csv);
-    arriba->addWidget(pdf);
-    auto* l = new QVBoxLayout(pagina);
-    l->addLayout(arriba);
-    l->addWidget(m_texto, 1);
-    l->addWidget(m_aviso);
-    l->addWidget(m_sello);
-    return pagina;
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(m_periodo);
+    fila->addWidget(m_desde);
+    fila->addWidget(al);
+    fila->addWidget(m_hasta);
+    return fila;
 }
 
 QLayout* FrmRegistro::botones() {

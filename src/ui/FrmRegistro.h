@@ -69,6 +69,7 @@ public:
 private:
     QWidget* pestanaConciliacion();
     QLayout* botones();
+    QLayout* filaPeriodo(QWidget* pagina);
     void llenar(QTableWidget* t, const TablaRegistro& datos);
     void mostrarConciliacion();
     void hecho(bool registrado);

@@ -85,6 +85,20 @@ std::optional<QString> LibroTiradaSql::reservar(const PedidoLibroTirada& p) {
             if (!m_libro.anotar(e, error))
                 return error;
         }
+    if (auto error = reservarNumeros(p))
+        return error;
+    // A run that goes on with another: what that one printed stays printed.
+    ConjuntoRangos impresos = antes;
+    impresos.agregar(p.impresosAntes);
+    m_anotados = p.numeros.comun(impresos);
+    return std::nullopt;
+}
+
+// The run's numbers reserved in one transaction. Those of a block this
+// workstation reserved in advance pass from the block to the run, as a
+// resumed run's pass from the run it goes on with; so do those of a run of
+// this workstation that died before its record (huerfana).
+std::optional<QString> LibroTiradaSql::reservarNumeros(const PedidoLibroTirada& p) {
     PedidoReserva r;
     r.serie = p.serie;
     r.tirada = p.tirada;
@@ -92,8 +106,6 @@ std::optional<QString> LibroTiradaSql::reservar(const PedidoLibroTirada& p) {
     r.operador = m_operador;
     r.huella = p.huella;
     QString error;
-    // Numbers of a block this workstation reserved in advance pass from the
-    // block to the run, as a resumed run's pass from the run it goes on with.
     QString deBloque = p.reanudaDe;
     std::optional<BloquePuesto> bloque;
     if (p.reanudaDe.isEmpty())
@@ -103,17 +115,12 @@ std::optional<QString> LibroTiradaSql::reservar(const PedidoLibroTirada& p) {
         deBloque = bloque->tirada;
     else if (p.reanudaDe.isEmpty())
         deBloque = huerfana(p);
-    if (!m_libro.reservarTirada(r, p.numeros, deBloque, error)) {
-        QString devuelto;
-        if (bloque)
-            DevolverABloque(m_carpeta, bloque->tirada, p.numeros, devuelto);
-        return error;
-    }
-    // A run that goes on with another: what that one printed stays printed.
-    ConjuntoRangos impresos = antes;
-    impresos.agregar(p.impresosAntes);
-    m_anotados = p.numeros.comun(impresos);
-    return std::nullopt;
+    if (m_libro.reservarTirada(r, p.numeros, deBloque, error))
+        return std::nullopt;
+    QString devuelto;
+    if (bloque)
+        DevolverABloque(m_carpeta, bloque->tirada, p.numeros, devuelto);
+    return error;
 }
 
 // After a failed write: the ledger reached again and read, so that what did

@@ -35,6 +35,7 @@ public:
 private:
     std::optional<QString> releer();
     QString huerfana(const PedidoLibroTirada& p);
+    std::optional<QString> reservarNumeros(const PedidoLibroTirada& p);
 
     std::unique_ptr<Libro> m_propio; // the ledger Abrir opened
     QString m_carpeta;               // where what is owed waits (Abrir's data folder)
