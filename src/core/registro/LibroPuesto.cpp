@@ -131,6 +131,33 @@ struct Cerrojo {
     bool tomado = false;
 };
 
+template <typename T> std::vector<T> LeerLista(const QString& ruta);
+template <> std::vector<PendienteLibro> LeerLista(const QString& ruta) {
+    return Leer(ruta);
+}
+template <> std::vector<BloquePuesto> LeerLista(const QString& ruta) {
+    return LeerBloques(ruta);
+}
+
+// File `archivo` of folder `carpeta` read, changed by `cambio` (false: leave
+// it as it was) and written back, with this workstation's other programs
+// kept out meanwhile. False, and why, when it could not be.
+template <typename T, typename Cambio>
+bool Cambiar(const QString& carpeta, const QString& archivo, Cambio cambio, QString& error) {
+    if (carpeta.isEmpty() || !QDir().mkpath(carpeta)) {
+        error = QStringLiteral("no hay carpeta de datos donde guardarlo");
+        return false;
+    }
+    Cerrojo cerrojo(carpeta);
+    if (!cerrojo.tomado) {
+        error = QStringLiteral("otro programa tiene tomado %1").arg(archivo);
+        return false;
+    }
+    const QString ruta = carpeta + u'/' + archivo;
+    std::vector<T> lista = LeerLista<T>(ruta);
+    return !cambio(lista) || Escribir(ruta, lista, error);
+}
+
 // Notes `p`'s numbers the ledger does not hold yet; why not when it could not.
 std::optional<QString> Anotar(Libro& libro, const PendienteLibro& p) {
     bool leidos = false;
@@ -188,19 +215,13 @@ ConjuntoRangos ImpresosPor(const std::vector<EventoLibro>& eventos, const QStrin
 }
 
 bool GuardarPendiente(const QString& carpeta, const PendienteLibro& p, QString& error) {
-    if (carpeta.isEmpty() || !QDir().mkpath(carpeta)) {
-        error = QStringLiteral("no hay carpeta de datos donde guardarlo");
-        return false;
-    }
-    Cerrojo cerrojo(carpeta);
-    if (!cerrojo.tomado) {
-        error = QStringLiteral("otro programa tiene tomado %1").arg(kArchivo);
-        return false;
-    }
-    const QString ruta = carpeta + u'/' + kArchivo;
-    std::vector<PendienteLibro> lista = Leer(ruta);
-    lista.push_back(p);
-    return Escribir(ruta, lista, error);
+    return Cambiar<PendienteLibro>(
+        carpeta, kArchivo,
+        [&](std::vector<PendienteLibro>& lista) {
+            lista.push_back(p);
+            return true;
+        },
+        error);
 }
 
 std::vector<PendienteLibro> Pendientes(const QString& carpeta, const QString& registro) {
@@ -210,19 +231,13 @@ std::vector<PendienteLibro> Pendientes(const QString& carpeta, const QString& re
 }
 
 bool GuardarBloque(const QString& carpeta, const BloquePuesto& b, QString& error) {
-    if (carpeta.isEmpty() || !QDir().mkpath(carpeta)) {
-        error = QStringLiteral("no hay carpeta de datos donde guardarlo");
-        return false;
-    }
-    Cerrojo cerrojo(carpeta);
-    if (!cerrojo.tomado) {
-        error = QStringLiteral("otro programa tiene tomado %1").arg(kBloques);
-        return false;
-    }
-    const QString ruta = carpeta + u'/' + kBloques;
-    std::vector<BloquePuesto> lista = LeerBloques(ruta);
-    lista.push_back(b);
-    return Escribir(ruta, lista, error);
+    return Cambiar<BloquePuesto>(
+        carpeta, kBloques,
+        [&](std::vector<BloquePuesto>& lista) {
+            lista.push_back(b);
+            return true;
+        },
+        error);
 }
 
 std::vector<BloquePuesto> Bloques(const QString& carpeta, const QString& registro) {
@@ -234,72 +249,68 @@ std::vector<BloquePuesto> Bloques(const QString& carpeta, const QString& registr
 std::optional<BloquePuesto> TomarDeBloque(const QString& carpeta, const QString& registro,
                                           const QString& serie, const ConjuntoRangos& numeros,
                                           QString& error) {
+    std::optional<BloquePuesto> tomado;
     if (carpeta.isEmpty() || numeros.vacio())
-        return std::nullopt;
-    Cerrojo cerrojo(carpeta);
-    if (!cerrojo.tomado) {
-        error = QStringLiteral("otro programa tiene tomado %1").arg(kBloques);
-        return std::nullopt;
-    }
-    const QString ruta = carpeta + u'/' + kBloques;
-    std::vector<BloquePuesto> lista = LeerBloques(ruta);
-    for (BloquePuesto& b : lista) {
-        if (b.registro != registro || b.serie != serie || !numeros.menos(b.libres()).vacio())
-            continue;
-        b.usados.agregar(numeros);
-        if (!Escribir(ruta, lista, error))
-            return std::nullopt;
-        return b;
-    }
-    return std::nullopt;
+        return tomado;
+    const bool escrito = Cambiar<BloquePuesto>(
+        carpeta, kBloques,
+        [&](std::vector<BloquePuesto>& lista) {
+            for (BloquePuesto& b : lista)
+                if (b.registro == registro && b.serie == serie &&
+                    numeros.menos(b.libres()).vacio()) {
+                    b.usados.agregar(numeros);
+                    tomado = b;
+                    return true;
+                }
+            return false;
+        },
+        error);
+    return escrito ? tomado : std::nullopt;
 }
 
 bool DevolverABloque(const QString& carpeta, const QString& tirada, const ConjuntoRangos& numeros,
                      QString& error) {
-    Cerrojo cerrojo(carpeta);
-    if (!cerrojo.tomado) {
-        error = QStringLiteral("otro programa tiene tomado %1").arg(kBloques);
-        return false;
-    }
-    const QString ruta = carpeta + u'/' + kBloques;
-    std::vector<BloquePuesto> lista = LeerBloques(ruta);
-    for (BloquePuesto& b : lista)
-        if (b.tirada == tirada)
-            b.usados = b.usados.menos(numeros);
-    return Escribir(ruta, lista, error);
+    return Cambiar<BloquePuesto>(
+        carpeta, kBloques,
+        [&](std::vector<BloquePuesto>& lista) {
+            for (BloquePuesto& b : lista)
+                if (b.tirada == tirada)
+                    b.usados = b.usados.menos(numeros);
+            return true;
+        },
+        error);
 }
 
 QStringList PonerAlDia(Libro& libro, const QString& carpeta) {
     QStringList dicho;
-    const QString ruta = carpeta + u'/' + kArchivo;
-    if (carpeta.isEmpty() || !QFile::exists(ruta))
+    if (carpeta.isEmpty() || !QFile::exists(carpeta + u'/' + kArchivo))
         return dicho;
-    Cerrojo cerrojo(carpeta);
-    if (!cerrojo.tomado)
-        return dicho; // another program of this workstation is at it
     const QString registro = libro.conexion().descripcion();
-    std::vector<PendienteLibro> quedan;
-    for (PendienteLibro& p : Leer(ruta)) {
-        if (p.registro != registro) {
-            quedan.push_back(std::move(p));
-            continue;
+    const auto alDia = [&](std::vector<PendienteLibro>& lista) {
+        std::vector<PendienteLibro> quedan;
+        for (PendienteLibro& p : lista) {
+            if (p.registro != registro) {
+                quedan.push_back(std::move(p));
+            } else if (const auto error = Anotar(libro, p)) {
+                dicho << QStringLiteral("La tirada %1 sigue sin anotar en el registro de "
+                                        "numeración (serie %2): %3.")
+                             .arg(p.tirada, p.serie, *error);
+                quedan.push_back(std::move(p));
+            } else {
+                dicho << QStringLiteral("Se anotó en el registro de numeración lo que faltaba de "
+                                        "la tirada %1 (serie %2), pendiente desde que el "
+                                        "registro no respondió.")
+                             .arg(p.tirada, p.serie);
+            }
         }
-        if (const auto error = Anotar(libro, p)) {
-            dicho << QStringLiteral("La tirada %1 sigue sin anotar en el registro de numeración "
-                                    "(serie %2): %3.")
-                         .arg(p.tirada, p.serie, *error);
-            quedan.push_back(std::move(p));
-            continue;
-        }
-        dicho << QStringLiteral("Se anotó en el registro de numeración lo que faltaba de la "
-                                "tirada %1 (serie %2), pendiente desde que el registro no "
-                                "respondió.")
-                     .arg(p.tirada, p.serie);
-    }
+        lista = std::move(quedan);
+        return true;
+    };
     QString error;
-    if (!Escribir(ruta, quedan, error))
+    // Another program of this workstation at it (the lock) tries again later.
+    if (!Cambiar<PendienteLibro>(carpeta, kArchivo, alDia, error) && !dicho.isEmpty())
         dicho << QStringLiteral("No se pudo reescribir %1: %2 (lo ya anotado no se anotará dos "
                                 "veces).")
-                     .arg(QDir::toNativeSeparators(ruta), error);
+                     .arg(QDir::toNativeSeparators(carpeta + u'/' + kArchivo), error);
     return dicho;
 }
