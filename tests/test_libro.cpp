@@ -1298,6 +1298,7 @@ void TestLibro::huerfana_data() {
     QTest::newRow("en el log") << "PC-1" << true << false << false;
     QTest::newRow("de otro puesto") << "PC-2" << false << false << false;
     QTest::newRow("imprimió") << "PC-1" << false << true << false;
+    QTest::newRow("viva, de otro historial") << "PC-1" << false << false << false;
 }
 
 void TestLibro::huerfana() {
@@ -1309,15 +1310,20 @@ void TestLibro::huerfana() {
     ABRIR(almacen, libro);
     SerieDeCien(*libro);
     const std::vector<Cuadro> cuadros = UnCuadro(11);
+    // A run still printing in a program that keeps another run log: its
+    // reservation is alive though this log does not know it.
+    const bool viva = QByteArray(QTest::currentDataTag()).startsWith("viva");
+    auto primera = std::make_unique<Corredor>(*libro, cuadros, puesto);
     {
-        Corredor c(*libro, cuadros, puesto);
         RegistroTirada r = Corrida(QStringLiteral("T1"), 1, 10, 0);
-        BIEN(c.n.reservar(r, kSerie));
+        BIEN(primera->n.reservar(r, kSerie));
         if (imprimio) {
             r.confirmadas = r.enviadas = 1;
-            BIEN(c.n.anotar(r, false));
+            BIEN(primera->n.anotar(r, false));
         }
-    } // killed: nothing handed back
+    }
+    if (!viva)
+        primera.reset(); // killed: nothing handed back
     Corredor c(*libro, cuadros);
     const auto negada = c.n.reservar(Corrida(QStringLiteral("T2"), 1, 10, 0), kSerie, nullptr,
                                      [&](const QString& id) { return enElLog && id == u"T1"; });

@@ -3,6 +3,7 @@
 #include "core/registro/Libro.h"
 #include "core/registro/LibroPuesto.h"
 
+#include <QDir>
 #include <QSysInfo>
 #include <utility>
 
@@ -26,6 +27,16 @@ std::unique_ptr<LibroTiradaSql> LibroTiradaSql::Abrir(const QString& ajuste,
 // The reservation of `p`'s numbers held by a run of this workstation that
 // its run log does not know and that printed nothing (see
 // PedidoLibroTirada::conocida); empty when there is none.
+namespace {
+// The lock a living run of this machine holds on its id (see m_viva).
+QString CerrojoTirada(const QString& tirada) {
+    QString nombre = tirada;
+    nombre.replace(u'/', u'_');
+    return QDir::tempPath() + QStringLiteral("/velquira-tiradas/") + nombre +
+           QStringLiteral(".lock");
+}
+} // namespace
+
 QString LibroTiradaSql::huerfana(const PedidoLibroTirada& p) {
     if (!p.conocida)
         return {};
@@ -37,7 +48,12 @@ QString LibroTiradaSql::huerfana(const PedidoLibroTirada& p) {
         if (r.puesto != m_puesto || r.estado != u"reservada" || p.conocida(r.tirada) ||
             p.numeros.comun(ConjuntoRangos{r.numeros}).vacio())
             continue;
-        if (ImpresosPor(eventos, r.tirada, false).vacio())
+        if (!ImpresosPor(eventos, r.tirada, false).vacio())
+            continue;
+        // A run still alive (in a program of another run log) holds its lock.
+        QLockFile viva(CerrojoTirada(r.tirada));
+        viva.setStaleLockTime(0); // however long a run has printed
+        if (viva.tryLock(0))
             return r.tirada;
     }
     return {};
@@ -85,6 +101,10 @@ std::optional<QString> LibroTiradaSql::reservar(const PedidoLibroTirada& p) {
             if (!m_libro.anotar(e, error))
                 return error;
         }
+    QDir().mkpath(QDir::tempPath() + QStringLiteral("/velquira-tiradas"));
+    m_viva = std::make_unique<QLockFile>(CerrojoTirada(p.tirada));
+    m_viva->setStaleLockTime(0); // only a dead program's lock is stale
+    (void)m_viva->tryLock(0);
     if (auto error = reservarNumeros(p))
         return error;
     // A run that goes on with another: what that one printed stays printed.

@@ -6,6 +6,7 @@
 #include "core/registro/LibroTirada.h"
 
 #include <QElapsedTimer>
+#include <QLockFile>
 
 class Libro;
 
@@ -50,5 +51,9 @@ private:
     // ledger is read again.
     bool m_dudoso = false;
     QElapsedTimer m_intento;
+    // Held while the run lives: a run of this machine that holds numbers and
+    // is not in the run log is dead only when nobody holds its lock (another
+    // program may keep another run log).
+    std::unique_ptr<QLockFile> m_viva;
     QString m_fallo;
 };
