@@ -234,6 +234,15 @@ private slots:
         QCOMPARE(textos.count("0009"), 0);
         for (const QString& l : kLeyendas)
             QCOMPARE(textos.count(l), 1);
+        // Opened from a scan's mismatch: the dialog comes with its number.
+        QString alAbrir;
+        v.reimprimirNumeros = [&](ReimprimirNumeros& r) {
+            alAbrir = r.numeros;
+            return false;
+        };
+        p.OrdenesVentanas(v);
+        p.salida.ReimprimirPorNumeros(QStringLiteral("3"));
+        QCOMPARE(alAbrir, QStringLiteral("3"));
     }
 
     // The command prints through the print dialog just the sheets found,

@@ -380,8 +380,11 @@ void PruebaVerificarVentana::ventana() {
     QVERIFY(!reimprimir->isEnabled());
     w.problemas()->selectRow(0);
     QVERIFY(reimprimir->isEnabled());
+    QStringList aReimprimir; // the reprint that follows, with its number
+    w.reimprimir = [&](const QString& numero) { aReimprimir << numero; };
     reimprimir->click();
     QCOMPARE(w.problemas()->item(0, 4)->text(), "Reimprimir");
+    QCOMPARE(aReimprimir, QStringList{"1004"});
     QVERIFY(eventos().filter("estropeado 1004-1004").size() == 1);
     w.problemas()->selectRow(1);
     QVERIFY(!reimprimir->isEnabled());

@@ -358,9 +358,13 @@ void FrmVerificar::decidir(Decision d) {
         if (motivo.trimmed().isEmpty())
             return;
     }
-    if (m_v.Decidir(i, d, motivo))
+    const bool decidido = m_v.Decidir(i, d, motivo);
+    if (decidido)
         m_problemas->item(i, 4)->setText(m_v.decidido(i));
     actualizarBotones();
+    // The reprint itself follows, its number filled in.
+    if (decidido && d == Decision::Reimprimir && reimprimir && m_v.numero(i))
+        reimprimir(QString::number(*m_v.numero(i)));
 }
 
 void FrmVerificar::guardarInforme() {
@@ -412,5 +416,8 @@ void MostrarVerificarTirada(Programa& programa, const TrabajoAVerificar& trabajo
     };
     v.informes = &informes;
     FrmVerificar ventana(v, padre);
+    ventana.reimprimir = [&programa](const QString& numero) {
+        programa.salida.ReimprimirPorNumeros(numero);
+    };
     ventana.exec();
 }

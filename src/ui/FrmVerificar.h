@@ -36,6 +36,9 @@ public:
     std::function<QString(const QString& nombre)> elegirInforme;
     std::function<QString()> pedirMotivo;
     std::function<std::optional<EscaneoPedido>()> elegirEscaner;
+    // "Reimprimir" decided: the reprint of that number ("Reimprimir
+    // números..." with it filled in); unset, only the decision is recorded.
+    std::function<void(const QString& numero)> reimprimir;
 
     QComboBox* tirada() const { return m_tirada; }
     QListWidget* escaneos() const { return m_escaneos; }

@@ -234,6 +234,12 @@ bool VerificarTirada::Decidir(int i, Decision d, const QString& motivo) {
     return true;
 }
 
+std::optional<qint64> VerificarTirada::numero(int i) const {
+    if (i < 0 || size_t(i) >= m_problemas.size())
+        return std::nullopt;
+    return m_problemas[size_t(i)].numero;
+}
+
 QString VerificarTirada::nombreInforme() const {
     const QString base = m_trabajo.ruta.isEmpty() ? QStringLiteral("trabajo")
                                                   : QFileInfo(m_trabajo.ruta).completeBaseName();

@@ -88,6 +88,8 @@ public:
     // Whether problem `i` can be decided here: a box of a bound job whose
     // ledger is open, not yet decided.
     bool decidible(int i) const;
+    // The number problem `i` should have read; nothing for a page no sheet.
+    std::optional<qint64> numero(int i) const;
     // What was decided for problem `i`; empty: nothing yet.
     QString decidido(int i) const;
     // Why decisions cannot be made here (unbound job, ledger closed); empty when they can.

@@ -35,13 +35,14 @@ std::optional<SecuenciaHojas> SalidaTirada::TiradaEntera(const QString& titulo) 
     return s;
 }
 
-void SalidaTirada::ReimprimirPorNumeros() {
+void SalidaTirada::ReimprimirPorNumeros(const QString& numeros) {
     if (!documento().abierto() || !reimprimirNumeros)
         return;
     auto s = TiradaEntera(QStringLiteral("Reimprimir números"));
     if (!s)
         return;
     ReimprimirNumeros r(documento().Cuadros(), std::move(*s), m_p.mensajes());
+    r.numeros = numeros;
     if (reimprimirNumeros(r) && r.seleccion())
         m_impresion.ReimprimirSeleccion(r.seleccion(), r.numerosAnotados());
 }

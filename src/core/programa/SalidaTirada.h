@@ -43,7 +43,8 @@ public:
     void HojaEntrega();
     // "Reimprimir números...": the sheets of the spoiled numbers the
     // operator names, printed through the print dialog.
-    void ReimprimirPorNumeros();
+    // `numeros`: what the dialog opens with (a scan found them wrong).
+    void ReimprimirPorNumeros(const QString& numeros = {});
 
 private:
     Documento& documento();
