@@ -1299,6 +1299,7 @@ void TestLibro::huerfana_data() {
     QTest::newRow("de otro puesto") << "PC-2" << false << false << false;
     QTest::newRow("imprimió") << "PC-1" << false << true << false;
     QTest::newRow("viva, de otro historial") << "PC-1" << false << false << false;
+    QTest::newRow("bloque reservado a mano") << "PC-1" << false << false << false;
 }
 
 void TestLibro::huerfana() {
@@ -1314,7 +1315,12 @@ void TestLibro::huerfana() {
     // reservation is alive though this log does not know it.
     const bool viva = QByteArray(QTest::currentDataTag()).startsWith("viva");
     auto primera = std::make_unique<Corredor>(*libro, cuadros, puesto);
-    {
+    const bool bloque = QByteArray(QTest::currentDataTag()).startsWith("bloque");
+    if (bloque) { // what `registro reservar` keeps: never a dead run's
+        QString error;
+        PedidoReserva r{kSerie, 0, Rango{11, 20}, QStringLiteral("bloque-PC-1-1"), puesto};
+        QVERIFY2(libro->reservar(r, error), qPrintable(error));
+    } else {
         RegistroTirada r = Corrida(QStringLiteral("T1"), 1, 10, 0);
         BIEN(primera->n.reservar(r, kSerie));
         if (imprimio) {
@@ -1329,7 +1335,9 @@ void TestLibro::huerfana() {
                                      [&](const QString& id) { return enElLog && id == u"T1"; });
     QCOMPARE(!negada, tomada);
     if (negada)
-        QVERIFY2(negada->contains(u"ya los reservó la tirada T1"), qPrintable(*negada));
+        QVERIFY2(negada->contains(bloque ? u"ya los reservó la tirada bloque-PC-1-1"
+                                         : u"ya los reservó la tirada T1"),
+                 qPrintable(*negada));
     ConjuntoRangos deT2;
     for (const ReservaLibro& r : libro->reservas(kSerie))
         if (r.tirada == u"T2")

@@ -24,9 +24,6 @@ std::unique_ptr<LibroTiradaSql> LibroTiradaSql::Abrir(const QString& ajuste,
     return r;
 }
 
-// The reservation of `p`'s numbers held by a run of this workstation that
-// its run log does not know and that printed nothing (see
-// PedidoLibroTirada::conocida); empty when there is none.
 namespace {
 // The lock a living run of this machine holds on its id (see m_viva).
 QString CerrojoTirada(const QString& tirada) {
@@ -37,6 +34,10 @@ QString CerrojoTirada(const QString& tirada) {
 }
 } // namespace
 
+// The reservation of `p`'s numbers held by a run of this workstation that
+// its run log does not know, that printed nothing and that no living program
+// holds (see PedidoLibroTirada::conocida); empty when there is none. Blocks
+// reserved by hand are never such a run.
 QString LibroTiradaSql::huerfana(const PedidoLibroTirada& p) {
     if (!p.conocida)
         return {};
@@ -44,8 +45,12 @@ QString LibroTiradaSql::huerfana(const PedidoLibroTirada& p) {
     const auto eventos = m_libro.eventos(p.serie, &leidos);
     if (!leidos)
         return {};
+    QStringList bloques;
+    for (const BloquePuesto& b : Bloques(m_carpeta, m_libro.conexion().descripcion()))
+        bloques << b.tirada;
     for (const ReservaLibro& r : m_libro.reservas(p.serie)) {
         if (r.puesto != m_puesto || r.estado != u"reservada" || p.conocida(r.tirada) ||
+            r.tirada.startsWith(u"bloque-") || bloques.contains(r.tirada) ||
             p.numeros.comun(ConjuntoRangos{r.numeros}).vacio())
             continue;
         if (!ImpresosPor(eventos, r.tirada, false).vacio())
