@@ -1245,7 +1245,14 @@ void TestLibro::bloqueSinConexion() {
         r.confirmadas = 6;
         r.enviadas = 8;
         BIEN(n.anotar(r, false));
+        // Kept as it goes: a run killed now loses nothing.
+        const QString registro =
+            ConexionElegida(almacen.textoConexion(), datos.path(), error)->descripcion();
+        QCOMPARE(Pendientes(datos.path(), registro).size(), size_t(1));
+        QCOMPARE(Pendientes(datos.path(), registro)[0].confirmados.texto(),
+                 QStringLiteral("11-16"));
         const auto dicho = n.terminar(r, false);
+        QCOMPARE(Pendientes(datos.path(), registro).size(), size_t(1)); // in its place
         QVERIFY(dicho && dicho->contains(u"se anotará cuando el registro vuelva"));
     }
     {

@@ -40,6 +40,7 @@ QJsonObject AJson(const PendienteLibro& p) {
     return {{QStringLiteral("registro"), p.registro},
             {QStringLiteral("serie"), p.serie},
             {QStringLiteral("tirada"), p.tirada},
+            {QStringLiteral("corrida"), p.corrida},
             {QStringLiteral("reimpresion"), p.reimpresion},
             {QStringLiteral("operador"), p.operador},
             {QStringLiteral("confirmados"), AJson(p.confirmados)},
@@ -52,6 +53,7 @@ PendienteLibro DeJson(const QJsonObject& o) {
     p.registro = o.value(QStringLiteral("registro")).toString();
     p.serie = o.value(QStringLiteral("serie")).toString();
     p.tirada = o.value(QStringLiteral("tirada")).toString();
+    p.corrida = o.value(QStringLiteral("corrida")).toString();
     p.reimpresion = o.value(QStringLiteral("reimpresion")).toBool();
     p.operador = o.value(QStringLiteral("operador")).toString();
     p.confirmados = DeJson(o.value(QStringLiteral("confirmados")));
@@ -218,6 +220,10 @@ bool GuardarPendiente(const QString& carpeta, const PendienteLibro& p, QString& 
     return Cambiar<PendienteLibro>(
         carpeta, kArchivo,
         [&](std::vector<PendienteLibro>& lista) {
+            if (!p.corrida.isEmpty())
+                std::erase_if(lista, [&](const PendienteLibro& q) {
+                    return q.corrida == p.corrida && q.registro == p.registro;
+                });
             lista.push_back(p);
             return true;
         },

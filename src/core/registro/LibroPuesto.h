@@ -22,6 +22,9 @@ struct PendienteLibro {
     QString registro; // the ledger it is owed to (ConexionLibro::descripcion)
     QString serie;
     QString tirada;
+    // The run that owes it, when it is kept as the run goes (a run printing
+    // from a block): its entry is replaced, not added to, each time.
+    QString corrida;
     bool reimpresion = false;
     QString operador;
     ConjuntoRangos confirmados; // the printer confirmed their sheets
@@ -35,7 +38,8 @@ struct PendienteLibro {
 ConjuntoRangos ImpresosPor(const std::vector<EventoLibro>& eventos, const QString& tirada,
                            bool reimpresion);
 
-// Keeps `p` in folder `carpeta`; false (and why) when it could not be written.
+// Keeps `p` in folder `carpeta` (in place of the entry of the same run, when
+// `p.corrida` names one); false (and why) when it could not be written.
 bool GuardarPendiente(const QString& carpeta, const PendienteLibro& p, QString& error);
 // What folder `carpeta` keeps owed to ledger `registro`.
 std::vector<PendienteLibro> Pendientes(const QString& carpeta, const QString& registro);

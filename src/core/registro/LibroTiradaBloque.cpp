@@ -35,10 +35,28 @@ std::optional<QString> LibroTiradaBloque::reservar(const PedidoLibroTirada& p) {
     return std::nullopt;
 }
 
+// What the run printed so far, as it waits for the ledger on this
+// workstation: kept as it goes, so that a run killed midway loses none of it.
+PendienteLibro LibroTiradaBloque::pendiente() const {
+    PendienteLibro p;
+    p.registro = m_registro;
+    p.serie = m_p.serie;
+    p.tirada = m_bloque.tirada; // the reservation that holds them in the ledger
+    p.corrida = m_p.tirada;
+    p.operador = m_operador;
+    p.confirmados = m_confirmados;
+    p.enviados = m_enviados.menos(m_confirmados);
+    return p;
+}
+
 std::optional<QString> LibroTiradaBloque::impresos(const ConjuntoRangos& numeros, qint32, qint32,
                                                    bool confirmados) {
     (confirmados ? m_confirmados : m_enviados).agregar(numeros);
-    return std::nullopt;
+    QString error;
+    if (GuardarPendiente(m_carpeta, pendiente(), error))
+        return std::nullopt;
+    return QStringLiteral("no se pudo guardar en este puesto lo impreso del bloque %1: %2")
+        .arg(m_bloque.tirada, error);
 }
 
 std::optional<QString> LibroTiradaBloque::liberar(const ConjuntoRangos& numeros) {
@@ -50,13 +68,7 @@ std::optional<QString> LibroTiradaBloque::liberar(const ConjuntoRangos& numeros)
 }
 
 QString LibroTiradaBloque::cerrar() {
-    PendienteLibro p;
-    p.registro = m_registro;
-    p.serie = m_p.serie;
-    p.tirada = m_bloque.tirada; // the reservation that holds them in the ledger
-    p.operador = m_operador;
-    p.confirmados = m_confirmados;
-    p.enviados = m_enviados.menos(m_confirmados);
+    const PendienteLibro p = pendiente();
     if (p.vacio() || p.serie.isEmpty())
         return {};
     QString error;

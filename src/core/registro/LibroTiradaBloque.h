@@ -21,6 +21,8 @@ public:
     QStringList alDia() const override;
 
 private:
+    PendienteLibro pendiente() const;
+
     QString m_carpeta;
     QString m_registro;
     QString m_motivo;
