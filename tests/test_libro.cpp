@@ -1295,7 +1295,8 @@ void TestLibro::bloqueSinConexion() {
 // A run of this workstation killed between its reservation and its record
 // in the run log holds numbers nobody prints or hands back: the next run of
 // them takes them over. Not a run the log knows (it may be resumed), not
-// another workstation's, not one that printed.
+// another workstation's, not one that printed, not one still alive in a
+// program of another run log, not a block reserved by hand.
 void TestLibro::huerfana_data() {
     QTest::addColumn<QString>("puesto");
     QTest::addColumn<bool>("enElLog");
