@@ -167,13 +167,18 @@ bool CicloTrabajo::NuevoDesdePlantilla(const QString& ruta) {
         SinTrabajo(true);
         return false;
     }
-    d.fijarRuta({});
-    // A template holds what only a ".zulx" keeps: its first save offers one.
+    AbrirSinNombre(l);
+    return true;
+}
+
+// A job made, not opened: unnamed, its first save offering a ".zulx" (it
+// holds what only a ".zulx" keeps), with no history to undo.
+void CicloTrabajo::AbrirSinNombre(LecturaTrabajo& l) {
+    m_doc.fijarRuta({});
     FijarNombreNuevo(ConFormato(kNombreNuevo, FormatoTrabajo::Zulx));
     Cargar(l);
-    d.olvidarHistoria();
+    m_doc.olvidarHistoria();
     AplicarVistaInicial();
-    return true;
 }
 
 bool CicloTrabajo::NuevoDeEstado(const Estado& e) {
@@ -191,11 +196,7 @@ bool CicloTrabajo::NuevoDeEstado(const Estado& e) {
     l.utf8 = e.TextosUtf8;
     l.talonario = e.Talonario;
     l.serieLibro = e.SerieLibro;
-    d.fijarRuta({});
-    FijarNombreNuevo(ConFormato(kNombreNuevo, FormatoTrabajo::Zulx));
-    Cargar(l);
-    d.olvidarHistoria();
-    AplicarVistaInicial();
+    AbrirSinNombre(l);
     return true;
 }
 

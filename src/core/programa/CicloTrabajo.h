@@ -109,6 +109,7 @@ private:
     // A job read (a file or a template) into the document and the editor:
     // its sheet, boxes, books and the current box the last one.
     void Cargar(LecturaTrabajo& l);
+    void AbrirSinNombre(LecturaTrabajo& l);
     // Reads the chosen file, the open job closed already.
     bool LeerElegido(const QString& ruta);
     // No job is left open. `rechazado`: after the operator's own choice
