@@ -141,6 +141,15 @@ template <> std::vector<BloquePuesto> LeerLista(const QString& ruta) {
     return LeerBloques(ruta);
 }
 
+// What file `archivo` of folder `carpeta` keeps for ledger `registro`.
+template <typename T>
+std::vector<T> DelRegistro(const QString& carpeta, const QString& archivo,
+                           const QString& registro) {
+    std::vector<T> lista = LeerLista<T>(carpeta + u'/' + archivo);
+    std::erase_if(lista, [&](const T& x) { return x.registro != registro; });
+    return lista;
+}
+
 // File `archivo` of folder `carpeta` read, changed by `cambio` (false: leave
 // it as it was) and written back, with this workstation's other programs
 // kept out meanwhile. False, and why, when it could not be.
@@ -231,9 +240,7 @@ bool GuardarPendiente(const QString& carpeta, const PendienteLibro& p, QString& 
 }
 
 std::vector<PendienteLibro> Pendientes(const QString& carpeta, const QString& registro) {
-    std::vector<PendienteLibro> lista = Leer(carpeta + u'/' + kArchivo);
-    std::erase_if(lista, [&](const PendienteLibro& p) { return p.registro != registro; });
-    return lista;
+    return DelRegistro<PendienteLibro>(carpeta, kArchivo, registro);
 }
 
 bool GuardarBloque(const QString& carpeta, const BloquePuesto& b, QString& error) {
@@ -247,9 +254,7 @@ bool GuardarBloque(const QString& carpeta, const BloquePuesto& b, QString& error
 }
 
 std::vector<BloquePuesto> Bloques(const QString& carpeta, const QString& registro) {
-    std::vector<BloquePuesto> lista = LeerBloques(carpeta + u'/' + kBloques);
-    std::erase_if(lista, [&](const BloquePuesto& b) { return b.registro != registro; });
-    return lista;
+    return DelRegistro<BloquePuesto>(carpeta, kBloques, registro);
 }
 
 std::optional<BloquePuesto> TomarDeBloque(const QString& carpeta, const QString& registro,
