@@ -9,6 +9,7 @@
 #include "core/registro/LibroTiradaSql.h"
 #include "core/trabajo/ArchivoZulx.h"
 #include "core/trabajo/Estado.h"
+#include "fakes/BasePrueba.h"
 #include "fakes/Externos.h"
 
 #include <QCryptographicHash>
@@ -76,26 +77,10 @@ public:
     // Connections to this store refused (`cortar`), the open ones ended: a
     // shared database gone away, as a stopped server or a cut network is to
     // its clients; and let back. Only for PostgreSQL.
-    void cortar(bool cortar) {
-        administrar(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS %2")
-                        .arg(m_base, cortar ? QStringLiteral("false") : QStringLiteral("true")));
-        if (cortar)
-            administrar(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                                       "WHERE datname = '%1' AND pid <> pg_backend_pid()")
-                            .arg(m_base));
-    }
+    void cortar(bool cortar) { base_prueba::Cortar(m_base, cortar); }
 
 private:
-    void administrar(const QString& sql) {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", QStringLiteral("admin"));
-            db.setConnectOptions(qEnvironmentVariable("VELQUIRA_PRUEBA_PG"));
-            if (!db.open() || !QSqlQuery(db).exec(sql))
-                qWarning() << "admin:" << sql << db.lastError().text();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("admin"));
-    }
+    static void administrar(const QString& sql) { base_prueba::Administrar(sql); }
     void borrar() {
         if (!m_base.isEmpty())
             administrar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_base));
@@ -1088,8 +1073,7 @@ void TestLibro::matarYContinuar() {
 void TestLibro::registroPerdido() {
     Almacen almacen(QStringLiteral("postgresql"));
     QTemporaryDir datos;
-    const QByteArray antes = qgetenv("VELQUIRA_REGISTRO");
-    qunsetenv("VELQUIRA_REGISTRO");
+    const base_prueba::SinVariable sinRegistro("VELQUIRA_REGISTRO"); // the ledger named here
     {
         ABRIR(almacen, libro);
         SerieDeCien(*libro);
@@ -1142,8 +1126,6 @@ void TestLibro::registroPerdido() {
     QCOMPARE(c->dobles.texto(), QStringLiteral("—"));
     // Opened again, nothing is left to note.
     QVERIFY(Libro::AbrirElegido(almacen.textoConexion(), datos.path(), error)->alDia().isEmpty());
-    if (!antes.isNull())
-        qputenv("VELQUIRA_REGISTRO", antes);
 }
 
 // A period's activity: the events of its days, both ends included, by the
@@ -1211,8 +1193,7 @@ std::vector<Cuadro> UnCuadro(qint64 inicio) {
 void TestLibro::bloqueSinConexion() {
     Almacen almacen(QStringLiteral("postgresql"));
     QTemporaryDir datos;
-    const QByteArray antes = qgetenv("VELQUIRA_REGISTRO");
-    qunsetenv("VELQUIRA_REGISTRO");
+    const base_prueba::SinVariable sinRegistro("VELQUIRA_REGISTRO"); // the ledger named here
     {
         ABRIR(almacen, libro);
         SerieDeCien(*libro);
@@ -1288,8 +1269,6 @@ void TestLibro::bloqueSinConexion() {
     const auto c = libro->conciliar(kSerie, error);
     QVERIFY2(c, qPrintable(error));
     QCOMPARE(c->dobles.texto(), QStringLiteral("—"));
-    if (!antes.isNull())
-        qputenv("VELQUIRA_REGISTRO", antes);
 }
 
 // A run of this workstation killed between its reservation and its record

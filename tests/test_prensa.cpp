@@ -13,6 +13,7 @@
 #include "core/registro/Libro.h"
 #include "core/registro/LibroTiradaSql.h"
 #include "fakes/Banco.h"
+#include "fakes/BasePrueba.h"
 #include "fakes/Externos.h"
 #include "fakes/ServidorCups.h"
 #include "platform/ImpresoraQt.h"
@@ -20,9 +21,6 @@
 
 #include <QProcess>
 #include <QSaveFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -125,26 +123,10 @@ public:
         return qEnvironmentVariable("VELQUIRA_PRUEBA_PG") + QStringLiteral(" dbname=") + m_nombre;
     }
     // New connections refused and the open ones ended; or let back.
-    void cortar(bool cortar) {
-        administrar(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS %2")
-                        .arg(m_nombre, cortar ? QStringLiteral("false") : QStringLiteral("true")));
-        if (cortar)
-            administrar(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                                       "WHERE datname = '%1' AND pid <> pg_backend_pid()")
-                            .arg(m_nombre));
-    }
+    void cortar(bool cortar) { base_prueba::Cortar(m_nombre, cortar); }
 
 private:
-    static void administrar(const QString& sql) {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", QStringLiteral("admin"));
-            db.setConnectOptions(qEnvironmentVariable("VELQUIRA_PRUEBA_PG"));
-            if (!db.open() || !QSqlQuery(db).exec(sql))
-                qWarning() << "admin:" << sql << db.lastError().text();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("admin"));
-    }
+    static void administrar(const QString& sql) { base_prueba::Administrar(sql); }
     QString m_nombre;
 };
 
