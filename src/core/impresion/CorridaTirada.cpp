@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSet>
 #include <algorithm>
 #include <csignal>
 
@@ -231,17 +230,21 @@ std::optional<QString> CorridaTirada::reservarNumeros(const RegistroTirada& r, c
     m_numeros = std::make_unique<NumerosCorrida>(*o.libro, m_cuadros, t);
     // The run it goes on with, as the log has it (brought up to what the
     // printer confirmed before this run was begun).
-    const RegistroTiradas::Lectura log = m_registro.leer();
+    std::optional<RegistroTiradas::Lectura> log;
+    const auto leido = [&]() -> const RegistroTiradas::Lectura& {
+        if (!log) // read once, and only when needed
+            log = m_registro.leer();
+        return *log;
+    };
     const std::optional<RegistroTirada> reanudada =
-        r.reanudaDe.isEmpty() ? std::nullopt : TiradaConId(log, r.reanudaDe);
-    QSet<QString> conocidas;
-    for (const RegistroTirada& t : log.tiradas)
-        conocidas.insert(t.id);
-    // A log not read whole may lack any run: none is taken for dead then.
-    const bool entero = !log.ilegible && log.avisos.isEmpty();
-    auto negada = m_numeros->reservar(
-        r, o.serieLibro, reanudada ? &*reanudada : nullptr,
-        [conocidas, entero](const QString& id) { return !entero || conocidas.contains(id); });
+        r.reanudaDe.isEmpty() ? std::nullopt : TiradaConId(leido(), r.reanudaDe);
+    // Asked only of a reservation that may be a dead run's. A log not read
+    // whole may lack any run: none is taken for dead then.
+    const auto conocida = [&](const QString& id) {
+        const RegistroTiradas::Lectura& l = leido();
+        return l.ilegible || !l.avisos.isEmpty() || TiradaConId(l, id).has_value();
+    };
+    auto negada = m_numeros->reservar(r, o.serieLibro, reanudada ? &*reanudada : nullptr, conocida);
     if (!negada && m_matarTrasReserva)
         ::raise(SIGKILL); // a test hook: killed before the run log hears of the run
     if (negada)

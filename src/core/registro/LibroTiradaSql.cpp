@@ -38,12 +38,9 @@ QString CerrojoTirada(const QString& tirada) {
 // its run log does not know, that printed nothing and that no living program
 // holds (see PedidoLibroTirada::conocida); empty when there is none. Blocks
 // reserved by hand are never such a run.
-QString LibroTiradaSql::huerfana(const PedidoLibroTirada& p) {
+QString LibroTiradaSql::huerfana(const PedidoLibroTirada& p,
+                                 const std::vector<EventoLibro>& eventos) {
     if (!p.conocida)
-        return {};
-    bool leidos = false;
-    const auto eventos = m_libro.eventos(p.serie, &leidos);
-    if (!leidos)
         return {};
     QStringList bloques;
     for (const BloquePuesto& b : Bloques(m_carpeta, m_libro.conexion().descripcion()))
@@ -70,12 +67,14 @@ QStringList LibroTiradaSql::alDia() const {
 
 std::optional<QString> LibroTiradaSql::reservar(const PedidoLibroTirada& p) {
     m_p = p;
+    m_p.conocida = {}; // asked during the reservation only
     if (!m_libro.serie(p.serie))
         return QStringLiteral("La serie %1 no está en el registro de numeración: no se imprime "
                               "nada.")
             .arg(p.serie);
     bool leidos = false;
-    const ConjuntoRangos antes = ImpresosPor(m_libro.eventos(p.serie, &leidos), {}, false);
+    const std::vector<EventoLibro> eventos = m_libro.eventos(p.serie, &leidos);
+    const ConjuntoRangos antes = ImpresosPor(eventos, {}, false);
     if (!leidos)
         return QStringLiteral("No se pudieron leer los eventos de la serie %1 del registro de "
                               "numeración: no se imprime nada.")
@@ -110,7 +109,7 @@ std::optional<QString> LibroTiradaSql::reservar(const PedidoLibroTirada& p) {
     m_viva = std::make_unique<QLockFile>(CerrojoTirada(p.tirada));
     m_viva->setStaleLockTime(0); // only a dead program's lock is stale
     (void)m_viva->tryLock(0);
-    if (auto error = reservarNumeros(p))
+    if (auto error = reservarNumeros(p, eventos))
         return error;
     // A run that goes on with another: what that one printed stays printed.
     ConjuntoRangos impresos = antes;
@@ -123,7 +122,8 @@ std::optional<QString> LibroTiradaSql::reservar(const PedidoLibroTirada& p) {
 // workstation reserved in advance pass from the block to the run, as a
 // resumed run's pass from the run it goes on with; so do those of a run of
 // this workstation that died before its record (huerfana).
-std::optional<QString> LibroTiradaSql::reservarNumeros(const PedidoLibroTirada& p) {
+std::optional<QString> LibroTiradaSql::reservarNumeros(const PedidoLibroTirada& p,
+                                                       const std::vector<EventoLibro>& eventos) {
     PedidoReserva r;
     r.serie = p.serie;
     r.tirada = p.tirada;
@@ -139,7 +139,7 @@ std::optional<QString> LibroTiradaSql::reservarNumeros(const PedidoLibroTirada& 
     if (bloque)
         deBloque = bloque->tirada;
     else if (p.reanudaDe.isEmpty())
-        deBloque = huerfana(p);
+        deBloque = huerfana(p, eventos);
     if (m_libro.reservarTirada(r, p.numeros, deBloque, error))
         return std::nullopt;
     QString devuelto;

@@ -7,8 +7,10 @@
 
 #include <QElapsedTimer>
 #include <QLockFile>
+#include <vector>
 
 class Libro;
+struct EventoLibro;
 
 class LibroTiradaSql : public LibroTirada {
 public:
@@ -35,8 +37,10 @@ public:
 
 private:
     std::optional<QString> releer();
-    QString huerfana(const PedidoLibroTirada& p);
-    std::optional<QString> reservarNumeros(const PedidoLibroTirada& p);
+    // `eventos`: the series' events, as the reservation read them.
+    QString huerfana(const PedidoLibroTirada& p, const std::vector<EventoLibro>& eventos);
+    std::optional<QString> reservarNumeros(const PedidoLibroTirada& p,
+                                           const std::vector<EventoLibro>& eventos);
 
     std::unique_ptr<Libro> m_propio; // the ledger Abrir opened
     QString m_carpeta;               // where what is owed waits (Abrir's data folder)
