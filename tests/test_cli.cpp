@@ -375,22 +375,27 @@ private slots:
     void bibliotecasCargadas_data() {
         QTest::addColumn<QStringList>("args"); // "@": a file in a scratch folder
         QTest::addColumn<bool>("imprime");
+        // How many programs of the tool start Qt: velquira-cli itself loads
+        // none of it and hands the command to the one that runs it.
+        QTest::addColumn<int>("arranquesQt");
         const QString vacio = Fixture("vacio.zul");
-        QTest::newRow("info") << QStringList{"info", vacio} << false;
+        QTest::newRow("info") << QStringList{"info", vacio} << false << 1;
         QTest::newRow("textos") << QStringList{"textos", Fixture("grande.zul"), "--hasta", "2"}
-                                << false;
-        QTest::newRow("historial") << QStringList{"historial"} << false;
-        QTest::newRow("convertir") << QStringList{"convertir", vacio, "@.zulx"} << false;
-        QTest::newRow("continuar") << QStringList{"continuar", vacio, "--salida", "@.zul"} << false;
-        QTest::newRow("entrega") << QStringList{"entrega", vacio} << false;
-        QTest::newRow("--help") << QStringList{"--help"} << false;
-        QTest::newRow("--version") << QStringList{"--version"} << false;
-        QTest::newRow("mal escrita") << QStringList{"borrar", vacio} << false;
-        QTest::newRow("pdf") << QStringList{"pdf", vacio, "@.pdf"} << false;
+                                << false << 1;
+        QTest::newRow("historial") << QStringList{"historial"} << false << 1;
+        QTest::newRow("convertir") << QStringList{"convertir", vacio, "@.zulx"} << false << 1;
+        QTest::newRow("continuar")
+            << QStringList{"continuar", vacio, "--salida", "@.zul"} << false << 1;
+        QTest::newRow("entrega") << QStringList{"entrega", vacio} << false << 1;
+        QTest::newRow("--help") << QStringList{"--help"} << false << 1;
+        QTest::newRow("--version") << QStringList{"--version"} << false << 1;
+        QTest::newRow("mal escrita") << QStringList{"borrar", vacio} << false << 1;
+        QTest::newRow("pdf") << QStringList{"pdf", vacio, "@.pdf"} << false << 1;
         QTest::newRow("pdf de muchas hojas")
-            << QStringList{"pdf", Fixture("grande.zul"), "@.pdf", "--hasta", "3"} << false;
-        QTest::newRow("impresoras") << QStringList{"impresoras"} << true;
-        QTest::newRow("entrega --pdf") << QStringList{"entrega", vacio, "--pdf", "@.pdf"} << true;
+            << QStringList{"pdf", Fixture("grande.zul"), "@.pdf", "--hasta", "3"} << false << 1;
+        QTest::newRow("impresoras") << QStringList{"impresoras"} << true << 1;
+        QTest::newRow("entrega --pdf")
+            << QStringList{"entrega", vacio, "--pdf", "@.pdf"} << true << 2;
     }
     void bibliotecasCargadas() {
         QFETCH(QStringList, args);
@@ -412,6 +417,9 @@ private slots:
                          cargadas.contains(QRegularExpression(
                              QStringLiteral("calling init: \\S*%1").arg(nombre))) == imprime,
                      nombre);
+        QTEST(int(cargadas.count(
+                  QRegularExpression(QStringLiteral("calling init: \\S*libQt6Core.so")))),
+              "arranquesQt");
     }
 
     // A job cut short says so on standard error, whatever the command; the

@@ -31,6 +31,7 @@ esperados=(
     usr/bin/velquira
     usr/bin/velquira-cli
     usr/libexec/velquira/velquira-cli-impresion
+    usr/libexec/velquira/velquira-cli-nucleo
     usr/libexec/velquira/velquira-cli-pdf
     usr/share/applications/velquira.desktop
     usr/share/icons/hicolor/scalable/apps/velquira.svg

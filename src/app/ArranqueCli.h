@@ -1,6 +1,6 @@
-// What the batch tool's drawing halves (velquira-cli-impresion and
-// velquira-cli-pdf) set up alike before a command: quiet Qt notices and a
-// stop at the next sheet on Ctrl+C or SIGTERM.
+// What the batch tool's programs set up alike before a command: quiet Qt
+// notices, and in the drawing ones (velquira-cli-impresion and
+// velquira-cli-pdf) a stop at the next sheet on Ctrl+C or SIGTERM.
 #pragma once
 
 #include <QString>

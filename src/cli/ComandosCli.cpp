@@ -608,16 +608,8 @@ bool Dibuja(const QStringList& argumentos) {
     const auto o = Analizar(argumentos, error);
     if (!o)
         return false;
-    static const QStringList dibujan = {
-        QStringLiteral("pdf"),           QStringLiteral("imprimir"), QStringLiteral("impresoras"),
-        QStringLiteral("prueba-ajuste"), QStringLiteral("calibrar"), QStringLiteral("verificar")};
-    return dibujan.contains(o->comando) || (o->comando == u"entrega" && !o->salida.isEmpty());
-}
-
-bool Exporta(const QStringList& argumentos) {
-    QString error;
-    const auto o = Analizar(argumentos, error);
-    return o && o->comando == u"pdf";
+    return MitadDeOrden(o->comando.toStdString()) != Mitad::Nucleo ||
+           (o->comando == u"entrega" && !o->salida.isEmpty());
 }
 
 int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,

@@ -3,6 +3,8 @@
 // on standard error and the command is abandoned.
 #pragma once
 
+#include "cli/Mitades.h"
+
 #include <QStringList>
 #include <cstdio>
 #include <functional>
@@ -21,8 +23,6 @@ namespace cli {
 
 // Text to standard output or error, as UTF-8.
 void Escribir(std::FILE* f, const QString& texto);
-// Perdida: a ".zul" would not hold all of a ".zulx", and nothing was written.
-enum Salida { Exito = 0, Fallo = 1, Uso = 2, NoLeido = 3, Perdida = 4 };
 
 struct Entorno {
     Ajustes& ajustes;
@@ -60,10 +60,8 @@ QString TextoUso();
 QString TextoVersion();
 
 // Whether the command line draws or prints (pdf, imprimir, impresoras,
-// prueba-ajuste, calibrar, entrega --pdf): those need the print support and
-// CUPS; the rest, and a command line that is refused, run without them.
+// prueba-ajuste, calibrar, verificar, entrega --pdf): those need the fonts,
+// the print support or CUPS; the rest, and a command line that is refused,
+// run without them.
 bool Dibuja(const QStringList& argumentos);
-// Whether the command line only exports a PDF (pdf): it draws, so it needs
-// the fonts, but no printer, CUPS, scanner or reader of scans.
-bool Exporta(const QStringList& argumentos);
 } // namespace cli

@@ -1,0 +1,54 @@
+// velquira-cli-nucleo: the batch tool's commands that draw nothing (info,
+// textos, historial, continuar, convertir, entrega's lines, registro, fiscal,
+// the usage and the version), run by velquira-cli in its own process (exec)
+// on Qt Core: a script calling them in a loop loads no print support,
+// widgets, fonts or CUPS.
+#include "app/ArranqueCli.h"
+#include "app/Asignador.h"
+#include "app/EjecutarMitad.h"
+#include "cli/ComandosCli.h"
+#include "core/historial/RegistroTiradas.h"
+#include "core/puertos/Impresora.h"
+#include "core/puertos/MensajesConsola.h"
+#include "platform/AjustesQt.h"
+#include "platform/CodificadorZint.h"
+
+#include <QCoreApplication>
+
+namespace {
+// The commands run here print nothing: no printer is ever asked for.
+class SinImpresoras : public CatalogoImpresoras {
+public:
+    QStringList impresoras() const override { return {}; }
+    QString predeterminada() const override { return {}; }
+    std::unique_ptr<Impresora> crear(const QString&) override { return nullptr; }
+    std::unique_ptr<Impresora> crearPdf(const QString&, qint32, qint32) override { return nullptr; }
+};
+} // namespace
+
+int main(int argc, char** argv) {
+    AjustarAsignador();
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i)
+        argumentos.append(QString::fromLocal8Bit(argv[i]));
+    // velquira-cli sends here what its first word does not send elsewhere;
+    // "entrega" asked for a PDF prints.
+    if (cli::Dibuja(argumentos))
+        return EjecutarMitad("velquira-cli-impresion", "que dibuja e imprime", argv, cli::Fallo);
+    qInstallMessageHandler(SoloGraves);
+    QCoreApplication app(argc, argv);
+    static const CodificadorZint codificador; // info tells a barcode that cannot be made
+    InstalarCodificadorBarras(&codificador);
+    AjustesQt ajustes;
+    // A settings file left unread is said, and the command goes on with the defaults.
+    for (const QString& aviso : ajustes.avisos())
+        MensajesConsola().mostrar(aviso, QStringLiteral("Ajustes"), Icono::Exclamacion,
+                                  Botones::Aceptar);
+    SinImpresoras impresoras;
+    cli::Entorno entorno{ajustes,
+                         impresoras,
+                         {QCoreApplication::applicationDirPath(), ajustes.carpeta()},
+                         [] { return false; },
+                         RegistroTiradas::CarpetaPorDefecto()};
+    return cli::Ejecutar(app.arguments().mid(1), entorno, stdout, stderr);
+}
