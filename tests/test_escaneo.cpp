@@ -539,18 +539,23 @@ private slots:
         const QDir salida(qEnvironmentVariable("VELQUIRA_COLA_DIR"));
         if (cola.isEmpty())
             QSKIP("sin impresora de prueba (./test.sh la crea)");
-        const QStringList antes = salida.entryList({"*.pdf"}, QDir::Files);
+        // A name of its own: other tests print on the same queue meanwhile,
+        // and the queue names its PDFs after their jobs.
+        const QString nombre =
+            QStringLiteral("*prueba%1*.pdf").arg(QCoreApplication::applicationPid());
+        const QStringList antes = salida.entryList({nombre}, QDir::Files);
         QSizeF pagina;
         {
             ImpresoraQt imp(cola);
             imp.fijarOrientacion(Orientacion::Vertical);
+            imp.fijarTitulo(QStringLiteral("prueba%1").arg(QCoreApplication::applicationPid()));
             pagina = PaginaMm(imp);
             ImprimirPrueba(imp);
         }
         QString impreso;
         for (int i = 0; i < 600 && impreso.isEmpty(); ++i) {
             QTest::qWait(200);
-            for (const QString& n : salida.entryList({"*.pdf"}, QDir::Files))
+            for (const QString& n : salida.entryList({nombre}, QDir::Files))
                 if (!antes.contains(n) && Correr("pdfinfo", {salida.filePath(n)}) == 0)
                     impreso = salida.filePath(n);
         }

@@ -56,12 +56,23 @@ QRectF Tinta(const QImage& img, int ppp, const QRectF& zona) {
     return QRectF(QPointF(x0 / f, y0 / f), QPointF((x1 + 1) / f, (y1 + 1) / f));
 }
 
-// The PDF the queue writes for a job just sent: the first complete one in
-// `salida` not among `antes` (waits up to two minutes).
-QString PdfNuevo(const QDir& salida, const QStringList& antes) {
+// A name for this test's jobs on the tests' queue, where other tests print
+// meanwhile: the queue names its PDFs after their jobs.
+QString NombrePropio(const char* que) {
+    return QStringLiteral("%1%2").arg(QLatin1String(que)).arg(QCoreApplication::applicationPid());
+}
+
+// The PDFs in `salida` of the jobs named with `nombre`.
+QStringList Pdfs(const QDir& salida, const QString& nombre) {
+    return salida.entryList({QStringLiteral("*%1*.pdf").arg(nombre)}, QDir::Files);
+}
+
+// The PDF the queue writes for the job named with `nombre` just sent: the
+// first complete one in `salida` not among `antes` (waits up to two minutes).
+QString PdfNuevo(const QDir& salida, const QString& nombre, const QStringList& antes) {
     for (int i = 0; i < 600; ++i) {
         QTest::qWait(200);
-        for (const QString& n : salida.entryList({"*.pdf"}, QDir::Files))
+        for (const QString& n : Pdfs(salida, nombre))
             if (!antes.contains(n) && Paginas(salida.filePath(n)) > 0)
                 return salida.filePath(n);
     }
@@ -93,7 +104,7 @@ class PruebaExtremo : public QObject {
 private slots:
     void initTestCase() {
         m_env = EntornoCli(m_dir.path(), m_dir.filePath("tiradas"));
-        m_trabajo = m_dir.filePath("girado.zul");
+        m_trabajo = m_dir.filePath(NombrePropio("girado") + ".zul");
         QFile f(m_trabajo);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(TrabajoGirado());
@@ -167,11 +178,12 @@ private slots:
         f.close();
 
         QDir salida(carpeta);
-        const QStringList antes = salida.entryList({"*.pdf"}, QDir::Files);
+        const QString nombre = QFileInfo(m_trabajo).completeBaseName();
+        const QStringList antes = Pdfs(salida, nombre);
         int codigo = -1;
         const QString mensajes = Cli({"imprimir", m_trabajo, "--impresora", cola}, &codigo);
         QVERIFY2(codigo == 0, qPrintable(mensajes));
-        const QString impreso = PdfNuevo(salida, antes);
+        const QString impreso = PdfNuevo(salida, nombre, antes);
         QVERIFY2(!impreso.isEmpty(), "CUPS no produjo el PDF");
         QCOMPARE(Paginas(impreso), 2);
 
@@ -227,7 +239,8 @@ private slots:
         if (cola.isEmpty())
             QSKIP("sin impresora de prueba (./test.sh la crea)");
         QDir salida(carpeta);
-        const QStringList antes = salida.entryList({"*.pdf"}, QDir::Files);
+        const QString nombre = NombrePropio("prueba");
+        const QStringList antes = Pdfs(salida, nombre);
         double l = 0, t = 0; // the printable area's corner on the paper, points
         QRectF imprimible;   // points
         {
@@ -237,9 +250,10 @@ private slots:
             const GeometriaDispositivo g = imp.geometria();
             imprimible = QRectF(l, t, g.anchoImprimible * 72 / g.puntosPorPulgadaX,
                                 g.altoImprimible * 72 / g.puntosPorPulgadaY);
+            imp.fijarTitulo(nombre);
             ImprimirPrueba(imp);
         }
-        const QString impreso = PdfNuevo(salida, antes);
+        const QString impreso = PdfNuevo(salida, nombre, antes);
         QVERIFY2(!impreso.isEmpty(), "CUPS no produjo el PDF");
         QTemporaryDir dir;
         const int ppp = 300;

@@ -19,8 +19,8 @@ enum class Mitad {
 
 // The commands that print or read scans. "entrega" prints too when it is
 // given a PDF to write; velquira-cli-nucleo tells that once it has parsed it.
-inline constexpr std::string_view kOrdenesImpresion[] = {
-    "imprimir", "impresoras", "prueba-ajuste", "calibrar", "verificar", "--leer-imagen"};
+inline constexpr std::string_view kOrdenesImpresion[] = {"imprimir", "impresoras", "prueba-ajuste",
+                                                         "calibrar", "verificar",  "--leer-imagen"};
 
 inline Mitad MitadDeOrden(std::string_view orden) {
     if (orden == "pdf")
