@@ -25,7 +25,16 @@ bash scripts/formato.sh >"$aparte/formato" 2>&1 &
 formato=$!
 { bash scripts/cups.sh && bash scripts/postgres.sh >"$aparte/pg"; } >"$aparte/servicios" 2>&1 &
 servicios=$!
-bash scripts/build.sh
+# The longest test, test_prensa, mostly waits on its printers: with no
+# tests named on the command line it starts as soon as it and the programs
+# it runs are built, beside the rest of the build.
+temprana=()
+[ $# -gt 0 ] || temprana=(test_prensa)
+if [ ${#temprana[@]} -gt 0 ]; then
+  bash scripts/build.sh --target "${temprana[@]}"
+else
+  bash scripts/build.sh
+fi
 formato_ok=0; wait "$formato" || formato_ok=$?
 cat "$aparte/formato"
 [ "$formato_ok" -eq 0 ] || exit 1
@@ -33,11 +42,26 @@ servicios_ok=0; wait "$servicios" || servicios_ok=$?
 cat "$aparte/servicios"
 [ "$servicios_ok" -eq 0 ] || exit 1
 VELQUIRA_PRUEBA_PG="$(cat "$aparte/pg")"
-rm -rf "$aparte"
 export VELQUIRA_PRUEBA_PG
 export VELQUIRA_COLA=VelquiraPrueba
 export VELQUIRA_COLA_DIR=/var/spool/velquira-pdf
-cd build
-# One test more than cores: the end-to-end printing tests mostly wait on
-# their printers.
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(($(nproc) + 1))" "$@"
+export QT_QPA_PLATFORM=offscreen
+solo() { printf '^%s$' "$(IFS='|'; echo "$*")"; }
+if [ ${#temprana[@]} -gt 0 ]; then
+  (cd build && ctest --output-on-failure -R "$(solo "${temprana[@]}")") >"$aparte/temprana" 2>&1 &
+  temprana_pid=$!
+  bash scripts/build.sh
+  # One test more than cores: the end-to-end printing tests mostly wait on
+  # their printers.
+  resto_ok=0
+  (cd build && ctest --output-on-failure -j"$(($(nproc) + 1))" -E "$(solo "${temprana[@]}")") || resto_ok=$?
+  temprana_ok=0; wait "$temprana_pid" || temprana_ok=$?
+  echo "--- ${temprana[*]}, run beside the build:"
+  cat "$aparte/temprana"
+  rm -rf "$aparte"
+  [ "$resto_ok" -eq 0 ] && [ "$temprana_ok" -eq 0 ]
+else
+  rm -rf "$aparte"
+  cd build
+  ctest --output-on-failure -j"$(($(nproc) + 1))" "$@"
+fi
