@@ -189,6 +189,15 @@ private slots:
         QFETCH(Cuadro, cuadro);
         QFETCH(QStringList, textos);
         QCOMPARE(Hojas(cuadro, static_cast<int>(textos.size())), textos);
+        // Written in turn into one string, as a run writes them, while each
+        // sheet's text is still held elsewhere: what is held never changes.
+        QString en = QStringLiteral("un texto más largo que cualquiera");
+        QStringList guardados;
+        for (qint32 k = 0; k < textos.size(); ++k) {
+            TextoCuadroHoja(cuadro, k, en);
+            guardados.append(en);
+        }
+        QCOMPARE(guardados, textos);
     }
 
     void serieEntrelazadaDeTresCuadros() {

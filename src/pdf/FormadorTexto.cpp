@@ -2,6 +2,7 @@
 
 #include "CaraPdf.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -101,16 +102,22 @@ const TextoFormado& FormadorTexto::formar(TamanoCara& t, const QString& texto) {
     if (texto.isEmpty())
         return m_formado;
     if (t.cara->componible && componer(t, texto)) {
-        m_formadoEn = &t;
-        m_formadoTexto = texto;
+        recordar(t, texto);
         return m_formado;
     }
     const bool latino = ComprobarCaracteres(*t.cara, texto);
     darForma(t, texto, latino);
     recoger(*t.cara, texto);
-    m_formadoEn = &t;
-    m_formadoTexto = texto;
+    recordar(t, texto);
     return m_formado;
+}
+
+// A copy of its own, not a share of the caller's string: a run writes each
+// box's text into the same string, which a share would make it allocate anew.
+void FormadorTexto::recordar(const TamanoCara& t, const QString& texto) {
+    m_formadoEn = &t;
+    m_formadoTexto.resize(texto.size());
+    std::copy(texto.cbegin(), texto.cend(), m_formadoTexto.begin());
 }
 
 void FormadorTexto::olvidar() {

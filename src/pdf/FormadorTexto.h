@@ -67,6 +67,8 @@ private:
     static constexpr qint32 kNoPar = INT32_MIN;
     static constexpr qint32 kSinVer = INT32_MIN + 1;
 
+    // m_formado is `texto` in `t`.
+    void recordar(const TamanoCara& t, const QString& texto);
     // Shapes `texto` into m_hb; `latino` chooses the script.
     void darForma(const TamanoCara& t, const QString& texto, bool latino);
     // The shaped glyphs into m_formado, each with its code in `c`.

@@ -259,8 +259,10 @@ QPointF PosicionCorregida(const Tirada& t, double x, double y) {
 
 namespace {
 // Step `f` under the failure policy; the message of a failure that stops
-// the run is kept in `falla`.
-R Paso(PoliticaFallas& politica, QString& falla, const std::function<void()>& f) {
+// the run is kept in `falla`. A template, not a std::function: a box's step
+// holds more references than a std::function keeps without allocating, and
+// a run takes one step a box a sheet.
+template <typename F> R Paso(PoliticaFallas& politica, QString& falla, const F& f) {
     return politica.ejecutar([&] {
         try {
             f();
@@ -361,15 +363,18 @@ R ImprimirHoja(const std::vector<Cuadro>& cuadros, Impresora& imp, const Tirada&
                PoliticaFallas& politica, QString& falla, bool& tinta) {
     const std::optional<HojaImpresa> impresa =
         t.secuencia ? std::optional(t.secuencia->en(k)) : std::nullopt;
+    QString s; // each box's text in turn, in the same room
     for (size_t ci = 0; ci < cuadros.size(); ++ci) {
         const Cuadro& c = cuadros[ci];
         if (!c.EnUso)
             continue;
-        QString s;
+        s.resize(0);
         const auto r = Paso(politica, falla, [&] {
             const int slot = static_cast<int>(ci);
-            s = impresa ? TextoEnHoja(cuadros, slot, *t.secuencia, *impresa)
-                        : TextoCuadroHoja(c, k);
+            if (impresa)
+                s = TextoEnHoja(cuadros, slot, *t.secuencia, *impresa);
+            else
+                TextoCuadroHoja(c, k, s);
             if (s.isEmpty())
                 return;
             // A barcode's fields take the number this sheet prints, which
@@ -428,7 +433,7 @@ FinTirada ImprimirHojas(const std::vector<Cuadro>& todos, Impresora& imp, const 
         if (entregadas && partes.algoImpreso)
             *entregadas = partes.enviadas;
     });
-    const auto paso = [&](const std::function<void()>& f) { return Paso(politica, falla, f); };
+    const auto paso = [&](const auto& f) { return Paso(politica, falla, f); };
     const auto abandonar = [&] {
         imp.abortarDocumento();
         return acabar(FinTirada::Abandonada);

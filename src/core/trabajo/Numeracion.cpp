@@ -60,9 +60,9 @@ QStringList SeriesConDecimales(const std::vector<Cuadro>& cuadros, const QLocale
 
 namespace {
 // `izq`, the number with at least `cifras` digits (a minus sign before
-// them), and `der`, in one string built in one allocation: a run formats a
-// number for every box of every sheet.
-QString ArmarNumero(QStringView izq, qint64 valor, int cifras, QStringView der) {
+// them), and `der`, written into `s` (in its own room when it has enough
+// and shares it with nobody; otherwise in one allocation).
+void ArmarNumero(QString& s, QStringView izq, qint64 valor, int cifras, QStringView der) {
     char16_t digitos[20]; // the last first
     quint64 v = valor < 0 ? 0 - static_cast<quint64>(valor) : static_cast<quint64>(valor);
     int n = 0;
@@ -71,7 +71,7 @@ QString ArmarNumero(QStringView izq, qint64 valor, int cifras, QStringView der) 
         v /= 10;
     } while (v);
     const qsizetype ceros = cifras > n ? cifras - n : 0;
-    QString s(izq.size() + (valor < 0 ? 1 : 0) + ceros + n + der.size(), Qt::Uninitialized);
+    s.resize(izq.size() + (valor < 0 ? 1 : 0) + ceros + n + der.size());
     QChar* p = std::copy(izq.begin(), izq.end(), s.data());
     if (valor < 0)
         *p++ = u'-';
@@ -79,6 +79,11 @@ QString ArmarNumero(QStringView izq, qint64 valor, int cifras, QStringView der) 
     while (n > 0)
         *p++ = QChar(digitos[--n]);
     std::copy(der.begin(), der.end(), p);
+}
+
+QString ArmarNumero(QStringView izq, qint64 valor, int cifras, QStringView der) {
+    QString s;
+    ArmarNumero(s, izq, valor, cifras, der);
     return s;
 }
 } // namespace
@@ -125,6 +130,18 @@ QString TextoDeNumero(const Cuadro& c, qint64 valor) {
     if (control->isEmpty())
         return c.TextoIzq + numero + c.TextoDer;
     return c.TextoIzq + numero + c.Control.separador + *control + c.TextoDer;
+}
+
+void TextoCuadroHoja(const Cuadro& c, qint32 k, QString& en) {
+    if (c.Tipo != TipoCuadro::Numero || c.Control.activo()) {
+        en = TextoCuadroHoja(c, k);
+        return;
+    }
+    const auto valor = NumeroCuadroHoja(c, k);
+    if (valor)
+        ArmarNumero(en, c.TextoIzq, *valor, c.Cifras, c.TextoDer);
+    else
+        en.resize(0); // its room kept
 }
 
 QString TextoCuadroHoja(const Cuadro& c, qint32 k) {

@@ -32,6 +32,9 @@ QStringList SeriesConDecimales(const std::vector<Cuadro>& cuadros, const QLocale
 // direction), on every later sheet, and on a sheet whose number is skipped
 // for its check digit.
 QString TextoCuadroHoja(const Cuadro& c, qint32 k);
+// The same text written into `en`, whose room is used again when it is
+// nobody else's: a run formats a number for every box of every sheet.
+void TextoCuadroHoja(const Cuadro& c, qint32 k, QString& en);
 
 // The number box c carries on sheet k; nothing once its series has ended.
 std::optional<qint64> NumeroCuadroHoja(const Cuadro& c, qint32 k);
