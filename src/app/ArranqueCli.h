@@ -3,6 +3,12 @@
 // velquira-cli-pdf) a stop at the next sheet on Ctrl+C or SIGTERM.
 #pragma once
 
+#include "cli/ComandosCli.h"
+#include "core/historial/RegistroTiradas.h"
+#include "core/puertos/MensajesConsola.h"
+#include "platform/AjustesQt.h"
+
+#include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
 
@@ -32,4 +38,20 @@ inline void VigilarInterrupcion() {
     accion.sa_flags = SA_RESTART;
     sigaction(SIGINT, &accion, nullptr);
     sigaction(SIGTERM, &accion, nullptr);
+}
+
+// What every command is given, on `ajustes` and `impresoras`: the folders
+// where older per-printer corrections may lie, whether the operator asked
+// it to stop, the run log's folder. Every settings file the store left
+// unread is said first, and the command goes on with the defaults.
+inline cli::Entorno EntornoComun(AjustesQt& ajustes, CatalogoImpresoras& impresoras,
+                                 std::function<bool()> interrumpido) {
+    for (const QString& aviso : ajustes.avisos())
+        MensajesConsola().mostrar(aviso, QStringLiteral("Ajustes"), Icono::Exclamacion,
+                                  Botones::Aceptar);
+    return cli::Entorno{ajustes,
+                        impresoras,
+                        {QCoreApplication::applicationDirPath(), ajustes.carpeta()},
+                        std::move(interrumpido),
+                        RegistroTiradas::CarpetaPorDefecto()};
 }

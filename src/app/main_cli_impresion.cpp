@@ -6,10 +6,6 @@
 // told otherwise.
 #include "app/ArranqueCli.h"
 #include "app/Asignador.h"
-#include "cli/ComandosCli.h"
-#include "core/historial/RegistroTiradas.h"
-#include "core/puertos/MensajesConsola.h"
-#include "platform/AjustesQt.h"
 #include "platform/CodificadorZint.h"
 #include "platform/EscanerSane.h"
 #include "platform/Fuentes.h"
@@ -46,19 +42,11 @@ int Correr(int argc, char** argv) {
     static const CodificadorZint codificador;
     InstalarCodificadorBarras(&codificador);
     AjustesQt ajustes;
-    // A settings file left unread is said, and the command goes on with the defaults.
-    for (const QString& aviso : ajustes.avisos())
-        MensajesConsola().mostrar(aviso, QStringLiteral("Ajustes"), Icono::Exclamacion,
-                                  Botones::Aceptar);
     CatalogoImpresorasQt impresoras;
     PrensaCups prensa;
     const QStringList argumentos = app.arguments().mid(1);
-    cli::Entorno entorno{ajustes,
-                         impresoras,
-                         {QCoreApplication::applicationDirPath(), ajustes.carpeta()},
-                         [] { return g_interrumpido != 0; },
-                         RegistroTiradas::CarpetaPorDefecto(),
-                         &prensa};
+    cli::Entorno entorno = EntornoComun(ajustes, impresoras, [] { return g_interrumpido != 0; });
+    entorno.prensa = &prensa;
     LectorImagenesAparte imagenes(QCoreApplication::applicationFilePath());
     entorno.imagenes = &imagenes;
     const LectorCodigosZxing codigos;

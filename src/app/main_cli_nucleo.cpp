@@ -6,14 +6,8 @@
 #include "app/ArranqueCli.h"
 #include "app/Asignador.h"
 #include "app/EjecutarMitad.h"
-#include "cli/ComandosCli.h"
-#include "core/historial/RegistroTiradas.h"
 #include "core/puertos/Impresora.h"
-#include "core/puertos/MensajesConsola.h"
-#include "platform/AjustesQt.h"
 #include "platform/CodificadorZint.h"
-
-#include <QCoreApplication>
 
 namespace {
 // The commands run here print nothing: no printer is ever asked for.
@@ -40,15 +34,7 @@ int main(int argc, char** argv) {
     static const CodificadorZint codificador; // info tells a barcode that cannot be made
     InstalarCodificadorBarras(&codificador);
     AjustesQt ajustes;
-    // A settings file left unread is said, and the command goes on with the defaults.
-    for (const QString& aviso : ajustes.avisos())
-        MensajesConsola().mostrar(aviso, QStringLiteral("Ajustes"), Icono::Exclamacion,
-                                  Botones::Aceptar);
     SinImpresoras impresoras;
-    cli::Entorno entorno{ajustes,
-                         impresoras,
-                         {QCoreApplication::applicationDirPath(), ajustes.carpeta()},
-                         [] { return false; },
-                         RegistroTiradas::CarpetaPorDefecto()};
+    cli::Entorno entorno = EntornoComun(ajustes, impresoras, [] { return false; });
     return cli::Ejecutar(app.arguments().mid(1), entorno, stdout, stderr);
 }

@@ -6,10 +6,6 @@
 // is mostly start-up).
 #include "app/ArranqueCli.h"
 #include "app/Asignador.h"
-#include "cli/ComandosCli.h"
-#include "core/historial/RegistroTiradas.h"
-#include "core/puertos/MensajesConsola.h"
-#include "platform/AjustesQt.h"
 #include "platform/CodificadorZint.h"
 #include "platform/Fuentes.h"
 #include "platform/ImpresoraQt.h"
@@ -39,16 +35,8 @@ int main(int argc, char** argv) {
     static const CodificadorZint codificador;
     InstalarCodificadorBarras(&codificador);
     AjustesQt ajustes;
-    // A settings file left unread is said, and the command goes on with the defaults.
-    for (const QString& aviso : ajustes.avisos())
-        MensajesConsola().mostrar(aviso, QStringLiteral("Ajustes"), Icono::Exclamacion,
-                                  Botones::Aceptar);
     SoloExportacion impresoras;
-    cli::Entorno entorno{ajustes,
-                         impresoras,
-                         {QCoreApplication::applicationDirPath(), ajustes.carpeta()},
-                         [] { return g_interrumpido != 0; },
-                         RegistroTiradas::CarpetaPorDefecto()};
+    cli::Entorno entorno = EntornoComun(ajustes, impresoras, [] { return g_interrumpido != 0; });
     VigilarInterrupcion();
     return cli::Ejecutar(app.arguments().mid(1), entorno, stdout, stderr);
 }
