@@ -200,6 +200,44 @@ class PruebaTiradas : public QObject {
     };
 
 private slots:
+    // A box's fingerprint is what run logs of older versions hold: a run goes
+    // on only from a log whose boxes print the same, so the fingerprint of a
+    // box that prints the same never changes.
+    void huellaDeCuadroEstable_data() {
+        QTest::addColumn<double>("inicio");
+        QTest::addColumn<double>("fin");
+        QTest::addColumn<double>("puntos");
+        QTest::addColumn<QString>("huella");
+        QTest::newRow("enteros") << 1.0 << 500.0 << 12.0 << "8c4e1dc53f0c5602815aef512fdbc8ac";
+        QTest::newRow("negativos") << -250.0 << -1.0 << 9.0 << "b71d3cce605c5fae4f004f58f7a86342";
+        QTest::newRow("cero negativo")
+            << -0.0 << 10.0 << 12.0 << "5a925070ba256c785fa19f3c33e6aeec";
+        QTest::newRow("fracción") << 12.5 << 99.25 << 10.5 << "2aeeb77a70683926f4e729b4b52d8dd9";
+        QTest::newRow("2^53 y más")
+            << 9007199254740992.0 << 1e17 << 12.0 << "55a09d7fd877af73f857ed74b649cb22";
+        QTest::newRow("límites de 32 bits")
+            << -2147483648.0 << 2147483647.0 << 72.0 << "4c72ac08985ddb0bdb28bec07e320322";
+    }
+    void huellaDeCuadroEstable() {
+        QFETCH(double, inicio);
+        QFETCH(double, fin);
+        QFETCH(double, puntos);
+        Cuadro c;
+        c.Inicio = inicio;
+        c.Fin = fin;
+        c.FontSize = puntos;
+        c.Salto = 3;
+        c.Cifras = 6;
+        c.TextoIzq = QStringLiteral("Nº ");
+        c.TextoDer = QStringLiteral(" ✓");
+        c.FontName = QStringLiteral("Arial");
+        c.PosX = 567;
+        c.PosY = 1134;
+        c.Color = 0x123456;
+        c.Rotacion = 90;
+        QTEST(HuellaCuadro(c), "huella");
+    }
+
     // Sheets confirmed of a part of 10 sheets from the pages the printer reported.
     void hojasConfirmadas_data() {
         QTest::addColumn<int>("copias");

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 QByteArray Lineas(const QStringList& lineas, const char* fin = "\r\n") {
@@ -267,6 +268,12 @@ private slots:
         QTest::newRow("sin cero") << ",5" << true << 0.5;
         QTest::newRow("exponente coma") << " 1,234568E+07 " << true << 12345680.0;
         QTest::newRow("negativo") << "-12 " << true << -12.0;
+        QTest::newRow("entero con ceros") << " 000123 " << true << 123.0;
+        QTest::newRow("con signo más") << "+7" << true << 7.0;
+        QTest::newRow("quince cifras") << "999999999999999" << true << 999999999999999.0;
+        QTest::newRow("veinte cifras") << "12345678901234567890" << true << 12345678901234567890.0;
+        QTest::newRow("solo el signo") << "-" << false << 0.0;
+        QTest::newRow("dos signos") << "--5" << false << 0.0;
         QTest::newRow("vacio") << "" << false << 0.0;
         QTest::newRow("letras") << "abc" << false << 0.0;
         QTest::newRow("agrupado") << "1.234,5" << false << 0.0;
@@ -280,6 +287,14 @@ private slots:
         QCOMPARE(v.has_value(), valido);
         if (valido)
             QTEST(*v, "valor");
+    }
+
+    // "-0" is the negative zero the general reading gives, not zero: a
+    // series written with it keeps its sign where the sign is written back.
+    void ceroNegativo() {
+        const auto v = LeerNumero(u"-0");
+        QVERIFY(v && *v == 0 && std::signbit(*v));
+        QVERIFY(!std::signbit(*LeerNumero(u"0")));
     }
 
     void booleanos_data() {

@@ -16,6 +16,7 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cmath>
 #include <unistd.h>
 #include <utility>
 
@@ -32,6 +33,10 @@ QString Resumen(const QByteArray& datos) {
 }
 
 QString Numero(double v) {
+    // A whole number below 2^53 (a box's numbers nearly always are) is
+    // written as 'g' with 17 digits writes it, without its cost.
+    if (std::fabs(v) < 9007199254740992.0 && v == std::trunc(v) && !(v == 0 && std::signbit(v)))
+        return QString::number(static_cast<qint64>(v));
     return QString::number(v, 'g', 17);
 }
 

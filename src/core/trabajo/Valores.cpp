@@ -15,10 +15,34 @@ double RedondearPar(double v) {
     return std::nearbyint(v);
 }
 
+namespace {
+// A whole number of at most 15 digits, a sign before them ("-12", "+7",
+// " 000123 "): the fields of a job file nearly always are, and read
+// directly they are exactly what the general reading gives.
+std::optional<double> LeerEntero(QStringView t) {
+    qsizetype i = 0;
+    const bool negativo = t.front() == u'-';
+    if (negativo || t.front() == u'+')
+        ++i;
+    if (i == t.size() || t.size() - i > 15)
+        return std::nullopt;
+    qint64 v = 0;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        v = v * 10 + (c - u'0');
+    }
+    return negativo ? -static_cast<double>(v) : static_cast<double>(v);
+}
+} // namespace
+
 std::optional<double> LeerNumero(QStringView texto) {
     const QStringView t = texto.trimmed();
     if (t.isEmpty() || t.size() > 64)
         return std::nullopt;
+    if (const auto entero = LeerEntero(t))
+        return entero;
     QByteArray a;
     a.reserve(t.size());
     int separadores = 0;
