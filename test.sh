@@ -46,7 +46,7 @@ export VELQUIRA_PRUEBA_PG
 export VELQUIRA_COLA=VelquiraPrueba
 export VELQUIRA_COLA_DIR=/var/spool/velquira-pdf
 export QT_QPA_PLATFORM=offscreen
-solo() { printf '^%s$' "$(IFS='|'; echo "$*")"; }
+solo() { printf '^(%s)$' "$(IFS='|'; echo "$*")"; }
 if [ ${#temprana[@]} -gt 0 ]; then
   (cd build && ctest --output-on-failure -R "$(solo "${temprana[@]}")") >"$aparte/temprana" 2>&1 &
   temprana_pid=$!

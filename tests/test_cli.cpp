@@ -1,5 +1,6 @@
 // velquira-cli run as the operator's scripts run it: a separate process, the
 // user's locale from the environment, hand-written job files.
+#include "cli/Mitades.h"
 #include "cli/Opciones.h"
 #include "core/impresion/CandadoTirada.h"
 #include "fakes/Externos.h"
@@ -420,6 +421,37 @@ private slots:
         QTEST(int(cargadas.count(
                   QRegularExpression(QStringLiteral("calling init: \\S*libQt6Core.so")))),
               "arranquesQt");
+    }
+
+    // velquira-cli alone, without the program that runs the command beside
+    // it or in libexec/velquira (a broken installation): it says which
+    // program it could not start, and fails; nothing is half done.
+    void sinElProgramaQueLaEjecuta_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("dice");
+        QTest::newRow("info") << QStringList{"info", Fixture("vacio.zul")}
+                              << "velquira-cli-nucleo, que atiende las órdenes: ";
+        QTest::newRow("pdf") << QStringList{"pdf", Fixture("vacio.zul"), "@"}
+                             << "velquira-cli-pdf, que exporta a PDF: ";
+        QTest::newRow("imprimir") << QStringList{"imprimir", Fixture("vacio.zul")}
+                                  << "velquira-cli-impresion, que dibuja e imprime: ";
+    }
+    void sinElProgramaQueLaEjecuta() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, dice);
+        QTemporaryDir dir;
+        const QString solo = dir.filePath("bin/velquira-cli");
+        QVERIFY(QDir().mkpath(dir.filePath("bin")) && QFile::copy(VELQUIRA_CLI, solo));
+        args.replaceInStrings(QRegularExpression("^@$"), dir.filePath("salida.pdf"));
+        QProcess p;
+        p.start(solo, args);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), int(cli::Fallo));
+        const QString errores = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(errores.startsWith(
+                     QStringLiteral("No se pudo iniciar %1/%2").arg(dir.filePath("bin"), dice)),
+                 qPrintable(errores));
+        QVERIFY(!QFile::exists(dir.filePath("salida.pdf")));
     }
 
     // A job cut short says so on standard error, whatever the command; the
