@@ -5,6 +5,7 @@
 
 #include "cli/ComandosCli.h"
 #include "core/historial/RegistroTiradas.h"
+#include "core/puertos/Impresora.h"
 #include "core/puertos/MensajesConsola.h"
 #include "platform/AjustesQt.h"
 
@@ -39,6 +40,16 @@ inline void VigilarInterrupcion() {
     sigaction(SIGINT, &accion, nullptr);
     sigaction(SIGTERM, &accion, nullptr);
 }
+
+// The printers of a program that prints on none: the commands that draw
+// nothing ask for no printer, and an export makes only its file's.
+class SinImpresoras : public CatalogoImpresoras {
+public:
+    QStringList impresoras() const override { return {}; }
+    QString predeterminada() const override { return {}; }
+    std::unique_ptr<Impresora> crear(const QString&) override { return nullptr; }
+    std::unique_ptr<Impresora> crearPdf(const QString&, qint32, qint32) override { return nullptr; }
+};
 
 // What every command is given, on `ajustes` and `impresoras`: the folders
 // where older per-printer corrections may lie, whether the operator asked

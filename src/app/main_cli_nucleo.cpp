@@ -6,19 +6,7 @@
 #include "app/ArranqueCli.h"
 #include "app/Asignador.h"
 #include "app/EjecutarMitad.h"
-#include "core/puertos/Impresora.h"
 #include "platform/CodificadorZint.h"
-
-namespace {
-// The commands run here print nothing: no printer is ever asked for.
-class SinImpresoras : public CatalogoImpresoras {
-public:
-    QStringList impresoras() const override { return {}; }
-    QString predeterminada() const override { return {}; }
-    std::unique_ptr<Impresora> crear(const QString&) override { return nullptr; }
-    std::unique_ptr<Impresora> crearPdf(const QString&, qint32, qint32) override { return nullptr; }
-};
-} // namespace
 
 int main(int argc, char** argv) {
     AjustarAsignador();

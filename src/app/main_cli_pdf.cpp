@@ -14,11 +14,8 @@
 
 namespace {
 // An export names no printer: the only printer object it makes is the file's.
-class SoloExportacion : public CatalogoImpresoras {
+class SoloExportacion : public SinImpresoras {
 public:
-    QStringList impresoras() const override { return {}; }
-    QString predeterminada() const override { return {}; }
-    std::unique_ptr<Impresora> crear(const QString&) override { return nullptr; }
     std::unique_ptr<Impresora> crearPdf(const QString& ruta, qint32 ancho, qint32 alto) override {
         return ImpresoraExportacion(ruta, ancho, alto);
     }
