@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools \
   qt6-svg-dev libqt6svg6 qt6-pdf-dev libqt6pdf6 libgl-dev libcups2-dev libharfbuzz-dev libdeflate-dev zlib1g-dev pkg-config \
-  libsane-dev qt6-image-formats-plugins libjpeg-dev libpng-dev libtiff-dev \
+  libfontconfig-dev libsane-dev qt6-image-formats-plugins libjpeg-dev libpng-dev libtiff-dev \
   libzxing-dev libtesseract-dev tesseract-ocr-eng \
   fonts-liberation2 fonts-wine fontconfig qt6-translations-l10n librsvg2-bin libzint-dev \
   libqt6sql6-sqlite libqt6sql6-psql lld

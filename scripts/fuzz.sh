@@ -18,7 +18,7 @@ segundos="${1:-60}"
 objetivo="${VELQUIRA_FUZZ_OBJETIVO:-fuzz_lector}"
 
 bash scripts/deps.sh clang-14 libclang-rt-14-dev cmake ninja-build qt6-base-dev qt6-base-dev-tools \
-  qt6-svg-dev qt6-pdf-dev libjpeg-dev libpng-dev libtiff-dev libqt6sql6-sqlite libgl-dev libcups2-dev libharfbuzz-dev libdeflate-dev zlib1g-dev pkg-config
+  qt6-svg-dev qt6-pdf-dev libjpeg-dev libpng-dev libtiff-dev libqt6sql6-sqlite libgl-dev libcups2-dev libharfbuzz-dev libdeflate-dev libfontconfig-dev zlib1g-dev pkg-config
 
 if [ ! -f build-fuzz/CMakeCache.txt ]; then
   CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja \

@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fontconfig/fontconfig.h>
+
 Q_DECLARE_METATYPE(FuenteImpresion)
 
 using namespace externos;
@@ -150,6 +152,39 @@ class PruebaPdfPropio : public QObject {
         QCOMPARE(a.motivoRespaldo(), QString());
     }
 
+    // Whether fontconfig was started as the programs start it.
+    static inline bool s_fontconfigPreparado = false;
+
+    // What fontconfig matches for `familia` in `config`: the whole pattern
+    // Qt reads (file, face, style, hinting) and the first fallbacks.
+    static QString Coincidencia(FcConfig* config, const QString& familia) {
+        FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(familia.toUtf8().constData()));
+        FcConfigSubstitute(config, p, FcMatchPattern);
+        FcDefaultSubstitute(p);
+        FcResult r = FcResultNoMatch;
+        QString texto;
+        if (FcPattern* m = FcFontMatch(config, p, &r)) {
+            FcChar8* nombre = FcNameUnparse(m);
+            texto = QString::fromUtf8(reinterpret_cast<const char*>(nombre));
+            FcStrFree(nombre);
+            FcPatternDestroy(m);
+        }
+        if (FcFontSet* orden = FcFontSort(config, p, FcTrue, nullptr, &r)) {
+            for (int i = 0; i < std::min(orden->nfont, 8); ++i) {
+                FcChar8* archivo = nullptr;
+                if (FcPatternGetString(orden->fonts[i], FC_FILE, 0, &archivo) == FcResultMatch)
+                    texto +=
+                        QLatin1Char('\n') + QString::fromUtf8(reinterpret_cast<char*>(archivo));
+            }
+            FcFontSetDestroy(orden);
+        }
+        FcPatternDestroy(p);
+        return texto;
+    }
+
+public:
+    static void initMain() { s_fontconfigPreparado = PrepararFontconfig(); }
+
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
@@ -157,6 +192,37 @@ private slots:
         for (const char* programa : {"pdftotext", "pdffonts", "qpdf"})
             QVERIFY2(!QStandardPaths::findExecutable(programa).isEmpty(),
                      qPrintable(QStringLiteral("falta %1 (poppler-utils, qpdf)").arg(programa)));
+    }
+
+    // fontconfig started without its templates matches every family as its
+    // own start does: the same face, style, hinting and fallbacks.
+    void fontconfigComoSuArranque_data() {
+        QTest::addColumn<QString>("familia");
+        for (const char* f : {"Arial", "Arial:bold:italic", "Times New Roman", "Courier New",
+                              "Tahoma", "sans-serif", "serif", "monospace", "DejaVu Sans:bold",
+                              "Familia Que No Existe", "Arial:lang=ar"})
+            QTest::newRow(f) << QString::fromLatin1(f);
+    }
+
+    void fontconfigComoSuArranque() {
+        QFETCH(QString, familia);
+        QVERIFY(s_fontconfigPreparado);
+        static FcConfig* const propio = [] {
+            FcConfig* c = FcInitLoadConfigAndFonts(); // not made current
+            // With the fonts the program registers (Wine's Tahoma).
+            if (FcFontSet* propias = c ? FcConfigGetFonts(nullptr, FcSetApplication) : nullptr)
+                for (int i = 0; i < propias->nfont; ++i) {
+                    FcChar8* archivo = nullptr;
+                    if (FcPatternGetString(propias->fonts[i], FC_FILE, 0, &archivo) ==
+                        FcResultMatch)
+                        FcConfigAppFontAddFile(c, archivo);
+                }
+            return c;
+        }();
+        QVERIFY(propio);
+        const QString esperado = Coincidencia(propio, familia);
+        QVERIFY(!esperado.isEmpty());
+        QCOMPARE(Coincidencia(nullptr, familia), esperado);
     }
 
     // How page contents spell numbers: rounded half away from zero, no

@@ -34,6 +34,7 @@ int Correr(int argc, char** argv) {
     qInstallMessageHandler(SoloGraves);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepararFontconfig();
     QGuiApplication app(argc, argv);
     // The scan the child hands back, decoded here: a 600 dpi page passes Qt's
     // own 128 MB.

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(SoloGraves);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepararFontconfig();
     QGuiApplication app(argc, argv);
     RegistrarFuentes();
     static const CodificadorZint codificador;

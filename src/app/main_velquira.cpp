@@ -60,6 +60,7 @@ int Correr(int argc, char** argv) {
     AjustarAsignador();
     if (argc > 1 && qstrcmp(argv[1], "--leer-imagen") == 0)
         return LeerImagenAparte(argc, argv);
+    PrepararFontconfig();
     QApplication app(argc, argv);
     QTranslator traduccionQt;
     PrepararAplicacion(traduccionQt);

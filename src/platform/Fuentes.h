@@ -4,3 +4,12 @@
 #pragma once
 
 void RegistrarFuentes();
+
+// Reads fontconfig's configuration as fontconfig's own start does, without
+// the templates of its conf.avail folder: fontconfig parses all of them for
+// their descriptions, which nothing here shows, and that is a fifth of a
+// one-sheet export. Every font then matches as before. Called before the
+// application object, which is before anything asks fontconfig; false (and
+// fontconfig left to start on its own) when the configuration is unusual:
+// no file, a damaged one, no cache folder.
+bool PrepararFontconfig();
