@@ -95,16 +95,17 @@ const TextoFormado& FormadorTexto::formar(TamanoCara& t, const QString& texto) {
     if (m_formadoEn == &t && MismoTexto(m_formadoTexto, texto))
         return m_formado;
     m_formadoEn = nullptr;
+    // A composed text is written over the last one, in the room it had.
+    if (!texto.isEmpty() && t.cara->componible && componer(t, texto)) {
+        recordar(t, texto);
+        return m_formado;
+    }
     m_formado.cids.clear();
     m_formado.avances.clear();
     m_formado.desplazamientos.clear();
     m_formado.ancho = 0;
     if (texto.isEmpty())
         return m_formado;
-    if (t.cara->componible && componer(t, texto)) {
-        recordar(t, texto);
-        return m_formado;
-    }
     const bool latino = ComprobarCaracteres(*t.cara, texto);
     darForma(t, texto, latino);
     recoger(*t.cara, texto);
@@ -116,8 +117,9 @@ const TextoFormado& FormadorTexto::formar(TamanoCara& t, const QString& texto) {
 // box's text into the same string, which a share would make it allocate anew.
 void FormadorTexto::recordar(const TamanoCara& t, const QString& texto) {
     m_formadoEn = &t;
-    m_formadoTexto.resize(texto.size());
-    std::copy(texto.cbegin(), texto.cend(), m_formadoTexto.begin());
+    if (m_formadoTexto.size() != texto.size())
+        m_formadoTexto.resize(texto.size());
+    std::copy_n(texto.constData(), texto.size(), m_formadoTexto.data());
 }
 
 void FormadorTexto::olvidar() {
@@ -153,52 +155,58 @@ bool FormadorTexto::componer(TamanoCara& t, const QString& texto) {
         m_ultimoTamano = &t;
     }
     Composicion& k = *m_ultima;
-    const qsizetype n = texto.size();
-    const QChar* u = texto.constData();
+    const size_t n = size_t(texto.size());
+    const char16_t* u = reinterpret_cast<const char16_t*>(texto.utf16());
+    // Every unit free, and whether any is a Latin letter (the pairs are then
+    // shaped as Latin). Elements of the tables and maps stay where they are.
     bool latino = false;
-    m_caracteres.clear();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t ch = u[i].unicode();
-        const Caracter& c = ch < 256 && k.latin1[ch].visto ? k.latin1[ch] : caracter(t, k, ch);
-        if (!c.libre)
+    m_caracteres.resize(n);
+    const Caracter** cs = m_caracteres.data();
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t ch = u[i];
+        const Caracter* c = ch < 256 ? &k.latin1[ch] : nullptr;
+        if (!c || !c->visto)
+            c = &caracter(t, k, ch);
+        if (!c->libre)
             return false;
-        latino = latino || c.latino;
-        m_caracteres.push_back(&c);
+        latino = latino || c->latino;
+        cs[i] = c;
     }
+    std::vector<Par>& tabla = k.paresAscii[latino];
+    if (n > 1 && tabla.empty())
+        tabla.assign(128 * 128, Par());
     TextoFormado& f = m_formado;
-    f.cids.resize(size_t(n));
-    f.avances.resize(size_t(n));
-    f.desplazamientos.assign(size_t(n), 0);
+    f.cids.resize(n);
+    f.avances.resize(n);
+    f.desplazamientos.resize(n);
+    quint16* cids = f.cids.data();
+    qint32* avances = f.avances.data();
+    qint32* desplazamientos = f.desplazamientos.data();
+    desplazamientos[0] = 0;
+    qint32 ancho = 0;
     qint32 deAntes = 0; // the advance the pair before gives this glyph
-    for (qsizetype i = 0; i < n; ++i) {
-        const Caracter& c = *m_caracteres[size_t(i)];
+    for (size_t i = 0; i < n; ++i) {
+        const Caracter& c = *cs[i];
         qint32 avance = c.avance + deAntes;
         deAntes = 0;
         if (i + 1 < n) {
             // A pair of ASCII units seen before, from its table without a call.
-            const char16_t ua = u[i].unicode();
-            const char16_t ub = u[i + 1].unicode();
-            const std::vector<Par>& tabla = k.paresAscii[latino];
-            const Par* p =
-                ua < 128 && ub < 128 && !tabla.empty() ? &tabla[size_t(ua * 128 + ub)] : nullptr;
+            const char16_t ua = u[i];
+            const char16_t ub = u[i + 1];
+            const Par* p = (ua | ub) < 128 ? &tabla[size_t(ua * 128 + ub)] : nullptr;
             if (!p || p->primero == kSinVer)
-                p = &par(t, k, c, *m_caracteres[size_t(i + 1)], ua, ub, latino);
-            if (p->primero == kNoPar) {
-                // Shaped whole instead; the vectors keep their room.
-                f.cids.clear();
-                f.avances.clear();
-                f.desplazamientos.clear();
-                f.ancho = 0;
-                return false;
-            }
+                p = &par(t, k, c, *cs[i + 1], ua, ub, latino);
+            if (p->primero == kNoPar)
+                return false; // shaped whole instead
             avance += p->primero;
-            f.desplazamientos[size_t(i + 1)] = p->desplazamiento;
+            desplazamientos[i + 1] = p->desplazamiento;
             deAntes = p->segundo;
         }
-        f.cids[size_t(i)] = c.cid;
-        f.avances[size_t(i)] = avance;
-        f.ancho += avance;
+        cids[i] = c.cid;
+        avances[i] = avance;
+        ancho += avance;
     }
+    f.ancho = ancho;
     return true;
 }
 
