@@ -238,6 +238,26 @@ private slots:
         QTEST(HuellaCuadro(c), "huella");
     }
 
+    // The other fields of a box each change its hash as they always did:
+    // its style, a negative place and turn, a kind other than a number.
+    void huellaDeCuadroConEstilo() {
+        Cuadro c;
+        c.Inicio = 7;
+        c.Fin = 70;
+        c.Salto = -2;
+        c.TextoDer = QStringLiteral("ñandú €");
+        c.FontName = QStringLiteral("Times New Roman");
+        c.FontSize = 8.25f;
+        c.FontBold = c.FontItalic = c.FontUnderline = c.FontStrikethru = true;
+        c.PosX = -15;
+        c.PosY = 0;
+        c.Rotacion = -270;
+        QCOMPARE(HuellaCuadro(c), QStringLiteral("fcefe91cba664670df68406c696fc4af"));
+        c.Tipo = TipoCuadro::TapaDesde;
+        c.Boleto = 3;
+        QCOMPARE(HuellaCuadro(c), QStringLiteral("69a01252cbdddbb6824012afa5904ba3"));
+    }
+
     // Sheets confirmed of a part of 10 sheets from the pages the printer reported.
     void hojasConfirmadas_data() {
         QTest::addColumn<int>("copias");

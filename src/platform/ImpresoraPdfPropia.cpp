@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 // Qt's font engine draws nothing past this many device pixels: ImpresoraPintor
@@ -399,8 +400,13 @@ void ImpresoraPdfPropia::fijarFuente(const FuenteImpresion& f) {
     if (m_qt)
         return m_qt->fijarFuente(f);
     const FuenteImpresion& a = m_fuente;
-    if (f.nombre == a.nombre && f.puntos == a.puntos && f.negrita == a.negrita &&
-        f.cursiva == a.cursiva && f.subrayado == a.subrayado && f.tachado == a.tachado)
+    // Every box of a run hands its font's name, most often the last one's:
+    // compared as bytes, in place.
+    const bool mismoNombre = f.nombre.size() == a.nombre.size() &&
+                             std::memcmp(f.nombre.constData(), a.nombre.constData(),
+                                         size_t(f.nombre.size()) * sizeof(QChar)) == 0;
+    if (mismoNombre && f.puntos == a.puntos && f.negrita == a.negrita && f.cursiva == a.cursiva &&
+        f.subrayado == a.subrayado && f.tachado == a.tachado)
         return;
     anotar(Op::Fuente, f);
     m_fuente = f;

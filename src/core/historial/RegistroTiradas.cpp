@@ -16,6 +16,7 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <unistd.h>
 #include <utility>
@@ -30,14 +31,6 @@ constexpr int kAvisosLineas = 5;
 QString Resumen(const QByteArray& datos) {
     return QString::fromLatin1(
         QCryptographicHash::hash(datos, QCryptographicHash::Sha256).toHex().left(32));
-}
-
-QString Numero(double v) {
-    // A whole number below 2^53 (a box's numbers nearly always are) is
-    // written as 'g' with 17 digits writes it, without its cost.
-    if (std::fabs(v) < 9007199254740992.0 && v == std::trunc(v) && !(v == 0 && std::signbit(v)))
-        return QString::number(static_cast<qint64>(v));
-    return QString::number(v, 'g', 17);
 }
 
 QString Nativa(const QString& ruta) {
@@ -131,31 +124,82 @@ QString HuellaHoja(const ::Trabajo& h) {
     return Resumen(QStringLiteral("%1|%2|%3").arg(h.HAncho).arg(h.HAlto).arg(h.HOrienta).toUtf8());
 }
 
+namespace {
+// A box's fields as its hash reads them, written straight into one array:
+// each field's UTF-8 in base64, then '|'. A long job hashes every box at the
+// start of each run.
+class CamposHuella {
+public:
+    CamposHuella() { m_datos.reserve(512); }
+
+    void texto(const QString& s) { base64(s.toUtf8()); }
+    void entero(qint64 v) {
+        char b[24];
+        const auto r = std::to_chars(b, b + sizeof b, v);
+        base64(QByteArrayView(b, r.ptr - b));
+    }
+    // A whole number below 2^53 (a box's numbers nearly always are) as 'g'
+    // with 17 digits writes it, without its cost.
+    void numero(double v) {
+        if (std::fabs(v) < 9007199254740992.0 && v == std::trunc(v) && !(v == 0 && std::signbit(v)))
+            entero(static_cast<qint64>(v));
+        else
+            texto(QString::number(v, 'g', 17));
+    }
+    // As QByteArray::toBase64 writes it: the standard alphabet, with padding.
+    void base64(QByteArrayView v) {
+        static constexpr char kAlfabeto[] =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        const auto* p = reinterpret_cast<const uchar*>(v.data());
+        const qsizetype n = v.size();
+        qsizetype i = 0;
+        for (; i + 3 <= n; i += 3) {
+            const quint32 t = (quint32(p[i]) << 16) | (quint32(p[i + 1]) << 8) | p[i + 2];
+            m_datos += kAlfabeto[t >> 18];
+            m_datos += kAlfabeto[(t >> 12) & 63];
+            m_datos += kAlfabeto[(t >> 6) & 63];
+            m_datos += kAlfabeto[t & 63];
+        }
+        if (i < n) {
+            const quint32 t = (quint32(p[i]) << 16) | (i + 1 < n ? quint32(p[i + 1]) << 8 : 0);
+            m_datos += kAlfabeto[t >> 18];
+            m_datos += kAlfabeto[(t >> 12) & 63];
+            m_datos += i + 1 < n ? kAlfabeto[(t >> 6) & 63] : '=';
+            m_datos += '=';
+        }
+        m_datos += '|';
+    }
+
+    const QByteArray& datos() const { return m_datos; }
+
+private:
+    QByteArray m_datos;
+};
+} // namespace
+
 QString HuellaCuadro(const Cuadro& c) {
-    const QStringList campos = {QString::number(c.Cifras),
-                                Numero(c.Inicio),
-                                Numero(c.Fin),
-                                QString::number(c.Salto),
-                                c.TextoIzq,
-                                c.TextoDer,
-                                c.FontName,
-                                Numero(c.FontSize),
-                                QString::number(c.FontBold),
-                                QString::number(c.FontItalic),
-                                QString::number(c.FontUnderline),
-                                QString::number(c.FontStrikethru),
-                                QString::number(c.PosX),
-                                QString::number(c.PosY),
-                                QString::number(c.Color),
-                                QString::number(c.Rotacion)};
-    QByteArray datos;
-    for (const QString& campo : campos)
-        datos += campo.toUtf8().toBase64() + '|';
+    CamposHuella h;
+    h.entero(c.Cifras);
+    h.numero(c.Inicio);
+    h.numero(c.Fin);
+    h.entero(c.Salto);
+    h.texto(c.TextoIzq);
+    h.texto(c.TextoDer);
+    h.texto(c.FontName);
+    h.numero(c.FontSize);
+    h.entero(c.FontBold);
+    h.entero(c.FontItalic);
+    h.entero(c.FontUnderline);
+    h.entero(c.FontStrikethru);
+    h.entero(c.PosX);
+    h.entero(c.PosY);
+    h.entero(c.Color);
+    h.entero(c.Rotacion);
     // A check digit, a barcode or a kind other than a number box changes what
     // the box prints; a box without them keeps the hash it always had.
     if (const QByteArray nuevos = CamposVersion2(c); !nuevos.isEmpty())
-        datos += nuevos.toBase64() + '|';
-    return Resumen(datos);
+        h.base64(nuevos);
+    return Resumen(h.datos());
 }
 
 QString HuellaDeHuellas(const ::Trabajo& hoja, const std::vector<QString>& cuadros,

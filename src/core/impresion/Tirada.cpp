@@ -368,7 +368,8 @@ R ImprimirHoja(const std::vector<Cuadro>& cuadros, Impresora& imp, const Tirada&
         const Cuadro& c = cuadros[ci];
         if (!c.EnUso)
             continue;
-        s.resize(0);
+        // The box's text is written over the last one's, in its room: a
+        // step that fails before writing it is not Hecho.
         const auto r = Paso(politica, falla, [&] {
             const int slot = static_cast<int>(ci);
             if (impresa)

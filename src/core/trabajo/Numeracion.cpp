@@ -71,7 +71,10 @@ void ArmarNumero(QString& s, QStringView izq, qint64 valor, int cifras, QStringV
         v /= 10;
     } while (v);
     const qsizetype ceros = cifras > n ? cifras - n : 0;
-    s.resize(izq.size() + (valor < 0 ? 1 : 0) + ceros + n + der.size());
+    // A run's numbers keep their length: the string keeps its size too.
+    const qsizetype largo = izq.size() + (valor < 0 ? 1 : 0) + ceros + n + der.size();
+    if (s.size() != largo)
+        s.resize(largo);
     QChar* p = std::copy(izq.begin(), izq.end(), s.data());
     if (valor < 0)
         *p++ = u'-';
