@@ -6,7 +6,7 @@
 #include <QIODevice>
 
 LectorLineas::Estado LectorLineas::siguiente(QByteArray& linea) {
-    linea.clear();
+    linea.resize(0); // its room kept for the next line
     bool larga = false;
     for (;;) {
         if (m_pos >= m_buf.size()) {
