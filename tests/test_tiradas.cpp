@@ -315,6 +315,51 @@ private slots:
         QTest::newRow("enviadas negativas") << "enviadas" << qint64(-1);
         QTest::newRow("hojas de la tirada") << "hojasTirada" << qint64(1000000000000);
     }
+    // A run's record as its line in the log holds it: every member, each
+    // with its value (texts escaped, fractions exact), in one line.
+    void registroCompletoEnSuLinea() {
+        RegistroTirada r = Tirada_("7f0c", 11, 30, 12, EstadoTirada::Detenida);
+        r.fin = QDateTime(QDate(2026, 3, 1), QTime(9, 30, 5, 250));
+        r.trabajo = QStringLiteral("/trabajos/año \"2026\"\\facturas.zul");
+        r.huella = QStringLiteral("aa11");
+        r.huellaHoja = QStringLiteral("bb22");
+        r.pdf = false;
+        r.correccionX = -12.5;
+        r.correccionY = 0.1;
+        r.hojasTirada = 40;
+        r.confirmadas = 10;
+        r.enEnvio = 14;
+        r.hojaFin = 23;
+        r.falla = QStringLiteral("sin papel\nbandeja 2\t\x01");
+        r.reanudaDe = QStringLiteral("5e5e");
+        r.reimprime = QStringLiteral("1234-1240");
+        r.partesImpresas = {0, 2};
+        r.programa = QStringLiteral("velquira-cli");
+        r.pid = 4242;
+        r.cuadros.push_back({1, QStringLiteral("c1"), QStringLiteral("Nº 000011"),
+                             QStringLiteral("Nº 000022"), std::nullopt});
+        r.cuadros.push_back(
+            {3, QStringLiteral("c3"), QString(), QString(),
+             SerieTirada{2.5, -1e17, 3, 6, QStringLiteral("«"), QStringLiteral("€")}});
+        r.partes.push_back({77, 11, 4, 2, true, false});
+        r.partes.push_back({78, 15, 4, 1, false, true});
+        r.paradas.push_back({15, QStringLiteral("atasco"), true});
+        QTemporaryDir dir;
+        RegistroTiradas registro(dir.path());
+        QVERIFY(!registro.anotar(r, 0, true));
+        const QByteArray linea = Leer(registro.ruta());
+        QVERIFY(linea.endsWith('\n'));
+        QCOMPARE(linea.count('\n'), 1);
+        QJsonParseError error;
+        const QJsonObject o = QJsonDocument::fromJson(linea, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QFile fijado(QStringLiteral(VELQUIRA_FIXTURES_DIR "/registro_completo.json"));
+        QVERIFY(fijado.open(QIODevice::ReadOnly));
+        const QJsonObject esperado = QJsonDocument::fromJson(fijado.readAll()).object();
+        QVERIFY(!esperado.isEmpty());
+        QCOMPARE(o, esperado);
+    }
+
     void registroFueraDeRango() {
         QFETCH(QString, clave);
         QFETCH(qint64, valor);
