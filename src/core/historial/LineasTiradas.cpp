@@ -8,6 +8,7 @@
 #include "RegistroTiradas.h"
 
 #include "core/fallas/Falla.h"
+#include "core/trabajo/ArchivoZulx.h"
 #include "core/trabajo/Numeracion.h"
 #include "core/trabajo/Talonarios.h"
 
@@ -71,10 +72,6 @@ bool LeerPartes(RegistroTirada& r, const QJsonArray& lista) {
     return true;
 }
 
-QJsonValue Serie(const SerieTirada& s) {
-    return QJsonArray{s.inicio, s.fin, s.salto, s.cifras, s.izquierda, s.derecha};
-}
-
 std::optional<SerieTirada> LeerSerie(const QJsonValue& v) {
     const QJsonArray a = v.toArray();
     if (a.size() != 6 || !a[4].isString() || !a[5].isString())
@@ -132,63 +129,135 @@ bool LeerParadas(RegistroTirada& r, const QJsonArray& paradas) {
 
 } // namespace
 
-QJsonObject AJson(const RegistroTirada& r) {
-    QJsonObject o;
-    o[u"id"] = r.id;
-    o[u"inicio"] = r.inicio.toString(Qt::ISODateWithMs);
+namespace {
+// A record written straight as compact JSON: a job of thousands of boxes
+// writes its record whole as every run begins, too slow through QJsonObject.
+class LineaJson {
+public:
+    explicit LineaJson(QByteArray& s) : m_s(s) {}
+
+    LineaJson& abrir(char c) {
+        m_s += c;
+        m_vacio.push_back(true);
+        return *this;
+    }
+    void cerrar(char c) {
+        m_vacio.pop_back();
+        m_s += c;
+    }
+    // A member's key; its value follows.
+    LineaJson& clave(const char* k) {
+        separar();
+        m_s += '"';
+        m_s += k;
+        m_s += "\":";
+        return *this;
+    }
+    // An array's next element follows.
+    LineaJson& elemento() {
+        separar();
+        return *this;
+    }
+    void texto(QStringView v) { m_s += TextoJson(v); }
+    void entero(qint64 v) { m_s += QByteArray::number(v); }
+    void real(double v) { m_s += RealJson(v); }
+    void booleano(bool v) { m_s += v ? "true" : "false"; }
+    void json(const QJsonArray& a) { m_s += QJsonDocument(a).toJson(QJsonDocument::Compact); }
+
+private:
+    void separar() {
+        if (!m_vacio.back())
+            m_s += ',';
+        m_vacio.back() = false;
+    }
+
+    QByteArray& m_s;
+    std::vector<bool> m_vacio; // per open object or array: nothing in it yet
+};
+
+void EscribirCuadro(LineaJson& j, const CuadroTirada& c) {
+    j.abrir('{');
+    j.clave("cuadro").entero(c.numero);
+    j.clave("huella").texto(c.huella);
+    j.clave("primero").texto(c.primero);
+    j.clave("ultimo").texto(c.ultimo);
+    if (const auto& s = c.serie) {
+        j.clave("serie").abrir('[');
+        j.elemento().real(s->inicio);
+        j.elemento().real(s->fin);
+        j.elemento().entero(s->salto);
+        j.elemento().entero(s->cifras);
+        j.elemento().texto(s->izquierda);
+        j.elemento().texto(s->derecha);
+        j.cerrar(']');
+    }
+    j.cerrar('}');
+}
+} // namespace
+
+QByteArray LineaTirada(const RegistroTirada& r, bool comienzo) {
+    QByteArray s;
+    s.reserve(qsizetype(640 + 112 * r.cuadros.size()));
+    LineaJson j(s);
+    j.abrir('{');
+    j.clave("id").texto(r.id);
+    j.clave("inicio").texto(r.inicio.toString(Qt::ISODateWithMs));
     if (r.fin.isValid())
-        o[u"fin"] = r.fin.toString(Qt::ISODateWithMs);
-    o[u"trabajo"] = r.trabajo;
-    o[u"huella"] = r.huella;
-    o[u"huellaHoja"] = r.huellaHoja;
-    o[u"destino"] = r.destino;
-    o[u"pdf"] = r.pdf;
-    o[u"correccion"] =
-        QJsonObject{{QStringLiteral("x"), r.correccionX}, {QStringLiteral("y"), r.correccionY}};
-    o[u"hojasTirada"] = r.hojasTirada;
-    o[u"desde"] = r.desde;
-    o[u"hasta"] = r.hasta;
-    o[u"inverso"] = r.inverso;
-    o[u"enviadas"] = r.enviadas;
+        j.clave("fin").texto(r.fin.toString(Qt::ISODateWithMs));
+    j.clave("trabajo").texto(r.trabajo);
+    j.clave("huella").texto(r.huella);
+    j.clave("huellaHoja").texto(r.huellaHoja);
+    j.clave("destino").texto(r.destino);
+    j.clave("pdf").booleano(r.pdf);
+    j.clave("correccion").abrir('{');
+    j.clave("x").real(r.correccionX);
+    j.clave("y").real(r.correccionY);
+    j.cerrar('}');
+    j.clave("hojasTirada").entero(r.hojasTirada);
+    j.clave("desde").entero(r.desde);
+    j.clave("hasta").entero(r.hasta);
+    j.clave("inverso").booleano(r.inverso);
+    j.clave("enviadas").entero(r.enviadas);
     if (const auto u = r.ultimaEnviada())
-        o[u"ultimaEnviada"] = *u;
-    o[u"confirmadas"] = r.confirmadas;
+        j.clave("ultimaEnviada").entero(*u);
+    j.clave("confirmadas").entero(r.confirmadas);
     if (r.enEnvio > r.enviadas)
-        o[u"enEnvio"] = r.enEnvio;
-    o[u"estado"] = kEstados[static_cast<int>(r.estado)];
-    o[u"resultado"] = TextoResultado(r);
+        j.clave("enEnvio").entero(r.enEnvio);
+    j.clave("estado").texto(kEstados[static_cast<int>(r.estado)]);
+    j.clave("resultado").texto(TextoResultado(r));
     if (r.hojaFin > 0)
-        o[u"hojaFin"] = r.hojaFin;
+        j.clave("hojaFin").entero(r.hojaFin);
     if (!r.falla.isEmpty())
-        o[u"falla"] = r.falla;
+        j.clave("falla").texto(r.falla);
     if (!r.reanudaDe.isEmpty())
-        o[u"continuaDe"] = r.reanudaDe;
+        j.clave("continuaDe").texto(r.reanudaDe);
     if (!r.reimprime.isEmpty())
-        o[u"reimprime"] = r.reimprime;
+        j.clave("reimprime").texto(r.reimprime);
     if (!r.partesImpresas.isEmpty()) {
-        QJsonArray partes;
+        j.clave("partesImpresas").abrir('[');
         for (const int p : r.partesImpresas)
-            partes.append(p + 1);
-        o[u"partesImpresas"] = partes;
+            j.elemento().entero(p + 1);
+        j.cerrar(']');
     }
-    o[u"programa"] = r.programa;
-    o[u"pid"] = r.pid;
-    QJsonArray cuadros;
-    for (const CuadroTirada& c : r.cuadros) {
-        QJsonObject b{{QStringLiteral("cuadro"), c.numero},
-                      {QStringLiteral("huella"), c.huella},
-                      {QStringLiteral("primero"), c.primero},
-                      {QStringLiteral("ultimo"), c.ultimo}};
-        if (c.serie)
-            b[u"serie"] = Serie(*c.serie);
-        cuadros.append(b);
-    }
-    o[u"cuadros"] = cuadros;
+    j.clave("programa").texto(r.programa);
+    j.clave("pid").entero(r.pid);
+    if (comienzo)
+        j.clave("comienzo").booleano(true);
+    j.clave("cuadros").abrir('[');
+    for (const CuadroTirada& c : r.cuadros)
+        EscribirCuadro(j.elemento(), c);
+    j.cerrar(']');
     if (!r.partes.empty())
-        o[u"partes"] = Partes(r.partes, 0);
+        j.clave("partes").json(Partes(r.partes, 0));
     if (!r.paradas.empty())
-        o[u"paradas"] = Paradas(r.paradas);
-    return o;
+        j.clave("paradas").json(Paradas(r.paradas));
+    j.cerrar('}');
+    s += '\n';
+    return s;
+}
+
+QJsonObject AJson(const RegistroTirada& r) {
+    return QJsonDocument::fromJson(LineaTirada(r, false)).object();
 }
 
 namespace {

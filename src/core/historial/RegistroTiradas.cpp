@@ -289,12 +289,9 @@ QByteArray Linea(const QJsonObject& o) {
 
 std::optional<QString> RegistroTiradas::anotar(const RegistroTirada& r, int esperaCandado,
                                                bool comienzo) {
-    QJsonObject o = AJson(r);
-    if (comienzo)
-        o[u"comienzo"] = true;
     // A PDF export's record is not synced: it has no sheet to go on from
     // after a power cut (the file is whole or absent), only its history.
-    return escribir(Linea(o), false, comienzo, r, !r.pdf, esperaCandado);
+    return escribir(LineaTirada(r, comienzo), false, comienzo, r, !r.pdf, esperaCandado);
 }
 
 std::optional<QString> RegistroTiradas::anotarCambio(const RegistroTirada& r,
@@ -324,7 +321,7 @@ std::optional<QString> RegistroTiradas::escribir(QByteArray linea, bool cambio, 
         return TextoNoEscrito(ruta());
     if (*renovado && cambio) {
         // The run's lines before are in the older generation now: whole.
-        linea = Linea(AJson(r));
+        linea = LineaTirada(r, false);
         duradero = true;
     }
     // Unbuffered: what failed to be written is not written later either.
@@ -370,7 +367,7 @@ std::optional<bool> RegistroTiradas::renovar(int esperaCandado) {
     // Oldest first, as they began.
     QByteArray lineas;
     for (auto it = enCurso.rbegin(); it != enCurso.rend(); ++it)
-        lineas += Linea(AJson(*it));
+        lineas += LineaTirada(*it, false);
     QFile f(ruta());
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) ||
         f.write(lineas) != lineas.size() || ::fsync(f.handle()) != 0)

@@ -131,6 +131,9 @@ struct RegistroTirada {
     bool reanudable() const;
 };
 
+// A run's record whole, as its line in the log: compact JSON and its end;
+// marked as the run's first line when `comienzo`.
+QByteArray LineaTirada(const RegistroTirada& r, bool comienzo);
 QJsonObject AJson(const RegistroTirada& r);
 // Nothing when `o` is not a run's record.
 std::optional<RegistroTirada> DeJson(const QJsonObject& o);

@@ -256,6 +256,14 @@ bool EsBlancoJson(char c) {
 
 } // namespace
 
+QByteArray TextoJson(QStringView s) {
+    return Texto(s);
+}
+
+QByteArray RealJson(double v) {
+    return Real(v);
+}
+
 QByteArrayView SinBom(QByteArrayView bytes) {
     return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
 }
