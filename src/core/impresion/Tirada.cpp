@@ -23,6 +23,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 using R = PoliticaFallas::Resultado;
@@ -514,6 +515,13 @@ QStringList CuadrosSinGlifos(const std::vector<Cuadro>& cuadros, const Tirada& t
     const auto hojas = HojasDeTirada(t, Longitud(cuadros, t));
     if (!hojas)
         return avisos;
+    // The boxes of a job share a few fonts and characters: each font's
+    // metrics, and whether it has a character, are looked up once.
+    struct Letra {
+        QFontMetricsF m;
+        std::unordered_map<char32_t, bool> tiene;
+    };
+    std::unordered_map<QString, Letra> letras;
     for (size_t i = 0; i < cuadros.size(); ++i) {
         const Cuadro& c = cuadros[i];
         if (!c.EnUso)
@@ -525,13 +533,22 @@ QStringList CuadrosSinGlifos(const std::vector<Cuadro>& cuadros, const Tirada& t
         } catch (const Falla&) {
             continue; // the run meets the same failure and reports it
         }
-        QFont letra(c.FontName);
-        letra.setBold(c.FontBold);
-        letra.setItalic(c.FontItalic);
-        const QFontMetricsF m(letra);
+        const QString clave = c.FontName + QChar(u'0' + c.FontBold) + QChar(u'0' + c.FontItalic);
+        auto l = letras.find(clave);
+        if (l == letras.end()) {
+            QFont letra(c.FontName);
+            letra.setBold(c.FontBold);
+            letra.setItalic(c.FontItalic);
+            l = letras.emplace(clave, Letra{QFontMetricsF(letra), {}}).first;
+        }
         QStringList faltan;
         for (const char32_t u : texto.toUcs4()) {
-            if (u < 0x20 || QChar::isSpace(u) || m.inFontUcs4(u))
+            if (u < 0x20 || QChar::isSpace(u))
+                continue;
+            const auto [r, nuevo] = l->second.tiene.try_emplace(u, false);
+            if (nuevo)
+                r->second = l->second.m.inFontUcs4(u);
+            if (r->second)
                 continue;
             const QString car = QString::fromUcs4(&u, 1);
             if (!faltan.contains(car))
