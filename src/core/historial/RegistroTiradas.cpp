@@ -146,27 +146,8 @@ public:
         else
             texto(QString::number(v, 'g', 17));
     }
-    // As QByteArray::toBase64 writes it: the standard alphabet, with padding.
     void base64(QByteArrayView v) {
-        static constexpr char kAlfabeto[] =
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        const auto* p = reinterpret_cast<const uchar*>(v.data());
-        const qsizetype n = v.size();
-        qsizetype i = 0;
-        for (; i + 3 <= n; i += 3) {
-            const quint32 t = (quint32(p[i]) << 16) | (quint32(p[i + 1]) << 8) | p[i + 2];
-            m_datos += kAlfabeto[t >> 18];
-            m_datos += kAlfabeto[(t >> 12) & 63];
-            m_datos += kAlfabeto[(t >> 6) & 63];
-            m_datos += kAlfabeto[t & 63];
-        }
-        if (i < n) {
-            const quint32 t = (quint32(p[i]) << 16) | (i + 1 < n ? quint32(p[i + 1]) << 8 : 0);
-            m_datos += kAlfabeto[t >> 18];
-            m_datos += kAlfabeto[(t >> 12) & 63];
-            m_datos += i + 1 < n ? kAlfabeto[(t >> 6) & 63] : '=';
-            m_datos += '=';
-        }
+        m_datos += QByteArray::fromRawData(v.data(), v.size()).toBase64();
         m_datos += '|';
     }
 
