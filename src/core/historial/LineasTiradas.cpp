@@ -8,7 +8,7 @@
 #include "RegistroTiradas.h"
 
 #include "core/fallas/Falla.h"
-#include "core/trabajo/ArchivoZulx.h"
+#include "core/trabajo/EscritorJson.h"
 #include "core/trabajo/Numeracion.h"
 #include "core/trabajo/Talonarios.h"
 
@@ -130,130 +130,96 @@ bool LeerParadas(RegistroTirada& r, const QJsonArray& paradas) {
 } // namespace
 
 namespace {
-// A record written straight as compact JSON: a job of thousands of boxes
-// writes its record whole as every run begins, too slow through QJsonObject.
-class LineaJson {
-public:
-    explicit LineaJson(QByteArray& s) : m_s(s) {}
+QByteArray Compacto(const QJsonArray& a) {
+    return QJsonDocument(a).toJson(QJsonDocument::Compact);
+}
 
-    LineaJson& abrir(char c) {
-        m_s += c;
-        m_vacio.push_back(true);
-        return *this;
-    }
-    void cerrar(char c) {
-        m_vacio.pop_back();
-        m_s += c;
-    }
-    // A member's key; its value follows.
-    LineaJson& clave(const char* k) {
-        separar();
-        m_s += '"';
-        m_s += k;
-        m_s += "\":";
-        return *this;
-    }
-    // An array's next element follows.
-    LineaJson& elemento() {
-        separar();
-        return *this;
-    }
-    void texto(QStringView v) { m_s += TextoJson(v); }
-    void entero(qint64 v) { m_s += QByteArray::number(v); }
-    void real(double v) { m_s += RealJson(v); }
-    void booleano(bool v) { m_s += v ? "true" : "false"; }
-    void json(const QJsonArray& a) { m_s += QJsonDocument(a).toJson(QJsonDocument::Compact); }
-
-private:
-    void separar() {
-        if (!m_vacio.back())
-            m_s += ',';
-        m_vacio.back() = false;
-    }
-
-    QByteArray& m_s;
-    std::vector<bool> m_vacio; // per open object or array: nothing in it yet
-};
-
-void EscribirCuadro(LineaJson& j, const CuadroTirada& c) {
+void EscribirCuadro(EscritorJson& j, const CuadroTirada& c) {
     j.abrir('{');
-    j.clave("cuadro").entero(c.numero);
-    j.clave("huella").texto(c.huella);
-    j.clave("primero").texto(c.primero);
-    j.clave("ultimo").texto(c.ultimo);
+    j.miembro("\"cuadro\"", EnteroJson(c.numero));
+    j.miembro("\"huella\"", TextoJson(c.huella));
+    j.miembro("\"primero\"", TextoJson(c.primero));
+    j.miembro("\"ultimo\"", TextoJson(c.ultimo));
     if (const auto& s = c.serie) {
-        j.clave("serie").abrir('[');
-        j.elemento().real(s->inicio);
-        j.elemento().real(s->fin);
-        j.elemento().entero(s->salto);
-        j.elemento().entero(s->cifras);
-        j.elemento().texto(s->izquierda);
-        j.elemento().texto(s->derecha);
+        j.clave("\"serie\"");
+        j.abrir('[');
+        j.elemento(RealJson(s->inicio));
+        j.elemento(RealJson(s->fin));
+        j.elemento(EnteroJson(s->salto));
+        j.elemento(EnteroJson(s->cifras));
+        j.elemento(TextoJson(s->izquierda));
+        j.elemento(TextoJson(s->derecha));
         j.cerrar(']');
     }
     j.cerrar('}');
 }
 } // namespace
 
+// Written straight, not through QJsonObject: a job of thousands of boxes
+// writes its record whole as every run begins.
 QByteArray LineaTirada(const RegistroTirada& r, bool comienzo) {
-    QByteArray s;
-    s.reserve(qsizetype(640 + 112 * r.cuadros.size()));
-    LineaJson j(s);
+    EscritorJson j(true);
+    j.salida().reserve(qsizetype(640 + 112 * r.cuadros.size()));
     j.abrir('{');
-    j.clave("id").texto(r.id);
-    j.clave("inicio").texto(r.inicio.toString(Qt::ISODateWithMs));
+    j.miembro("\"id\"", TextoJson(r.id));
+    j.miembro("\"inicio\"", TextoJson(r.inicio.toString(Qt::ISODateWithMs)));
     if (r.fin.isValid())
-        j.clave("fin").texto(r.fin.toString(Qt::ISODateWithMs));
-    j.clave("trabajo").texto(r.trabajo);
-    j.clave("huella").texto(r.huella);
-    j.clave("huellaHoja").texto(r.huellaHoja);
-    j.clave("destino").texto(r.destino);
-    j.clave("pdf").booleano(r.pdf);
-    j.clave("correccion").abrir('{');
-    j.clave("x").real(r.correccionX);
-    j.clave("y").real(r.correccionY);
+        j.miembro("\"fin\"", TextoJson(r.fin.toString(Qt::ISODateWithMs)));
+    j.miembro("\"trabajo\"", TextoJson(r.trabajo));
+    j.miembro("\"huella\"", TextoJson(r.huella));
+    j.miembro("\"huellaHoja\"", TextoJson(r.huellaHoja));
+    j.miembro("\"destino\"", TextoJson(r.destino));
+    j.miembro("\"pdf\"", BooleanoJson(r.pdf));
+    j.clave("\"correccion\"");
+    j.abrir('{');
+    j.miembro("\"x\"", RealJson(r.correccionX));
+    j.miembro("\"y\"", RealJson(r.correccionY));
     j.cerrar('}');
-    j.clave("hojasTirada").entero(r.hojasTirada);
-    j.clave("desde").entero(r.desde);
-    j.clave("hasta").entero(r.hasta);
-    j.clave("inverso").booleano(r.inverso);
-    j.clave("enviadas").entero(r.enviadas);
+    j.miembro("\"hojasTirada\"", EnteroJson(r.hojasTirada));
+    j.miembro("\"desde\"", EnteroJson(r.desde));
+    j.miembro("\"hasta\"", EnteroJson(r.hasta));
+    j.miembro("\"inverso\"", BooleanoJson(r.inverso));
+    j.miembro("\"enviadas\"", EnteroJson(r.enviadas));
     if (const auto u = r.ultimaEnviada())
-        j.clave("ultimaEnviada").entero(*u);
-    j.clave("confirmadas").entero(r.confirmadas);
+        j.miembro("\"ultimaEnviada\"", EnteroJson(*u));
+    j.miembro("\"confirmadas\"", EnteroJson(r.confirmadas));
     if (r.enEnvio > r.enviadas)
-        j.clave("enEnvio").entero(r.enEnvio);
-    j.clave("estado").texto(kEstados[static_cast<int>(r.estado)]);
-    j.clave("resultado").texto(TextoResultado(r));
+        j.miembro("\"enEnvio\"", EnteroJson(r.enEnvio));
+    j.miembro("\"estado\"", TextoJson(kEstados[static_cast<int>(r.estado)]));
+    j.miembro("\"resultado\"", TextoJson(TextoResultado(r)));
     if (r.hojaFin > 0)
-        j.clave("hojaFin").entero(r.hojaFin);
+        j.miembro("\"hojaFin\"", EnteroJson(r.hojaFin));
     if (!r.falla.isEmpty())
-        j.clave("falla").texto(r.falla);
+        j.miembro("\"falla\"", TextoJson(r.falla));
     if (!r.reanudaDe.isEmpty())
-        j.clave("continuaDe").texto(r.reanudaDe);
+        j.miembro("\"continuaDe\"", TextoJson(r.reanudaDe));
     if (!r.reimprime.isEmpty())
-        j.clave("reimprime").texto(r.reimprime);
+        j.miembro("\"reimprime\"", TextoJson(r.reimprime));
     if (!r.partesImpresas.isEmpty()) {
-        j.clave("partesImpresas").abrir('[');
+        j.clave("\"partesImpresas\"");
+        j.abrir('[');
         for (const int p : r.partesImpresas)
-            j.elemento().entero(p + 1);
+            j.elemento(EnteroJson(p + 1));
         j.cerrar(']');
     }
-    j.clave("programa").texto(r.programa);
-    j.clave("pid").entero(r.pid);
+    j.miembro("\"programa\"", TextoJson(r.programa));
+    j.miembro("\"pid\"", EnteroJson(r.pid));
     if (comienzo)
-        j.clave("comienzo").booleano(true);
-    j.clave("cuadros").abrir('[');
-    for (const CuadroTirada& c : r.cuadros)
-        EscribirCuadro(j.elemento(), c);
+        j.miembro("\"comienzo\"", BooleanoJson(true));
+    j.clave("\"cuadros\"");
+    j.abrir('[');
+    for (const CuadroTirada& c : r.cuadros) {
+        j.elemento();
+        EscribirCuadro(j, c);
+    }
     j.cerrar(']');
     if (!r.partes.empty())
-        j.clave("partes").json(Partes(r.partes, 0));
+        j.miembro("\"partes\"", Compacto(Partes(r.partes, 0)));
     if (!r.paradas.empty())
-        j.clave("paradas").json(Paradas(r.paradas));
+        j.miembro("\"paradas\"", Compacto(Paradas(r.paradas)));
     j.cerrar('}');
-    s += '\n';
-    return s;
+    j.salida() += '\n';
+    return j.salida();
 }
 
 QJsonObject AJson(const RegistroTirada& r) {

@@ -3,116 +3,13 @@
 #include "ArchivoZulx.h"
 
 #include "core/trabajo/Cp1252.h"
+#include "core/trabajo/EscritorJson.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <charconv>
-#include <cmath>
-#include <system_error>
-#include <vector>
 
 namespace {
-
-// Writes JSON two blanks an indent level, one member or element a line, and
-// ": " after a key: the form docs/zulx.md fixes, so that the same job always
-// gives the same bytes and members kept from a newer file fit in again.
-class EscritorJson {
-public:
-    QByteArray& salida() { return m_salida; }
-
-    void abrir(char c) {
-        m_salida += c;
-        m_vacio.push_back(true);
-    }
-    void cerrar(char c) {
-        const bool vacio = m_vacio.back();
-        m_vacio.pop_back();
-        if (!vacio) {
-            m_salida += '\n';
-            sangria();
-        }
-        m_salida += c;
-    }
-    // The next member's key, as written (with its quotes).
-    void clave(QByteArrayView escrita) {
-        separar();
-        m_salida += escrita;
-        m_salida += ": ";
-    }
-    void miembro(QByteArrayView escrita, QByteArrayView valor) {
-        clave(escrita);
-        m_salida += valor;
-    }
-    void elemento() { separar(); }
-
-private:
-    void separar() {
-        if (!m_vacio.back())
-            m_salida += ',';
-        m_vacio.back() = false;
-        m_salida += '\n';
-        sangria();
-    }
-    void sangria() { m_salida.append(2 * static_cast<qsizetype>(m_vacio.size()), ' '); }
-
-    QByteArray m_salida;
-    std::vector<bool> m_vacio; // per open object or array: nothing in it yet
-};
-
-QByteArray Texto(QStringView s) {
-    static const char kHex[] = "0123456789abcdef";
-    const QByteArray utf8 = s.toUtf8();
-    QByteArray out;
-    out.reserve(utf8.size() + 2);
-    out += '"';
-    for (const char c : utf8) {
-        const auto b = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (b < 0x20) {
-            out += "\\u00";
-            out += kHex[b >> 4];
-            out += kHex[b & 15];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-    return out;
-}
-
-QByteArray Entero(qint64 v) {
-    return QByteArray::number(v);
-}
-
-QByteArray Booleano(bool v) {
-    return v ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
-}
-
-// The shortest decimal that reads back as exactly `v`: a whole number with
-// all its digits, others without exponent from 0.000001 up. A value that is
-// no number is written as null, which the reader refuses.
-template <typename T> QByteArray Real(T v) {
-    if (!std::isfinite(v))
-        return QByteArrayLiteral("null");
-    if (v == std::floor(v) && std::fabs(v) < T(1e15))
-        return Entero(static_cast<qint64>(v));
-    char buf[400]; // the longest fixed form of a double has 309 integer digits
-    const auto formato =
-        std::fabs(v) >= T(1e-6) ? std::chars_format::fixed : std::chars_format::scientific;
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, formato);
-    if (r.ec != std::errc())
-        return QByteArrayLiteral("null");
-    return QByteArray(buf, r.ptr - buf);
-}
 
 void Extra(EscritorJson& j, const RestosObjetoZulx& r) {
     if (!r.extra.isEmpty())
@@ -164,17 +61,17 @@ void EscribirVersion2(EscritorJson& j, const Cuadro& c) {
     if (c.Control.activo()) {
         j.miembro("\"Control\"", TextoMetodo(c.Control.metodo));
         j.miembro("\"ControlDiez\"", TextoDiez(c.Control.diez));
-        j.miembro("\"ControlSeparador\"", Texto(c.Control.separador));
-        j.miembro("\"ControlSobreTexto\"", Booleano(c.Control.sobreTexto));
+        j.miembro("\"ControlSeparador\"", TextoJson(c.Control.separador));
+        j.miembro("\"ControlSobreTexto\"", BooleanoJson(c.Control.sobreTexto));
     }
     const CodigoBarras& b = c.Codigo;
     if (b.activo()) {
-        j.miembro("\"Codigo\"", Texto(ClaveSimbologia(b.simbologia)));
-        j.miembro("\"CodigoModulo\"", Real(b.modulo));
-        j.miembro("\"CodigoAlto\"", Real(b.alto));
-        j.miembro("\"CodigoSilencio\"", Entero(b.silencio));
-        j.miembro("\"CodigoLegible\"", Texto(ClaveLegible(b.legible)));
-        j.miembro("\"CodigoContenido\"", Texto(b.contenido));
+        j.miembro("\"Codigo\"", TextoJson(ClaveSimbologia(b.simbologia)));
+        j.miembro("\"CodigoModulo\"", RealJson(b.modulo));
+        j.miembro("\"CodigoAlto\"", RealJson(b.alto));
+        j.miembro("\"CodigoSilencio\"", EnteroJson(b.silencio));
+        j.miembro("\"CodigoLegible\"", TextoJson(ClaveLegible(b.legible)));
+        j.miembro("\"CodigoContenido\"", TextoJson(b.contenido));
     }
 }
 
@@ -185,30 +82,30 @@ QByteArray OrdenPartesEscrito(OrdenPartes o) {
 
 void EscribirTalonario(EscritorJson& j, const Talonario& t) {
     j.abrir('{');
-    j.miembro("\"partes\"", Entero(t.partes));
+    j.miembro("\"partes\"", EnteroJson(t.partes));
     j.clave("\"leyendas\"");
     j.abrir('[');
     for (const QString& l : t.leyendas) {
         j.elemento();
-        j.salida() += Texto(l);
+        j.salida() += TextoJson(l);
     }
     j.cerrar(']');
     j.miembro("\"orden\"", OrdenPartesEscrito(t.orden));
-    j.miembro("\"juegosPorTalonario\"", Entero(t.juegosPorTalonario));
-    j.miembro("\"primerTalonario\"", Entero(t.primerTalonario));
-    j.miembro("\"hojasPorPila\"", Entero(t.hojasPorPila));
-    j.miembro("\"tapas\"", Booleano(t.tapas));
+    j.miembro("\"juegosPorTalonario\"", EnteroJson(t.juegosPorTalonario));
+    j.miembro("\"primerTalonario\"", EnteroJson(t.primerTalonario));
+    j.miembro("\"hojasPorPila\"", EnteroJson(t.hojasPorPila));
+    j.miembro("\"tapas\"", BooleanoJson(t.tapas));
     j.cerrar('}');
 }
 
 void EscribirHoja(EscritorJson& j, const ::Trabajo& h, const RestosObjetoZulx& r) {
     j.abrir('{');
-    j.miembro("\"HAlto\"", Entero(h.HAlto));
-    j.miembro("\"HAncho\"", Entero(h.HAncho));
-    j.miembro("\"Zoom\"", Real(h.Zoom));
-    j.miembro("\"AltoCuadro\"", Entero(h.AltoCuadro));
-    j.miembro("\"AnchoCuadro\"", Entero(h.AnchoCuadro));
-    j.miembro("\"TamTip\"", Entero(h.TamTip));
+    j.miembro("\"HAlto\"", EnteroJson(h.HAlto));
+    j.miembro("\"HAncho\"", EnteroJson(h.HAncho));
+    j.miembro("\"Zoom\"", RealJson(h.Zoom));
+    j.miembro("\"AltoCuadro\"", EnteroJson(h.AltoCuadro));
+    j.miembro("\"AnchoCuadro\"", EnteroJson(h.AnchoCuadro));
+    j.miembro("\"TamTip\"", EnteroJson(h.TamTip));
     Restos(j, r);
     j.cerrar('}');
 }
@@ -216,36 +113,36 @@ void EscribirHoja(EscritorJson& j, const ::Trabajo& h, const RestosObjetoZulx& r
 // A free slot keeps only what a box later made in it takes from it.
 void EscribirCuadro(EscritorJson& j, const Cuadro& c, const RestosObjetoZulx& r) {
     j.abrir('{');
-    j.miembro("\"EnUso\"", Booleano(c.EnUso));
+    j.miembro("\"EnUso\"", BooleanoJson(c.EnUso));
     if (c.EnUso) {
-        j.miembro("\"Cifras\"", Entero(c.Cifras));
-        j.miembro("\"Inicio\"", Real(c.Inicio));
-        j.miembro("\"Fin\"", Real(c.Fin));
-        j.miembro("\"Salto\"", Entero(c.Salto));
-        j.miembro("\"TextoIzq\"", Texto(c.TextoIzq));
-        j.miembro("\"TextoDer\"", Texto(c.TextoDer));
-        j.miembro("\"LineasGuia\"", Booleano(c.LineasGuia));
-        j.miembro("\"FontName\"", Texto(c.FontName));
-        j.miembro("\"FontSize\"", Real(c.FontSize));
-        j.miembro("\"FontBold\"", Booleano(c.FontBold));
-        j.miembro("\"FontItalic\"", Booleano(c.FontItalic));
-        j.miembro("\"FontUnderline\"", Booleano(c.FontUnderline));
-        j.miembro("\"FontStrikethru\"", Booleano(c.FontStrikethru));
-        j.miembro("\"PosY\"", Entero(c.PosY));
-        j.miembro("\"PosX\"", Entero(c.PosX));
-        j.miembro("\"Color\"", Entero(c.Color));
+        j.miembro("\"Cifras\"", EnteroJson(c.Cifras));
+        j.miembro("\"Inicio\"", RealJson(c.Inicio));
+        j.miembro("\"Fin\"", RealJson(c.Fin));
+        j.miembro("\"Salto\"", EnteroJson(c.Salto));
+        j.miembro("\"TextoIzq\"", TextoJson(c.TextoIzq));
+        j.miembro("\"TextoDer\"", TextoJson(c.TextoDer));
+        j.miembro("\"LineasGuia\"", BooleanoJson(c.LineasGuia));
+        j.miembro("\"FontName\"", TextoJson(c.FontName));
+        j.miembro("\"FontSize\"", RealJson(c.FontSize));
+        j.miembro("\"FontBold\"", BooleanoJson(c.FontBold));
+        j.miembro("\"FontItalic\"", BooleanoJson(c.FontItalic));
+        j.miembro("\"FontUnderline\"", BooleanoJson(c.FontUnderline));
+        j.miembro("\"FontStrikethru\"", BooleanoJson(c.FontStrikethru));
+        j.miembro("\"PosY\"", EnteroJson(c.PosY));
+        j.miembro("\"PosX\"", EnteroJson(c.PosX));
+        j.miembro("\"Color\"", EnteroJson(c.Color));
     }
-    j.miembro("\"Bloqueado\"", Booleano(c.Bloqueado));
+    j.miembro("\"Bloqueado\"", BooleanoJson(c.Bloqueado));
     if (c.EnUso)
-        j.miembro("\"Rotacion\"", Entero(c.Rotacion));
-    j.miembro("\"ColorFondo\"", Entero(c.ColorFondo));
+        j.miembro("\"Rotacion\"", EnteroJson(c.Rotacion));
+    j.miembro("\"ColorFondo\"", EnteroJson(c.ColorFondo));
     Extra(j, r);
     if (c.EnUso)
         EscribirVersion2(j, c);
     if (c.EnUso && c.Tipo != TipoCuadro::Numero)
-        j.miembro("\"Tipo\"", Texto(ClaveTipoCuadro(c.Tipo)));
+        j.miembro("\"Tipo\"", TextoJson(ClaveTipoCuadro(c.Tipo)));
     if (c.EnUso && c.Boleto > 0)
-        j.miembro("\"Boleto\"", Entero(c.Boleto));
+        j.miembro("\"Boleto\"", EnteroJson(c.Boleto));
     Desconocidos(j, r);
     j.cerrar('}');
 }
@@ -255,14 +152,6 @@ bool EsBlancoJson(char c) {
 }
 
 } // namespace
-
-QByteArray TextoJson(QStringView s) {
-    return Texto(s);
-}
-
-QByteArray RealJson(double v) {
-    return Real(v);
-}
 
 QByteArrayView SinBom(QByteArrayView bytes) {
     return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
@@ -292,10 +181,10 @@ QByteArray SerializarZulx(const Estado& estado, const RestosZulx& restos, const 
     EscritorJson j;
     j.salida().reserve(256 + static_cast<qsizetype>(estado.Cuadros.size()) * 560);
     j.abrir('{');
-    j.miembro("\"formato\"", Texto(kFormatoZulx));
+    j.miembro("\"formato\"", TextoJson(kFormatoZulx));
     // A newer file's version stays with the keys kept from it.
     const int version = restos.version > kVersionZulx ? restos.version : VersionNecesaria(estado);
-    j.miembro("\"version\"", Entero(version));
+    j.miembro("\"version\"", EnteroJson(version));
     j.miembro("\"textosZul\"", estado.TextosUtf8 ? "\"utf-8\"" : "\"windows-1252\"");
     j.clave("\"hoja\"");
     EscribirHoja(j, estado.Trabajo, restos.hoja);
@@ -307,7 +196,7 @@ QByteArray SerializarZulx(const Estado& estado, const RestosZulx& restos, const 
     }
     j.cerrar(']');
     if (!fondo.isEmpty())
-        j.miembro("\"fondo\"", Texto(fondo));
+        j.miembro("\"fondo\"", TextoJson(fondo));
     Extra(j, restos.trabajo);
     if (!estado.Talonario.porDefecto()) {
         j.clave("\"talonario\"");
@@ -316,7 +205,7 @@ QByteArray SerializarZulx(const Estado& estado, const RestosZulx& restos, const 
     if (!estado.SerieLibro.isEmpty()) {
         j.clave("\"libro\"");
         j.abrir('{');
-        j.miembro("\"serie\"", Texto(estado.SerieLibro));
+        j.miembro("\"serie\"", TextoJson(estado.SerieLibro));
         j.cerrar('}');
     }
     Desconocidos(j, restos.trabajo);
@@ -376,9 +265,9 @@ QByteArray CamposVersion2(const Cuadro& c) {
     j.abrir('{');
     EscribirVersion2(j, c);
     if (c.Tipo != TipoCuadro::Numero)
-        j.miembro("\"Tipo\"", Texto(ClaveTipoCuadro(c.Tipo)));
+        j.miembro("\"Tipo\"", TextoJson(ClaveTipoCuadro(c.Tipo)));
     if (c.Boleto > 0)
-        j.miembro("\"Boleto\"", Entero(c.Boleto));
+        j.miembro("\"Boleto\"", EnteroJson(c.Boleto));
     j.cerrar('}');
     return j.salida() == "{}" ? QByteArray() : j.salida();
 }

@@ -138,12 +138,6 @@ int VersionNecesaria(const Estado& estado);
 // log's fingerprints take these, so that a job printed before books and
 // barcodes existed keeps its fingerprint.
 QByteArray CamposVersion2(const Cuadro& c);
-
-// A text and a number as the job file writes them in JSON: the text in
-// quotes, escaped, in UTF-8; the number as the shortest decimal that reads
-// back as exactly it (a whole one with all its digits), null when it is none.
-QByteArray TextoJson(QStringView s);
-QByteArray RealJson(double v);
 QByteArray TalonarioEscrito(const Talonario& t);
 // Reads into `c` such members (an object CamposVersion2 wrote, or an empty
 // one), as strictly as the file's reader; the reason in Spanish, naming box
