@@ -3,6 +3,7 @@
 #include "core/programa/InformePdf.h"
 #include "core/programa/Programa.h"
 #include "ui/FrmRegistroDatos.h"
+#include "ui/NuevoBoton.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -30,13 +31,6 @@ QTableWidget* NuevaTabla(QWidget* padre) {
     t->setTextElideMode(Qt::ElideMiddle);
     t->horizontalHeader()->setStretchLastSection(true);
     return t;
-}
-
-QPushButton* NuevoBoton(const QString& texto, const QString& nombre, QWidget* padre) {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(nombre);
-    b->setAutoDefault(false);
-    return b;
 }
 } // namespace
 

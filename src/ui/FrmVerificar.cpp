@@ -7,6 +7,7 @@
 #include "platform/LectorCodigosZxing.h"
 #include "platform/LectorDigitosTesseract.h"
 #include "platform/LectorImagenesQt.h"
+#include "ui/NuevoBoton.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -29,13 +30,6 @@ namespace {
 // A crop is shown at most this large in the list, pixels.
 constexpr int kAnchoRecorte = 360;
 constexpr int kAltoRecorte = 110;
-
-QPushButton* BotonNuevo(const QString& texto, const QString& nombre, QWidget* padre) {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(nombre);
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 FrmVerificar::FrmVerificar(VerificarTirada& verificar, QWidget* padre)
@@ -95,7 +89,7 @@ void FrmVerificar::armar() {
     m_progreso->setObjectName(QStringLiteral("PrgLectura"));
     m_progreso->setRange(0, 100);
     m_progreso->setValue(0);
-    m_cancelar = BotonNuevo(QStringLiteral("&Cancelar"), "BtnCancelar", this);
+    m_cancelar = NuevoBoton(QStringLiteral("&Cancelar"), "BtnCancelar", this);
     connect(m_cancelar, &QPushButton::clicked, this, &FrmVerificar::cancelar);
     barra->addWidget(m_progreso, 1);
     barra->addWidget(m_cancelar);
@@ -139,10 +133,10 @@ void FrmVerificar::armarEscaneos(QVBoxLayout* raiz) {
     m_escaneos->setMaximumHeight(110);
     medio->addWidget(m_escaneos, 1);
     auto* botones = new QVBoxLayout;
-    auto* agregar = BotonNuevo(QStringLiteral("&Agregar escaneos..."), "BtnAgregar", this);
-    auto* quitar = BotonNuevo(QStringLiteral("&Quitar"), "BtnQuitar", this);
-    auto* escanear = BotonNuevo(QStringLiteral("&Escanear..."), "BtnEscanear", this);
-    m_leer = BotonNuevo(QStringLiteral("&Leer"), "BtnLeer", this);
+    auto* agregar = NuevoBoton(QStringLiteral("&Agregar escaneos..."), "BtnAgregar", this);
+    auto* quitar = NuevoBoton(QStringLiteral("&Quitar"), "BtnQuitar", this);
+    auto* escanear = NuevoBoton(QStringLiteral("&Escanear..."), "BtnEscanear", this);
+    m_leer = NuevoBoton(QStringLiteral("&Leer"), "BtnLeer", this);
     connect(agregar, &QPushButton::clicked, this, &FrmVerificar::agregar);
     connect(quitar, &QPushButton::clicked, this, [this] {
         // The scanner's batch is the list's last row.
@@ -173,16 +167,16 @@ void FrmVerificar::armarDecisiones(QVBoxLayout* raiz) {
         {QStringLiteral("Lectura &errónea"), Decision::LecturaErronea}};
     const QStringList nombres = {"BtnReimprimir", "BtnAnular", "BtnLecturaErronea"};
     for (qsizetype i = 0; i < decisiones.size(); ++i) {
-        auto* b = BotonNuevo(decisiones[i].first, nombres[i], this);
+        auto* b = NuevoBoton(decisiones[i].first, nombres[i], this);
         const Decision d = decisiones[i].second;
         connect(b, &QPushButton::clicked, this, [this, d] { decidir(d); });
         abajo->addWidget(b);
         m_decisiones.append(b);
     }
     abajo->addStretch();
-    m_guardar = BotonNuevo(QStringLiteral("&Guardar informe..."), "BtnGuardarInforme", this);
+    m_guardar = NuevoBoton(QStringLiteral("&Guardar informe..."), "BtnGuardarInforme", this);
     connect(m_guardar, &QPushButton::clicked, this, &FrmVerificar::guardarInforme);
-    auto* cerrar = BotonNuevo(QStringLiteral("Ce&rrar"), "BtnCerrar", this);
+    auto* cerrar = NuevoBoton(QStringLiteral("Ce&rrar"), "BtnCerrar", this);
     connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
     abajo->addWidget(m_guardar);
     abajo->addWidget(cerrar);
