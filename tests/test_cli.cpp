@@ -421,6 +421,10 @@ private slots:
         QTEST(int(cargadas.count(
                   QRegularExpression(QStringLiteral("calling init: \\S*libQt6Core.so")))),
               "arranquesQt");
+        // velquira-cli itself starts the C library alone, not the C++ runtime.
+        QTEST(int(cargadas.count(
+                  QRegularExpression(QStringLiteral("calling init: \\S*libstdc\\+\\+.so")))),
+              "arranquesQt");
     }
 
     // velquira-cli alone, without the program that runs the command beside

@@ -1,14 +1,13 @@
-// Handing a command line to another of the batch tool's programs. Plain C++
-// with no Qt, for velquira-cli, which loads nothing before it knows which
-// program runs the command.
+// Handing a command line to another of the batch tool's programs. Plain C
+// library calls only (no Qt, no C++ runtime): velquira-cli loads nothing
+// before it knows which program runs the command, and its own start is
+// then the C library's alone.
 #pragma once
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <string>
-#include <system_error>
 #include <unistd.h>
 
 // Replaces this process with the program `mitad` (exec: the same process id,
@@ -17,18 +16,27 @@
 // what it does, for the message when it cannot start; only then does this
 // return, with the tool's failure code.
 inline int EjecutarMitad(const char* mitad, const char* que, char** argv, int fallo) {
-    std::error_code e;
-    const auto yo = std::filesystem::read_symlink("/proc/self/exe", e);
+    char yo[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", yo, sizeof yo - 1);
+    if (n <= 0) {
+        std::fprintf(stderr, "No se pudo iniciar %s, %s: %s.\n", mitad, que, std::strerror(errno));
+        return fallo;
+    }
+    yo[n] = '\0';
+    // The folder the program is in ("" for the root), and the one above it.
+    *std::strrchr(yo, '/') = '\0';
+    char ruta[PATH_MAX + 64];
+    char instalado[PATH_MAX + 64];
+    std::snprintf(ruta, sizeof ruta, "%s/%s", yo, mitad);
     // Beside it in the build tree; installed, in libexec/velquira (it is a
     // program for this one to run, not for a person).
-    std::string ruta = (yo.parent_path() / mitad).string();
-    const auto instalado = yo.parent_path().parent_path() / "libexec" / "velquira" / mitad;
-    if (!e && access(ruta.c_str(), X_OK) != 0 && access(instalado.c_str(), X_OK) == 0)
-        ruta = instalado.string();
-    if (!e)
-        execv(ruta.c_str(), argv);
-    const int error = e ? e.value() : errno;
-    std::fprintf(stderr, "No se pudo iniciar %s, %s: %s.\n", ruta.c_str(), que,
-                 std::strerror(error));
+    if (char* arriba = std::strrchr(yo, '/'))
+        *arriba = '\0';
+    std::snprintf(instalado, sizeof instalado, "%s/libexec/velquira/%s", yo, mitad);
+    const char* elegida = ruta;
+    if (access(ruta, X_OK) != 0 && access(instalado, X_OK) == 0)
+        elegida = instalado;
+    execv(elegida, argv);
+    std::fprintf(stderr, "No se pudo iniciar %s, %s: %s.\n", elegida, que, std::strerror(errno));
     return fallo;
 }

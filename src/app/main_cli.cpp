@@ -1,5 +1,5 @@
 // velquira-cli: batch work on job files. This program loads nothing but the
-// C++ runtime: it tells from the command's first word which of the tool's
+// C library: it tells from the command's first word which of the tool's
 // three programs runs it and replaces itself with that one, so a one-sheet
 // export pays for the fonts and Qt's drawing once and a script calling
 // `info` in a loop pays for Qt Core alone:
