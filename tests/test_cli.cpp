@@ -372,35 +372,40 @@ private slots:
 
     // The commands that print nothing load no print support, widgets or CUPS
     // (the dynamic loader names every library it starts): a PDF export draws
-    // without them; those that print or ask for printers load them.
+    // without them; those that print or ask for printers load them. Those
+    // that draw nothing load neither Qt Gui nor fontconfig.
     void bibliotecasCargadas_data() {
         QTest::addColumn<QStringList>("args"); // "@": a file in a scratch folder
         QTest::addColumn<bool>("imprime");
         // How many programs of the tool start Qt: velquira-cli itself loads
         // none of it and hands the command to the one that runs it.
         QTest::addColumn<int>("arranquesQt");
+        QTest::addColumn<bool>("dibuja");
         const QString vacio = Fixture("vacio.zul");
-        QTest::newRow("info") << QStringList{"info", vacio} << false << 1;
+        QTest::newRow("info") << QStringList{"info", vacio} << false << 1 << false;
         QTest::newRow("textos") << QStringList{"textos", Fixture("grande.zul"), "--hasta", "2"}
-                                << false << 1;
-        QTest::newRow("historial") << QStringList{"historial"} << false << 1;
-        QTest::newRow("convertir") << QStringList{"convertir", vacio, "@.zulx"} << false << 1;
+                                << false << 1 << false;
+        QTest::newRow("historial") << QStringList{"historial"} << false << 1 << false;
+        QTest::newRow("convertir")
+            << QStringList{"convertir", vacio, "@.zulx"} << false << 1 << false;
         QTest::newRow("continuar")
-            << QStringList{"continuar", vacio, "--salida", "@.zul"} << false << 1;
-        QTest::newRow("entrega") << QStringList{"entrega", vacio} << false << 1;
-        QTest::newRow("--help") << QStringList{"--help"} << false << 1;
-        QTest::newRow("--version") << QStringList{"--version"} << false << 1;
-        QTest::newRow("mal escrita") << QStringList{"borrar", vacio} << false << 1;
-        QTest::newRow("pdf") << QStringList{"pdf", vacio, "@.pdf"} << false << 1;
+            << QStringList{"continuar", vacio, "--salida", "@.zul"} << false << 1 << false;
+        QTest::newRow("entrega") << QStringList{"entrega", vacio} << false << 1 << false;
+        QTest::newRow("--help") << QStringList{"--help"} << false << 1 << false;
+        QTest::newRow("--version") << QStringList{"--version"} << false << 1 << false;
+        QTest::newRow("mal escrita") << QStringList{"borrar", vacio} << false << 1 << false;
+        QTest::newRow("pdf") << QStringList{"pdf", vacio, "@.pdf"} << false << 1 << true;
         QTest::newRow("pdf de muchas hojas")
-            << QStringList{"pdf", Fixture("grande.zul"), "@.pdf", "--hasta", "3"} << false << 1;
-        QTest::newRow("impresoras") << QStringList{"impresoras"} << true << 1;
+            << QStringList{"pdf", Fixture("grande.zul"), "@.pdf", "--hasta", "3"} << false << 1
+            << true;
+        QTest::newRow("impresoras") << QStringList{"impresoras"} << true << 1 << true;
         QTest::newRow("entrega --pdf")
-            << QStringList{"entrega", vacio, "--pdf", "@.pdf"} << true << 2;
+            << QStringList{"entrega", vacio, "--pdf", "@.pdf"} << true << 2 << true;
     }
     void bibliotecasCargadas() {
         QFETCH(QStringList, args);
         QFETCH(bool, imprime);
+        QFETCH(bool, dibuja);
         QTemporaryDir dir;
         for (QString& a : args)
             a.replace(u'@', dir.filePath("salida"));
@@ -421,6 +426,9 @@ private slots:
         QTEST(int(cargadas.count(
                   QRegularExpression(QStringLiteral("calling init: \\S*libQt6Core.so")))),
               "arranquesQt");
+        const bool fuentes = cargadas.contains(
+            QRegularExpression(QStringLiteral("calling init: \\S*lib(Qt6Gui|fontconfig)\\.so")));
+        QCOMPARE(fuentes, dibuja);
         // velquira-cli itself starts the C library alone, not the C++ runtime.
         QTEST(int(cargadas.count(
                   QRegularExpression(QStringLiteral("calling init: \\S*libstdc\\+\\+.so")))),

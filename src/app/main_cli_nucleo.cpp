@@ -24,5 +24,5 @@ int main(int argc, char** argv) {
     AjustesQt ajustes;
     SinImpresoras impresoras;
     cli::Entorno entorno = EntornoComun(ajustes, impresoras, [] { return false; });
-    return cli::Ejecutar(app.arguments().mid(1), entorno, stdout, stderr);
+    return cli::EjecutarSinDibujar(app.arguments().mid(1), entorno, stdout, stderr);
 }

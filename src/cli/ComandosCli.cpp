@@ -1,6 +1,5 @@
 #include "ComandosCli.h"
 
-#include "cli/Calibrar.h"
 #include "cli/Continuar.h"
 #include "cli/Convertir.h"
 #include "cli/Fiscal.h"
@@ -9,28 +8,21 @@
 #include "cli/Opciones.h"
 #include "cli/Registro.h"
 #include "cli/TiradaJuegos.h"
-#include "cli/Verificar.h"
+#include "cli/TrabajoLeido.h"
 
 #include "core/fallas/Fallas.h"
 #include "core/historial/RegistroTiradas.h"
-#include "core/impresion/CandadoTirada.h"
-#include "core/impresion/CorridaTirada.h"
 #include "core/impresion/HojaEntrega.h"
 #include "core/impresion/Impresion.h"
-#include "core/impresion/PartesTirada.h"
 #include "core/impresion/Tirada.h"
 #include "core/orden/RangoTirada.h"
 #include "core/puertos/Ajustes.h"
-#include "core/puertos/Impresora.h"
 #include "core/puertos/MensajesConsola.h"
-#include "core/puertos/Prensa.h"
-#include "core/registro/LibroTiradaBloque.h"
 #include "core/trabajo/FormatoTrabajo.h"
 #include "core/trabajo/Hoja.h"
 #include "core/trabajo/Numeracion.h"
 #include "core/trabajo/Preferencias.h"
 #include "core/trabajo/TablaPapeles.h"
-#include "core/trabajo/Valores.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -45,6 +37,11 @@ namespace cli {
 void Escribir(std::FILE* f, const QString& texto) {
     const QByteArray b = texto.toUtf8();
     std::fwrite(b.constData(), 1, b.size(), f);
+}
+
+void Avisar(std::FILE* errores, const QStringList& avisos) {
+    for (const QString& aviso : avisos)
+        Escribir(errores, QStringLiteral("Aviso: %1\n").arg(aviso));
 }
 
 namespace {
@@ -62,46 +59,6 @@ namespace {
 bool Imprime(const Opciones& o) {
     return o.comando == u"pdf" || o.comando == u"imprimir";
 }
-
-// What a missing printer means: none installed, or a print server that does
-// not answer (then nothing about the printers can be told).
-QString TextoSinImpresora(Entorno& e, const QString& nombre) {
-    if (e.prensa && !e.prensa->responde())
-        return QStringLiteral("El servidor de impresión no responde.");
-    if (nombre.isEmpty())
-        return e.impresoras.impresoras().isEmpty()
-                   ? QStringLiteral("No hay impresora")
-                   : QStringLiteral("No hay impresora elegida: indíquela con --impresora NOMBRE");
-    return QStringLiteral("La impresora %1 no existe").arg(nombre);
-}
-
-int Impresoras(Entorno& e, std::FILE* salida, std::FILE* errores) {
-    if (e.prensa && !e.prensa->responde()) {
-        Escribir(errores, TextoSinImpresora(e, {}) + u'\n');
-        return Fallo;
-    }
-    const QString defecto = e.impresoras.predeterminada();
-    for (const QString& n : e.impresoras.impresoras())
-        Escribir(salida,
-                 n + (n == defecto ? QStringLiteral(" (predeterminada)\n") : QStringLiteral("\n")));
-    return std::fflush(salida) == 0 ? Exito : Fallo;
-}
-
-void Avisar(std::FILE* errores, const QStringList& avisos) {
-    for (const QString& aviso : avisos)
-        Escribir(errores, QStringLiteral("Aviso: %1\n").arg(aviso));
-}
-
-// The job of a command, read under its failure policy, and its run's length.
-struct TrabajoLeido {
-    LecturaTrabajo l;
-    FormatoTrabajo formato = FormatoTrabajo::Zul; // what the content was
-    RestosZulx restos;                            // of a ".zulx"
-    qint32 hojas = 0;
-    qsizetype vivos = 0; // live boxes
-    // Books of numbered sets: the run's parts and covers (null: none).
-    std::shared_ptr<const SecuenciaHojas> secuencia;
-};
 
 // Reads the job of `o` and measures its run, saying on `errores` what keeps
 // the command from going on; nothing then, with the exit code in `salida`.
@@ -254,205 +211,6 @@ int Textos(const Opciones& o, const TrabajoLeido& t, PoliticaFallas& politica, s
     return std::fflush(salida) == 0 ? Exito : Fallo;
 }
 
-// The run a pdf or imprimir command asks for. A range past the run is
-// refused, never cut (said on `errores`; nothing then).
-std::optional<PedidoTirada> Pedido(const Opciones& o, const TrabajoLeido& leido,
-                                   std::FILE* errores) {
-    const qint32 hojas = leido.hojas;
-    PedidoTirada p;
-    Tirada& t = p.tirada;
-    t.secuencia = leido.secuencia;
-    t.unaHoja = o.prueba;
-    t.rango.desde = static_cast<qint32>(o.desde.value_or(1));
-    t.rango.hasta = static_cast<qint32>(o.hasta.value_or(0));
-    t.hojas = hojas;
-    t.inverso = o.inverso && !o.prueba;
-    if (o.desde || o.hasta) {
-        if (const auto error = ErrorRango(t.rango, hojas)) {
-            Escribir(errores, *error + u'\n');
-            return std::nullopt;
-        }
-    }
-    return p;
-}
-
-// Prepares the run on `imp`, notes it in the run log, says `destino` and
-// prints the sheets; on a printer the run follows the press to its end
-// (unless --sin-esperar). 0 only for a run done whole.
-int Tirar(const Opciones& o, const TrabajoLeido& t, std::unique_ptr<Impresora> imp,
-          const PedidoTirada& pedido, const QString& destino, Entorno& e, PoliticaFallas& politica,
-          std::FILE* errores, const QString& reanudaDe = {}) {
-    const bool pdf = pedido.destino == DestinoTirada::Pdf;
-    const QString nombre = imp->nombreDispositivo();
-    InteraccionConsola consola(errores, destino, e.interrumpido, nombre);
-    RegistroTiradas registro(e.carpetaTiradas);
-    const EntornoTirada entorno{e.ajustes, e.carpetasAjusteAntiguo, QLocale(), politica};
-    CorridaTirada corrida(t.l.hoja, t.l.cuadros, o.archivo, entorno, registro,
-                          pdf ? nullptr : e.prensa, consola);
-    // A job bound to a ledger series prints only numbers the ledger gave it.
-    std::unique_ptr<LibroTirada> numeros;
-    if (!t.l.serieLibro.isEmpty() && !pedido.tirada.unaHoja) {
-        QString error;
-        numeros = AbrirLibroDelPuesto(Preferencias(e.ajustes).registro(), e.carpetaTiradas, error);
-        if (!numeros) {
-            Escribir(errores, QStringLiteral("El trabajo numera la serie %1 del registro de "
-                                             "numeración, que no se puede abrir: %2 No se "
-                                             "imprime nada.\n")
-                                  .arg(t.l.serieLibro, error));
-            return Fallo;
-        }
-        for (const QString& linea : numeros->alDia())
-            Escribir(errores, linea + u'\n');
-    }
-    CorridaTirada::Opciones opciones;
-    opciones.serieLibro = t.l.serieLibro;
-    opciones.libro = numeros.get();
-    opciones.destino = pdf ? QFileInfo(o.salida).absoluteFilePath() : nombre;
-    opciones.pdf = pdf;
-    opciones.reanudaDe = reanudaDe;
-    opciones.reimprime = o.numeros;
-    opciones.esperarPrensa = !o.sinEsperar;
-    const ResultadoCorrida r = corrida.correr(*imp, pedido, opciones);
-    imp.reset();
-    if (!r.empezada)
-        return Fallo;
-    if (r.errorRegistro)
-        Avisar(errores, {*r.errorRegistro});
-    const EstadoTirada estado = r.registro.estado;
-    return estado == EstadoTirada::Completa || estado == EstadoTirada::Enviada ? Exito : Fallo;
-}
-
-// The run into a PDF whose pages are the sheet, without correction.
-int Pdf(const Opciones& o, const TrabajoLeido& t, Entorno& e, PoliticaFallas& politica,
-        std::FILE* errores) {
-    auto pedido = Pedido(o, t, errores);
-    if (!pedido)
-        return Uso;
-    if (const auto error = ErrorDestinoPdf(o.salida)) {
-        Escribir(errores, *error + u'\n');
-        return Fallo;
-    }
-    pedido->destino = DestinoTirada::Pdf;
-    return Tirar(o, t, e.impresoras.crearPdf(o.salida, t.l.hoja.HAncho, t.l.hoja.HAlto), *pedido,
-                 QStringLiteral("Exportando a %1...\n").arg(o.salida), e, politica, errores);
-}
-
-// --continuar: the job's last run, when it did not complete and the job
-// prints what it printed then (else said on `errores`; nothing then).
-std::optional<RegistroTirada> TiradaAReanudar(const Opciones& o, const TrabajoLeido& t, Entorno& e,
-                                              std::FILE* errores) {
-    RegistroTiradas registro(e.carpetaTiradas);
-    const RegistroTiradas::Lectura l = registro.leer();
-    Avisar(errores, l.avisos);
-    auto r = UltimaTiradaDe(l, o.archivo);
-    QString error;
-    if (l.ilegible)
-        error = QStringLiteral("No se pudo leer el historial de tiradas: no se sabe dónde se "
-                               "detuvo la última tirada.");
-    else if (!r)
-        error = QStringLiteral("No hay tiradas de este trabajo en el historial.");
-    else if (r->pdf)
-        error = QStringLiteral("La última tirada de este trabajo fue una exportación a PDF, que "
-                               "se escribe entera o no se escribe: no se continúa.");
-    else if (const QStringList cambios = CambiosDesde(*r, t.l.hoja, t.l.cuadros, t.l.talonario);
-             !cambios.isEmpty())
-        error = QStringLiteral("El trabajo cambió desde su última tirada: %1. No se continúa: "
-                               "las hojas que siguen no llevarían los números de esa tirada.")
-                    .arg(cambios.join(QStringLiteral(", ")));
-    else if (const auto distinta = TextoTiradaDistinta(*r, t.l.talonario, t.l.cuadros))
-        error = *distinta; // its sheets are places of its own order, not the job's run
-    else if (o.impresora.isEmpty() && !e.impresoras.impresoras().contains(r->destino))
-        error = QStringLiteral("La impresora de esa tirada (%1) no existe: con --impresora NOMBRE "
-                               "se continúa en otra.")
-                    .arg(r->destino);
-    else if (e.prensa && r->reanudable()) {
-        // What the printer made of the parts decides where to go on; the
-        // run's parts still queued are withdrawn, so nothing prints twice.
-        QString sinSaber;
-        std::optional<QString> sinAnotar;
-        const auto c = ReconciliarYAnotar(registro, *r, *e.prensa, true, sinSaber, &sinAnotar);
-        if (sinAnotar)
-            Avisar(errores, {*sinAnotar});
-        if (!c)
-            error = sinSaber;
-        else
-            r = c;
-    }
-    if (error.isEmpty() && !r->reanudable())
-        error = QStringLiteral("La última tirada de este trabajo está completa: no hay nada que "
-                               "continuar.");
-    if (!error.isEmpty()) {
-        Escribir(errores, error + u'\n');
-        return std::nullopt;
-    }
-    return r;
-}
-
-// The run on a printer as the desktop program prints it: the one named, else
-// (going on with a run) that run's, else the program's ("Printer"), else the
-// system's default.
-int Imprimir(const Opciones& o, const TrabajoLeido& t, Entorno& e, PoliticaFallas& politica,
-             std::FILE* errores) {
-    auto pedido = Pedido(o, t, errores);
-    if (!pedido)
-        return Uso;
-    // A run is noted before its first sheet: a log that cannot be kept
-    // stops it here, before anything opens the log (a pipe would hang).
-    if (const auto error = RegistroTiradas(e.carpetaTiradas).noArchivo()) {
-        Escribir(errores, *error + u'\n');
-        return Fallo;
-    }
-    // Held until the run ends, before the queue is asked about an earlier
-    // run: another run of the job alive would have its parts withdrawn.
-    CandadoTirada candado;
-    if (const auto ocupado = candado.Tomar(o.archivo)) {
-        Escribir(errores, *ocupado + u'\n');
-        return Fallo;
-    }
-    std::optional<RegistroTirada> anterior;
-    if (o.reanudar) {
-        anterior = TiradaAReanudar(o, t, e, errores);
-        if (!anterior)
-            return Fallo;
-        pedido->tirada.rango = *anterior->restantes();
-        pedido->tirada.inverso = anterior->inverso;
-        // A run of some parts goes on in the order of those parts.
-        if (auto s = SecuenciaDeTirada(*anterior, t.l.talonario, t.l.cuadros)) {
-            pedido->tirada.hojas = static_cast<qint32>(s->total());
-            pedido->tirada.secuencia = std::move(s);
-        }
-    } else if (!o.prueba) {
-        auto r = RegistroTiradas(e.carpetaTiradas).ultimaDe(o.archivo);
-        QString sinSaber;
-        if (r && r->reanudable() && e.prensa)
-            r = ReconciliarTirada(*r, *e.prensa, false, sinSaber).value_or(*r);
-        if (r && r->reanudable())
-            Escribir(errores, QStringLiteral("Aviso: la última tirada de este trabajo no se "
-                                             "completó (la impresora confirmó: %1); con "
-                                             "--continuar se sigue desde la hoja %2.\n")
-                                  .arg(TextoConfirmadas(*r))
-                                  .arg(r->siguiente()));
-    }
-    QString nombre = o.impresora;
-    if (nombre.isEmpty() && anterior)
-        nombre = anterior->destino; // checked: a resume never moves to another printer unasked
-    if (nombre.isEmpty())
-        nombre = Preferencias(e.ajustes).impresora().value_or(QString());
-    if (nombre.isEmpty() || !e.impresoras.impresoras().contains(nombre))
-        nombre = o.impresora.isEmpty() ? e.impresoras.predeterminada() : nombre;
-    std::unique_ptr<Impresora> imp = e.impresoras.crear(nombre);
-    if (!imp) {
-        Escribir(errores, TextoSinImpresora(e, nombre) + u'\n');
-        return Fallo;
-    }
-    pedido->destino = DestinoTirada::Impresora;
-    pedido->orientar = true;
-    pedido->tirada.hojasPorEntrega = kHojasPorEntrega;
-    const QString destino = QStringLiteral("Imprimiendo en %1...\n").arg(imp->nombreDispositivo());
-    return Tirar(o, t, std::move(imp), *pedido, destino, e, politica, errores,
-                 anterior ? anterior->id : QString());
-}
-
 // The run log, newest first: a line of tab-separated columns per run, or
 // (--json) an array of the records.
 int Historial(const Opciones& o, Entorno& e, std::FILE* salida, std::FILE* errores) {
@@ -603,17 +361,26 @@ QString TextoVersion() {
     return QStringLiteral("velquira-cli " VELQUIRA_VERSION);
 }
 
+namespace {
+bool DibujaOrden(const Opciones& o) {
+    return MitadDeOrden(o.comando.toStdString()) != Mitad::Nucleo ||
+           (o.comando == u"entrega" && !o.salida.isEmpty());
+}
+} // namespace
+
 bool Dibuja(const QStringList& argumentos) {
     QString error;
     const auto o = Analizar(argumentos, error);
-    if (!o)
-        return false;
-    return MitadDeOrden(o->comando.toStdString()) != Mitad::Nucleo ||
-           (o->comando == u"entrega" && !o->salida.isEmpty());
+    return o && DibujaOrden(*o);
 }
 
-int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
-             std::FILE* errores) {
+int EjecutarSinDibujar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
+                       std::FILE* errores) {
+    return EjecutarCon(argumentos, entorno, salida, errores, nullptr);
+}
+
+int EjecutarCon(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
+                std::FILE* errores, OrdenesQueDibujan* dibujo) {
     // Asked for, the usage text goes to standard output (the manual page is made from it).
     if (argumentos.size() == 1 && (argumentos[0] == u"--help" || argumentos[0] == u"-h")) {
         Escribir(salida, TextoUso());
@@ -633,14 +400,17 @@ int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
         Escribir(errores, error + u'\n' + TextoUso());
         return Uso;
     }
-    if (o->comando == u"impresoras")
-        return Impresoras(entorno, salida, errores);
+    const bool dibuja = DibujaOrden(*o);
+    if (dibuja && !dibujo) {
+        Escribir(errores, QStringLiteral("La orden %1 dibuja o imprime: la atiende "
+                                         "velquira-cli.\n")
+                              .arg(o->comando));
+        return Fallo;
+    }
     if (o->comando == u"historial")
         return Historial(*o, entorno, salida, errores);
-    if (o->comando == u"prueba-ajuste")
-        return PruebaAjuste(*o, entorno, salida, errores);
-    if (o->comando == u"calibrar")
-        return Calibrar(*o, entorno, salida, errores);
+    if (o->comando == u"impresoras" || o->comando == u"prueba-ajuste" || o->comando == u"calibrar")
+        return dibujo->sinTrabajo(*o, entorno, salida, errores);
     // Never write the PDF over the job itself (also through a link), nor read it first.
     if (o->comando == u"pdf" && MismoArchivo(o->salida, o->archivo)) {
         Escribir(errores, TextoSobreElTrabajo(o->archivo) + u'\n');
@@ -664,19 +434,15 @@ int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
     const auto t = Leer(*o, entorno.ajustes, politica, errores, codigo);
     if (!t)
         return codigo;
+    if (dibuja)
+        return dibujo->conTrabajo(*o, *t, entorno, politica, salida, errores);
     if (o->comando == u"info")
         return Info(*t, salida);
-    if (o->comando == u"verificar")
-        return Verificar(*o, t->l, t->secuencia, t->hojas, entorno, salida, errores);
     if (o->comando == u"textos")
         return Textos(*o, *t, politica, salida);
-    if (o->comando == u"pdf")
-        return Pdf(*o, *t, entorno, politica, errores);
     if (o->comando == u"entrega")
-        return EscribirEntrega(o->archivo, t->l, t->secuencia, o->salida, politica, salida,
-                               errores) == 0
-                   ? Exito
-                   : Fallo;
+        return EscribirEntrega(o->archivo, t->l, t->secuencia, politica, salida) == 0 ? Exito
+                                                                                      : Fallo;
     if (o->comando == u"continuar")
         return ContinuarTrabajo(AEscribir(*t), o->salida.isEmpty() ? o->archivo : o->salida,
                                 o->perder, QLocale(), politica, salida, errores);
@@ -685,7 +451,7 @@ int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
     if (o->comando == u"ligar")
         return LigarTrabajo(AEscribir(*t), o->archivo, o->sinSerie ? QString() : o->serie, entorno,
                             politica, salida, errores);
-    return Imprimir(*o, *t, entorno, politica, errores);
+    return Uso; // every command the parser takes is one of the above
 }
 
 } // namespace cli

@@ -54,6 +54,11 @@ struct Entorno {
 // (UTF-8), messages to `errores`.
 int Ejecutar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
              std::FILE* errores);
+// The same, for velquira-cli-nucleo, without the commands that draw or
+// print (Dibuja): those are refused. A program that calls only this links
+// no fonts and none of Qt's drawing.
+int EjecutarSinDibujar(const QStringList& argumentos, Entorno& entorno, std::FILE* salida,
+                       std::FILE* errores);
 
 QString TextoUso();
 // "velquira-cli 0.1.0".

@@ -111,9 +111,9 @@ bool EscribirTextosJuegos(const std::vector<Cuadro>& cuadros, const SecuenciaHoj
     return std::fflush(salida) == 0;
 }
 
-int EscribirEntrega(const QString& nombre, const LecturaTrabajo& l,
-                    const std::shared_ptr<const SecuenciaHojas>& secuencia, const QString& pdf,
-                    PoliticaFallas& politica, std::FILE* salida, std::FILE* errores) {
+std::optional<QStringList> LineasEntrega(const QString& nombre, const LecturaTrabajo& l,
+                                         const std::shared_ptr<const SecuenciaHojas>& secuencia,
+                                         PoliticaFallas& politica) {
     // A job of one part and no books still has its run and its one pile.
     SecuenciaHojas s;
     if (secuencia) {
@@ -122,18 +122,19 @@ int EscribirEntrega(const QString& nombre, const LecturaTrabajo& l,
         PreparacionSecuencia p;
         if (politica.ejecutar([&] { p = PrepararSecuencia({}, l.cuadros); }) !=
             PoliticaFallas::Resultado::Hecho)
-            return 1;
+            return std::nullopt;
         s = p.secuencia;
     }
-    const QStringList lineas = LineasHojaEntrega(QFileInfo(nombre).fileName(), l.cuadros, s);
-    if (!pdf.isEmpty()) {
-        if (const QString error = EscribirPdfEntrega(lineas, pdf); !error.isEmpty()) {
-            Escribir(errores, error + u'\n');
-            return 1;
-        }
-        return 0;
-    }
-    Escribir(salida, lineas.join(u'\n') + u'\n');
+    return LineasHojaEntrega(QFileInfo(nombre).fileName(), l.cuadros, s);
+}
+
+int EscribirEntrega(const QString& nombre, const LecturaTrabajo& l,
+                    const std::shared_ptr<const SecuenciaHojas>& secuencia,
+                    PoliticaFallas& politica, std::FILE* salida) {
+    const auto lineas = LineasEntrega(nombre, l, secuencia, politica);
+    if (!lineas)
+        return 1;
+    Escribir(salida, lineas->join(u'\n') + u'\n');
     return std::fflush(salida) == 0 ? 0 : 1;
 }
 

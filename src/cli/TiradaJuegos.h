@@ -44,10 +44,15 @@ ElegirPartes(const QString& partes, const std::shared_ptr<const SecuenciaHojas>&
 bool EscribirTextosJuegos(const std::vector<Cuadro>& cuadros, const SecuenciaHojas& s, qint64 desde,
                           qint64 hasta, PoliticaFallas& politica, std::FILE* salida);
 
-// The delivery sheet of the job `nombre` (its cuadros and run): on `salida`,
-// or into the PDF `pdf` when given. 0 when written.
+// The delivery sheet's lines of the job `nombre` (its cuadros and run);
+// nothing when its run cannot be laid out (said through `politica`).
+std::optional<QStringList> LineasEntrega(const QString& nombre, const LecturaTrabajo& l,
+                                         const std::shared_ptr<const SecuenciaHojas>& secuencia,
+                                         PoliticaFallas& politica);
+
+// The delivery sheet of the job `nombre` on `salida`. 0 when written.
 int EscribirEntrega(const QString& nombre, const LecturaTrabajo& l,
-                    const std::shared_ptr<const SecuenciaHojas>& secuencia, const QString& pdf,
-                    PoliticaFallas& politica, std::FILE* salida, std::FILE* errores);
+                    const std::shared_ptr<const SecuenciaHojas>& secuencia,
+                    PoliticaFallas& politica, std::FILE* salida);
 
 } // namespace cli

@@ -238,3 +238,5 @@ bool EditorHoja::IntroducirHoja(const QString& texto) {
                        QStringLiteral("Error"), Icono::Exclamacion, Botones::Aceptar);
     return false;
 }
+
+#include "moc_EditorHoja.cpp"

@@ -88,3 +88,5 @@ void EstadoVista::fijarPosicion(const QString& texto) {
     m_posicion = texto;
     emit posicionCambiada();
 }
+
+#include "moc_EstadoVista.cpp"

@@ -135,3 +135,5 @@ void FondoHoja::Guardado() {
         return;
     m_pref.fijarImagenFondo(m_doc.RutaTrabajo(), m_ruta);
 }
+
+#include "moc_FondoHoja.cpp"

@@ -178,13 +178,6 @@ std::optional<std::pair<qint32, qint32>> HojasDeTirada(const Tirada& t, qint32 n
     return std::pair{desde, hasta};
 }
 
-std::optional<qint32> MedirTirada(const std::vector<Cuadro>& cuadros, PoliticaFallas& politica) {
-    qint32 n = 0;
-    if (politica.ejecutar([&] { n = LongitudTirada(cuadros); }) != R::Hecho)
-        return std::nullopt;
-    return n;
-}
-
 PreparacionTirada PrepararTirada(const ::Trabajo& hoja, const std::vector<Cuadro>& cuadros,
                                  Impresora& imp, const PedidoTirada& pedido,
                                  const EntornoTirada& entorno, const Veredictos& veredictos) {

@@ -102,10 +102,6 @@ public:
 // sheet for the test sheet. Nothing when none is left.
 std::optional<std::pair<qint32, qint32>> HojasDeTirada(const Tirada& t, qint32 n);
 
-// The run's length, measured under the failure policy (a series that cannot
-// be numbered is reported there); nothing when the policy gave up on it.
-std::optional<qint32> MedirTirada(const std::vector<Cuadro>& cuadros, PoliticaFallas& politica);
-
 // Where a run goes.
 enum class DestinoTirada {
     Impresora, // its paper is checked; its correction and printable area apply

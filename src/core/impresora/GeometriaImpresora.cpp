@@ -2,12 +2,9 @@
 
 #include "core/fallas/Falla.h"
 #include "core/puertos/Impresora.h"
-#include "core/trabajo/Colores.h"
 #include "core/trabajo/Unidades.h"
-#include "core/trabajo/Valores.h"
 
-#include <QFontMetricsF>
-#include <QPainter>
+#include <cmath>
 
 namespace {
 double Cm(double unidades, double porPulgada) {
@@ -78,12 +75,6 @@ TextoRotado CalcularTextoRotado(int grados, double ancho, double alto, double ex
     }
 }
 
-QFont FuenteCuadro(const Cuadro& c, double puntos) {
-    FuenteImpresion f = FuenteDeCuadro(c);
-    f.puntos = puntos;
-    return QFontDe(f);
-}
-
 FuenteImpresion FuenteDeCuadro(const Cuadro& c) {
     FuenteImpresion f;
     f.nombre = c.FontName;
@@ -104,20 +95,6 @@ void EscribirFuente(Cuadro& c, const FuenteImpresion& f) {
     c.FontStrikethru = f.tachado;
 }
 
-QFont QFontDe(const FuenteImpresion& a) {
-    QFont f(a.nombre);
-    f.setPointSizeF(a.puntos > 0 ? a.puntos : 10);
-    f.setBold(a.negrita);
-    f.setItalic(a.cursiva);
-    f.setUnderline(a.subrayado);
-    f.setStrikeOut(a.tachado);
-    return f;
-}
-
-FuenteImpresion FuenteDe(const QFont& f) {
-    return {f.family(), f.pointSizeF(), f.bold(), f.italic(), f.underline(), f.strikeOut()};
-}
-
 void ImprimirTextoRotado(Impresora& imp, const Cuadro& c, const QString& texto, double x,
                          double y) {
     if (std::abs(static_cast<int>(c.Rotacion)) * 10 > 32767)
@@ -127,31 +104,4 @@ void ImprimirTextoRotado(Impresora& imp, const Cuadro& c, const QString& texto, 
     imp.fijarFuente(FuenteDeCuadro(c));
     const TextoRotado t = CalcularTextoRotado(c.Rotacion, imp.anchoTexto(texto), imp.altoCelda());
     imp.imprimirTextoRotado(texto, c.Rotacion, x + t.inicio.x(), y + t.inicio.y());
-}
-
-void PintarTexto(QPainter& p, const QString& texto, QPointF esquina, int grados, double ascenso) {
-    if (grados == 0) {
-        p.drawText(esquina + QPointF(0, ascenso), texto);
-        return;
-    }
-    p.save();
-    p.translate(esquina);
-    p.rotate(-grados); // Qt turns clockwise; the box turns counter-clockwise
-    p.drawText(QPointF(0, ascenso), texto);
-    p.restore();
-}
-
-QSizeF DibujarTextoRotado(QPainter& p, const Cuadro& c, const QString& texto, double zoom,
-                          double ancho, double alto, double unidadesPorTwip) {
-    const double escala = zoom * unidadesPorTwip;
-    QFont f = FuenteCuadro(c, c.FontSize);
-    // The painter's device may not be the screen the sizes were measured on:
-    // size the font in the painter's units.
-    f.setPixelSize(std::max(1, static_cast<int>(RedondearPar(c.FontSize * 20.0 * escala))));
-    p.setFont(f);
-    p.setPen(ColorDeBgr(c.Color));
-    const TextoRotado t = CalcularTextoRotado(c.Rotacion, ancho * escala, alto * escala);
-    const QFontMetricsF m(f, p.device());
-    PintarTexto(p, texto, t.inicio, c.Rotacion, m.ascent());
-    return t.tamano;
 }

@@ -363,3 +363,5 @@ void BarraHerramientas::pulsar(const QString& id) {
     if (h && h->accion->isEnabled())
         h->accion->trigger();
 }
+
+#include "moc_BarraHerramientas.cpp"

@@ -464,3 +464,5 @@ void CicloTrabajo::AbrirLineaComandos(const QString& lineaComandos) {
 bool CicloTrabajo::Salir() {
     return CerrarEditor();
 }
+
+#include "moc_CicloTrabajo.cpp"

@@ -150,3 +150,5 @@ void EstadoVentana::Recalcular(Panel p) {
     actual = texto;
     emit panelCambiado(p); // the sheet's picture may turn with the same text
 }
+
+#include "moc_EstadoVentana.cpp"

@@ -85,3 +85,5 @@ QString TrabajosRecientes::Titulo(int i, const QString& ruta, const QStringList&
     nombre.replace(u'&', QStringLiteral("&&"));
     return QStringLiteral("&%1 %2").arg(QString::number(i + 1), nombre);
 }
+
+#include "moc_TrabajosRecientes.cpp"

@@ -395,3 +395,5 @@ void Documento::cargar(std::vector<Cuadro> cuadros) {
     if (conTalonarios)
         emit talonarioCambiado();
 }
+
+#include "moc_Documento.cpp"

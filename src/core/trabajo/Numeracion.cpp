@@ -1,6 +1,7 @@
 #include "Numeracion.h"
 
 #include "core/fallas/Falla.h"
+#include "core/fallas/Fallas.h"
 #include "core/trabajo/Valores.h"
 
 #include <algorithm>
@@ -162,5 +163,12 @@ int CuentaCifras(qint64 valor) {
     int n = 1;
     for (; v >= 10; v /= 10)
         ++n;
+    return n;
+}
+
+std::optional<qint32> MedirTirada(const std::vector<Cuadro>& cuadros, PoliticaFallas& politica) {
+    qint32 n = 0;
+    if (politica.ejecutar([&] { n = LongitudTirada(cuadros); }) != PoliticaFallas::Resultado::Hecho)
+        return std::nullopt;
     return n;
 }

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+class PoliticaFallas;
+
 // Cifras zeros; empty for Cifras <= 0.
 QString MascaraCifras(const Cuadro& c);
 
@@ -20,6 +22,10 @@ qint64 CopiasCuadro(const Cuadro& c);
 
 // The largest copy count over the live boxes; 0 when nothing is to print.
 qint32 LongitudTirada(const std::vector<Cuadro>& cuadros);
+
+// The run's length, measured under the failure policy (a series that cannot
+// be numbered is reported there); nothing when the policy gave up on it.
+std::optional<qint32> MedirTirada(const std::vector<Cuadro>& cuadros, PoliticaFallas& politica);
 
 // The number boxes whose first or last number is not whole (a ".zul" or
 // ".zulx" may hold 12.5): a run would print every other number twice, so

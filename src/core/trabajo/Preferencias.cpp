@@ -425,3 +425,5 @@ void Preferencias::fijarImagenFondo(const QString& rutaTrabajo, const QString& i
                 m_a.escribir(T, clave::ImagenesFondo, c, v);
     }
 }
+
+#include "moc_Preferencias.cpp"
