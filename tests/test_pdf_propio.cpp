@@ -12,8 +12,10 @@
 #include "fakes/PalabrasPdf.h"
 #include "pdf/CaraPdf.h"
 #include "pdf/EscritorPdf.h"
+#include "pdf/Matriz.h"
 #include "pdf/SintaxisPdf.h"
 #include "platform/Fuentes.h"
+#include "platform/FuentesPdfQt.h"
 #include "platform/ImpresoraPdfPropia.h"
 #include "platform/ImpresoraQt.h"
 
@@ -22,7 +24,10 @@
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTransform>
 #include <QtTest>
+
+#include <cstring>
 
 #include <fontconfig/fontconfig.h>
 
@@ -255,6 +260,48 @@ private slots:
     // A text put together from its characters and pairs (kerned pairs, "11"
     // among them, from the pairs' table) places every glyph where HarfBuzz
     // shaping the whole text puts it.
+    // The writer's matrix is built as Qt's painter builds its transformation
+    // (a box's corner, a huge font's scale, its turn): every number it
+    // gives, and every point it maps, is Qt's to the bit.
+    void matrizComoQTransform_data() {
+        QTest::addColumn<QPointF>("esquina");
+        QTest::addColumn<double>("escala");
+        QTest::addColumn<int>("grados");
+        for (const int g : {0, 90, -90, 180, -180, 270, -270, 45, -33, 1, 359, 360, -360, 7, 135})
+            for (const double e : {1.0, 2.5, 0.37})
+                for (const QPointF p : {QPointF(0, 0), QPointF(4724.5, 0), QPointF(-13.25, 9e5)})
+                    QTest::addRow("%d° x%g (%g, %g)", g, e, p.x(), p.y()) << p << e << g;
+    }
+    void matrizComoQTransform() {
+        QFETCH(QPointF, esquina);
+        QFETCH(double, escala);
+        QFETCH(int, grados);
+        QTransform q;
+        Matriz m;
+        q.translate(esquina.x(), esquina.y());
+        m.trasladar(esquina.x(), esquina.y());
+        if (escala != 1) {
+            q.scale(escala, escala);
+            m.escalar(escala, escala);
+        }
+        q.rotate(-grados);
+        m.girar(-grados);
+        const auto mismo = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+        QVERIFY(mismo(m.m11(), q.m11()) && mismo(m.m12(), q.m12()) && mismo(m.m21(), q.m21()) &&
+                mismo(m.m22(), q.m22()) && mismo(m.dx(), q.dx()) && mismo(m.dy(), q.dy()));
+        for (const QPointF p : {QPointF(0, 160.3), QPointF(-7.5, 0), QPointF(1e-13, 3.1e4)}) {
+            const QPointF a = m.map(p), b = q.map(p);
+            QVERIFY2(mismo(a.x(), b.x()) && mismo(a.y(), b.y()),
+                     qPrintable(QStringLiteral("(%1, %2) -> (%3, %4), Qt: (%5, %6)")
+                                    .arg(p.x())
+                                    .arg(p.y())
+                                    .arg(a.x(), 0, 'g', 17)
+                                    .arg(a.y(), 0, 'g', 17)
+                                    .arg(b.x(), 0, 'g', 17)
+                                    .arg(b.y(), 0, 'g', 17)));
+        }
+    }
+
     void componerComoHarfBuzz_data() {
         QTest::addColumn<QString>("familia");
         QTest::addColumn<QString>("texto");
@@ -282,7 +329,7 @@ private slots:
         q.setPixelSize(200);
         q.setHintingPreference(QFont::PreferNoHinting);
         EscritorPdf escritor;
-        TamanoCara& t = escritor.tamano(QRawFont::fromFont(q), 12);
+        TamanoCara& t = escritor.tamano(CaraDeQt(QRawFont::fromFont(q)), 12);
         // A few texts first, so that pairs come from the table.
         for (const QString& antes : {texto, texto.left(texto.size() / 2), texto})
             escritor.formar(t, antes);

@@ -14,7 +14,7 @@ hb_blob_t* TablaCara(hb_face_t*, hb_tag_t etiqueta, void* datos) {
         char nombre[5];
         hb_tag_to_string(etiqueta, nombre);
         nombre[4] = 0;
-        it = c->tablas.insert(etiqueta, c->raw.fontTable(nombre));
+        it = c->tablas.insert(etiqueta, c->origen->tabla(nombre));
     }
     if (it->isEmpty())
         return nullptr;
@@ -44,9 +44,9 @@ hb_font_funcs_t* FuncionesQt() {
 }
 
 // Every outline the location table points at lies inside the glyph table.
-bool LocaEnGlyf(const QRawFont& fuente, const QByteArray& cabecera, unsigned glifos) {
-    const QByteArray loca = fuente.fontTable("loca");
-    const qint64 largoGlifos = fuente.fontTable("glyf").size();
+bool LocaEnGlyf(const FuenteCara& fuente, const QByteArray& cabecera, unsigned glifos) {
+    const QByteArray loca = fuente.tabla("loca");
+    const qint64 largoGlifos = fuente.tabla("glyf").size();
     const bool corta = BeS16(cabecera, 50) == 0;
     const qint64 finLoca =
         corta ? qint64(Be16(loca, int(2 * glifos))) * 2
@@ -127,11 +127,11 @@ bool KerningGpos(hb_face_t* cara) {
 // by text with HarfBuzz (their kerning may be more than pairs).
 void CaraPdf::leerComposicion() {
     for (const char* t : {"morx", "mort", "kerx"})
-        if (!raw.fontTable(t).isEmpty())
+        if (!origen->tabla(t).isEmpty())
             return;
-    if (!raw.fontTable("kern").isEmpty() && !KerningGpos(cara.get()))
+    if (!origen->tabla("kern").isEmpty() && !KerningGpos(cara.get()))
         return;
-    const QByteArray gpos = raw.fontTable("GPOS");
+    const QByteArray gpos = origen->tabla("GPOS");
     const ConjuntoHb conjuntoTocados(hb_set_create());
     const ConjuntoHb conjuntoLookups(hb_set_create());
     hb_set_t* tocados = conjuntoTocados.get();
@@ -153,20 +153,20 @@ void CaraPdf::leerComposicion() {
     componible = true;
 }
 
-std::unique_ptr<CaraPdf> CaraPdf::Abrir(const QRawFont& fuente, const QByteArray& cabecera,
-                                        int numero) {
+std::unique_ptr<CaraPdf> CaraPdf::Abrir(std::shared_ptr<const FuenteCara> fuente,
+                                        const QByteArray& cabecera, int numero) {
     auto nueva = std::make_unique<CaraPdf>();
     CaraPdf& c = *nueva;
-    c.raw = fuente;
-    c.familia = fuente.familyName();
-    if (fuente.fontTable("glyf").isEmpty() || fuente.fontTable("loca").isEmpty() ||
-        cabecera.size() < 54 || fuente.fontTable("hmtx").isEmpty())
+    c.origen = std::move(fuente);
+    c.familia = c.origen->familia();
+    if (c.origen->tabla("glyf").isEmpty() || c.origen->tabla("loca").isEmpty() ||
+        cabecera.size() < 54 || c.origen->tabla("hmtx").isEmpty())
         throw NoExacto::NoTrueType(c.familia);
     // HarfBuzz reads the tables through Qt's engine, as they are kept in `c`.
     c.cara.reset(hb_face_create_for_tables(TablaCara, &c, nullptr));
     c.upem = hb_face_get_upem(c.cara.get());
     c.glifos = hb_face_get_glyph_count(c.cara.get());
-    if (c.upem < 16 || c.glifos == 0 || !LocaEnGlyf(fuente, cabecera, c.glifos))
+    if (c.upem < 16 || c.glifos == 0 || !LocaEnGlyf(*c.origen, cabecera, c.glifos))
         throw NoExacto::Danada(c.familia);
     c.base.reset(hb_font_create(c.cara.get()));
     hb_font_set_scale(c.base.get(), int(c.upem), int(c.upem));
@@ -181,7 +181,7 @@ std::unique_ptr<CaraPdf> CaraPdf::Abrir(const QRawFont& fuente, const QByteArray
 // Bold and italic as FreeType reads them (and Qt then synthesizes what the
 // face lacks): from OS/2's selection, else from the header.
 void CaraPdf::leerEstilo(const QByteArray& cabecera) {
-    const QByteArray os2 = raw.fontTable("OS/2");
+    const QByteArray os2 = origen->tabla("OS/2");
     if (os2.size() >= 64 && Be16(os2, 0) != 0xFFFF) {
         const quint16 sel = Be16(os2, 62);
         cursiva = (sel & 512) || (sel & 1);

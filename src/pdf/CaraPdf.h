@@ -1,14 +1,14 @@
 // A face the document draws with, read through the very font engine Qt
-// draws with (QRawFont's tables), and the codes the document gave its
+// draws with (its tables, FuenteCara.h), and the codes the document gave its
 // glyphs; and the face at one pixel size with the advances Qt's engine
 // gives (TamanoCara). Sizes are in font units unless said otherwise.
 #pragma once
 
+#include "FuenteCara.h"
 #include "ManejadoresC.h"
 
 #include <QByteArray>
 #include <QHash>
-#include <QRawFont>
 #include <QString>
 
 #include <memory>
@@ -33,8 +33,8 @@ struct CaraPdf {
     // The face of `fuente`, whose "head" table is `cabecera`; it is
     // /F<numero> in the document. Throws NoExacto when the face is not
     // TrueType or is damaged.
-    static std::unique_ptr<CaraPdf> Abrir(const QRawFont& fuente, const QByteArray& cabecera,
-                                          int numero);
+    static std::unique_ptr<CaraPdf> Abrir(std::shared_ptr<const FuenteCara> fuente,
+                                          const QByteArray& cabecera, int numero);
     // The document's code for glyph `g`, drawn for texto[desde, hasta). A
     // glyph first met gets a new code. Throws NoExacto.
     quint16 codigo(hb_codepoint_t g, const QString& texto, unsigned desde, unsigned hasta);
@@ -42,7 +42,7 @@ struct CaraPdf {
     void olvidarDocumento();
 
     // Declared before the HarfBuzz face that reads them, so they outlive it.
-    QRawFont raw; // holds Qt's font engine, whose tables these are
+    std::shared_ptr<const FuenteCara> origen; // whose tables these are
     QString familia;
     QHash<hb_tag_t, QByteArray> tablas;
     CaraHb cara;

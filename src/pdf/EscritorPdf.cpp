@@ -6,8 +6,8 @@
 #include "SalidaPdf.h"
 #include "SintaxisPdf.h"
 
+#include "FuenteCara.h"
 #include <QDateTime>
-#include <QRawFont>
 
 #include <algorithm>
 #include <cmath>
@@ -107,37 +107,37 @@ void EscritorPdf::nuevaPagina() {
     empezarPagina();
 }
 
-void EscritorPdf::fijarColor(const QColor& c, ColorFijado& fijado, const char* operador) {
-    if (fijado.hay && fijado.rgb == c.rgb())
+void EscritorPdf::fijarColor(Rgb c, ColorFijado& fijado, const char* operador) {
+    if (fijado.hay && fijado.rgb == c)
         return;
-    fijado.rgb = c.rgb();
+    fijado.rgb = c;
     fijado.hay = true;
-    Num(m_pagina, c.red() / 255.0, 4);
+    Num(m_pagina, int((c >> 16) & 0xFF) / 255.0, 4);
     m_pagina += ' ';
-    Num(m_pagina, c.green() / 255.0, 4);
+    Num(m_pagina, int((c >> 8) & 0xFF) / 255.0, 4);
     m_pagina += ' ';
-    Num(m_pagina, c.blue() / 255.0, 4);
+    Num(m_pagina, int(c & 0xFF) / 255.0, 4);
     m_pagina += operador;
 }
 
 // --- fonts ---
 
-TamanoCara& EscritorPdf::tamano(const QRawFont& fuente, double puntos) {
-    const int ppem = qRound(fuente.pixelSize());
-    if (!fuente.isValid() || ppem <= 0)
+TamanoCara& EscritorPdf::tamano(const std::shared_ptr<const FuenteCara>& fuente, double puntos) {
+    const int ppem = fuente ? qRound(fuente->pixeles()) : 0;
+    if (ppem <= 0)
         throw NoExacto::FuenteIlegible();
     // One embedded font per face: the family, style and the face's header.
-    const QByteArray cabecera = fuente.fontTable("head");
-    const QByteArray clave = fuente.familyName().toUtf8() + '\0' + fuente.styleName().toUtf8() +
-                             '\0' + cabecera + fuente.fontTable("hhea");
+    const QByteArray cabecera = fuente->tabla("head");
+    const QByteArray clave = fuente->familia().toUtf8() + '\0' + fuente->estilo().toUtf8() + '\0' +
+                             cabecera + fuente->tabla("hhea");
     CaraPdf* cara = m_carasPorClave.value(clave);
     if (!cara) {
         m_caras.push_back(CaraPdf::Abrir(fuente, cabecera, int(m_caras.size()) + 1));
         cara = m_caras.back().get();
         m_carasPorClave.insert(clave, cara);
     }
-    const bool negrita = fuente.weight() >= QFont::Bold;
-    const bool cursiva = fuente.style() != QFont::StyleNormal;
+    const bool negrita = fuente->negrita();
+    const bool cursiva = fuente->cursiva();
     for (const auto& t : m_tamanos)
         if (t->cara == cara && t->ppem == ppem && t->negritaPedida == negrita &&
             t->cursivaPedida == cursiva)
@@ -165,8 +165,8 @@ const TextoFormado& EscritorPdf::formar(TamanoCara& t, const QString& texto) {
 
 // --- drawing ---
 
-void EscritorPdf::texto(TamanoCara& t, const TextoFormado& f, const QTransform& m, QPointF origen,
-                        const QColor& color, bool cursiva, double desplazamientoNegrita) {
+void EscritorPdf::texto(TamanoCara& t, const TextoFormado& f, const Matriz& m, QPointF origen,
+                        Rgb color, bool cursiva, double desplazamientoNegrita) {
     if (f.cids.empty())
         return;
     if (!m_paginaEmpezada)
@@ -268,7 +268,7 @@ void EscritorPdf::escribirGlifos(const TamanoCara& t, const TextoFormado& f, dou
     m_pagina.resize(size_t(p - m_pagina.data()));
 }
 
-void EscritorPdf::linea(QPointF p, QPointF q, double ancho, bool cuadrado, const QColor& color) {
+void EscritorPdf::linea(QPointF p, QPointF q, double ancho, bool cuadrado, Rgb color) {
     if (!m_paginaEmpezada)
         empezarPagina();
     cerrarTexto(); // paths are drawn outside text objects
@@ -285,8 +285,7 @@ void EscritorPdf::linea(QPointF p, QPointF q, double ancho, bool cuadrado, const
     m_pagina += " l S\n";
 }
 
-void EscritorPdf::rectangulos(const std::vector<QRectF>& r, const QTransform& m,
-                              const QColor& color) {
+void EscritorPdf::rectangulos(const std::vector<QRectF>& r, const Matriz& m, Rgb color) {
     if (r.empty())
         return;
     if (!m_paginaEmpezada)

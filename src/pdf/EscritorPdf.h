@@ -13,22 +13,21 @@
 // Qt's PDF device; the page's content maps them to points.
 #pragma once
 
+#include "Matriz.h"
 #include "NoExacto.h"
 
 #include <QByteArray>
-#include <QColor>
 #include <QHash>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
-#include <QTransform>
 #include <memory>
 #include <string>
 #include <vector>
 
 class FormadorTexto;
 class QIODevice;
-class QRawFont;
+class FuenteCara;
 class SalidaPdf;
 struct CaraPdf;
 struct TamanoCara;
@@ -43,14 +42,17 @@ struct TextoFormado {
 
 class EscritorPdf {
 public:
+    // A colour: 0xRRGGBB.
+    using Rgb = quint32;
+
     EscritorPdf();
     ~EscritorPdf();
     EscritorPdf(const EscritorPdf&) = delete;
     EscritorPdf& operator=(const EscritorPdf&) = delete;
 
-    // The face of `fuente` (a font engine's raw font at device resolution) at
+    // The face of `fuente` (a font engine's face at device resolution) at
     // its pixel size, `puntos` being the size asked for. Throws NoExacto.
-    TamanoCara& tamano(const QRawFont& fuente, double puntos);
+    TamanoCara& tamano(const std::shared_ptr<const FuenteCara>& fuente, double puntos);
     // Shapes `texto`. Throws NoExacto. The result lives until the next call.
     const TextoFormado& formar(TamanoCara& t, const QString& texto);
     // Whether every text of `caracteres` in `t` is drawn by this writer,
@@ -63,14 +65,14 @@ public:
     // Draws the shaped text with its baseline origin at `origen`, in the
     // coordinates `m` maps to the device. `desplazamientoNegrita` > 0 draws it
     // a second time that far to the left (Qt's synthetic bold).
-    void texto(TamanoCara& t, const TextoFormado& f, const QTransform& m, QPointF origen,
-               const QColor& color, bool cursiva, double desplazamientoNegrita);
+    void texto(TamanoCara& t, const TextoFormado& f, const Matriz& m, QPointF origen, Rgb color,
+               bool cursiva, double desplazamientoNegrita);
     // A stroked line in device coordinates; `cuadrado` extends its ends by
     // half the width (square caps), else they are flat.
-    void linea(QPointF a, QPointF b, double ancho, bool cuadrado, const QColor& color);
+    void linea(QPointF a, QPointF b, double ancho, bool cuadrado, Rgb color);
     // Filled rectangles, no outline (a barcode's bars and modules), given in
     // the coordinates `m` maps to the device: one path, one fill.
-    void rectangulos(const std::vector<QRectF>& r, const QTransform& m, const QColor& color);
+    void rectangulos(const std::vector<QRectF>& r, const Matriz& m, Rgb color);
 
     // Begins a document written into `salida` (open for writing); pages
     // `ancho` x `alto` points. Drawing coordinates start at `origen` device
@@ -96,7 +98,7 @@ public:
 private:
     // The colour a page last set for filling or for stroking.
     struct ColorFijado {
-        QRgb rgb = 0;
+        Rgb rgb = 0;
         bool hay = false;
     };
 
@@ -104,7 +106,7 @@ private:
     void cerrarPagina();
     // Ends the page's open text object, before a path or the page's end.
     void cerrarTexto();
-    void fijarColor(const QColor& c, ColorFijado& fijado, const char* operador);
+    void fijarColor(Rgb c, ColorFijado& fijado, const char* operador);
     // One showing of a shaped text: `matriz` is the text matrix's a b c d,
     // `e` its origin on the device.
     void correr(const TamanoCara& t, const TextoFormado& f, const double (&matriz)[4], QPointF e);

@@ -117,8 +117,8 @@ std::string NombreBase(const CaraPdf& c) {
 // typographic ones when the face asks for them, else hhea's (and, as
 // FreeType does, OS/2's when hhea has none).
 std::pair<int, int> AscensoYDescenso(const CaraPdf& c) {
-    const QByteArray hhea = c.raw.fontTable("hhea");
-    const QByteArray os2 = c.raw.fontTable("OS/2");
+    const QByteArray hhea = c.origen->tabla("hhea");
+    const QByteArray os2 = c.origen->tabla("OS/2");
     int ascenso = BeS16(hhea, 4), descenso = BeS16(hhea, 6);
     if (os2.size() >= 78 && (Be16(os2, 62) & 0x80)) {
         ascenso = BeS16(os2, 68);
@@ -166,7 +166,7 @@ void EscribirCid(SalidaPdf& salida, quint32 n, const std::string& base, const Ca
 }
 
 void EscribirDescriptor(SalidaPdf& salida, quint32 n, const std::string& base, const CaraPdf& c) {
-    const QByteArray head = c.raw.fontTable("head");
+    const QByteArray head = c.origen->tabla("head");
     const auto [ascenso, descenso] = AscensoYDescenso(c);
     const double milesimas = 1000.0 / c.upem;
     salida.objeto(n + 2);

@@ -141,7 +141,9 @@ public:
     explicit Cola(ImpresoraQt& imp) : m_imp(imp) {}
 
     QString nombreDispositivo() const override { return m_imp.nombreDispositivo(); }
-    QPageLayout pagina() const override { return m_imp.m_printer->pageLayout(); }
+    PaginaDestino pagina() const override {
+        return PaginaDeLayout(m_imp.m_printer->pageLayout(), resolucion());
+    }
     void fijarOrientacion(Orientacion o) override {
         m_imp.m_printer->setPageOrientation(OrientacionQt(o));
     }

@@ -1,10 +1,8 @@
 #include "ImpresoraPdfPropia.h"
 
-#include "ImpresoraQt.h"
 #include "core/fallas/Falla.h"
+#include "core/impresion/DestinoPdf.h"
 #include "core/impresion/Impresion.h"
-#include "core/impresora/GeometriaImpresora.h"
-#include "core/trabajo/Colores.h"
 #include "core/trabajo/Unidades.h"
 #include "pdf/EscritorPdf.h"
 #include "pdf/NoExacto.h"
@@ -13,8 +11,6 @@
 #include <QDataStream>
 #include <QDir>
 #include <QLineF>
-#include <QPdfWriter>
-#include <QRawFont>
 #include <QTemporaryFile>
 
 #include <cmath>
@@ -41,6 +37,12 @@ FuenteImpresion LeerFuente(QDataStream& d) {
 qint32 NumeroOrientacion(Orientacion o) {
     return o == Orientacion::Horizontal ? 2 : 1;
 }
+
+// The job's colour (0x00BBGGRR) as the writer takes it (0xRRGGBB).
+EscritorPdf::Rgb RgbDeBgr(qint32 bgr) {
+    const auto b = quint32(bgr);
+    return ((b & 0xFF) << 16) | (b & 0xFF00) | ((b >> 16) & 0xFF);
+}
 } // namespace
 
 enum class ImpresoraPdfPropia::Op : quint8 {
@@ -60,14 +62,10 @@ bool ImpresoraPdfPropia::Permitido() {
     return qgetenv("VELQUIRA_PDF") != "qt";
 }
 
-ImpresoraPdfPropia::ImpresoraPdfPropia(std::unique_ptr<DestinoPdfPropio> destino)
+ImpresoraPdfPropia::ImpresoraPdfPropia(std::unique_ptr<DestinoPdfPropio> destino,
+                                       std::unique_ptr<FuentesPdf> fuentes)
     : m_destino(std::move(destino)), m_resolucion(m_destino->resolucion()),
-      m_plantilla(std::make_unique<QPdfWriter>(QString())),
-      m_escritor(std::make_unique<EscritorPdf>()) {
-    // Fonts are measured at the destination's resolution, as Qt's painter
-    // measures them on its device.
-    m_plantilla->setResolution(m_resolucion);
-}
+      m_motor(std::move(fuentes)), m_escritor(std::make_unique<EscritorPdf>()) {}
 
 // An export never ended leaves the path as it was.
 ImpresoraPdfPropia::~ImpresoraPdfPropia() {
@@ -83,7 +81,7 @@ QString ImpresoraPdfPropia::nombreDispositivo() const {
 Orientacion ImpresoraPdfPropia::orientacion() const {
     if (m_qt)
         return m_qt->orientacion();
-    return OrientacionDeQt(m_destino->pagina().orientation());
+    return m_destino->pagina().orientacion;
 }
 
 void ImpresoraPdfPropia::fijarOrientacion(Orientacion o) {
@@ -119,8 +117,7 @@ QDataStream& ImpresoraPdfPropia::diario() {
         m_diarioArchivo->open(QIODevice::ReadWrite);
         m_diario = std::make_unique<QDataStream>(m_diarioArchivo.get());
         // The state the document starts from.
-        *m_diario << quint8(Op::Orientacion)
-                  << NumeroOrientacion(OrientacionDeQt(m_destino->pagina().orientation()));
+        *m_diario << quint8(Op::Orientacion) << NumeroOrientacion(m_destino->pagina().orientacion);
         *m_diario << quint8(Op::Color) << m_color;
         *m_diario << quint8(Op::Fuente) << m_fuente;
         *m_diario << quint8(Op::Posicion) << m_x << m_y;
@@ -288,13 +285,9 @@ void ImpresoraPdfPropia::abrir() {
     m_archivo = &m_destino->abrir();
     // The page as Qt's PDF engine writes it: the paper in whole points, the
     // painter's origin at the printable area's corner, in whole device units.
-    const QPageLayout pagina = m_destino->pagina();
-    const QRect puntos = pagina.fullRectPoints();
-    const QPoint origen = pagina.mode() == QPageLayout::FullPageMode
-                              ? QPoint()
-                              : pagina.paintRectPixels(m_resolucion).topLeft();
-    m_escritor->abrir(*m_archivo, puntos.width(), puntos.height(), m_resolucion,
-                      m_destino->titulo(), origen);
+    const PaginaDestino pagina = m_destino->pagina();
+    m_escritor->abrir(*m_archivo, pagina.puntos.width(), pagina.puntos.height(), m_resolucion,
+                      m_destino->titulo(), pagina.origen);
     m_abierto = true;
 }
 
@@ -319,8 +312,7 @@ void ImpresoraPdfPropia::nuevaPagina() {
     if (m_qt)
         return m_qt->nuevaPagina();
     if (m_escritor->fallo() || m_archivo->error() != QFileDevice::NoError)
-        fallar(ImpresoraPintor::TextoEscrituraFallida(destino()) +
-               QStringLiteral(" No se entregó nada."));
+        fallar(TextoEscrituraFallida(destino()) + QStringLiteral(" No se entregó nada."));
     m_escritor->nuevaPagina();
 }
 
@@ -344,8 +336,7 @@ void ImpresoraPdfPropia::terminarDocumento() {
     reiniciarDiario();
     if (!bien) {
         m_destino->descartar();
-        fallar(ImpresoraPintor::TextoEscrituraFallida(destino()) +
-               QStringLiteral(" No se entregó nada."));
+        fallar(TextoEscrituraFallida(destino()) + QStringLiteral(" No se entregó nada."));
     }
     try {
         m_destino->entregar();
@@ -433,14 +424,13 @@ const ImpresoraPdfPropia::FuenteLista& ImpresoraPdfPropia::lista(const FuenteImp
         FuenteImpresion reducida = f;
         reducida.puntos = puntos / l.escala;
         l.puntos = reducida.puntos;
-        l.qfont = QFontDe(reducida);
-        l.qfont.setHintingPreference(QFont::PreferNoHinting);
-        const QFontMetricsF m(l.qfont, m_plantilla.get());
-        l.ascenso = m.ascent();
-        l.alto = m.height();
-        l.descenso = m.descent();
-        l.grosor = m.lineWidth();
-        l.subrayado = m.underlinePos();
+        l.reducida = reducida;
+        const MedidasFuente m = m_motor->medidas(reducida);
+        l.ascenso = m.ascenso;
+        l.alto = m.alto;
+        l.descenso = m.descenso;
+        l.grosor = m.grosor;
+        l.subrayado = m.subrayado;
         it = m_fuentes.insert(clave, l);
     }
     return *it;
@@ -449,8 +439,7 @@ const ImpresoraPdfPropia::FuenteLista& ImpresoraPdfPropia::lista(const FuenteImp
 TamanoCara& ImpresoraPdfPropia::tamano(const FuenteLista& l) const {
     if (!l.tamano) {
         // The face Qt's engine draws this font with on the device.
-        const QRawFont raw = QRawFont::fromFont(QFont(l.qfont, m_plantilla.get()));
-        l.tamano = &m_escritor->tamano(raw, l.puntos);
+        l.tamano = &m_escritor->tamano(m_motor->cara(l.reducida), l.puntos);
     }
     return *l.tamano;
 }
@@ -461,9 +450,12 @@ double ImpresoraPdfPropia::anchoTexto(const QString& texto) const {
     const FuenteLista& l = fuente();
     try {
         return twips(m_escritor->formar(tamano(l), texto).ancho / 64.0 * l.escala);
-    } catch (const NoExacto&) {
+    } catch (const NoExacto& e) {
         // Drawing it sends the document to Qt; until then Qt measures it.
-        return twips(QFontMetricsF(l.qfont, m_plantilla.get()).horizontalAdvance(texto) * l.escala);
+        if (const auto ancho = m_motor->anchoMotor(l.reducida, texto))
+            return twips(*ancho * l.escala);
+        throw Falla{CodigoFalla::SalidaFallida,
+                    QStringLiteral("No se pudo medir el texto «%1»: %2.").arg(texto, e.motivo)};
     }
 }
 
@@ -525,7 +517,7 @@ void ImpresoraPdfPropia::dibujarLinea(double x1, double y1, double x2, double y2
         abrir();
         // As ImpresoraPintor: one screen pixel of a 96 dpi display, square ends.
         m_escritor->linea(QPointF(px(x1), px(y1)), QPointF(px(x2), px(y2)), px(15), true,
-                          ColorDeBgr(m_color));
+                          RgbDeBgr(m_color));
     });
 }
 
@@ -545,14 +537,14 @@ void ImpresoraPdfPropia::rellenarRectangulos(const std::vector<QRectF>& r, int g
     intentar([&] {
         abrir();
         // As ImpresoraPintor: the frame turned about its origin, in device units.
-        QTransform m;
-        m.translate(px(x), px(y));
-        m.rotate(-grados);
+        Matriz m;
+        m.trasladar(px(x), px(y));
+        m.girar(-grados);
         std::vector<QRectF> enPx;
         enPx.reserve(r.size());
         for (const QRectF& q : r)
             enPx.emplace_back(px(q.x()), px(q.y()), px(q.width()), px(q.height()));
-        m_escritor->rectangulos(enPx, m, ColorDeBgr(m_color));
+        m_escritor->rectangulos(enPx, m, RgbDeBgr(m_color));
     });
 }
 
@@ -565,18 +557,18 @@ void ImpresoraPdfPropia::pintar(const QString& texto, double x, double y, int gr
     // The painter's transformation and the baseline's start, as
     // ImpresoraPintor::pintar and PintarTexto set them.
     const QPointF esquina(px(x), px(y));
-    QTransform m;
+    Matriz m;
     QPointF origen(0, l.ascenso);
     if (l.escala == 1 && grados == 0) {
         origen += esquina;
     } else {
-        m.translate(esquina.x(), esquina.y());
+        m.trasladar(esquina.x(), esquina.y());
         if (l.escala != 1)
-            m.scale(l.escala, l.escala);
+            m.escalar(l.escala, l.escala);
         if (grados != 0)
-            m.rotate(-grados);
+            m.girar(-grados);
     }
-    const QColor color = ColorDeBgr(m_color);
+    const EscritorPdf::Rgb color = RgbDeBgr(m_color);
     m_escritor->texto(t, f, m, origen, color, EscritorPdf::CursivaSintetica(t),
                       EscritorPdf::NegritaSintetica(t) ? 0.5 * l.grosor : 0);
     if (!m_fuente.subrayado && !m_fuente.tachado)

@@ -14,21 +14,30 @@
 // whichever of the two wrote it.
 #pragma once
 
+#include "FuentesPdf.h"
 #include "core/puertos/Impresora.h"
 #include "core/puertos/PrevisionTextos.h"
 
-#include <QFont>
 #include <QHash>
-#include <QPageLayout>
+#include <QPoint>
+#include <QSize>
 #include <memory>
 #include <optional>
 
 class EscritorPdf;
 class QDataStream;
-class QPdfWriter;
 class QFileDevice;
 class QBuffer;
 struct TamanoCara;
+
+// A destination's page as the writer lays it out: the paper in whole points
+// (as oriented), and where the drawing's coordinates start, device units
+// from its top-left corner (the printable area's corner).
+struct PaginaDestino {
+    QSize puntos;
+    QPoint origen;
+    Orientacion orientacion = Orientacion::Vertical;
+};
 
 // Where a document of the program's writer goes. Failures are thrown as
 // Falla with the code CodigoFalla::SalidaFallida and a Spanish description.
@@ -38,7 +47,7 @@ public:
     virtual QString nombreDispositivo() const = 0;
     // The page: paper, orientation and the printable area, whose corner is
     // where the drawing's coordinates start.
-    virtual QPageLayout pagina() const = 0;
+    virtual PaginaDestino pagina() const = 0;
     virtual void fijarOrientacion(Orientacion orientacion) = 0;
     virtual GeometriaDispositivo geometria() const = 0;
     virtual int resolucion() const = 0;
@@ -67,7 +76,10 @@ public:
     static bool Permitido();
     // A PDF export: the sheet in twips, as oriented.
     ImpresoraPdfPropia(const QString& ruta, qint32 ancho, qint32 alto);
+    // Fonts as Qt's engine matches them on the destination (FuentesPdfQt).
     explicit ImpresoraPdfPropia(std::unique_ptr<DestinoPdfPropio> destino);
+    ImpresoraPdfPropia(std::unique_ptr<DestinoPdfPropio> destino,
+                       std::unique_ptr<FuentesPdf> fuentes);
     ~ImpresoraPdfPropia() override;
 
     QString nombreDispositivo() const override;
@@ -118,12 +130,13 @@ private:
     QString destino() const;
     [[noreturn]] void fallar(const QString& descripcion);
 
-    // A font as Qt draws it on the device: the QFont, its metrics (device
-    // units, at the reduced size of a huge font) and, once drawn, its face.
+    // A font as Qt draws it on the device: the font asked of the engine (a
+    // huge one at a reduced size), its metrics (device units, at that size)
+    // and, once drawn, its face.
     struct FuenteLista {
-        QFont qfont;
+        FuenteImpresion reducida;
         double puntos = 10;
-        double escala = 1; // the painter's scale for qfont
+        double escala = 1; // the painter's scale for the reduced font
         double ascenso = 0;
         double alto = 0;
         double descenso = 0;
@@ -141,7 +154,7 @@ private:
 
     std::unique_ptr<DestinoPdfPropio> m_destino;
     const int m_resolucion;
-    std::unique_ptr<QPdfWriter> m_plantilla; // font metrics only; never drawn on
+    std::unique_ptr<FuentesPdf> m_motor;
     std::unique_ptr<EscritorPdf> m_escritor;
     QFileDevice* m_archivo = nullptr; // the destination's, while a document is open
     std::unique_ptr<Impresora> m_qt;  // after a fallback: Qt's painter

@@ -3,6 +3,7 @@
 #include "ImpresoraPdfPropia.h"
 
 #include "core/fallas/Falla.h"
+#include "core/impresion/DestinoPdf.h"
 #include "core/impresion/Impresion.h"
 #include "core/impresora/GeometriaImpresora.h"
 #include "core/trabajo/Colores.h"
@@ -92,8 +93,7 @@ void ImpresoraPintor::comprobarArchivo() {
 }
 
 QString ImpresoraPintor::TextoEscrituraFallida(const QString& destino) {
-    return QStringLiteral("No se pudo escribir %1: el disco está lleno o no acepta más datos.")
-        .arg(destino);
+    return ::TextoEscrituraFallida(destino);
 }
 
 void ImpresoraPintor::soltarArchivo() {
@@ -275,6 +275,16 @@ void ImpresoraPintor::abortarDocumento() {
 
 // --- a PDF file ---
 
+PaginaDestino PaginaDeLayout(const QPageLayout& pagina, int resolucion) {
+    PaginaDestino d;
+    d.puntos = pagina.fullRectPoints().size();
+    d.origen = pagina.mode() == QPageLayout::FullPageMode
+                   ? QPoint()
+                   : pagina.paintRectPixels(resolucion).topLeft();
+    d.orientacion = OrientacionDeQt(pagina.orientation());
+    return d;
+}
+
 QPageLayout PaginaPdfExacta(qint32 ancho, qint32 alto) {
     const QSizeF puntos(std::min(ancho, alto) / 20.0, std::max(ancho, alto) / 20.0);
     return QPageLayout(QPageSize(puntos, QPageSize::Point, QString(), QPageSize::ExactMatch),
@@ -294,7 +304,7 @@ public:
         : m_ruta(ruta), m_ancho(ancho), m_alto(alto), m_pagina(PaginaPdfExacta(ancho, alto)) {}
 
     QString nombreDispositivo() const override { return QStringLiteral("PDF"); }
-    QPageLayout pagina() const override { return m_pagina; }
+    PaginaDestino pagina() const override { return PaginaDeLayout(m_pagina, kResolucionPdf); }
     void fijarOrientacion(Orientacion o) override { m_pagina.setOrientation(OrientacionQt(o)); }
     GeometriaDispositivo geometria() const override {
         const QRect papel = m_pagina.fullRectPixels(kResolucionPdf);

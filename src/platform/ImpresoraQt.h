@@ -43,6 +43,10 @@ inline Orientacion OrientacionDeQt(QPageLayout::Orientation o) {
 }
 class DestinoPdfPropio;
 class ImpresoraPdfPropia;
+struct PaginaDestino;
+
+// Qt's page layout as the program's writer lays the page out at `resolucion`.
+PaginaDestino PaginaDeLayout(const QPageLayout& pagina, int resolucion);
 class QPrinter;
 class QTemporaryFile;
 

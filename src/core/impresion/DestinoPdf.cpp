@@ -35,3 +35,8 @@ QString TextoSobreElTrabajo(const QString& trabajo) {
     return QStringLiteral("El PDF no puede escribirse sobre el propio trabajo (%1).")
         .arg(QDir::toNativeSeparators(trabajo));
 }
+
+QString TextoEscrituraFallida(const QString& destino) {
+    return QStringLiteral("No se pudo escribir %1: el disco está lleno o no acepta más datos.")
+        .arg(destino);
+}
