@@ -7,13 +7,14 @@
 #include "core/fallas/Fallas.h"
 #include "core/impresion/Tirada.h"
 #include "core/impresora/GeometriaImpresora.h"
+#include "core/impresora/Matriz.h"
 #include "fakes/Externos.h"
 #include "fakes/Guiones.h"
 #include "fakes/PalabrasPdf.h"
 #include "pdf/CaraPdf.h"
 #include "pdf/EscritorPdf.h"
-#include "pdf/Matriz.h"
 #include "pdf/SintaxisPdf.h"
+#include "platform/ArchivoPdfPropio.h"
 #include "platform/Fuentes.h"
 #include "platform/FuentesPdfQt.h"
 #include "platform/ImpresoraPdfPropia.h"
@@ -299,6 +300,40 @@ private slots:
                                     .arg(a.y(), 0, 'g', 17)
                                     .arg(b.x(), 0, 'g', 17)
                                     .arg(b.y(), 0, 'g', 17)));
+        }
+    }
+
+    // An export's page is worked out without Qt Gui as Qt's page layout of
+    // the sheet's exact size gives it: the points, the pixels at 1200 dpi,
+    // the painter's origin; as oriented, and turned.
+    void paginaComoQPageLayout_data() {
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<int>("alto");
+        QTest::newRow("A4") << 11907 << 16840;
+        QTest::newRow("A4 apaisado") << 16840 << 11907;
+        QTest::newRow("carta") << 12240 << 15840;
+        QTest::newRow("cuadrada") << 9001 << 9001;
+        QTest::newRow("medio punto") << 12250 << 7010;
+        QTest::newRow("diminuta") << 33 << 29;
+        QTest::newRow("tira") << 2837 << 31999;
+        QTest::newRow("impar") << 10333 << 14777;
+    }
+    void paginaComoQPageLayout() {
+        QFETCH(int, ancho);
+        QFETCH(int, alto);
+        for (const bool girar : {false, true}) {
+            QPageLayout l = PaginaPdfExacta(ancho, alto);
+            Orientacion o = ancho > alto ? Orientacion::Horizontal : Orientacion::Vertical;
+            if (girar) {
+                o = o == Orientacion::Horizontal ? Orientacion::Vertical : Orientacion::Horizontal;
+                l.setOrientation(OrientacionQt(o));
+            }
+            const PaginaDestino qt = PaginaDeLayout(l, 1200);
+            const PaginaDestino p = PaginaHoja(ancho, alto, o);
+            QCOMPARE(p.puntos, qt.puntos);
+            QCOMPARE(p.origen, qt.origen);
+            QCOMPARE(p.orientacion, qt.orientacion);
+            QCOMPARE(PixelesHoja(ancho, alto, o, 1200), l.fullRectPixels(1200).size());
         }
     }
 

@@ -13,8 +13,8 @@
 // Qt's PDF device; the page's content maps them to points.
 #pragma once
 
-#include "Matriz.h"
 #include "NoExacto.h"
+#include "core/impresora/Matriz.h"
 
 #include <QByteArray>
 #include <QHash>

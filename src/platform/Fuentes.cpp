@@ -1,5 +1,7 @@
 #include "Fuentes.h"
 
+#include "GlifosQt.h"
+
 #include <QDir>
 #include <QFontDatabase>
 
@@ -10,6 +12,9 @@ void RegistrarFuentes() {
     for (const QString& nombre :
          wine.entryList({QStringLiteral("tahoma*.ttf"), QStringLiteral("Tahoma*.ttf")}))
         QFontDatabase::addApplicationFont(wine.filePath(nombre));
+    // A run is warned about characters its fonts lack, by this database.
+    static const GlifosQt glifos;
+    InstalarGlifos(&glifos);
 }
 
 bool PrepararFontconfig() {

@@ -3,6 +3,8 @@
 // path and is registered here so a number keeps its width.
 #pragma once
 
+// Also installs Qt's font database as the run's judge of missing characters
+// (core/puertos/Glifos.h).
 void RegistrarFuentes();
 
 // Reads fontconfig's configuration as fontconfig's own start does, without

@@ -1,5 +1,6 @@
 #include "ImpresoraQt.h"
 
+#include "ArchivoPdfPropio.h"
 #include "ImpresoraPdfPropia.h"
 
 #include "core/fallas/Falla.h"
@@ -292,74 +293,11 @@ QPageLayout PaginaPdfExacta(qint32 ancho, qint32 alto) {
                        QMarginsF(0, 0, 0, 0));
 }
 
-namespace {
-constexpr int kResolucionPdf = 1200; // ImpresoraPdf's
-
-// A PDF export: the page exactly as ImpresoraPdf lays it out, written beside
-// the path and renamed over it only when complete, so a failed export leaves
-// whatever was there.
-class ArchivoPdfPropio : public DestinoPdfPropio {
-public:
-    ArchivoPdfPropio(const QString& ruta, qint32 ancho, qint32 alto)
-        : m_ruta(ruta), m_ancho(ancho), m_alto(alto), m_pagina(PaginaPdfExacta(ancho, alto)) {}
-
-    QString nombreDispositivo() const override { return QStringLiteral("PDF"); }
-    PaginaDestino pagina() const override { return PaginaDeLayout(m_pagina, kResolucionPdf); }
-    void fijarOrientacion(Orientacion o) override { m_pagina.setOrientation(OrientacionQt(o)); }
-    GeometriaDispositivo geometria() const override {
-        const QRect papel = m_pagina.fullRectPixels(kResolucionPdf);
-        GeometriaDispositivo g;
-        g.puntosPorPulgadaX = g.puntosPorPulgadaY = kResolucionPdf;
-        g.anchoFisico = g.anchoImprimible = papel.width();
-        g.altoFisico = g.altoImprimible = papel.height();
-        return g;
-    }
-    int resolucion() const override { return kResolucionPdf; }
-    QFileDevice& abrir() override {
-        if (const auto error = ErrorDestinoPdf(m_ruta))
-            throw Falla{CodigoFalla::SalidaFallida, *error};
-        auto f = std::make_unique<QSaveFile>(m_ruta);
-        f->setDirectWriteFallback(false);
-        if (!f->open(QIODevice::WriteOnly))
-            throw Falla{CodigoFalla::SalidaFallida,
-                        QStringLiteral("No se pudo crear %1.").arg(destino())};
-        m_archivo = std::move(f);
-        return *m_archivo;
-    }
-    void entregar() override {
-        const bool hecho = m_archivo && m_archivo->commit();
-        m_archivo.reset();
-        if (!hecho)
-            throw Falla{CodigoFalla::SalidaFallida,
-                        ImpresoraPintor::TextoEscrituraFallida(destino()) +
-                            QStringLiteral(" No se entregó nada.")};
-    }
-    void descartar() override {
-        if (m_archivo)
-            m_archivo->cancelWriting(); // the temporary file beside the path goes
-        m_archivo.reset();
-    }
-    QString destino() const override {
-        return QStringLiteral("el archivo %1").arg(QDir::toNativeSeparators(m_ruta));
-    }
-    QString titulo() const override { return QStringLiteral("ZUL Velquira"); }
-    std::unique_ptr<Impresora> respaldo() const override {
-        // The journal begins with the orientation: the replay sets it.
-        return std::make_unique<ImpresoraPdf>(m_ruta, m_ancho, m_alto);
-    }
-
-private:
-    QString m_ruta;
-    qint32 m_ancho;
-    qint32 m_alto;
-    QPageLayout m_pagina;
-    std::unique_ptr<QSaveFile> m_archivo;
-};
-} // namespace
-
 std::unique_ptr<DestinoPdfPropio> DestinoArchivoPdf(const QString& ruta, qint32 ancho,
                                                     qint32 alto) {
-    return std::make_unique<ArchivoPdfPropio>(ruta, ancho, alto);
+    // The journal begins with the orientation: the replay sets it.
+    return std::make_unique<ArchivoPdfPropio>(
+        ruta, ancho, alto, [=] { return std::make_unique<ImpresoraPdf>(ruta, ancho, alto); });
 }
 
 bool ImpresoraPdfPropia::Admite(const QString& ruta) {

@@ -2,16 +2,14 @@
 
 #include "core/fallas/Falla.h"
 #include "core/impresora/GeometriaImpresora.h"
+#include "core/impresora/Matriz.h"
 #include "core/puertos/Impresora.h"
 #include "core/trabajo/Colores.h"
 #include "core/trabajo/Numeracion.h"
 #include "core/trabajo/Trabajo.h"
 #include "core/trabajo/Unidades.h"
 
-#include <QFontMetricsF>
 #include <QLocale>
-#include <QPainter>
-#include <QTransform>
 
 namespace {
 constexpr double kTwipsPorMm = kTwipsPorCm / 10.0;
@@ -124,9 +122,9 @@ void ImprimirCodigo(Impresora& imp, const Cuadro& c, int indice, const QString& 
     imp.rellenarRectangulos(f.barras, g, origen.x(), origen.y());
     if (f.legible.isEmpty())
         return;
-    QTransform giro;
-    giro.translate(origen.x(), origen.y());
-    giro.rotate(-g);
+    Matriz giro;
+    giro.trasladar(origen.x(), origen.y());
+    giro.girar(-g);
     const QPointF lugar = giro.map(f.lugarLegible);
     if (g == 0) {
         imp.fijarPosicion(lugar.x(), lugar.y());
@@ -134,26 +132,6 @@ void ImprimirCodigo(Impresora& imp, const Cuadro& c, int indice, const QString& 
     } else {
         imp.imprimirTextoRotado(f.legible, g, lugar.x(), lugar.y());
     }
-}
-
-void DibujarCodigo(QPainter& p, const Cuadro& c, const FiguraCodigo& f, double escala) {
-    p.save();
-    p.scale(escala, escala);
-    p.translate(CalcularTextoRotado(c.Rotacion, f.tamano.width(), f.tamano.height()).inicio);
-    p.rotate(-c.Rotacion); // Qt turns clockwise; the box turns counter-clockwise
-    const QColor tinta = ColorDeBgr(c.Color);
-    for (const QRectF& r : f.barras)
-        p.fillRect(r, tinta);
-    if (!f.legible.isEmpty()) {
-        // In twips, as the painter now counts: a pixel-sized font of twips.
-        QFont letra = FuenteCuadro(c, c.FontSize);
-        letra.setPixelSize(std::max(1, static_cast<int>(std::lround(c.FontSize * 20.0))));
-        p.setFont(letra);
-        p.setPen(tinta);
-        const QFontMetricsF m(letra);
-        p.drawText(f.lugarLegible + QPointF(0, m.ascent()), f.legible);
-    }
-    p.restore();
 }
 
 QString AvisoModuloFino(double modulo, double puntosPorPulgada, const QString& impresora) {

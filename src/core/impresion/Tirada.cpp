@@ -8,6 +8,7 @@
 #include "core/impresora/GeometriaImpresora.h"
 #include "core/orden/RangoTirada.h"
 #include "core/orden/SecuenciaHojas.h"
+#include "core/puertos/Glifos.h"
 #include "core/puertos/Impresora.h"
 #include "core/puertos/Mensajes.h"
 #include "core/puertos/PrevisionTextos.h"
@@ -16,9 +17,6 @@
 #include "core/trabajo/Unidades.h"
 #include "core/trabajo/Valores.h"
 
-#include <QFont>
-#include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QRectF>
 #include <QScopeGuard>
 
@@ -501,20 +499,16 @@ QStringList CuadrosFuera(const std::vector<Cuadro>& cuadros, const ::Trabajo& ho
 
 QStringList CuadrosSinGlifos(const std::vector<Cuadro>& cuadros, const Tirada& t) {
     QStringList avisos;
-    // Fonts are known only to a program with a font database (both
-    // programs; a bare core in a test has none).
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    // Fonts are known only to a program with a font database.
+    const Glifos* glifos = GlifosInstalados();
+    if (!glifos)
         return avisos;
     const auto hojas = HojasDeTirada(t, Longitud(cuadros, t));
     if (!hojas)
         return avisos;
-    // The boxes of a job share a few fonts and characters: each font's
-    // metrics, and whether it has a character, are looked up once.
-    struct Letra {
-        QFontMetricsF m;
-        std::unordered_map<char32_t, bool> tiene;
-    };
-    std::unordered_map<QString, Letra> letras;
+    // The boxes of a job share a few fonts and characters: whether a font
+    // has a character is asked once.
+    std::unordered_map<QString, std::unordered_map<char32_t, bool>> letras;
     for (size_t i = 0; i < cuadros.size(); ++i) {
         const Cuadro& c = cuadros[i];
         if (!c.EnUso)
@@ -526,21 +520,14 @@ QStringList CuadrosSinGlifos(const std::vector<Cuadro>& cuadros, const Tirada& t
         } catch (const Falla&) {
             continue; // the run meets the same failure and reports it
         }
-        const QString clave = c.FontName + QChar(u'0' + c.FontBold) + QChar(u'0' + c.FontItalic);
-        auto l = letras.find(clave);
-        if (l == letras.end()) {
-            QFont letra(c.FontName);
-            letra.setBold(c.FontBold);
-            letra.setItalic(c.FontItalic);
-            l = letras.emplace(clave, Letra{QFontMetricsF(letra), {}}).first;
-        }
+        auto& tiene = letras[c.FontName + QChar(u'0' + c.FontBold) + QChar(u'0' + c.FontItalic)];
         QStringList faltan;
         for (const char32_t u : texto.toUcs4()) {
             if (u < 0x20 || QChar::isSpace(u))
                 continue;
-            const auto [r, nuevo] = l->second.tiene.try_emplace(u, false);
+            const auto [r, nuevo] = tiene.try_emplace(u, false);
             if (nuevo)
-                r->second = l->second.m.inFontUcs4(u);
+                r->second = glifos->tiene(c.FontName, c.FontBold, c.FontItalic, u);
             if (r->second)
                 continue;
             const QString car = QString::fromUcs4(&u, 1);
