@@ -3,6 +3,8 @@
 #include "cli/Mitades.h"
 #include "cli/Opciones.h"
 #include "core/impresion/CandadoTirada.h"
+#include "core/trabajo/ArchivoZulx.h"
+#include "core/trabajo/Estado.h"
 #include "fakes/Externos.h"
 
 #include <QDir>
@@ -34,6 +36,109 @@ Resultado Cli(const QStringList& args, const QString& idioma = "es_ES.UTF-8") {
         return {-1, {}, {}};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+// A PDF without its date, the only thing two exports of a job differ in.
+QByteArray SinFecha(QByteArray pdf) {
+    static const QRegularExpression fecha(QStringLiteral("D:\\d{14}[^)]*"));
+    return QString::fromLatin1(pdf).replace(fecha, QString()).toLatin1();
+}
+
+// An export as velquira-cli runs it, with the fonts' answers kept in `cache`:
+// the file, what was said, and whether Qt Gui was loaded to draw it.
+struct Exportacion {
+    int codigo = -1;
+    QByteArray pdf;
+    QString errores;
+    bool conQtGui = false;
+};
+
+Exportacion Exportar(const QString& trabajo, const QString& cache,
+                     const QString& idioma = "es_ES.UTF-8") {
+    QTemporaryDir dir;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELQUIRA_AJUSTES", dir.path());
+    env.insert("VELQUIRA_TIRADAS", dir.filePath("tiradas"));
+    env.insert("VELQUIRA_CACHE", cache);
+    env.insert("LD_DEBUG", "libs");
+    env.insert("LANG", idioma);
+    env.insert("LC_ALL", idioma);
+    p.setProcessEnvironment(env);
+    p.start(VELQUIRA_CLI, {"pdf", trabajo, dir.filePath("x.pdf"), "--hasta", "3"});
+    Exportacion e;
+    if (!p.waitForFinished(60000))
+        return e;
+    e.codigo = p.exitCode();
+    QFile f(dir.filePath("x.pdf"));
+    if (f.open(QIODevice::ReadOnly))
+        e.pdf = SinFecha(f.readAll());
+    static const QRegularExpression cargador(QStringLiteral("^\\s*\\d+:"));
+    for (const QString& linea : QString::fromUtf8(p.readAllStandardError()).split(u'\n')) {
+        if (!cargador.match(linea).hasMatch())
+            e.errores += QString(linea).replace(dir.path(), QStringLiteral("@")) + u'\n';
+        else if (linea.contains(QRegularExpression(QStringLiteral("calling init: \\S*libQt6Gui"))))
+            e.conQtGui = true;
+    }
+    return e;
+}
+
+// A job in every style a box has: bold, italic, underlined and struck out,
+// turned by right angles and not, coloured, in a font too big for Qt's
+// engine (drawn reduced and scaled), in the Tahoma the program registers, a
+// check digit, and a barcode with its human-readable line. One box says it
+// lies off the sheet, so the export has a warning to say.
+QString TrabajoVariado(const QTemporaryDir& dir) {
+    Estado e;
+    e.Trabajo.HAncho = 11907;
+    e.Trabajo.HAlto = 16840;
+    e.Trabajo.Zoom = 1;
+    e.Trabajo.AltoCuadro = 310;
+    e.Trabajo.AnchoCuadro = 500;
+    e.Trabajo.TamTip = 10;
+    const auto caja = [&](const char* letra, double puntos, int x, int y, int rotacion) -> Cuadro& {
+        Cuadro c;
+        c.EnUso = true;
+        c.Inicio = 1 + 7 * qint64(e.Cuadros.size());
+        c.Fin = c.Inicio + 1000;
+        c.Salto = 3;
+        c.Cifras = 6;
+        c.FontName = QString::fromLatin1(letra);
+        c.FontSize = float(puntos);
+        c.PosX = x;
+        c.PosY = y;
+        c.Rotacion = qint16(rotacion);
+        e.Cuadros.push_back(c);
+        return e.Cuadros.back();
+    };
+    Cuadro& a = caja("Arial", 12, 600, 600, 0);
+    a.TextoIzq = QStringLiteral("Nº ");
+    Cuadro& b = caja("Times New Roman", 10, 5000, 600, 90);
+    b.FontItalic = b.FontUnderline = true;
+    b.Color = 0x00FF00;
+    b.TextoDer = QStringLiteral(" -A");
+    Cuadro& c = caja("Courier New", 20, 600, 6000, 180);
+    c.FontBold = c.FontItalic = c.FontStrikethru = true;
+    c.Color = 0xFF0000;
+    Cuadro& d = caja("Liberation Serif", 9.5, 3000, 9000, 270);
+    d.Control.metodo = MetodoControl::Luhn;
+    d.Control.separador = QStringLiteral("-");
+    caja("DejaVu Sans", 300, 500, 10000, 0).Cifras = 2;
+    Cuadro& t = caja("Tahoma", 7, 8000, 12000, 45);
+    t.FontBold = true;
+    t.TextoIzq = QStringLiteral("ñá ");
+    Cuadro& k = caja("Arial", 10, 2000, 14000, 0);
+    k.Codigo.simbologia = Simbologia::Code128;
+    k.Codigo.modulo = 0.33;
+    k.Codigo.alto = 12;
+    k.Codigo.silencio = 10;
+    k.Codigo.legible = LineaLegible::Debajo;
+    caja("Arial", 12, 30000, 600, 0); // off the sheet
+    const QString ruta = dir.filePath("variado.zulx");
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(SerializarZulx(e)) < 0)
+        return {};
+    return ruta;
 }
 
 QString Fixture(const QString& nombre) {
@@ -373,7 +478,9 @@ private slots:
     // The commands that print nothing load no print support, widgets or CUPS
     // (the dynamic loader names every library it starts): a PDF export draws
     // without them; those that print or ask for printers load them. Those
-    // that draw nothing load neither Qt Gui nor fontconfig.
+    // that draw nothing load neither Qt Gui nor fontconfig, and neither does
+    // an export of fonts Qt's engine answered for before ("previa": the same
+    // export ran once); the first one is the printing half's.
     void bibliotecasCargadas_data() {
         QTest::addColumn<QStringList>("args"); // "@": a file in a scratch folder
         QTest::addColumn<bool>("imprime");
@@ -381,26 +488,31 @@ private slots:
         // none of it and hands the command to the one that runs it.
         QTest::addColumn<int>("arranquesQt");
         QTest::addColumn<bool>("dibuja");
+        QTest::addColumn<bool>("previa");
         const QString vacio = Fixture("vacio.zul");
-        QTest::newRow("info") << QStringList{"info", vacio} << false << 1 << false;
+        QTest::newRow("info") << QStringList{"info", vacio} << false << 1 << false << false;
         QTest::newRow("textos") << QStringList{"textos", Fixture("grande.zul"), "--hasta", "2"}
-                                << false << 1 << false;
-        QTest::newRow("historial") << QStringList{"historial"} << false << 1 << false;
+                                << false << 1 << false << false;
+        QTest::newRow("historial") << QStringList{"historial"} << false << 1 << false << false;
         QTest::newRow("convertir")
-            << QStringList{"convertir", vacio, "@.zulx"} << false << 1 << false;
+            << QStringList{"convertir", vacio, "@.zulx"} << false << 1 << false << false;
         QTest::newRow("continuar")
-            << QStringList{"continuar", vacio, "--salida", "@.zul"} << false << 1 << false;
-        QTest::newRow("entrega") << QStringList{"entrega", vacio} << false << 1 << false;
-        QTest::newRow("--help") << QStringList{"--help"} << false << 1 << false;
-        QTest::newRow("--version") << QStringList{"--version"} << false << 1 << false;
-        QTest::newRow("mal escrita") << QStringList{"borrar", vacio} << false << 1 << false;
-        QTest::newRow("pdf") << QStringList{"pdf", vacio, "@.pdf"} << false << 1 << true;
+            << QStringList{"continuar", vacio, "--salida", "@.zul"} << false << 1 << false << false;
+        QTest::newRow("entrega") << QStringList{"entrega", vacio} << false << 1 << false << false;
+        QTest::newRow("--help") << QStringList{"--help"} << false << 1 << false << false;
+        QTest::newRow("--version") << QStringList{"--version"} << false << 1 << false << false;
+        QTest::newRow("mal escrita")
+            << QStringList{"borrar", vacio} << false << 1 << false << false;
+        QTest::newRow("pdf, la primera vez")
+            << QStringList{"pdf", Fixture("grande.zul"), "@.pdf", "--hasta", "3"} << true << 2
+            << true << false;
+        QTest::newRow("pdf") << QStringList{"pdf", vacio, "@.pdf"} << false << 1 << false << true;
         QTest::newRow("pdf de muchas hojas")
             << QStringList{"pdf", Fixture("grande.zul"), "@.pdf", "--hasta", "3"} << false << 1
-            << true;
-        QTest::newRow("impresoras") << QStringList{"impresoras"} << true << 1 << true;
+            << false << true;
+        QTest::newRow("impresoras") << QStringList{"impresoras"} << true << 1 << true << false;
         QTest::newRow("entrega --pdf")
-            << QStringList{"entrega", vacio, "--pdf", "@.pdf"} << true << 2 << true;
+            << QStringList{"entrega", vacio, "--pdf", "@.pdf"} << true << 2 << true << false;
     }
     void bibliotecasCargadas() {
         QFETCH(QStringList, args);
@@ -411,9 +523,16 @@ private slots:
             a.replace(u'@', dir.filePath("salida"));
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LD_DEBUG", "libs");
         env.insert("VELQUIRA_AJUSTES", dir.path());
         env.insert("VELQUIRA_TIRADAS", dir.filePath("tiradas"));
+        env.insert("VELQUIRA_CACHE", dir.filePath("cache"));
+        if (QFETCH(bool, previa); previa) {
+            QProcess antes;
+            antes.setProcessEnvironment(env);
+            antes.start(VELQUIRA_CLI, args);
+            QVERIFY(antes.waitForFinished(60000));
+        }
+        env.insert("LD_DEBUG", "libs");
         p.setProcessEnvironment(env);
         p.start(VELQUIRA_CLI, args);
         QVERIFY(p.waitForFinished(60000));
@@ -433,6 +552,86 @@ private slots:
         QTEST(int(cargadas.count(
                   QRegularExpression(QStringLiteral("calling init: \\S*libstdc\\+\\+.so")))),
               "arranquesQt");
+    }
+
+    // The PDF export starts on Qt Core alone once Qt's engine has answered
+    // for the job's fonts: the first export hands the command to the
+    // printing half (which matches the fonts with Qt and keeps its answers),
+    // the next one draws by itself, and both files are the same to the
+    // byte, their date aside; each message is said once, the same both times.
+    void exportacionSinQtGui_data() {
+        QTest::addColumn<QString>("trabajo"); // "": the job of every style
+        QTest::newRow("todos los estilos") << QString();
+        QTest::newRow("muchas hojas") << Fixture("grande.zul");
+        QTest::newRow("talonarios")
+            << QStringLiteral(VELQUIRA_FIXTURES_DIR "/../../plantillas/rifa-matriz-y-boleto.zulx");
+        QTest::newRow("factura") << QStringLiteral(VELQUIRA_FIXTURES_DIR
+                                                   "/../../plantillas/factura-a4-4-por-hoja.zulx");
+    }
+    void exportacionSinQtGui() {
+        QFETCH(QString, trabajo);
+        QTemporaryDir dir;
+        if (trabajo.isEmpty())
+            trabajo = TrabajoVariado(dir);
+        QVERIFY(!trabajo.isEmpty());
+        const QString cache = dir.filePath("cache");
+        const Exportacion qt = Exportar(trabajo, cache);
+        QCOMPARE(qt.codigo, 0);
+        QVERIFY(qt.conQtGui);
+        QVERIFY(qt.pdf.startsWith("%PDF"));
+        const Exportacion propia = Exportar(trabajo, cache);
+        QCOMPARE(propia.codigo, 0);
+        QVERIFY2(!propia.conQtGui, qPrintable(propia.errores));
+        QVERIFY(propia.pdf == qt.pdf);
+        QCOMPARE(propia.errores, qt.errores);
+    }
+
+    // What is kept is used only for the fonts and the configuration it was
+    // kept on, and only as it was written: a store damaged, of another
+    // language, or naming a face whose file is not the one Qt's engine read
+    // sends the export to the printing half, which writes the same file.
+    void almacenDeFuentes_data() {
+        QTest::addColumn<QString>("estrago");
+        QTest::newRow("dañado") << "dañado";
+        QTest::newRow("vacío") << "vacío";
+        QTest::newRow("otro idioma") << "idioma";
+        QTest::newRow("otra cara") << "cara";
+        QTest::newRow("un archivo cambió") << "archivo";
+    }
+    void almacenDeFuentes() {
+        QFETCH(QString, estrago);
+        QTemporaryDir dir;
+        const QString trabajo = TrabajoVariado(dir);
+        const QString cache = dir.filePath("cache");
+        const Exportacion antes = Exportar(trabajo, cache);
+        QCOMPARE(antes.codigo, 0);
+        const QString ruta = cache + QStringLiteral("/fuentes-pdf-offscreen.json");
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray guardado = f.readAll();
+        QVERIFY(guardado.contains("LiberationSans-Regular.ttf"));
+        QString idioma = QStringLiteral("es_ES.UTF-8");
+        if (estrago == u"dañado")
+            guardado = guardado.left(guardado.size() / 2) + "\xff\x00{";
+        else if (estrago == u"vacío")
+            guardado.clear();
+        else if (estrago == u"idioma")
+            idioma = QStringLiteral("C.UTF-8");
+        else if (estrago == u"cara") // a face's file is not the one read then
+            guardado.replace(guardado.indexOf("\"cabecera\":\"") + 12, 4, "0000");
+        else // a file the answers depend on, as if rewritten since
+            guardado.replace(QRegularExpression(QStringLiteral("\"(\\d+)\\.(\\d+) "))
+                                 .match(QString::fromUtf8(guardado))
+                                 .captured(0)
+                                 .toUtf8(),
+                             "\"1.0 ");
+        QVERIFY(f.resize(0) && f.write(guardado) == guardado.size() && f.flush());
+        f.close();
+        const Exportacion despues = Exportar(trabajo, cache, idioma);
+        QCOMPARE(despues.codigo, 0);
+        QVERIFY(despues.conQtGui);
+        QVERIFY(despues.pdf == antes.pdf);
+        QCOMPARE(despues.errores, antes.errores);
     }
 
     // velquira-cli alone, without the program that runs the command beside

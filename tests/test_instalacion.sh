@@ -21,7 +21,7 @@ done
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-export VELQUIRA_AJUSTES=$tmp/ajustes LC_ALL=C.UTF-8
+export VELQUIRA_AJUSTES=$tmp/ajustes VELQUIRA_CACHE=$tmp/cache LC_ALL=C.UTF-8
 
 # --- cmake --install into a scratch root, as a package installs under /usr.
 raiz=$tmp/raiz
@@ -138,6 +138,14 @@ done
 VELQUIRA_TIRADAS=$tmp/tiradas "$raiz/usr/bin/velquira-cli" pdf "$fuente/tests/fixtures/huecos.zul" \
     "$tmp/hoja.pdf" --prueba >"$tmp/pdf.log" 2>&1 && [ -s "$tmp/hoja.pdf" ] ||
     { cat "$tmp/pdf.log" >&2; falla "velquira-cli pdf desde lo instalado"; }
+# The second export of the same fonts is drawn by velquira-cli-pdf on its own,
+# with what the first one kept: the same file but for its date.
+VELQUIRA_TIRADAS=$tmp/tiradas "$raiz/usr/bin/velquira-cli" pdf "$fuente/tests/fixtures/huecos.zul" \
+    "$tmp/hoja2.pdf" --prueba >"$tmp/pdf.log" 2>&1 ||
+    { cat "$tmp/pdf.log" >&2; falla "la segunda exportación desde lo instalado"; }
+sinfecha() { sed -E 's/D:[0-9]{14}[^)]*//g' "$1"; }
+cmp -s <(sinfecha "$tmp/hoja.pdf") <(sinfecha "$tmp/hoja2.pdf") ||
+    falla "la segunda exportación no es la primera"
 
 # --- The manual page says what --help says (the installed tool's).
 "$raiz/usr/bin/velquira-cli" --help >"$tmp/ayuda.txt" || falla "velquira-cli --help"

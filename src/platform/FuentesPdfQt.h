@@ -1,10 +1,14 @@
 // The program's writer's fonts as Qt's engine matches and measures them on
 // a PDF device at the writer's resolution (a QPdfWriter never drawn on).
+// What it answers is kept (AlmacenFuentesPdf) for an export that starts
+// without Qt Gui: written when the object goes, if anything new was asked.
 #pragma once
 
+#include "AlmacenFuentesPdf.h"
 #include "FuentesPdf.h"
 
 #include <QFont>
+#include <QHash>
 #include <memory>
 
 class QPdfWriter;
@@ -26,5 +30,7 @@ private:
     // As ImpresoraPintor builds the device's font, unhinted.
     static QFont Fuente(const FuenteImpresion& f);
 
+    int m_resolucion;
     std::unique_ptr<QPdfWriter> m_plantilla;
+    QHash<QString, FuenteGuardada> m_nuevas;
 };

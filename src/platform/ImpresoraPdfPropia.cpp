@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineF>
 #include <QTemporaryFile>
 
@@ -57,6 +58,15 @@ enum class ImpresoraPdfPropia::Op : quint8 {
     Orientacion,
     Rectangulos,
 };
+
+bool ImpresoraPdfPropia::Admite(const QString& ruta) {
+    if (!Permitido())
+        return false;
+    // A device or a pipe is written straight to: what went out cannot be
+    // taken back, so there the document is Qt's from the start.
+    const QFileInfo info(ruta);
+    return !info.exists() || info.isFile();
+}
 
 bool ImpresoraPdfPropia::Permitido() {
     return qgetenv("VELQUIRA_PDF") != "qt";

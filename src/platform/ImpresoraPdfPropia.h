@@ -99,6 +99,9 @@ public:
     double anchoTexto(const QString& texto) const override;
     double altoCelda() const override;
     bool documentoAbierto() const override;
+    // Whether the run told beforehand everything it prints and the writer
+    // draws all of it (preverTextos): no journal, and Qt's painter never needed.
+    bool previsto() const { return m_previsto; }
     void nuevaPagina() override;
     void terminarDocumento() override;
     void abortarDocumento() override;

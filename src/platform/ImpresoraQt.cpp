@@ -300,15 +300,6 @@ std::unique_ptr<DestinoPdfPropio> DestinoArchivoPdf(const QString& ruta, qint32 
         ruta, ancho, alto, [=] { return std::make_unique<ImpresoraPdf>(ruta, ancho, alto); });
 }
 
-bool ImpresoraPdfPropia::Admite(const QString& ruta) {
-    if (!Permitido())
-        return false;
-    // A device or a pipe is written straight to: what went out cannot be
-    // taken back, so there the document is Qt's from the start.
-    const QFileInfo info(ruta);
-    return !info.exists() || info.isFile();
-}
-
 ImpresoraPdfPropia::ImpresoraPdfPropia(const QString& ruta, qint32 ancho, qint32 alto)
     : ImpresoraPdfPropia(DestinoArchivoPdf(ruta, ancho, alto)) {}
 

@@ -9,18 +9,6 @@
 
 using namespace escaneo;
 
-std::array<QPointF, 5> PatronPrueba::centros() const {
-    return {esquinas[0], esquinas[1], esquinas[2], esquinas[3], guia};
-}
-
-PatronPrueba PatronDePagina(QSizeF pagina) {
-    const double m = PatronPrueba::kMargen;
-    const double w = pagina.width(), h = pagina.height();
-    return {pagina,
-            {QPointF(m, m), QPointF(w - m, m), QPointF(w - m, h - m), QPointF(m, h - m)},
-            QPointF(m + PatronPrueba::kSeparacion, m)};
-}
-
 double PppDeImagen(const QImage& imagen) {
     // Qt gives a file that names no resolution its screen default, 96 dpi.
     const int porMetro = imagen.dotsPerMeterX();

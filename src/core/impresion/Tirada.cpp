@@ -72,34 +72,6 @@ std::optional<QString> CaracteresDeCuadro(const Cuadro& c, const SecuenciaHojas*
     return caracteres;
 }
 
-// Every font the live boxes print in, with every character their texts can
-// hold (CaracteresDeCuadro): all of it is known from the job before the
-// first sheet, for books, covers, legends and barcodes' lines too.
-std::optional<std::vector<TextosPrevistos>> TextosDeCuadros(const std::vector<Cuadro>& cuadros,
-                                                            const SecuenciaHojas* secuencia) {
-    std::vector<TextosPrevistos> textos;
-    for (const Cuadro& c : cuadros) {
-        if (!c.EnUso)
-            continue;
-        const FuenteImpresion f = FuenteDeCuadro(c);
-        auto it = std::find_if(textos.begin(), textos.end(),
-                               [&](const TextosPrevistos& p) { return p.fuente == f; });
-        if (it == textos.end())
-            it = textos.insert(textos.end(), {f, QString()});
-        const std::optional<QString> caracteres = CaracteresDeCuadro(c, secuencia);
-        if (!caracteres)
-            return std::nullopt;
-        it->caracteres += *caracteres;
-    }
-    // Each character once: thousands of boxes share the same few.
-    for (TextosPrevistos& p : textos) {
-        std::sort(p.caracteres.begin(), p.caracteres.end());
-        p.caracteres.erase(std::unique(p.caracteres.begin(), p.caracteres.end()),
-                           p.caracteres.end());
-    }
-    return textos;
-}
-
 // Box `indice`'s text `s`, whose number is `valor`, as text or as its barcode.
 void Imprimir(Impresora& imp, const Cuadro& c, int indice, qint64 valor, const QString& s,
               const Tirada& t) {
@@ -142,6 +114,31 @@ QList<qint32> Medidas(const Tirada& t, qint32 primera, qint32 ultima) {
 }
 
 } // namespace
+
+std::optional<std::vector<TextosPrevistos>> TextosDeCuadros(const std::vector<Cuadro>& cuadros,
+                                                            const SecuenciaHojas* secuencia) {
+    std::vector<TextosPrevistos> textos;
+    for (const Cuadro& c : cuadros) {
+        if (!c.EnUso)
+            continue;
+        const FuenteImpresion f = FuenteDeCuadro(c);
+        auto it = std::find_if(textos.begin(), textos.end(),
+                               [&](const TextosPrevistos& p) { return p.fuente == f; });
+        if (it == textos.end())
+            it = textos.insert(textos.end(), {f, QString()});
+        const std::optional<QString> caracteres = CaracteresDeCuadro(c, secuencia);
+        if (!caracteres)
+            return std::nullopt;
+        it->caracteres += *caracteres;
+    }
+    // Each character once: thousands of boxes share the same few.
+    for (TextosPrevistos& p : textos) {
+        std::sort(p.caracteres.begin(), p.caracteres.end());
+        p.caracteres.erase(std::unique(p.caracteres.begin(), p.caracteres.end()),
+                           p.caracteres.end());
+    }
+    return textos;
+}
 
 QString TextoDeTirada(const std::vector<Cuadro>& cuadros, size_t i, const Tirada& t, qint32 k) {
     if (t.secuencia)

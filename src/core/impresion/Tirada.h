@@ -7,6 +7,7 @@
 
 #include "core/impresora/ComprobacionPapel.h"
 #include "core/puertos/DialogosImpresion.h"
+#include "core/puertos/PrevisionTextos.h"
 #include "core/trabajo/Cuadro.h"
 
 #include <QLocale>
@@ -62,6 +63,13 @@ struct Tirada {
 // text of the run's range; nothing when the job has no range box.
 std::optional<std::vector<Cuadro>> CuadrosDeTirada(const std::vector<Cuadro>& cuadros,
                                                    const Tirada& t, qint32 n);
+
+// Every font the live boxes print in, with every character their texts can
+// hold: all of it known from the job before the first sheet (books, covers,
+// legends and barcodes' lines too). Nothing when a kind of box's texts are
+// not known here.
+std::optional<std::vector<TextosPrevistos>> TextosDeCuadros(const std::vector<Cuadro>& cuadros,
+                                                            const SecuenciaHojas* secuencia);
 
 // What box `i` prints on sheet k (from 0) of the run `t`.
 QString TextoDeTirada(const std::vector<Cuadro>& cuadros, size_t i, const Tirada& t, qint32 k);
