@@ -80,6 +80,8 @@ private:
 class Exportacion : public SinImpresoras {
 public:
     std::unique_ptr<Impresora> crearPdf(const QString&, qint32, qint32) override {
+        if (!m_preparada) // asked for before the run was told: nothing is done yet
+            throw Traspaso{QStringLiteral("la exportación no se preparó")};
         return std::move(m_preparada);
     }
     std::unique_ptr<Impresora> m_preparada;

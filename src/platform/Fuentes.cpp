@@ -7,8 +7,12 @@
 
 #include <fontconfig/fontconfig.h>
 
+QString CarpetaFuentesPrograma() {
+    return QStringLiteral("/usr/share/wine/fonts");
+}
+
 void RegistrarFuentes() {
-    const QDir wine(QStringLiteral("/usr/share/wine/fonts"));
+    const QDir wine(CarpetaFuentesPrograma());
     for (const QString& nombre :
          wine.entryList({QStringLiteral("tahoma*.ttf"), QStringLiteral("Tahoma*.ttf")}))
         QFontDatabase::addApplicationFont(wine.filePath(nombre));

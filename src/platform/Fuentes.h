@@ -3,6 +3,11 @@
 // path and is registered here so a number keeps its width.
 #pragma once
 
+#include <QString>
+
+// The folder whose Tahoma the program registers.
+QString CarpetaFuentesPrograma();
+
 // Also installs Qt's font database as the run's judge of missing characters
 // (core/puertos/Glifos.h).
 void RegistrarFuentes();

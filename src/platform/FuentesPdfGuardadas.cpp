@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <hb.h>
+#include <sys/stat.h>
 
 QByteArray TablaDeCara(hb_face_t* cara, const char* etiqueta) {
     hb_blob_t* b = hb_face_reference_table(cara, hb_tag_from_string(etiqueta, 4));
@@ -63,7 +64,12 @@ std::shared_ptr<const FuenteCara> FuentesPdfGuardadas::cara(const FuenteImpresio
     const auto it = m_fuentes.constFind(clave);
     if (it == m_fuentes.constEnd() || !it->conCara)
         faltar(QStringLiteral("no se conoce la cara de la fuente «%1»").arg(f.nombre));
-    hb_blob_t* blob = hb_blob_create_from_file_or_fail(QFile::encodeName(it->archivo).constData());
+    // A face's file is a plain file (a damaged store might name a device).
+    const QByteArray ruta = QFile::encodeName(it->archivo);
+    struct stat e {};
+    hb_blob_t* blob = ::stat(ruta.constData(), &e) == 0 && S_ISREG(e.st_mode)
+                          ? hb_blob_create_from_file_or_fail(ruta.constData())
+                          : nullptr;
     if (!blob)
         faltar(QStringLiteral("no se puede leer %1").arg(it->archivo));
     hb_face_t* hb = hb_face_create(blob, unsigned(it->indice));

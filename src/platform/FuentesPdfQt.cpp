@@ -1,9 +1,11 @@
 #include "FuentesPdfQt.h"
 
+#include "Fuentes.h"
 #include "FuentesPdfGuardadas.h"
 #include "ImpresoraPdfPropia.h"
 #include "core/impresora/GeometriaImpresora.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -59,6 +61,20 @@ QStringList ArchivosQueInfluyen() {
     QStringList a = Lista(FcConfigGetConfigFiles(nullptr));
     a += Lista(FcConfigGetConfigDirs(nullptr));
     a += Lista(FcConfigGetFontDirs(nullptr));
+    // The fonts the program registers, and where a user's own configuration
+    // and fonts would be: a file or folder that appears there tells too.
+    a.append(CarpetaFuentesPrograma());
+    const QString casa = QDir::homePath();
+    const QString config =
+        qEnvironmentVariable("XDG_CONFIG_HOME", casa + QStringLiteral("/.config"));
+    const QString datos =
+        qEnvironmentVariable("XDG_DATA_HOME", casa + QStringLiteral("/.local/share"));
+    for (const QString& a2 :
+         {config + QStringLiteral("/fontconfig"), config + QStringLiteral("/fontconfig/fonts.conf"),
+          config + QStringLiteral("/fontconfig/conf.d"), casa + QStringLiteral("/.fonts.conf"),
+          casa + QStringLiteral("/.fonts.conf.d"), casa + QStringLiteral("/.fonts"),
+          datos + QStringLiteral("/fonts")})
+        a.append(a2);
     for (const char* simbolo : {"FcInit", "FT_Init_FreeType", "hb_version"})
         a.append(Biblioteca(dlsym(RTLD_DEFAULT, simbolo)));
     a.append(Biblioteca(reinterpret_cast<const void*>(&QFont::substitute)));
