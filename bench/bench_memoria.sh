@@ -21,7 +21,7 @@ fi
 rondas=${RONDAS:-3}
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
-export VELQUIRA_AJUSTES="$tmp/ajustes" VELQUIRA_TIRADAS="$tmp/tiradas"
+export VELQUIRA_AJUSTES="$tmp/ajustes" VELQUIRA_TIRADAS="$tmp/tiradas" VELQUIRA_CACHE="$tmp/cache"
 
 # Four boxes of one interleaved series, the fourth turned (bench_pdf.sh's job).
 simple() { # hojas salida
@@ -78,6 +78,9 @@ PY
 # Largest peak MiB and best seconds of $rondas exports of $1.
 medir() {
   local mejor="" pico=0
+  # The job's first sheet once before: the first export of its fonts is the
+  # printing half's, which keeps Qt's answers for velquira-cli-pdf.
+  build/bin/velquira-cli pdf "$1" "$tmp/salida.pdf" --hasta 1 >/dev/null 2>&1 || true
   for _ in $(seq "$rondas"); do
     /usr/bin/time -f '%e %M' -o "$tmp/t" build/bin/velquira-cli pdf "$1" "$tmp/salida.pdf" \
       >/dev/null 2>"$tmp/err" || { cat "$tmp/err" >&2; exit 1; }

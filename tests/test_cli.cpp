@@ -480,7 +480,7 @@ private slots:
     // without them; those that print or ask for printers load them. Those
     // that draw nothing load neither Qt Gui nor fontconfig, and neither does
     // an export of fonts Qt's engine answered for before ("previa": the same
-    // export ran once); the first one is the printing half's.
+    // export ran once); the first one is velquira-cli-pdf-qt's.
     void bibliotecasCargadas_data() {
         QTest::addColumn<QStringList>("args"); // "@": a file in a scratch folder
         QTest::addColumn<bool>("imprime");
@@ -504,7 +504,7 @@ private slots:
         QTest::newRow("mal escrita")
             << QStringList{"borrar", vacio} << false << 1 << false << false;
         QTest::newRow("pdf, la primera vez")
-            << QStringList{"pdf", Fixture("grande.zul"), "@.pdf", "--hasta", "3"} << true << 2
+            << QStringList{"pdf", Fixture("grande.zul"), "@.pdf", "--hasta", "3"} << false << 2
             << true << false;
         QTest::newRow("pdf") << QStringList{"pdf", vacio, "@.pdf"} << false << 1 << false << true;
         QTest::newRow("pdf de muchas hojas")
@@ -555,8 +555,8 @@ private slots:
     }
 
     // The PDF export starts on Qt Core alone once Qt's engine has answered
-    // for the job's fonts: the first export hands the command to the
-    // printing half (which matches the fonts with Qt and keeps its answers),
+    // for the job's fonts: the first export hands the command to
+    // velquira-cli-pdf-qt (which matches the fonts with Qt and keeps its answers),
     // the next one draws by itself, and both files are the same to the
     // byte, their date aside; each message is said once, the same both times.
     void exportacionSinQtGui_data() {
@@ -589,7 +589,7 @@ private slots:
     // What is kept is used only for the fonts and the configuration it was
     // kept on, and only as it was written: a store damaged, of another
     // language, or naming a face whose file is not the one Qt's engine read
-    // sends the export to the printing half, which writes the same file.
+    // sends the export to velquira-cli-pdf-qt, which writes the same file.
     void almacenDeFuentes_data() {
         QTest::addColumn<QString>("estrago");
         QTest::newRow("dañado") << "dañado";

@@ -33,6 +33,7 @@ esperados=(
     usr/libexec/velquira/velquira-cli-impresion
     usr/libexec/velquira/velquira-cli-nucleo
     usr/libexec/velquira/velquira-cli-pdf
+    usr/libexec/velquira/velquira-cli-pdf-qt
     usr/share/applications/velquira.desktop
     usr/share/icons/hicolor/scalable/apps/velquira.svg
     usr/share/doc/velquira/changelog.gz

@@ -6,7 +6,7 @@
 // have given. Before anything of the run is done, an export that cannot be
 // drawn that way (a font or face not kept or changed since, a text the writer
 // cannot foresee, a path that is no plain file, VELQUIRA_PDF=qt) goes whole
-// to velquira-cli-impresion, which matches fonts with Qt and keeps what it
+// to velquira-cli-pdf-qt, which matches fonts with Qt and keeps what it
 // learns for the next export. What this program said on standard error until
 // then is dropped, so that each message is read once.
 #include "app/ArranqueCli.h"
@@ -173,6 +173,7 @@ int main(int argc, char** argv) {
         return codigo;
     } catch (const Traspaso&) {
         errores.descartar();
-        return EjecutarMitad("velquira-cli-impresion", "que dibuja e imprime", argv, cli::Fallo);
+        return EjecutarMitad("velquira-cli-pdf-qt", "que exporta a PDF con las fuentes de Qt", argv,
+                             cli::Fallo);
     }
 }
