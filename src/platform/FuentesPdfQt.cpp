@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPdfWriter>
@@ -59,6 +60,10 @@ QString Biblioteca(const void* direccion) {
 // measure fonts.
 QStringList ArchivosQueInfluyen() {
     QStringList a = Lista(FcConfigGetConfigFiles(nullptr));
+    // The folders of those files: a configuration file added to conf.d.
+    for (qsizetype i = 0, n = a.size(); i < n; ++i)
+        a.append(QFileInfo(a[i]).absolutePath());
+    a.removeDuplicates();
     a += Lista(FcConfigGetConfigDirs(nullptr));
     a += Lista(FcConfigGetFontDirs(nullptr));
     // The fonts the program registers, and where a user's own configuration

@@ -1,7 +1,9 @@
 // The printer object whose documents the program writes itself (EscritorPdf),
 // page by page as the run draws, with the geometry, fonts and metrics of Qt's
 // painter on the same page (ImpresoraPintor) so that both files put every
-// glyph in the same place. Where the document goes is its destination's
+// glyph in the same place: the fonts' faces and metrics are its FuentesPdf's
+// (Qt's engine itself, or its answers kept on disk). Qt Core only. Where the
+// document goes is its destination's
 // business (DestinoPdfPropio): a PDF export's file, or a part for a CUPS
 // queue (ImpresoraQt), laid out as the queue's printer lays out its paper.
 //
