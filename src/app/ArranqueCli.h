@@ -24,6 +24,17 @@ inline void SoloGraves(QtMsgType tipo, const QMessageLogContext&, const QString&
         std::fprintf(stderr, "%s\n", qPrintable(texto));
 }
 
+// The batch tool's programs that run a command with Qt's platform: Qt's
+// notices kept quiet, and the offscreen platform unless one is asked for (no
+// command opens a window). The same in the programs that draw with Qt and in
+// velquira-cli-pdf, which reads what they kept of the fonts for their
+// platform.
+inline void PrepararPlataformaCli() {
+    qInstallMessageHandler(SoloGraves);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 inline volatile std::sig_atomic_t g_interrumpido = 0;
 
 inline void AlInterrumpir(int) {

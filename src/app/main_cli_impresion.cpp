@@ -31,9 +31,7 @@ int Correr(int argc, char** argv) {
         QGuiApplication hijo(argc, argv);
         return LectorImagenesAparte::Hijo(hijo.arguments().mid(1));
     }
-    qInstallMessageHandler(SoloGraves);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepararPlataformaCli();
     PrepararFontconfig();
     QGuiApplication app(argc, argv);
     // The scan the child hands back, decoded here: a 600 dpi page passes Qt's

@@ -151,11 +151,7 @@ private:
 
 int main(int argc, char** argv) {
     AjustarAsignador();
-    qInstallMessageHandler(SoloGraves);
-    // The platform whose font answers are read: the one the printing half
-    // runs on, as it sets it.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepararPlataformaCli();
     ErroresRetenidos errores;
     QCoreApplication app(argc, argv);
     static const CodificadorZint codificador;

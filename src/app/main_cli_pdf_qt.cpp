@@ -24,9 +24,7 @@ public:
 
 int main(int argc, char** argv) {
     AjustarAsignador();
-    qInstallMessageHandler(SoloGraves);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepararPlataformaCli();
     PrepararFontconfig();
     QGuiApplication app(argc, argv);
     RegistrarFuentes();
