@@ -50,13 +50,13 @@ public:
             return;
         m_suelto = true;
         stderr = m_original;
-        std::fwrite(m_retenido_texto.constData(), 1, size_t(m_retenido_texto.size()), m_original);
+        std::fwrite(m_texto.constData(), 1, size_t(m_texto.size()), m_original);
         std::fflush(m_original);
-        m_retenido_texto.clear();
+        m_texto.clear();
     }
     // The export goes elsewhere: nothing held is said.
     void descartar() {
-        m_retenido_texto.clear();
+        m_texto.clear();
         stderr = m_original;
     }
 
@@ -65,13 +65,13 @@ private:
         auto* r = static_cast<ErroresRetenidos*>(yo);
         if (r->m_suelto)
             return ssize_t(std::fwrite(datos, 1, n, r->m_original));
-        r->m_retenido_texto.append(datos, qsizetype(n));
+        r->m_texto.append(datos, qsizetype(n));
         return ssize_t(n);
     }
 
     std::FILE* m_original;
     std::FILE* m_retenido = nullptr;
-    QByteArray m_retenido_texto;
+    QByteArray m_texto;
     bool m_suelto = false;
 };
 
@@ -131,10 +131,11 @@ private:
         auto imp = std::make_unique<ImpresoraPdfPropia>(
             std::make_unique<ArchivoPdfPropio>(
                 o.salida, t.l.hoja.HAncho, t.l.hoja.HAlto,
+                // Never asked for: the writer draws every text the run foretold.
                 []() -> std::unique_ptr<Impresora> {
                     throw Falla{CodigoFalla::SalidaFallida,
-                                QStringLiteral("El PDF no se pudo escribir sin el motor de "
-                                               "Qt; expórtelo de nuevo.")};
+                                QStringLiteral("No se pudo escribir el PDF: la tirada pidió "
+                                               "un texto que no había previsto.")};
                 }),
             std::move(fuentes));
         imp->preverTextos(*textos);
