@@ -597,6 +597,7 @@ private slots:
         QTest::newRow("otro idioma") << "idioma";
         QTest::newRow("otra cara") << "cara";
         QTest::newRow("un archivo cambió") << "archivo";
+        QTest::newRow("una tubería en su lugar") << "tubería";
     }
     void almacenDeFuentes() {
         QFETCH(QString, estrago);
@@ -627,6 +628,8 @@ private slots:
                              "\"1.0 ");
         QVERIFY(f.resize(0) && f.write(guardado) == guardado.size() && f.flush());
         f.close();
+        if (estrago == u"tubería") // nobody writes into it: opening it would wait forever
+            QVERIFY(QFile::remove(ruta) && mkfifo(QFile::encodeName(ruta).constData(), 0600) == 0);
         const Exportacion despues = Exportar(trabajo, cache, idioma);
         QCOMPARE(despues.codigo, 0);
         QVERIFY(despues.conQtGui);

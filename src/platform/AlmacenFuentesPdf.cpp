@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +16,7 @@
 namespace {
 // Raised whenever what is kept, or what it is kept for, changes meaning.
 constexpr int kVersion = 1;
+constexpr qint64 kMaximo = 16 << 20;
 
 // The variables that steer fontconfig's and Qt's matching of fonts.
 bool Influye(const QString& nombre) {
@@ -92,6 +94,11 @@ FuenteGuardada DeJson(const QJsonObject& o) {
 // The store at `ruta` when it was kept for this environment and none of
 // its files changed.
 std::optional<QJsonObject> Vigente(const QString& ruta, const QString& plataforma) {
+    // A plain file of a sensible size: a pipe in its place would never end
+    // (nor open), and a store holds a few hundred fonts at most.
+    const QFileInfo info(ruta);
+    if (!info.isFile() || info.size() > kMaximo)
+        return std::nullopt;
     QFile archivo(ruta);
     if (!archivo.open(QIODevice::ReadOnly))
         return std::nullopt;
