@@ -42,6 +42,6 @@ private:
     QHash<QString, FuenteGuardada> m_fuentes;
     int m_resolucion;
     bool m_cerrado = false;
-    // Each face read once, for every size of it.
+    // Each font's face read once (the writer keeps one embedded font a face).
     QHash<QString, std::shared_ptr<const FuenteCara>> m_caras;
 };
