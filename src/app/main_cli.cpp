@@ -1,13 +1,13 @@
 // velquira-cli: batch work on job files. This program loads nothing but the
 // C library: it tells from the command's first word which of the tool's
-// three programs runs it and replaces itself with that one, so a one-sheet
-// export pays for the fonts and Qt's drawing once and a script calling
-// `info` in a loop pays for Qt Core alone:
+// programs runs it and replaces itself with that one, so a one-sheet export
+// and a script calling `info` in a loop pay for Qt Core alone:
 // - velquira-cli-nucleo, the commands that draw nothing (info, textos,
 //   historial, continuar, convertir, entrega's lines, registro, fiscal, the
 //   usage and the version), on Qt Core;
 // - velquira-cli-impresion, those that print or read scans;
-// - velquira-cli-pdf, the PDF export.
+// - velquira-cli-pdf, the PDF export (which hands an export it cannot draw
+//   by itself to velquira-cli-pdf-qt).
 #include "app/EjecutarMitad.h"
 #include "cli/Mitades.h"
 
