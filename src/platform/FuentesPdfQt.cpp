@@ -74,12 +74,12 @@ QStringList ArchivosQueInfluyen() {
         qEnvironmentVariable("XDG_CONFIG_HOME", casa + QStringLiteral("/.config"));
     const QString datos =
         qEnvironmentVariable("XDG_DATA_HOME", casa + QStringLiteral("/.local/share"));
-    for (const QString& a2 :
+    for (const QString& ruta :
          {config + QStringLiteral("/fontconfig"), config + QStringLiteral("/fontconfig/fonts.conf"),
           config + QStringLiteral("/fontconfig/conf.d"), casa + QStringLiteral("/.fonts.conf"),
           casa + QStringLiteral("/.fonts.conf.d"), casa + QStringLiteral("/.fonts"),
           datos + QStringLiteral("/fonts")})
-        a.append(a2);
+        a.append(ruta);
     for (const char* simbolo : {"FcInit", "FT_Init_FreeType", "hb_version"})
         a.append(Biblioteca(dlsym(RTLD_DEFAULT, simbolo)));
     a.append(Biblioteca(reinterpret_cast<const void*>(&QFont::substitute)));
@@ -97,6 +97,8 @@ std::optional<std::pair<QString, int>> ArchivoDeCara(const QRawFont& raw) {
     QByteArray tablas[std::size(kTablas)];
     for (size_t i = 0; i < std::size(kTablas); ++i)
         tablas[i] = raw.fontTable(kTablas[i]);
+    if (tablas[0].isEmpty()) // no sfnt face: nothing to tell one file from another
+        return std::nullopt;
     FcPattern* patron = FcPatternCreate();
     FcPatternAddString(patron, FC_FAMILY,
                        reinterpret_cast<const FcChar8*>(raw.familyName().toUtf8().constData()));
