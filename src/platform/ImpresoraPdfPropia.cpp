@@ -3,6 +3,7 @@
 #include "core/fallas/Falla.h"
 #include "core/impresion/DestinoPdf.h"
 #include "core/impresion/Impresion.h"
+#include "core/trabajo/Colores.h"
 #include "core/trabajo/Unidades.h"
 #include "pdf/EscritorPdf.h"
 #include "pdf/NoExacto.h"
@@ -39,11 +40,6 @@ qint32 NumeroOrientacion(Orientacion o) {
     return o == Orientacion::Horizontal ? 2 : 1;
 }
 
-// The job's colour (0x00BBGGRR) as the writer takes it (0xRRGGBB).
-EscritorPdf::Rgb RgbDeBgr(qint32 bgr) {
-    const auto b = quint32(bgr);
-    return ((b & 0xFF) << 16) | (b & 0xFF00) | ((b >> 16) & 0xFF);
-}
 } // namespace
 
 enum class ImpresoraPdfPropia::Op : quint8 {
@@ -431,16 +427,9 @@ const ImpresoraPdfPropia::FuenteLista& ImpresoraPdfPropia::lista(const FuenteImp
         const double puntos = f.puntos > 0 ? f.puntos : 10;
         const double pixeles = puntos * m_resolucion / 72.0;
         l.escala = pixeles > kMaxPixelesFuente ? pixeles / kMaxPixelesFuente : 1.0;
-        FuenteImpresion reducida = f;
-        reducida.puntos = puntos / l.escala;
-        l.puntos = reducida.puntos;
-        l.reducida = reducida;
-        const MedidasFuente m = m_motor->medidas(reducida);
-        l.ascenso = m.ascenso;
-        l.alto = m.alto;
-        l.descenso = m.descenso;
-        l.grosor = m.grosor;
-        l.subrayado = m.subrayado;
+        l.reducida = f;
+        l.reducida.puntos = puntos / l.escala;
+        l.m = m_motor->medidas(l.reducida);
         it = m_fuentes.insert(clave, l);
     }
     return *it;
@@ -449,7 +438,7 @@ const ImpresoraPdfPropia::FuenteLista& ImpresoraPdfPropia::lista(const FuenteImp
 TamanoCara& ImpresoraPdfPropia::tamano(const FuenteLista& l) const {
     if (!l.tamano) {
         // The face Qt's engine draws this font with on the device.
-        l.tamano = &m_escritor->tamano(m_motor->cara(l.reducida), l.puntos);
+        l.tamano = &m_escritor->tamano(m_motor->cara(l.reducida), l.reducida.puntos);
     }
     return *l.tamano;
 }
@@ -473,7 +462,7 @@ double ImpresoraPdfPropia::altoCelda() const {
     if (m_qt)
         return m_qt->altoCelda();
     const FuenteLista& l = fuente();
-    return twips(l.alto * l.escala);
+    return twips(l.m.alto * l.escala);
 }
 
 // --- drawing ---
@@ -568,7 +557,7 @@ void ImpresoraPdfPropia::pintar(const QString& texto, double x, double y, int gr
     // ImpresoraPintor::pintar and PintarTexto set them.
     const QPointF esquina(px(x), px(y));
     Matriz m;
-    QPointF origen(0, l.ascenso);
+    QPointF origen(0, l.m.ascenso);
     if (l.escala == 1 && grados == 0) {
         origen += esquina;
     } else {
@@ -580,22 +569,22 @@ void ImpresoraPdfPropia::pintar(const QString& texto, double x, double y, int gr
     }
     const EscritorPdf::Rgb color = RgbDeBgr(m_color);
     m_escritor->texto(t, f, m, origen, color, EscritorPdf::CursivaSintetica(t),
-                      EscritorPdf::NegritaSintetica(t) ? 0.5 * l.grosor : 0);
+                      EscritorPdf::NegritaSintetica(t) ? 0.5 * l.m.grosor : 0);
     if (!m_fuente.subrayado && !m_fuente.tachado)
         return;
     // Underline and strike-out as QPainter draws a text item's decoration.
     const double x1 = std::floor(origen.x());
     const double x2 = std::floor(origen.x() + f.ancho / 64.0);
-    const double grosor = l.grosor * l.escala;
+    const double grosor = l.m.grosor * l.escala;
     if (m_fuente.subrayado) {
-        double ajuste = std::ceil(l.subrayado) + 0.5;
-        if (l.subrayado <= l.descenso)
-            ajuste = std::min(ajuste, l.descenso - 0.5);
+        double ajuste = std::ceil(l.m.subrayado) + 0.5;
+        if (l.m.subrayado <= l.m.descenso)
+            ajuste = std::min(ajuste, l.m.descenso - 0.5);
         const double yl = origen.y() + ajuste;
         m_escritor->linea(m.map(QPointF(x1, yl)), m.map(QPointF(x2, yl)), grosor, false, color);
     }
     if (m_fuente.tachado) {
-        const double yl = origen.y() - l.ascenso / 3.0;
+        const double yl = origen.y() - l.m.ascenso / 3.0;
         m_escritor->linea(m.map(QPointF(x1, yl)), m.map(QPointF(x2, yl)), grosor, false, color);
     }
 }

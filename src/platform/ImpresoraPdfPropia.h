@@ -140,13 +140,8 @@ private:
     // and, once drawn, its face.
     struct FuenteLista {
         FuenteImpresion reducida;
-        double puntos = 10;
         double escala = 1; // the painter's scale for the reduced font
-        double ascenso = 0;
-        double alto = 0;
-        double descenso = 0;
-        double grosor = 0;    // of underline and strike-out
-        double subrayado = 0; // the underline below the baseline
+        MedidasFuente m;
         mutable TamanoCara* tamano = nullptr;
     };
     // The current font; a run switches between a few for every sheet.

@@ -1,4 +1,5 @@
-// Colours of the job are 0x00BBGGRR values; Qt's are QColor.
+// Colours of the job are 0x00BBGGRR values; Qt's are QColor, the PDF
+// writer's 0xRRGGBB.
 #pragma once
 
 #include <QColor>
@@ -7,6 +8,11 @@
 
 inline QColor ColorDeBgr(qint32 bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+inline quint32 RgbDeBgr(qint32 bgr) {
+    const auto b = quint32(bgr);
+    return ((b & 0xFF) << 16) | (b & 0xFF00) | ((b >> 16) & 0xFF);
 }
 
 inline qint32 BgrDeColor(const QColor& c) {
