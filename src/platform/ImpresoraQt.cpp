@@ -93,10 +93,6 @@ void ImpresoraPintor::comprobarArchivo() {
         fallar(TextoEscrituraFallida(destino()) + QStringLiteral(" No se entregó nada."));
 }
 
-QString ImpresoraPintor::TextoEscrituraFallida(const QString& destino) {
-    return ::TextoEscrituraFallida(destino);
-}
-
 void ImpresoraPintor::soltarArchivo() {
     m_lienzo.reset();
     descartarArchivo();

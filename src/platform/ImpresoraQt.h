@@ -83,9 +83,6 @@ public:
     // to real output forgets it.
     void fijarFondoVista(const QImage& imagen, const QRectF& twips);
 
-    // "No se pudo escribir <destino>: el disco está lleno ...".
-    static QString TextoEscrituraFallida(const QString& destino);
-
 protected:
     // The device that gives the page layout, the resolution and the font
     // metrics; the document itself is drawn on a PDF writer of the same layout.
