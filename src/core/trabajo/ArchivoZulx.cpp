@@ -85,10 +85,8 @@ void EscribirTalonario(EscritorJson& j, const Talonario& t) {
     j.miembro("\"partes\"", EnteroJson(t.partes));
     j.clave("\"leyendas\"");
     j.abrir('[');
-    for (const QString& l : t.leyendas) {
-        j.elemento();
-        j.salida() += TextoJson(l);
-    }
+    for (const QString& l : t.leyendas)
+        j.elemento(TextoJson(l));
     j.cerrar(']');
     j.miembro("\"orden\"", OrdenPartesEscrito(t.orden));
     j.miembro("\"juegosPorTalonario\"", EnteroJson(t.juegosPorTalonario));
