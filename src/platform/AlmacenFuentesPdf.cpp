@@ -175,6 +175,8 @@ bool Guardar(const QString& plataforma, const QHash<QString, FuenteGuardada>& nu
     raiz.insert(QStringLiteral("entorno"), Entorno(plataforma));
     raiz.insert(QStringLiteral("archivos"), estados);
     raiz.insert(QStringLiteral("fuentes"), fuentes);
+    if (raiz == anterior) // nothing new: the file stays as it is
+        return true;
     if (!QDir().mkpath(QFileInfo(ruta).absolutePath()))
         return false;
     QSaveFile archivo(ruta);

@@ -1,5 +1,6 @@
 #include "FuentesPdfQt.h"
 
+#include "ArchivoPdfPropio.h"
 #include "Fuentes.h"
 #include "FuentesPdfGuardadas.h"
 #include "ImpresoraPdfPropia.h"
@@ -133,7 +134,8 @@ std::optional<std::pair<QString, int>> ArchivoDeCara(const QRawFont& raw) {
 } // namespace
 
 FuentesPdfQt::FuentesPdfQt(int resolucion)
-    : m_resolucion(resolucion), m_plantilla(std::make_unique<QPdfWriter>(QString())) {
+    : m_resolucion(resolucion), m_guardar(resolucion == ArchivoPdfPropio::kResolucion),
+      m_plantilla(std::make_unique<QPdfWriter>(QString())) {
     // Fonts are measured at the destination's resolution, as Qt's painter
     // measures them on its device.
     m_plantilla->setResolution(resolucion);
@@ -159,9 +161,11 @@ MedidasFuente FuentesPdfQt::medidas(const FuenteImpresion& f) {
     r.descenso = m.descent();
     r.grosor = m.lineWidth();
     r.subrayado = m.underlinePos();
-    FuenteGuardada& g = m_nuevas[AlmacenFuentesPdf::Clave(f, m_resolucion)];
-    g.conMedidas = true;
-    g.medidas = r;
+    if (m_guardar) {
+        FuenteGuardada& g = m_nuevas[AlmacenFuentesPdf::Clave(f, m_resolucion)];
+        g.conMedidas = true;
+        g.medidas = r;
+    }
     return r;
 }
 
@@ -171,7 +175,7 @@ std::shared_ptr<const FuenteCara> CaraDeQt(const QRawFont& raw) {
 
 std::shared_ptr<const FuenteCara> FuentesPdfQt::cara(const FuenteImpresion& f) {
     const QRawFont raw = QRawFont::fromFont(QFont(Fuente(f), m_plantilla.get()));
-    if (const auto archivo = ArchivoDeCara(raw)) {
+    if (const auto archivo = m_guardar ? ArchivoDeCara(raw) : std::nullopt) {
         FuenteGuardada& g = m_nuevas[AlmacenFuentesPdf::Clave(f, m_resolucion)];
         g.conCara = true;
         g.archivo = archivo->first;

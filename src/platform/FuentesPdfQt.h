@@ -1,7 +1,8 @@
 // The program's writer's fonts as Qt's engine matches and measures them on
 // a PDF device at the writer's resolution (a QPdfWriter never drawn on).
-// What it answers is kept (AlmacenFuentesPdf) for an export that starts
-// without Qt Gui: written when the object goes, if anything new was asked.
+// What it answers at an export's resolution is kept (AlmacenFuentesPdf) for
+// an export that starts without Qt Gui, which reads nothing else: written
+// when the object goes, if anything new was asked.
 #pragma once
 
 #include "AlmacenFuentesPdf.h"
@@ -31,6 +32,7 @@ private:
     static QFont Fuente(const FuenteImpresion& f);
 
     int m_resolucion;
+    bool m_guardar; // at an export's resolution
     std::unique_ptr<QPdfWriter> m_plantilla;
     QHash<QString, FuenteGuardada> m_nuevas;
 };
