@@ -5,28 +5,20 @@
 // rest without them.
 #include "cli/Calibrar.h"
 #include "cli/ComandosCli.h"
-#include "cli/InteraccionConsola.h"
 #include "cli/Opciones.h"
 #include "cli/TiradaJuegos.h"
 #include "cli/Tirar.h"
 #include "cli/TrabajoLeido.h"
 #include "cli/Verificar.h"
 
-#include "core/fallas/Fallas.h"
 #include "core/historial/RegistroTiradas.h"
 #include "core/impresion/CandadoTirada.h"
 #include "core/impresion/CorridaTirada.h"
-#include "core/impresion/DestinoPdf.h"
 #include "core/impresion/HojaEntrega.h"
 #include "core/impresion/PartesTirada.h"
-#include "core/impresion/Tirada.h"
-#include "core/puertos/Impresora.h"
 #include "core/puertos/Prensa.h"
-#include "core/registro/LibroTiradaBloque.h"
 #include "core/trabajo/Preferencias.h"
 
-#include <QFileInfo>
-#include <QLocale>
 #include <memory>
 #include <optional>
 
