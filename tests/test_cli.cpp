@@ -22,7 +22,9 @@ struct Resultado {
     QString errores;
 };
 
-Resultado Cli(const QStringList& args, const QString& idioma = "es_ES.UTF-8") {
+// `mas`: variables set besides the settings', the run log's and the language's.
+Resultado Cli(const QStringList& args, const QString& idioma = "es_ES.UTF-8",
+              const QHash<QString, QString>& mas = {}) {
     static QTemporaryDir ajustes;
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -30,6 +32,8 @@ Resultado Cli(const QStringList& args, const QString& idioma = "es_ES.UTF-8") {
     env.insert("VELQUIRA_TIRADAS", ajustes.filePath("tiradas"));
     env.insert("LANG", idioma);
     env.insert("LC_ALL", idioma);
+    for (auto it = mas.begin(); it != mas.end(); ++it)
+        env.insert(it.key(), it.value());
     p.setProcessEnvironment(env);
     p.start(VELQUIRA_CLI, args);
     if (!p.waitForFinished(60000))
@@ -56,25 +60,15 @@ struct Exportacion {
 Exportacion Exportar(const QString& trabajo, const QString& cache,
                      const QString& idioma = "es_ES.UTF-8") {
     QTemporaryDir dir;
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VELQUIRA_AJUSTES", dir.path());
-    env.insert("VELQUIRA_TIRADAS", dir.filePath("tiradas"));
-    env.insert("VELQUIRA_CACHE", cache);
-    env.insert("LD_DEBUG", "libs");
-    env.insert("LANG", idioma);
-    env.insert("LC_ALL", idioma);
-    p.setProcessEnvironment(env);
-    p.start(VELQUIRA_CLI, {"pdf", trabajo, dir.filePath("x.pdf"), "--hasta", "3"});
+    const Resultado r = Cli({"pdf", trabajo, dir.filePath("x.pdf"), "--hasta", "3"}, idioma,
+                            {{"VELQUIRA_CACHE", cache}, {"LD_DEBUG", "libs"}});
     Exportacion e;
-    if (!p.waitForFinished(60000))
-        return e;
-    e.codigo = p.exitCode();
+    e.codigo = r.codigo;
     QFile f(dir.filePath("x.pdf"));
     if (f.open(QIODevice::ReadOnly))
         e.pdf = SinFecha(f.readAll());
     static const QRegularExpression cargador(QStringLiteral("^\\s*\\d+:"));
-    for (const QString& linea : QString::fromUtf8(p.readAllStandardError()).split(u'\n')) {
+    for (const QString& linea : r.errores.split(u'\n')) {
         if (!cargador.match(linea).hasMatch())
             e.errores += QString(linea).replace(dir.path(), QStringLiteral("@")) + u'\n';
         else if (linea.contains(QRegularExpression(QStringLiteral("calling init: \\S*libQt6Gui"))))
